@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "sim/combat/fight_counts.hpp"
-#include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -91,9 +90,8 @@ void BM_OtherOfficersNear(benchmark::State& state) {
 void BM_PruneAndLook(benchmark::State& state) {
   using sim::world::object::Class;
   using sim::world::object::ObjId;
-  // The message log is another pass: left out. The lookers belong to no
-  // gang object, so their sightings file no report.
-  base::TableSwap log{&sim::news::message_log::GangReports::seen, +[](sim::world::World&, ObjId, std::uint32_t, ObjId) {}};
+  // The sightings go to the gangs' message logs; the lookers belong to no
+  // gang object, so they file no report.
   for (auto _ : state) {
     state.PauseTiming();
     sim::world::World w = city_fx::city_of(8, 8);

@@ -100,8 +100,8 @@ void demo_messages(sim::world::World& w, std::uint32_t player) {
   if (o->cls >= Class::Accountant && o->cls <= Class::Lieutenant)
     if (const auto* member = o->data.part<formats::save::objects::person::HoodBase>()) gang = member->flags;
   const auto at = sim::world::Pos::from_saved(e->pos);
-  sim::news::message_log::gang_reports().under_attack(w, id, gang, at);
-  sim::news::message_log::gang_reports().fight(w, id, gang, at);
+  sim::news::message_log::under_attack(w, id, gang, at);
+  sim::news::message_log::fight(w, id, gang, at);
 }
 
 }  // namespace game::shell

@@ -40,7 +40,7 @@ std::optional<ObjId> live_gang(const world::World& w, ObjId person) {
 void report_death(world::World& w, const world::Person& p) {
   death_report::report_dead(w, p.id, p.game_id, p.hood_flags, static_cast<std::uint16_t>(p.pos.x),
                             static_cast<std::uint16_t>(p.pos.y));
-  news::message_log::gang_reports().simple(w, DEATH_MESSAGE, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
+  news::message_log::simple(w, DEATH_MESSAGE, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
 }
 
 // The body a dead lieutenant leaves in the street: a new civilian with his
@@ -136,7 +136,7 @@ void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   orders::order_wait::clear_queue_88(w, c.id);
   gangs::actions::clear_links(w, c.id, {world::link_names::GANG, world::link_names::AT_78});
   if (!gangless)
-    news::message_log::gang_reports().simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
+    news::message_log::simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
 }
 
 }  // namespace sim::combat::lt_die

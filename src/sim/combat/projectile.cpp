@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/damage_looks.hpp"
 #include "sim/core/rng.hpp"
@@ -317,8 +316,8 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
       if (x < world::tiles_across(city.width) && y < world::tiles_across(city.height)) {
         const std::uint32_t block = world::block_index(x, y, city.width);
         if (city.blocks.get(block))
-          base::thread_table<building_attack::BuildingAttacks>().attacked_at(w, run, block, world::tile_in_block(x, y), r.impact,
-                                                                             s->has_thrower, s->thrower);
+          building_attack::attacked_at(w, run, block, world::tile_in_block(x, y), r.impact, s->has_thrower,
+                                       s->thrower);
       }
       if (r.impact == 3) damage_looks::refresh_block(w, world::block_of(s->pos.x), world::block_of(s->pos.y));
     }

@@ -626,8 +626,4 @@ Unloaded export_unload(World& w, std::size_t slot, ObjId vehicle, const world::m
   return export_unload_with(w, slot, vehicle, base_map, drive_data, [](World&, ObjId) {});
 }
 
-PlanExports PlanExports::standard() {
-  return PlanExports{&goods_delivery::export_good_on, &goods_delivery::finish_new_trucks};
-}
-
 }  // namespace sim::economy::goods_delivery

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/vehicle.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/object.hpp"
@@ -231,17 +230,6 @@ void export_good(world::World& w, std::uint32_t slot, std::int32_t column, std::
                  std::vector<std::string>& notes);
 // Every goods kind of an on-map tile, planned and the trucks made; the notes.
 std::vector<std::string> export_deliveries(world::World& w, std::uint32_t slot, std::int32_t column, std::int32_t row);
-
-// The planning of the exports that the plan checks make: one goods kind at a
-// time, then the trucks. Tests swap an entry to watch the checks.
-struct PlanExports {
-  void (*export_good_on)(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row,
-                         std::uint8_t kind, std::vector<std::string>& notes);
-  std::vector<world::object::ObjId> (*finish_new_trucks)(NewLoads& loads, world::World& world, std::uint32_t slot);
-  static PlanExports standard();
-};
-// This thread's planning.
-inline const PlanExports& plan_exports() { return base::thread_table<PlanExports>(); }
 
 // The vehicle of the first load waiting at a packed position, and where it
 // goes; the later loads from there lose their first waypoint and drive on.

@@ -59,7 +59,7 @@ void meet(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t v, Mee
     return;
   }
   core::draw_probe::mark(PROBE_START, x, w.rng.state);
-  meeting_services().start_goal(*p, w, run);
+  people::hood_goals::start_goal(*p, w, run);
   run.store(w, *p);
 }
 
@@ -83,10 +83,6 @@ void place_unit(world::World& w, people::PeopleRun& run, ObjId lt) {
 
 }  // namespace
 
-MeetingServices MeetingServices::standard() {
-  return MeetingServices{&people::hood_goals::start_goal, &ai::places_near::pos_random_near_world};
-}
-
 world::Pos place_of(const world::World& w, ObjId p) {
   const auto it = w.meeting_places.find(p);
   return it == w.meeting_places.end() ? world::Pos::none() : it->second;
@@ -102,7 +98,7 @@ std::vector<world::Pos> meeting_places(const world::World& w, std::span<const Ob
 void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int32_t radius, std::uint8_t g) {
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
   for (std::int32_t n = 999;; --n) {
-    meeting_services().pos_random_near(w, map, q, radius);
+    ai::places_near::pos_random_near_world(w, map, q, radius);
     const std::int64_t x = q.x, y = q.y;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, width));
     const bool on = x >= 0 && y >= 0 && x < world::tiles_across(width) && y < world::tiles_across(height) && w.game.city.blocks.get(block);

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
@@ -49,15 +48,5 @@ void spread(world::World& world, const world::map::Map& map, world::Pos& at, std
 std::vector<world::Pos> meeting_places(const world::World& world, std::span<const ObjId> persons);
 // The person's meeting place; (-1, -1, 48, 48) without one.
 world::Pos place_of(const world::World& world, ObjId person);
-
-// What the meetings call of the goal engine and the map search; tests swap
-// entries with base::TableSwap.
-struct MeetingServices {
-  void (*start_goal)(world::Person&, world::World&, people::PeopleRun&);
-  bool (*pos_random_near)(world::World&, const world::map::Map&, world::Pos&, std::int32_t radius);
-  static MeetingServices standard();
-};
-
-inline const MeetingServices& meeting_services() { return base::thread_table<MeetingServices>(); }
 
 }  // namespace sim::gangs::meetings

@@ -245,11 +245,6 @@ std::optional<world::Pos> pos_of(const world::World& w, world::object::ObjId id)
   return world::Pos::from_saved(e->pos);
 }
 
-GangReports GangReports::standard() {
-  namespace m = news::message_log;
-  return GangReports{&m::seen, &m::simple, &m::under_attack, &m::fight};
-}
-
 // ---- inks ----
 
 void set_fan_inks(std::uint32_t inks) {

@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/world/message_logs.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
@@ -70,19 +69,6 @@ void under_attack(world::World& w, world::object::ObjId person, std::uint32_t ga
 void dead(world::World& w, world::object::ObjId person, std::uint32_t gang_word, const world::Pos& pos);
 // The object's position from its entity head, or none.
 std::optional<world::Pos> pos_of(const world::World& w, world::object::ObjId id);
-
-// The writers on the world that the street's people report through, as the
-// passes call them; tests swap an entry to watch the reports.
-struct GangReports {
-  void (*seen)(world::World&, world::object::ObjId person, std::uint32_t gang_word, world::object::ObjId other);
-  void (*simple)(world::World&, std::uint8_t kind, world::object::ObjId person, std::uint32_t gang_word,
-                 const world::Pos&);
-  void (*under_attack)(world::World&, world::object::ObjId person, std::uint32_t gang_word, const world::Pos&);
-  void (*fight)(world::World&, world::object::ObjId person, std::uint32_t gang_word, const world::Pos&);
-  static GangReports standard();
-};
-// This thread's writers.
-inline const GangReports& gang_reports() { return base::thread_table<GangReports>(); }
 
 // ---- the filter ----
 // The colour byte of a gang slot.

@@ -150,7 +150,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
     }
   for (const auto& e : effects) {
     switch (e.kind) {
-      case 0: news::message_log::gang_reports().seen(w, a, e.gang, p); break;
+      case 0: news::message_log::seen(w, a, e.gang, p); break;
       case 1: people::hood_goals::seen_by_gang(w, p, e.gang); break;
       case 2:
         if (e.gang < 4) {
@@ -163,7 +163,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
       case 3:
       case 4:
         if (const auto* ae = w.obj(a).data.entity())
-          news::message_log::gang_reports().simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
+          news::message_log::simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
                                                    world::Pos::from_saved(ae->pos));
         break;
       default: break;

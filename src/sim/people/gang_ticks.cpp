@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/thread_table.hpp"
-#include "sim/combat/gang_steps.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/combat/melee_phases.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
@@ -259,7 +259,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
       return;
     }
-    case world::goals::kind::MELEE: base::thread_table<combat::GangSteps>().hood_phase7(p, w, run); return;
+    case world::goals::kind::MELEE: combat::melee_phases::hood_phase7(p, w, run); return;
     case world::goals::kind::GESTURE: {
       auto ctx = run.ctx(w);
       goals::hood_kind15_tick(p, p.goals, ctx);
@@ -290,11 +290,11 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
     run.load_into(w, p.id, p);
   }
   auto no_order = [&] {
-    base::thread_table<combat::GangSteps>().street_no_order(p, w, run);
+    combat::arrest_marker::street_no_order(p, w, run);
     lead_squad(p, w, run);
   };
   if (!p.head) return no_order();
-  if (base::thread_table<combat::GangSteps>().street_done_with_order(p, w, run)) return;
+  if (combat::arrest_marker::street_done_with_order(p, w, run)) return;
   if (!p.head) return no_order();
   if (p.goals.empty()) {
     orders::order_steps::step(p, w, run);
@@ -329,7 +329,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
         if (!scan_step(p, w, run, true)) return;
         break;
       case world::goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
-      case world::goals::kind::MELEE: base::thread_table<combat::GangSteps>().gangster_phase7(p, w, run); break;
+      case world::goals::kind::MELEE: combat::melee_phases::gangster_phase7(p, w, run); break;
       default: hood_tick(p, w, run); break;
     }
   }

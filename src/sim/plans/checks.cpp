@@ -60,11 +60,11 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
   const ExportFn on_export = [&](Plan& p, core::rng::GameRng& rng) {
     if (!has_slot || !w.on_map(p.target.x, p.target.y)) return;
     for (std::uint8_t good = 0; good < 3; ++good)
-      economy::goods_delivery::plan_exports().export_good_on(loads, rng, p.target.x, p.target.y, good, notes);
+      economy::goods_delivery::export_good_on(loads, rng, p.target.x, p.target.y, good, notes);
   };
   LayoutResult out;
   out.code = check_core::check_layout_with(v.lt, v.arena, ce.env(), out.layout, on_export);
-  if (has_slot) economy::goods_delivery::plan_exports().finish_new_trucks(loads, w, gang_number);
+  if (has_slot) economy::goods_delivery::finish_new_trucks(loads, w, gang_number);
   store::set_next_plan_id(w, ce.plan_id());
   store::write_back_of(w, lt, v.lt, v.arena, List::B);
 

@@ -9,6 +9,7 @@
 #include "game/loop/main_loop.hpp"
 #include "game/windows/popups.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/support/log_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -102,18 +103,10 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
   game::shell::store(before);
 }
 
-thread_local std::vector<std::string> logged;
-
-void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::world::Pos& at) {
-  logged.push_back(base::cat(kind, " ", id, " gang ", gang, " at ", at.x, ",", at.y));
-}
-
+// The demo messages of the player's gang go to its log: under attack (kind
+// 0), then a fight (kind 2), at the gang object's place; the gang's own
+// gang word names the log for a gang, the player's slot for anything else.
 TEST(StartView, DemoMessagesForThePlayersGang) {
-  using sim::news::message_log::GangReports;
-  base::TableSwap attack{&GangReports::under_attack, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                                         const sim::world::Pos& at) { log_line("attack", id, gang, at); }};
-  base::TableSwap fight{&GangReports::fight, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                                 const sim::world::Pos& at) { log_line("fight", id, gang, at); }};
   struct Case {
     const char* name;
     Class cls;
@@ -122,23 +115,23 @@ TEST(StartView, DemoMessagesForThePlayersGang) {
     std::vector<std::string> want;
   };
   for (const Case& c : {
-           Case{"a gang records its own", Class::Gang, 3, 1, {"attack 1 gang 4 at 3,2", "fight 1 gang 4 at 3,2"}},
+           Case{"a gang records its own", Class::Gang, 3, 1,
+                {"slot 4 kind 0 from 1 at 3,2", "slot 4 kind 2 from 1 at 3,2"}},
            Case{"another class: the player's", Class::Civilian, 3, 1,
-                {"attack 1 gang 1 at 3,2", "fight 1 gang 1 at 3,2"}},
+                {"slot 1 kind 0 from 1 at 3,2", "slot 1 kind 2 from 1 at 3,2"}},
            Case{"off the map", Class::Gang, -1, 1, {}},
-           Case{"past the slots", Class::Gang, 3, 2, {}},
+           Case{"past the slots", Class::Gang, 3, 5, {}},
        }) {
     sim::world::World w = world_fx::world_of({world_fx::person(Class::Gang, 0, 0), world_fx::person(c.cls, c.x, 2)});
     w.game.city.width = w.game.city.height = 4;
     if (auto* member = w.objects.get_mut(1)->data.part<formats::save::objects::person::HoodBase>()) member->flags = 4;
-    for (ObjId g : {0u, 1u}) {
+    for (ObjId g : {0u, 1u, 0u, 0u, 0u}) {  // five slots, so that slot 4 has a log
       sim::world::GangSlot slot;
       slot.gang = g;
       w.gang_slots.push_back(slot);
     }
-    logged.clear();
     game::shell::demo_messages(w, c.player);
-    EXPECT_EQ(logged, c.want) << c.name;
+    EXPECT_EQ(log_fx::logged(w), c.want) << c.name;
   }
 }
 

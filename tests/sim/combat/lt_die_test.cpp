@@ -4,20 +4,16 @@
 #include "sim/combat/lt_die.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/dying.hpp"
+#include "sim/support/log_fx.hpp"
 
 namespace {
 
 using namespace squad_fx;
 using namespace sim::combat::lt_die;
-using sim::news::message_log::GangReports;
 
-// Lieutenant 4 of gang 5 leads hoods 1 and 2 himself; messages are
-// recorded.
+// Lieutenant 4 of gang 5 leads hoods 1 and 2 himself; the messages go to
+// the gangs' logs.
 struct LtFx : Fx {
-  base::TableSwap<GangReports, decltype(GangReports::simple)> msg{
-      &GangReports::simple, +[](World&, std::uint8_t kind, ObjId id, std::uint32_t gang, const sim::world::Pos& at) {
-        log("message ", int{kind}, " ", id, " gang ", gang & 31, " at ", at.x, ",", at.y);
-      }};
   LtFx() {
     for (auto& slot : w.gang_slots) slot.gang = GANG;
     auto& l = w.obj_mut(LT);
@@ -59,10 +55,10 @@ TEST(LtDie, LieutenantWithADeadSquadLeavesABodyAndLosesHisWeapon) {
   ASSERT_EQ(fx.w.game.report.entries.size(), 1u);
   EXPECT_EQ(fx.w.game.report.entries[0].kind, 1);
   EXPECT_EQ(fx.w.game.report.entries[0].v_04, 104u);
-  // The body plays the fall (its alarm of 11 x 11 tiles), then the gang is told.
-  ASSERT_EQ(seen.size(), 121u + 1u);
+  // The body plays the fall (its alarm of 11 x 11 tiles), and the gang is told.
+  ASSERT_EQ(seen.size(), 121u);
   EXPECT_EQ(seen.front(), base::cat("alarm ", slots, " -1,-1 21 2 false"));
-  EXPECT_EQ(seen.back(), "message 1 4 gang 1 at 4,4");
+  EXPECT_EQ(log_fx::logged(fx.w), std::vector<std::string>{"slot 1 kind 1 from 4 at 4,4"});
   EXPECT_EQ(fx.gang().stock_weapon2, 2u);
   EXPECT_EQ(fx.lt().base.base.weapon, 0);
 }
@@ -138,10 +134,11 @@ TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
     // His queue and its links go.
     EXPECT_TRUE(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty());
     EXPECT_FALSE(fx.w.obj(LEADER).link("routes_88.+0x1C"));
+    EXPECT_TRUE(seen.empty());
     if (slot == 15)
-      EXPECT_TRUE(seen.empty());
+      EXPECT_TRUE(log_fx::logged(fx.w).empty());
     else
-      EXPECT_EQ(seen, (std::vector<std::string>{"message 1 0 gang 1 at 2,2"}));
+      EXPECT_EQ(log_fx::logged(fx.w), (std::vector<std::string>{"slot 1 kind 1 from 0 at 2,2"}));
   }
 }
 

@@ -207,7 +207,6 @@ struct Fx {
   }
 };
 
-std::vector<std::string> calls_seen;
 
 TEST(Projectile, ReachedByTilesAndDistance) {
   Fx fx;
@@ -224,14 +223,8 @@ TEST(Projectile, ReachedByTilesAndDistance) {
 
 TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   Fx fx;
-  calls_seen.clear();
-  using Attacks = sim::combat::building_attack::BuildingAttacks;
-  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> hit{
-      &Attacks::attacked_at, +[](World&, sim::people::PeopleRun&, std::uint32_t block, std::uint32_t tile,
-                                 std::uint8_t kind, bool has, std::uint32_t by) {
-        calls_seen.push_back(base::cat("attacked_at ", block, " ", tile, " ", kind, " ", has ? 1 : 0, " ", by));
-      }};
   const ObjId victim = fx.person(1, 1, 48, 48);
+  fx.w.sound_switch = 1;
   auto& struck = city_fx::tile(fx.w, 7, 8);
   struck.kind = 2;
   formats::save::city::body::Kind2 smashed;
@@ -244,7 +237,6 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   EXPECT_EQ(pj::load(fx.w, charge)->thrower, 42u);
   EXPECT_EQ(fx.w.lists.rows[7], (std::vector<ObjId>{bomb, charge}));
   for (int i = 0; i < 165; ++i) pj::world_step(fx.w, fx.run, fx.f, false);
-  EXPECT_TRUE(calls_seen.empty());
   EXPECT_EQ(pj::load(fx.w, bomb)->elapsed, 165);
   // The bomb goes off: it reaches the victim nine times, the first kills him
   // (a dying hood is listed once among the late steps).
@@ -253,9 +245,11 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   ASSERT_TRUE(killed);
   EXPECT_TRUE(killed->bits_24b == 1 || killed->bits_24b == 2) << int(killed->bits_24b);
   EXPECT_EQ(std::count(fx.w.late_ids.begin(), fx.w.late_ids.end(), victim), 1);
-  EXPECT_TRUE(calls_seen.empty());
   pj::world_step(fx.w, fx.run, fx.f, false);  // the charge goes off
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"attacked_at 3 17 3 1 42"}));
+  // The charge smashes the building of its tile: one smash sound there.
+  ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
+  EXPECT_EQ(fx.w.sound_queues.effects[0].sample, 74);
+  EXPECT_EQ(std::pair(fx.w.sound_queues.effects[0].x, fx.w.sound_queues.effects[0].y), std::pair(7 * 96, 8 * 96));
   EXPECT_EQ(city_fx::tile(fx.w, 7, 8).base.path_12 & 1, 1);  // the block's looks refreshed
   EXPECT_TRUE(fx.w.is_dead(bomb));
   EXPECT_TRUE(fx.w.is_dead(charge));

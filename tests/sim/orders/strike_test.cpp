@@ -229,19 +229,21 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
   EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
 }
 
-// The acts inside a building at (9, 9), recorded: building attacks and the
-// alarms (by count); crimes and projectiles are put into the world.
+// The acts inside a building at (9, 9), recorded: the alarms (by count);
+// building attacks are told by their sounds, crimes and projectiles are put
+// into the world.
 struct ActFx : GuardFx {
-  using Attacks = sim::combat::building_attack::BuildingAttacks;
-  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> attacks{
-      &Attacks::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
-                                 std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
-  ActFx() { crime_fx::police_head(w); }
-  // The calls but the alarms, then the crimes made.
+  ActFx() {
+    crime_fx::police_head(w);
+    w.sound_switch = 1;
+  }
+  // The calls but the alarms, the smash sounds (by tile), then the crimes made.
   std::vector<std::string> calls_but_alarms() const {
     std::vector<std::string> out;
     for (const auto& s : seen)
       if (!s.starts_with("alarm")) out.push_back(s);
+    for (const auto& e : w.sound_queues.effects)
+      if (e.sample == 74) out.push_back(base::cat("smash ", e.x / 96, ",", e.y / 96));
     for (const auto& c : crime_fx::crimes(w)) out.push_back(c);
     return out;
   }
@@ -266,13 +268,15 @@ TEST(InsideAct, BombSmashAndTorch) {
     std::int32_t bombs;
   };
   const std::vector<Case> cases = {
-      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0 type 27"}, 1, 0, 92, 1},
+      {27, {"smash 9,9", "crime 0 false 0 type 27"}, 1, 0, 92, 1},
       {25, {"crime 0 false 0 type 25"}, 3, 31 * 31, 100, 0},
       {28, {"crime 0 false 0 type 28"}, 0, 21 * 21, 84, 1},
   };
   for (const auto& c : cases) {
     ActFx fx;
     fx.w.game.city.blocks.get_mut(3)->land_value = 100;
+    city_fx::tile(fx.w, 9, 9).kind = 1;  // the building: a lot with its record
+    city_fx::tile(fx.w, 9, 9).body = city::body::Kind1{};
     fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
     Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
     const auto from = p.pos, to = p.head->pos_14;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/world/world_fx.hpp"
@@ -17,15 +19,23 @@
 namespace {
 
 namespace am = sim::people::actor_message;
-using sim::news::message_log::GangReports;
 using sim::world::World;
 using namespace sim::world::object;
 
-thread_local std::vector<std::string> seen;
-
-void log_seen(World&, ObjId a, std::uint32_t g, ObjId p) { seen.push_back(base::cat("log_seen ", a, " ", g, " ", p)); }
-void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::world::Pos& at) {
-  seen.push_back(base::cat("log ", g, " kind ", int(kind), " about ", a, " at ", at.x, ",", at.y));
+// The gangs' logs, by serial: a sighting as "log_seen FROM SLOT SEEN", any
+// other message as "log SLOT kind K about FROM at X,Y".
+std::vector<std::string> reports(const World& w) {
+  std::vector<std::pair<std::uint32_t, std::string>> all;
+  for (std::size_t slot = 0; slot < w.logs.logs.size(); ++slot)
+    for (const auto& list : w.logs.logs[slot].lists)
+      for (const auto& m : list)
+        all.emplace_back(m.serial, m.kind == 7 ? base::cat("log_seen ", m.from, " ", slot, " ", m.other.value_or(0))
+                                               : base::cat("log ", slot, " kind ", int{m.kind}, " about ", m.from,
+                                                           " at ", m.pos.x, ",", m.pos.y));
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& [serial, text] : all) out.push_back(std::move(text));
+  return out;
 }
 
 // The first seed from `from` on whose two draws are r1 mod 256 above the
@@ -44,8 +54,6 @@ std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 
 struct Fx {
   World w;
   sim::people::PeopleRun run;
-  base::TableSwap<GangReports, decltype(GangReports::seen)> a{&GangReports::seen, &log_seen};
-  base::TableSwap<GangReports, decltype(GangReports::simple)> b{&GangReports::simple, &log_simple};
 
   Fx() {
     std::vector<Object> objects;
@@ -73,7 +81,6 @@ struct Fx {
     w.tile_links.push_link({0, 3 * 5 + 3, {}, To{1}});
     w.gang_slots.resize(6);
     w.gang_slots[5].gang = 1;
-    seen.clear();
   }
   void notice(ObjId p, std::uint8_t skill) {
     w.obj_mut(p).data.part<formats::save::objects::person::Hood>()->skills[4] = skill;
@@ -95,7 +102,7 @@ TEST(ActorSightings, AboutItselfNothing) {
   const auto rng = f.w.rng;
   am::on_message_world(f.w, f.run, 0, 0, 9);
   EXPECT_EQ(f.w.rng.state, rng.state);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(reports(f.w).empty());
 }
 
 // Notice 255 is never beaten, but the roll is made.
@@ -106,7 +113,7 @@ TEST(ActorSightings, HighNoticeIsNeverReported) {
   rng.next();
   am::on_message_world(f.w, f.run, 0, 2, 9);
   EXPECT_EQ(f.w.rng.state, rng.state);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(reports(f.w).empty());
   EXPECT_EQ(am::tag(f.w, 0), 0);
   EXPECT_TRUE(f.memory().empty());
 }
@@ -130,7 +137,7 @@ TEST(ActorSightings, RememberedAndReported) {
       EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 2}));
       EXPECT_EQ(am::tag(f.w, 0), (slot % 4) << 2);
       EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), slot >= 4 ? 1 << 1 : 0);
-      EXPECT_EQ(seen, (std::vector<std::string>{base::cat("log_seen 0 ", int(slot), " 2")}));
+      EXPECT_EQ(reports(f.w), (std::vector<std::string>{base::cat("log_seen 0 ", int(slot), " 2")}));
       EXPECT_EQ(f.sightings(), 1u);
       const auto* hb = f.w.obj(2).data.part<formats::save::objects::person::HoodBase>();
       const auto wide = f.w.wide_bits.person_known_bits.find(2);
@@ -142,9 +149,9 @@ TEST(ActorSightings, RememberedAndReported) {
         EXPECT_TRUE(wide == f.w.wide_bits.person_known_bits.end());
       }
       // Seen again: only the roll.
-      seen.clear();
+      f.w.logs = {};
       am::on_message_world(f.w, f.run, 0, 2, 9);
-      EXPECT_TRUE(seen.empty());
+      EXPECT_TRUE(reports(f.w).empty());
     }
 }
 
@@ -156,7 +163,8 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
     f.w.rng.state = seed_for(0, false);
     f.w.obj_mut(2).data.entity()->pos = {3, 3, 10, 90};
     am::on_message_world(f.w, f.run, 0, 2, 9);
-    EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2", "log_seen 0 5 2"}));
+    // Two sightings at one place: the log keeps the first, the repeat lies too near.
+    EXPECT_EQ(reports(f.w), (std::vector<std::string>{"log_seen 0 5 2"}));
     EXPECT_EQ(f.sightings(), 1u);
   }
   {
@@ -165,7 +173,7 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
     const auto before = f.w.rng.state;
     am::on_message_world(f.w, f.run, 0, 2, 9);
     EXPECT_NE(f.w.rng.state, before);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(reports(f.w).empty());
     EXPECT_TRUE(f.memory().empty());
     EXPECT_EQ(f.sightings(), 0u);
   }
@@ -175,7 +183,7 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
     const auto before = f.w.rng.state;
     am::on_message_world(f.w, f.run, 0, 2, 9);
     EXPECT_EQ(f.w.rng.state, before);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(reports(f.w).empty());
   }
 }
 
@@ -191,10 +199,10 @@ TEST(ActorSightings, FullMemory) {
     am::on_message_world(f.w, f.run, 0, 2, 9);
     if (gb2) {
       EXPECT_EQ(f.w.rng.state, before);
-      EXPECT_TRUE(seen.empty());
+      EXPECT_TRUE(reports(f.w).empty());
       EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 4, 5}));
     } else {
-      EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2"}));
+      EXPECT_EQ(reports(f.w), (std::vector<std::string>{"log_seen 0 5 2"}));
       EXPECT_EQ(f.sightings(), 1u);
       EXPECT_TRUE(f.memory().empty());
       EXPECT_EQ(am::tag(f.w, 0), 1 << 6);
@@ -212,11 +220,11 @@ TEST(ActorSightings, PoliceAtABusiness) {
   am::on_message_world(f.w, f.run, 0, 3, 22);
   am::on_message_world(f.w, f.run, 0, 2, 22);
   EXPECT_EQ(f.w.rng.state, before);
-  EXPECT_EQ(seen, (std::vector<std::string>{"log 5 kind 4 about 0 at 3,3", "log 5 kind 5 about 0 at 3,3"}));
-  seen.clear();
+  EXPECT_EQ(reports(f.w), (std::vector<std::string>{"log 5 kind 4 about 0 at 3,3", "log 5 kind 5 about 0 at 3,3"}));
+  f.w.logs = {};
   f.w.game.city.blocks.get_mut(0)->tiles[3 * 5 + 3].kind = 2;
   am::on_message_world(f.w, f.run, 0, 3, 22);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(reports(f.w).empty());
 }
 
 TEST(ActorSightings, DropsThoseWhoLeft) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/thread_table.hpp"
-#include "sim/combat/gang_steps.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
@@ -15,6 +15,7 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/world/world.hpp"
@@ -35,7 +36,6 @@ namespace rec = formats::save::objects::person;
 
 thread_local std::vector<std::string> seen;
 thread_local std::optional<ObjId> enemy;
-thread_local bool done_with_order = false;
 
 template <class... A>
 void log(const A&... parts) {
@@ -43,28 +43,17 @@ void log(const A&... parts) {
 }
 
 // The gang members' calls into later subsystems, recorded as empty steps;
-// find_enemy answers `enemy` and street_done_with_order `done_with_order`.
+// find_enemy answers `enemy`.
 struct Steps {
   using Step = void (*)(Person&, World&, PeopleRun&);
   using Alarms = sim::orders::squad::Alarms;
-  using Gang = sim::combat::GangSteps;
-  template <class F>
-  using GangSwap = base::TableSwap<Gang, F>;
 
   base::TableSwap<HoodSteps, Step> a{&HoodSteps::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
   base::TableSwap<HoodSteps, Step> b{&HoodSteps::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
   base::TableSwap<HoodSteps, Step> c{&HoodSteps::hood_die_tick, +[](Person& p, World&, PeopleRun&) { log("hood_die_tick ", p.id); }};
   base::TableSwap<HoodSteps, Step> d{&HoodSteps::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
-  GangSwap<Step> e{&Gang::hood_phase7, +[](Person& p, World&, PeopleRun&) { log("hood_phase7 ", p.id); }};
-  GangSwap<Step> f{&Gang::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
   base::TableSwap<HoodSteps, Step> g{&HoodSteps::pace_person, +[](Person& p, World&, PeopleRun&) { log("pace_person ", p.id); }};
   base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
-  GangSwap<Step> l{&Gang::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
-  GangSwap<decltype(Gang::street_done_with_order)> m{&Gang::street_done_with_order,
-                                                     +[](Person& p, World&, PeopleRun&) {
-                                                       log("street_done ", p.id);
-                                                       return done_with_order;
-                                                     }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
                                         log("find_enemy ", p.id, " ", extra);
                                         return enemy;
@@ -85,7 +74,6 @@ struct Steps {
   Steps() {
     seen.clear();
     enemy.reset();
-    done_with_order = false;
   }
 };
 
@@ -187,7 +175,6 @@ TEST(HoodTick, StepsByHeadGoal) {
   for (const Case& c : {
            Case{"shooting", 3, 1, 1, {"shoot_tick 0"}},
            Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
-           Case{"close combat", sim::world::goals::kind::MELEE, 1, 1, {"hood_phase7 0"}},
            Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 24, speed 2", sim::world::goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
            Case{"tail at 30, speed 3", sim::world::goals::kind::COMPOUND, 30, 3, {"pace_person 0", "hood_tail_tick 0"}},
@@ -311,24 +298,25 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     std::uint8_t flags;  // the record's flag byte
     bool order;
     std::vector<std::uint8_t> kinds;
-    bool done;
+    bool done;  // his street marker is closed in street state 3
     std::vector<std::string> want;
     bool stepped = false;  // the order step ran (and ended the order)
     bool tailed = false;   // the tail tick ran (and ended the tail)
+    bool returns = false;  // the no-order step gave him a return to his spot
   };
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
            Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
            Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "member 1 stepped"}},
-           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "member 1 stepped"}, true},
-           Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "member 1 stepped"}},
-           Case{"order done", 0, 0, true, {}, true, {"street_done 0"}},
-           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "member 1 stepped"}, true},
+           Case{"waiting, in state 4", 4, 1, true, {}, false, {"member 1 stepped"}, true},
+           Case{"no order", 0, 0, false, {}, false, {"member 1 stepped"}, false, false, true},
+           Case{"order done", 0, 0, true, {}, true, {}},
+           Case{"no goals", 0, 0, true, {}, false, {"member 1 stepped"}, true},
            Case{"close combat", 0, 0, true, {sim::world::goals::kind::MELEE}, false,
-                {"street_done 0", "gangster_phase7 0", "member 1 stepped"}},
+                {"member 1 stepped"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
-                {"street_done 0", "prune_and_look 0", "member 1 stepped"}, false, true},
-           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "member 1 stepped"}},
+                {"prune_and_look 0", "member 1 stepped"}, false, true},
+           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"shoot_tick 0", "member 1 stepped"}},
        }) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
@@ -341,7 +329,12 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     Person man = f.person(1, {goal(sim::world::goals::kind::STAND)}, 0);
     if (!man.head) man.head.emplace();
     Person::store(man, f.w);
-    done_with_order = c.done;
+    if (c.done) {
+      sim::combat::arrest_marker::set_street_state(f.w, 0, 3);
+      f.t.markers.markers.resize(1);
+      f.t.markers.markers[0].closed = true;
+      f.t.markers.person_marker[0] = 0;
+    }
     std::vector<sim::world::goals::Goal> list;
     for (auto k : c.kinds) list.push_back(goal(k));
     Person p = f.person(0, list, 36);
@@ -355,6 +348,45 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     EXPECT_EQ(seen, c.want);
     EXPECT_EQ(c.order && !p.head, c.stepped);
     EXPECT_EQ(!c.kinds.empty() && p.goals.empty(), c.tailed);
+    EXPECT_EQ(!c.order && p.head && p.head->order_type == sim::orders::order_state::type::RETURN, c.returns);
+    if (c.done) {  // back to the gang on a return, the marker let go
+      ASSERT_TRUE(p.head);
+      EXPECT_EQ(p.head->order_type, sim::orders::order_state::type::RETURN);
+      EXPECT_EQ(sim::combat::arrest_marker::street_state(f.w, 0), 0);
+      EXPECT_FALSE(f.t.markers.person_marker.contains(0));
+    }
+  }
+}
+
+// A fight waiting for a partner that finds none ends: the hood's melee
+// step drops the melee goal, the gangster's his whole list; a fight in
+// another phase goes on.
+TEST(GangTicks, CloseCombatWithoutAPartnerEnds) {
+  struct Case {
+    const char* name;
+    bool gangster;
+    std::uint8_t phase;
+    std::size_t left;  // of the melee goal and a stand behind it
+  };
+  for (const Case& c : {Case{"a hood waiting", false, 7, 1}, Case{"a hood in another phase", false, 0, 2},
+                        Case{"a gangster waiting", true, 7, 0}, Case{"a gangster in another phase", true, 0, 2}}) {
+    SCOPED_TRACE(c.name);
+    Object leader = gangster();
+    leader.children.push_back({"hoods", {1}});
+    Fx f({c.gangster ? leader : hood(), hood()});
+    sim::world::goals::Goal melee = goal(sim::world::goals::kind::MELEE);
+    melee.set_u8(0x0C, c.phase);
+    Person p = f.person(0, {melee, goal(sim::world::goals::kind::STAND)}, 36);
+    if (c.gangster) {
+      p.head->order_type = 0;
+      gangster_tick(p, f.w, f.run);
+    } else {
+      hood_tick(p, f.w, f.run);
+    }
+    EXPECT_EQ(p.goals.size(), c.left);
+    if (c.left == 1) {
+      EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
 #include "sim/economy/goods_delivery.hpp"
+#include "sim/world/game_fields.hpp"
 
 namespace {
 
@@ -23,29 +25,35 @@ using plans_fx::draws_between;
 using plans_fx::plan_links;
 using store::OrderCard;
 using StringList = std::vector<std::string>;
-using sim::economy::goods_delivery::PlanExports;
 
-// Export deliveries and their trucks, recorded.
-struct Exports {
-  std::vector<std::string> calls;
-};
-thread_local Exports* recording = nullptr;
-void record_export(sim::economy::goods_delivery::NewLoads& l, sim::core::rng::GameRng&, std::int32_t x, std::int32_t y,
-                   std::uint8_t good, std::vector<std::string>&) {
-  recording->calls.push_back(base::cat("export ", l.slot, " ", x, ",", y, " good ", good));
+namespace gd = sim::economy::goods_delivery;
+using Stocks = std::array<std::uint16_t, 3>;
+
+// The export tile (12, 2) becomes a building with 250 of each goods kind;
+// the export points 35 and 36 lie at the given tiles.
+void stock_export_tile(plans_fx::World& w, sim::world::game_fields::Location first,
+                       sim::world::game_fields::Location second) {
+  auto& t = plans_fx::tile(w, 12, 2);
+  formats::save::city::body::Kind6 body;
+  for (std::size_t k = 0; k < 3; ++k) body.stocks[k] = 250;
+  t.kind = 6;
+  t.body = body;
+  auto places = sim::world::game_fields::locations(w.game);
+  places[35] = first;
+  places[36] = second;
 }
-std::vector<ObjId> record_trucks(sim::economy::goods_delivery::NewLoads& l, sim::world::World&, std::uint32_t slot) {
-  recording->calls.push_back(base::cat("trucks ", l.slot, " ", slot));
-  return {};
+Stocks export_stocks(plans_fx::World& w) {
+  const auto& stocks = std::get<formats::save::city::body::Kind6>(plans_fx::tile(w, 12, 2).body).stocks;
+  return Stocks{stocks[0], stocks[1], stocks[2]};
 }
-struct Recorded {
-  Exports log;
-  base::TableSwap<PlanExports, decltype(PlanExports::export_good_on)> a{&PlanExports::export_good_on, &record_export};
-  base::TableSwap<PlanExports, decltype(PlanExports::finish_new_trucks)> b{&PlanExports::finish_new_trucks,
-                                                                          &record_trucks};
-  Recorded() { recording = &log; }
-  ~Recorded() { recording = nullptr; }
-};
+// Both export points off the map: an export takes its crates and plans no load.
+void stock_export_tile(plans_fx::World& w) {
+  sim::world::game_fields::Location off_map;
+  off_map.a = 300, off_map.b = 2;
+  sim::world::game_fields::Location further = off_map;
+  further.a = 400;
+  stock_export_tile(w, off_map, further);
+}
 
 // The small world with plans: A holds a grouped bomb plan, a two-man
 // collect area, a plain plan, an extort area and an export; B a purchase.
@@ -92,7 +100,6 @@ struct Row {
 // draws are the street searches of the extort and collect ends (two each)
 // and the sorts.
 TEST(PlanOperations, SerialDrawsGeneratorAndLinks) {
-  Recorded recorded;
   const plans_fx::Ids ids = [] {
     plans_fx::Ids i;
     plans_fx::world(&i);
@@ -165,9 +172,11 @@ TEST(PlanOperations, SerialDrawsGeneratorAndLinks) {
        },
        4, 104, plans_fx::after_draws(12345, 104), checked},
   };
+  StringList exported;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Fx f;
+    stock_export_tile(f.w);
     const auto before = f.w.rng;
     const std::uint16_t serial = f.serial;
     row.op(f);
@@ -175,10 +184,15 @@ TEST(PlanOperations, SerialDrawsGeneratorAndLinks) {
     EXPECT_EQ(draws_between(before, f.w.rng), row.draws);
     EXPECT_EQ(f.w.rng.state, row.state);
     EXPECT_EQ(plan_links(f.w, f.ids.lt_a), row.links);
+    const Stocks left = export_stocks(f.w);
+    if (left != Stocks{250, 250, 250}) {
+      exported.push_back(row.name);
+      EXPECT_EQ(left, (Stocks{50, 50, 50}));  // the crates of all three goods kinds
+    }
+    EXPECT_TRUE(f.w.gang_slots[0].deliveries.empty());
   }
-  // Only the layout check plans exports: three goods from the export's tile, then the trucks.
-  EXPECT_EQ(recorded.log.calls, (StringList{"export 0 12,2 good 0", "export 0 12,2 good 1", "export 0 12,2 good 2",
-                                            "trucks 0 0"}));
+  // Only the layout check plans exports.
+  EXPECT_EQ(exported, StringList{"check_lieutenant_layout"});
 }
 
 TEST(CheckErrors, CodesAndBack) {
@@ -253,25 +267,46 @@ TEST(Rechecks, PlansOfAGroupThatLeftTheCrewGoTogether) {
   EXPECT_TRUE(plan_links(s.w, s.ids.lt_a).empty());
 }
 
+// The export on the map takes two crates of each goods kind from its tile
+// towards the nearer export point, one load each, and a truck for each load.
 TEST(LayoutCheck, ExportsOnTheMapOnly) {
-  Recorded recorded;
   Small s;
+  sim::world::game_fields::Location near, far;
+  near.a = 2, near.b = 2;
+  far.a = 400, far.b = 2;
+  stock_export_tile(s.w, near, far);
   s.add(card(31, 12, 2));
   s.add(card(31, 300, 2));
   week_copies::make_week_copies(s.w, s.ids.lt_a);
+  const std::size_t objects = s.w.objects.size();
   const LayoutResult r = check_lieutenant_layout(s.w, s.ids.gang, s.ids.lt_a, s.serial);
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(recorded.log.calls, (StringList{"export 0 12,2 good 0", "export 0 12,2 good 1", "export 0 12,2 good 2",
-                                            "trucks 0 0"}));
+  EXPECT_EQ(export_stocks(s.w), (Stocks{50, 50, 50}));
+  const auto& loads = s.w.gang_slots[0].deliveries;
+  ASSERT_EQ(loads.size(), 3u);
+  ASSERT_EQ(s.w.objects.size(), objects + 3);
+  for (std::uint8_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(int(k));
+    EXPECT_EQ(loads[k].coords, (std::array<std::uint16_t, 4>{12, 2, 2, 2}));
+    EXPECT_EQ(loads[k].flags, k | gd::EXPORT);
+    EXPECT_EQ(loads[k].b_1, 2);
+    EXPECT_EQ(loads[k].vehicle, objects + k);
+    EXPECT_EQ(s.w.obj(loads[k].vehicle).cls, sim::world::object::Class::Truck);
+  }
   // A lieutenant of a gang number beyond the slots plans none and makes no trucks.
-  recorded.log.calls.clear();
-  store::t1f_mut(s.w, s.ids.lt_a).base.base.base.flags = 0x1F;
-  check_lieutenant_layout(s.w, s.ids.gang, s.ids.lt_a, s.serial);
-  EXPECT_TRUE(recorded.log.calls.empty());
+  Small beyond;
+  stock_export_tile(beyond.w, near, far);
+  beyond.add(card(31, 12, 2));
+  week_copies::make_week_copies(beyond.w, beyond.ids.lt_a);
+  store::t1f_mut(beyond.w, beyond.ids.lt_a).base.base.base.flags = 0x1F;
+  const std::size_t before = beyond.w.objects.size();
+  check_lieutenant_layout(beyond.w, beyond.ids.gang, beyond.ids.lt_a, beyond.serial);
+  EXPECT_EQ(export_stocks(beyond.w), (Stocks{250, 250, 250}));
+  EXPECT_TRUE(beyond.w.gang_slots[0].deliveries.empty());
+  EXPECT_EQ(beyond.w.objects.size(), before);
 }
 
 TEST(LayoutCheck, ASplitWeekCopyIsReplacedByItsParts) {
-  Recorded recorded;
   Small s;
   OrderCard collect = card(7, -1, -1, 2);
   std::vector<Cell> row;
@@ -353,7 +388,6 @@ void expect_repeatable_checks(const sim::world::World& w) {
 }
 
 TEST(RunCheck, TwoRunsGiveTheSamePlansSpotsSerialsAndDraws) {
-  Recorded recorded;
   Fx f;
   OrderCard recruit = card(15, -1, -1, 1);
   recruit.area = tile_area(std::vector<Cell>{{12, 11}, {13, 12}, {17, 2}});

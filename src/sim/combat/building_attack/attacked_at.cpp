@@ -4,7 +4,6 @@
 #include <numeric>
 #include <variant>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/block_grid.hpp"
@@ -56,7 +55,7 @@ std::vector<std::uint32_t> block_slot_order(const world::World& w, std::uint32_t
 void attacked_at(world::World& w, people::PeopleRun& run, std::uint32_t block, std::uint32_t tile, std::uint8_t kind,
                  bool has_attacker, std::uint32_t attacker) {
   auto hit = [&](std::uint32_t b, std::uint32_t t) {
-    base::thread_table<BuildingAttacks>().building_attacked(w, run, b, t, kind, has_attacker, attacker);
+    building_attacked(w, run, b, t, kind, has_attacker, attacker);
   };
   for (int step = 0;; ++step) {
     const auto* t = tile_at(w, block, tile);

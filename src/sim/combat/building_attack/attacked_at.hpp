@@ -27,18 +27,6 @@ void attacked(world::World& world, people::PeopleRun& run, std::int16_t x, std::
 // The attack on one tile.
 void building_attacked(world::World& world, people::PeopleRun& run, std::uint32_t block, std::uint32_t tile,
                        std::uint8_t kind, bool has_attacker, std::uint32_t attacker);
-// The attacks on tiles as the projectiles, the acts inside buildings and
-// the spread of an attack make them; their tests swap an entry with
-// base::TableSwap.
-struct BuildingAttacks {
-  void (*attacked_at)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
-                      std::uint32_t);
-  void (*building_attacked)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
-                            std::uint32_t);
-
-  static BuildingAttacks standard() { return {&building_attack::attacked_at, &building_attack::building_attacked}; }
-};
-
 // The block's tile indices column by column, each from top to bottom; none
 // for a missing block.
 std::vector<std::uint32_t> block_slot_order(const world::World& world, std::uint32_t block);

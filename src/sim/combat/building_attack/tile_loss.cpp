@@ -6,6 +6,7 @@
 #include "sim/ai/econ.hpp"
 #include "sim/combat/building_attack/damage.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/economy/net_worth.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -68,8 +69,6 @@ bool gang_object(const world::World& w, bool has, std::uint32_t id) {
 
 }  // namespace
 
-Slot84Services Slot84Services::standard() { return {&weekly_control, &building_attack::value_class, &earning_of, &ai::econ::setup_price}; }
-
 std::uint8_t value_class(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return 0;
@@ -87,8 +86,7 @@ std::uint8_t value_class(const world::World& w, std::uint32_t block, std::uint32
 }
 
 void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
-             std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller, std::uint32_t controller,
-             const Slot84Services& s) {
+             std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller, std::uint32_t controller) {
   const std::int32_t sk = skill_of(has_skill, skill);
   const bool drawn = gang_object(w, has_controller, controller);
   const auto* seen = w.game.city.blocks.get(block);
@@ -100,7 +98,7 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
   const auto y = static_cast<std::int16_t>(seen->tiles[tile].base.b_5.v);
   auto& rng = w.rng;
   auto business = [&](bool a) -> std::uint32_t {
-    const std::uint8_t c = s.value_class(w, block, tile);
+    const std::uint8_t c = value_class(w, block, tile);
     auto* b = building();
     return b ? valued_first(*b, a, kind, sk, c, drawn, rng) : 0;
   };
@@ -109,7 +107,7 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     if (auto* b = building()) (void)damage(*b, kind, has_skill, skill, drawn, rng);
   } else if (cls == 1) {
     const std::uint32_t factor = business(false);
-    const auto earned = s.earning(w, block, tile, s.tile_control(w, block, tile));
+    const auto earned = earning_of(w, block, tile, weekly_control(w, block, tile));
     if (auto* k3 = economy::buildings::business_of(at().body)) {
       const std::int64_t base = earned ? std::int64_t{*earned} * 6 / 5 : 0;
       const std::int64_t v = base * factor * sk * static_cast<std::int64_t>(rng.next() % 21 + 80) / 63000;
@@ -118,7 +116,7 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
   } else if (k == 2 || k == 4) {
     const std::uint32_t factor = business(false);
     if (auto* k2 = kind2_part(at().body)) {
-      const std::int64_t p = s.setup_price(w, x, y, 2, k2->business).value_or(0);
+      const std::int64_t p = ai::econ::setup_price(w, x, y, 2, k2->business).value_or(0);
       raise(kind2_part(at().body)->works_cost, sk, factor, p, rng);
     }
   } else if (k == 6) {
@@ -135,7 +133,7 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
       return;
     }
     const std::uint32_t factor = business(true);
-    const std::int64_t p = s.setup_price(w, x, y, 2, 0).value_or(0);
+    const std::int64_t p = ai::econ::setup_price(w, x, y, 2, 0).value_or(0);
     raise(std::get<city::body::Kind7>(at().body).v_44[2], sk, factor, p, rng);
   } else if (cls == 3) {
     if (auto* b = building()) {

@@ -63,7 +63,7 @@ std::uint8_t gang_slot(const World& w, ObjId id) {
 void arrest_message(World& w, std::uint8_t kind, ObjId person) {
   const std::uint32_t status = officer::status_word(w, person);
   if ((status & 0x1F) == NO_GANG) return;
-  news::message_log::gang_reports().simple(w, kind, person, status,
+  news::message_log::simple(w, kind, person, status,
                                            world::Pos::from_saved(w.obj(person).data.entity()->pos));
 }
 

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
-#include "base/thread_table.hpp"
 #include "formats/save/city.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/crime_commit.hpp"
@@ -413,8 +412,7 @@ void inside_act(world::Person& p, world::World& w, people::PeopleRun& run, std::
     const auto c = tile_controller_at(w, t);
     smash_exchange(w, p, c);
     if (const auto at = cell_of(w, t.x, t.y))
-      base::thread_table<combat::building_attack::BuildingAttacks>().attacked_at(w, run, at->first, at->second, 3, true,
-                                                                               p.id);
+      combat::building_attack::attacked_at(w, run, at->first, at->second, 3, true, p.id);
     tip(p, w, run, t, c);
     os::set_phase(*p.head, 4);
     projectile(p, w, run, 1, t);

@@ -61,7 +61,7 @@ std::vector<ObjId> riders(const world::World& w, ObjId vehicle) {
 
 void report(world::World& w, PeopleRun& run, ObjId searcher, ObjId seen) {
   if (gang_of(w, searcher) != NO_GANG)
-    news::message_log::gang_reports().seen(w, searcher, gang_word(w, searcher), seen);
+    news::message_log::seen(w, searcher, gang_word(w, searcher), seen);
   people::hood_goals::report_spotted(w, run, searcher, seen, std::nullopt);
 }
 
@@ -181,7 +181,7 @@ void add_seen(const world::Person& looker, world::World& w, PeopleRun& run, ObjI
     if ((lh ? lh->intelligence : 0u) + r % 63 <= stealth(w, target)) return;
     const auto* c = w.obj(target).data.civilian();
     if (c && c->seen_by_gang[gang] == 0) {
-      news::message_log::gang_reports().seen(w, looker.id, gang_word(w, looker.id), target);
+      news::message_log::seen(w, looker.id, gang_word(w, looker.id), target);
       people::hood_goals::report_spotted(w, run, looker.id, target, std::nullopt);
       if (sounds::is_local(w, looker.id))
         sounds::human_say1(w, true, looker.id, looker.pos, SPOTTED_PHRASE);

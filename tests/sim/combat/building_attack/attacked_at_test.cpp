@@ -1,6 +1,7 @@
 // Where an attack on a tile lands: parts forward to their main tile, a main
 // tile takes its parts along in column order, a kind-8 group burns
-// together, and a cyclic part chain is dropped with its note.
+// together, and a cyclic part chain is dropped with its note. Each tile's
+// attack ends with its sound, which tells the tiles hit and their order.
 #include "sim/combat/building_attack/attacked_at.hpp"
 
 #include <gtest/gtest.h>
@@ -9,34 +10,42 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
+#include "sim/economy/buildings.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
 namespace ba = sim::combat::building_attack;
 namespace city = formats::save::city;
-using Attacks = ba::BuildingAttacks;
 using sim::world::World;
-
-std::vector<std::string> hits;
+using sim::world::object::Class;
+using sim::world::object::Object;
 
 struct Fx {
   World w = city_fx::city_of(3, 3);  // 15 x 15 tiles; block 4 spans (5..9, 5..9)
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
-  base::TableSwap<Attacks, decltype(Attacks::building_attacked)> record{
-      &Attacks::building_attacked,
-      +[](World&, sim::people::PeopleRun&, std::uint32_t b, std::uint32_t t, std::uint8_t k, bool has, std::uint32_t by) {
-        hits.push_back(base::cat(b, ":", t, " k", int(k), has ? base::cat(" by ", by) : std::string()));
-      }};
   Fx() {
     run.stubs = &notes;
-    hits.clear();
+    w.sound_switch = 1;
+  }
+
+  // The tiles hit since the last call, told by the sound each attack ends
+  // with, as "block:tile" and how: a blast or fire burns, a charge smashes.
+  std::vector<std::string> hits() {
+    std::vector<std::string> out;
+    for (const auto& e : w.sound_queues.effects) {
+      if (e.sample != 46 && e.sample != 74) continue;
+      const std::int32_t x = e.x / 96, y = e.y / 96;
+      out.push_back(base::cat(y / 5 * 3 + x / 5, ":", y % 5 * 5 + x % 5, e.sample == 46 ? " burns" : " smashed"));
+    }
+    w.sound_queues.effects.clear();
+    return out;
   }
 
   // Tile index t of block 4 set to a kind with a part pointer (a, b).
@@ -70,23 +79,42 @@ TEST(AttackedAt, DispatchByTileClass) {
   std::get<city::body::Kind8>(g2.body).business = 1;
   auto& g3 = fx.set(21, 8);
   std::get<city::body::Kind8>(g3.body).business = 2;
-  for (const auto& c : {Case{"own building", 0, {"4:0 k2 by 9"}},
+  for (const auto& c : {Case{"own building", 0, {"4:0 burns"}},
                         // the main tile first, then its parts column by column
-                        Case{"main tile", 12, {"4:12 k2 by 9", "4:7 k2 by 9", "4:13 k2 by 9"}},
-                        Case{"part", 13, {"4:12 k2 by 9", "4:7 k2 by 9", "4:13 k2 by 9"}},
-                        Case{"kind 5 main tile", 2, {"4:2 k2 by 9"}},
-                        Case{"kind-8 group", 24, {"4:24 k2 by 9", "4:20 k2 by 9"}},
+                        Case{"main tile", 12, {"4:12 burns", "4:7 burns", "4:13 burns"}},
+                        Case{"part", 13, {"4:12 burns", "4:7 burns", "4:13 burns"}},
+                        Case{"kind 5 main tile", 2, {"4:2 burns"}},
+                        Case{"kind-8 group", 24, {"4:24 burns", "4:20 burns"}},
                         Case{"street", 1, {}}}) {
-    hits.clear();
+    fx.hits();
     ba::attacked_at(fx.w, fx.run, 4, c.tile, 2, true, 9);
-    EXPECT_EQ(hits, c.hits) << c.what;
+    EXPECT_EQ(fx.hits(), c.hits) << c.what;
   }
   EXPECT_EQ(fx.notes.counts.at(ba::NOTE_NO_BUILDING), 1u);
-  hits.clear();
-  ba::attacked(fx.w, fx.run, 7, 7, 1, false, 0);  // tile 12 by position
-  ba::attacked(fx.w, fx.run, -1, 7, 1, false, 0);
-  ba::attacked(fx.w, fx.run, 15, 7, 1, false, 0);
-  EXPECT_EQ(hits, (std::vector<std::string>{"4:12 k1", "4:7 k1", "4:13 k1"}));
+  ba::attacked(fx.w, fx.run, 7, 7, 3, false, 0);  // tile 12 by position
+  ba::attacked(fx.w, fx.run, -1, 7, 3, false, 0);
+  ba::attacked(fx.w, fx.run, 15, 7, 3, false, 0);
+  EXPECT_EQ(fx.hits(), (std::vector<std::string>{"4:12 smashed", "4:7 smashed", "4:13 smashed"}));
+}
+
+// The attacker goes along to the building's tiles: a skilled gangster's
+// fire on a part leaves the main tile's business longer works.
+TEST(AttackedAt, TheAttackerGoesAlong) {
+  auto works = [](bool attacker) {
+    Fx fx;
+    Object gangster = world_fx::person(Class::Gangster, 1, 1);
+    gangster.data.entity()->kind = 0x1C;
+    gangster.data.part<formats::save::objects::person::Hood>()->skills[0] = 255;
+    const auto city = fx.w.game.city;
+    fx.w = world_fx::world_of({gangster});
+    fx.w.game.city = city;
+    fx.set(12, 3);
+    fx.set(13, 3, 2, 2);
+    ba::attacked_at(fx.w, fx.run, 4, 13, 2, attacker, 0);
+    const auto& tiles = fx.w.game.city.blocks[4].tiles;
+    return sim::economy::buildings::building_of(tiles[12].body)->works_weeks;
+  };
+  EXPECT_GT(works(true), works(false));
 }
 
 TEST(AttackedAt, CyclicPartChainIsDropped) {
@@ -94,7 +122,7 @@ TEST(AttackedAt, CyclicPartChainIsDropped) {
   fx.set(0, 3, 1, 0);  // 0 -> 1 -> 0
   fx.set(1, 3, 0, 0);
   ba::attacked_at(fx.w, fx.run, 4, 0, 1, false, 0);
-  EXPECT_TRUE(hits.empty());
+  EXPECT_TRUE(fx.hits().empty());
   EXPECT_EQ(fx.notes.counts.at(ba::NOTE_LONG_CHAIN), 1u);
   const auto map = sim::world::map::Map::from_world(fx.w);
   // The controller walk stops after its 8 steps on the same cycle.

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "sim/ai/econ.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/economy/net_worth.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/world/world.hpp"
@@ -22,34 +24,6 @@ using sim::world::World;
 
 constexpr std::uint32_t B = 4, T = 12;  // tile (7, 7)
 
-struct Seen {
-  int controls = 0, prices = 0;
-  std::int32_t x = -1, y = -1;
-  std::uint8_t price_kind = 0, subtype = 0;
-  nw::Controller earning_for;
-} seen;
-
-ba::Slot84Services doubles() {
-  ba::Slot84Services s;
-  s.tile_control = +[](const World&, std::uint32_t, std::uint32_t) {
-    ++seen.controls;
-    nw::Controller c;
-    c.kind = 1, c.skill_a = 7, c.skill_b = 9;
-    return c;
-  };
-  s.value_class = +[](const World&, std::uint32_t, std::uint32_t) -> std::uint8_t { return 1; };
-  s.earning = +[](World&, std::uint32_t, std::uint32_t, const nw::Controller& c) -> std::optional<std::int32_t> {
-    seen.earning_for = c;
-    return 1000;
-  };
-  s.setup_price = +[](World&, std::int32_t x, std::int32_t y, std::uint8_t kind,
-                      std::uint8_t sub) -> std::optional<std::int32_t> {
-    ++seen.prices, seen.x = x, seen.y = y, seen.price_kind = kind, seen.subtype = sub;
-    return 5000;
-  };
-  return s;
-}
-
 int draws_between(GameRng before, const GameRng& after) {
   for (int n = 0; n < 8; ++n, before.next())
     if (before == after) return n;
@@ -58,7 +32,6 @@ int draws_between(GameRng before, const GameRng& after) {
 
 struct Fx {
   World w = city_fx::city_of(3, 3);
-  Fx() { seen = {}; }
   city::Tile& set(std::uint8_t kind, city::TileBody body) {
     auto& t = w.game.city.blocks.get_mut(B)->tiles[T];
     t.kind = kind;
@@ -102,7 +75,7 @@ TEST(Slot84, RuleByKindAndClass) {
     auto& t = fx.set(c.kind, c.body);
     if (auto* k7 = std::get_if<city::body::Kind7>(&t.body); k7 && c.v44_set) k7->v_44[0] = 1;
     const GameRng before = fx.w.rng;
-    ba::tile_loss(fx.w, B, T, c.kind, c.cls, c.attack, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, c.cls, c.attack, false, 0, false, 0);
     const auto* b = building_of(fx.w.game.city.blocks[B].tiles[T].body);
     if (c.damage_kind == 0) {
       EXPECT_TRUE(!b || b->bits_38_a == 0) << c.what;
@@ -116,33 +89,61 @@ TEST(Slot84, RuleByKindAndClass) {
   }
 }
 
+// A squad (object 0, skill bytes 7 and 9) holds the tile, and the tile's
+// owner is named. Record 1 earns through an income divisor, so that the
+// earning depends on the controller.
+void squad_holds_the_tile(Fx& fx) {
+  auto squad = world_fx::obj(sim::world::object::Class::Gangster);
+  auto& skills = squad.data.get<sim::world::object::Class::Gangster>()->base.skills;
+  skills[3] = 7, skills[9] = 9;
+  const auto city = fx.w.game.city;
+  fx.w = world_fx::world_of({squad});
+  fx.w.game.city = city;
+  fx.w.tile_links.push_link(sim::world::TileLink{B, T, sim::world::object::To{0}, sim::world::object::To{0}});
+  auto& e = fx.w.game.economy;
+  e.table_b.rows = {{100}};
+  e.byte_a = 100;
+  e.businesses.resize(2);
+  e.businesses[1].v_19 = 0x7FFFFFFF;
+  e.businesses[1].v_25 = 214748;
+}
+
 // The loss values: each body's field, price and factor, from the draws
-// replayed on a copy of the generator. Skill 32, value class 1.
+// replayed on a copy of the generator. Skill 32, value class 0.
 TEST(Slot84, LossRaisedByBody) {
   const auto spread = [](GameRng& r) { return static_cast<std::int64_t>(r.next() % 21 + 80); };
-  {  // a legal main tile: earning 1000 * 6 / 5, factor 6 for fire
+  {  // a legal main tile: its earning for the squad (skills only) * 6 / 5, factor 6 for fire
     Fx fx;
-    fx.set(3, city::body::Kind3{});
+    squad_holds_the_tile(fx);
+    auto& t = fx.set(3, city::body::Kind3{});
+    std::get<city::body::Kind3>(t.body).k3.business = 1;
+    std::get<city::body::Kind3>(t.body).k3.income_factor = 1;
+    World copy = fx.w;
+    nw::NetWorthParts parts;
+    const auto earning = nw::legal_earning_value(copy, B, T, nw::Controller{1, 7, 9, false, 0}, parts);
+    ASSERT_TRUE(earning);
+    World plain = fx.w;
+    EXPECT_NE(nw::legal_earning_value(plain, B, T, nw::Controller{}, parts), earning);  // the skills count
     GameRng r = fx.w.rng;
     (void)r.next();
-    const std::int64_t v = 1200 * 6 * 32 * spread(r) / 63000;
-    ba::tile_loss(fx.w, B, T, 3, 1, 2, false, 0, false, 0, doubles());
+    const std::int64_t v = std::int64_t{*earning} * 6 / 5 * 6 * 32 * spread(r) / 63000;
+    ASSERT_GT(v, 0);
+    ba::tile_loss(fx.w, B, T, 3, 1, 2, false, 0, false, 0);
     const auto& k3 = std::get<city::body::Kind3>(fx.w.game.city.blocks[B].tiles[T].body).k3;
     EXPECT_EQ(k3.works_cost, v);
-    EXPECT_EQ(seen.controls, 1);
-    EXPECT_EQ(seen.earning_for, (nw::Controller{1, 7, 9, false, 0}));
   }
-  {  // an illegal business: price of its type at its own spot, factor 10 for a blast
+  {  // an illegal business: the set-up price of its type (8: from the land) at its own spot, factor 10 for a blast
     Fx fx;
+    for (auto& b : fx.w.game.city.blocks.iter_mut()) b.land_value = 0;
+    fx.w.game.city.blocks.get_mut(B)->land_value = 0xF3;  // level 15 at (7, 7): (15 + 15) * 1000 / 15 + 2000
     auto& t = fx.set(2, city::body::Kind2{});
-    std::get<city::body::Kind2>(t.body).k2.business = 6;
+    std::get<city::body::Kind2>(t.body).k2.business = 8;
     std::get<city::body::Kind2>(t.body).k2.works_cost = 7;
     GameRng r = fx.w.rng;
     (void)r.next();
-    const std::int64_t v = std::int64_t{200} * 10 * 5000 * spread(r) / 63000;
-    ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 200, false, 0, doubles());
+    const std::int64_t v = std::int64_t{200} * 10 * 4000 * spread(r) / 63000;
+    ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 200, false, 0);
     EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).k2.works_cost, v);
-    EXPECT_EQ(std::tuple(seen.x, seen.y, seen.price_kind, seen.subtype), std::tuple(7, 7, 2, 6));
   }
   {  // kind 6: the price from the block's level nibble (15: 4500), factor 1 for a smash
     Fx fx;
@@ -150,25 +151,35 @@ TEST(Slot84, LossRaisedByBody) {
     fx.w.game.city.blocks.get_mut(B)->land_value = 0xF3;
     GameRng r = fx.w.rng;
     const std::int64_t v = std::int64_t{32} * 1 * 4500 * spread(r) / 63000;
-    ba::tile_loss(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, 6, 0, 3, false, 0, false, 0);
     EXPECT_EQ(std::get<city::body::Kind6>(fx.w.game.city.blocks[B].tiles[T].body).works_cost, v);
-    EXPECT_EQ(seen.prices, 0);
   }
-  {  // a loss already above the new value stays
-    Fx fx;
-    auto& t = fx.set(7, city::body::Kind7{});
-    std::get<city::body::Kind7>(t.body).v_44[2] = 1'000'000;
-    ba::tile_loss(fx.w, B, T, 7, 0, 2, false, 0, false, 0, doubles());
-    EXPECT_EQ(std::get<city::body::Kind7>(fx.w.game.city.blocks[B].tiles[T].body).v_44[2], 1'000'000u);
-    EXPECT_EQ(std::tuple(seen.price_kind, seen.subtype), std::tuple(2, 0));
+  {  // kind 7: the set-up price of an illegal business of type 0 at the spot, factor 3 for fire (the level
+     // rule draws nothing); a loss already above the new value stays
+    for (const std::uint32_t old : {0u, 1'000'000u}) {
+      Fx fx;
+      fx.w.game.city.blocks.get_mut(B)->land_value = 0xF3;
+      auto& t = fx.set(7, city::body::Kind7{});
+      std::get<city::body::Kind7>(t.body).v_44[2] = old;
+      const std::int64_t price = sim::ai::econ::setup_price(fx.w, 7, 7, 2, 0).value_or(0);
+      ASSERT_GT(price, 0);
+      GameRng r = fx.w.rng;
+      const std::int64_t v = std::int64_t{32} * 3 * price * spread(r) / 63000;
+      ba::tile_loss(fx.w, B, T, 7, 0, 2, false, 0, false, 0);
+      EXPECT_EQ(std::get<city::body::Kind7>(fx.w.game.city.blocks[B].tiles[T].body).v_44[2],
+                std::max<std::int64_t>(old, v)) << old;
+    }
   }
 }
 
 TEST(Slot84, BusinessLevelStopsAtClassCap) {
   Fx fx;
+  fx.w.tables.economics.businesses.resize(4);
+  fx.w.tables.economics.businesses[3].group = 1;
   auto& t = fx.set(2, city::body::Kind2{});
+  std::get<city::body::Kind2>(t.body).k2.business = 3;
   std::get<city::body::Kind2>(t.body).building.works_weeks = 4;
-  ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
+  ba::tile_loss(fx.w, B, T, 2, 0, 1, true, 255, false, 0);  // class 1: cap 5
   EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.works_weeks, 5);
 }
 
@@ -188,10 +199,10 @@ TEST(Slot84, GangObjectControllerDraws) {
     fx.w.game.city = city;
     fx.set(c.kind, c.body);
     const GameRng before = fx.w.rng;
-    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0);
     EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << int(c.kind);
     const GameRng same = fx.w.rng;
-    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0, doubles());
+    ba::tile_loss(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0);
     EXPECT_EQ(draws_between(same, fx.w.rng), c.draws - 1) << int(c.kind);
   }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -23,14 +25,24 @@
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::news::message_log::GangReports;
 using sim::people::Opt;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
-std::vector<std::string> seen_calls;
+// The sightings in the gangs' logs, by serial, as "log_seen BY WHO".
+std::vector<std::string> seen_calls(const World& w) {
+  std::vector<std::pair<std::uint32_t, std::string>> all;
+  for (const auto& log : w.logs.logs)
+    for (const auto& list : log.lists)
+      for (const auto& m : list)
+        if (m.kind == 7) all.emplace_back(m.serial, base::cat("log_seen ", m.from, " ", m.other.value_or(0)));
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& [serial, text] : all) out.push_back(std::move(text));
+  return out;
+}
 
 struct Fx {
   World w = city_fx::city_of(4, 4);  // 20 x 20 tiles
@@ -77,13 +89,6 @@ struct Fx {
   }
 };
 
-struct Doubles {
-  base::TableSwap<GangReports, decltype(GangReports::seen)> a{
-      &GangReports::seen,
-      +[](World&, ObjId by, std::uint32_t, ObjId who) { seen_calls.push_back(base::cat("log_seen ", by, " ", who)); }};
-  Doubles() { seen_calls.clear(); }
-};
-
 TEST(Sight, CanSeeByLookerKind) {
   Fx fx;
   struct Case {
@@ -127,7 +132,6 @@ TEST(Sight, LookAheadOrder) {
 
 TEST(Sight, LookAroundSeesRemembersAndReports) {
   Fx fx;
-  Doubles d;
   const ObjId looker = fx.hood(0x1D, 0, 5, 5);
   fx.joins(looker, 0);
   const ObjId rival = fx.hood(0x1D, 1, 8, 6, 0b0001);  // carries gang 0's bit
@@ -138,7 +142,7 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   auto copy = before;
   copy.next();
   EXPECT_EQ(fx.w.rng, copy);  // the rival's spotting test only
-  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("log_seen ", looker, " ", rival)}));
+  EXPECT_EQ(seen_calls(fx.w), (std::vector<std::string>{base::cat("log_seen ", looker, " ", rival)}));
   EXPECT_EQ(fx.reports(), 1u);
   // The friend of his own gang is never taken in; the rival is.
   const auto seen = sim::law::patrol::officer::seen(fx.w, looker);
@@ -149,19 +153,18 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   EXPECT_EQ(fx.gang(0).f_524, 0u);  // the rival's own slot is 1
 
   // A second look: the rival is known, so no report; GB4 spares the draw.
-  seen_calls.clear();
+  fx.w.logs = {};
   fx.run.options[static_cast<std::size_t>(Opt::GB4)] = 1;
   const auto second = fx.w.rng;
   p = fx.person(looker);
   hg::prune_and_look(p, fx.w, fx.run);
   EXPECT_EQ(fx.w.rng, second);
-  EXPECT_TRUE(seen_calls.empty());
+  EXPECT_TRUE(seen_calls(fx.w).empty());
   EXPECT_EQ(fx.reports(), 1u);
 }
 
 TEST(Sight, RivalsOfSlotsFourToSevenAreNeverSpotted) {
   Fx fx(8);
-  Doubles d;
   const ObjId looker = fx.hood(0x1D, 0, 5, 5);
   const ObjId rival = fx.hood(0x1D, 5, 6, 6, 0b0001);
   auto p = fx.person(looker);
@@ -174,7 +177,6 @@ TEST(Sight, RivalsOfSlotsFourToSevenAreNeverSpotted) {
 
 TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
   Fx fx;
-  Doubles d;
   const ObjId looker = fx.hood(0x1D, 1, 5, 5);
   const ObjId hidden = fx.hood(0x1D, 2, 6, 5, 0b0010, 200);  // beyond 40 + 62
   const ObjId friendly = fx.hood(0x1A, 1, 5, 6);
@@ -184,11 +186,11 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
   EXPECT_NE(fx.w.rng, before);  // the spotting test drew
   EXPECT_EQ(sim::law::patrol::officer::seen(fx.w, looker).list().size(), 0u);
   EXPECT_EQ(fx.mark(hidden, 1), 0);
-  EXPECT_TRUE(seen_calls.empty());
+  EXPECT_TRUE(seen_calls(fx.w).empty());
   // The friend walks out of sight: pruned and taken off gang 0 (GB3 off),
   // then off his looker's gang with GB3 on.
   for (bool gb3 : {false, true}) {
-    seen_calls.clear();
+    fx.w.logs = {};
     fx.set_sightings(0, 5);
     fx.set_sightings(1, 5);
     sim::law::patrol::officer::set_seen(fx.w, looker, std::vector<ObjId>{friendly});
@@ -207,7 +209,6 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
 // own map and options, and lets go of the rest.
 TEST(Sight, SavePruneKeepsTheSeen) {
   Fx fx;
-  Doubles d;
   const ObjId looker = fx.hood(0x1D, 1, 5, 5);
   const ObjId near = fx.hood(0x1D, 2, 6, 5), far = fx.hood(0x1D, 2, 19, 19), gone = fx.hood(0x1D, 2, 5, 6);
   fx.w.dead.insert(gone);
@@ -233,8 +234,7 @@ TEST(Sight, FindEnemyTakesTheNearestHostileUnderTenTiles) {
   };
   for (const auto& c : cases) {
     Fx fx;
-    Doubles d;
-    fx.w.obj_mut(fx.w.gang_slots[0].gang).data.get<Class::Gang>()->stance[1] = c.stance;
+      fx.w.obj_mut(fx.w.gang_slots[0].gang).data.get<Class::Gang>()->stance[1] = c.stance;
     const ObjId looker = fx.hood(0x1D, 0, 5, 5);
     fx.w.obj_mut(looker).links.push_back(world_fx::link("+0x74", sim::world::object::To{fx.w.gang_slots[0].gang}));
     std::vector<ObjId> ids;
@@ -284,8 +284,7 @@ TEST(Sight, SearchFindsTheWantedPerson) {
                         Case{"new gang civilian", 0x1A, 0, false, false, false, true, true, 0, true},
                         Case{"known gang civilian", 0x1A, 0, true, false, false, true, true, 0, false}}) {
     Fx fx;
-    Doubles d;
-    const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+      const ObjId looker = fx.hood(0x1D, 0, 5, 5);
     fx.joins(looker, 0);
     const ObjId wanted = fx.hood(c.kind, 1, 8, 7, 0, c.stealth);
     if (c.in_car) {
@@ -304,7 +303,7 @@ TEST(Sight, SearchFindsTheWantedPerson) {
     for (std::uint32_t i = 0; i < c.draws; ++i) before.next();
     EXPECT_EQ(fx.w.rng, before) << c.what;
     const std::vector<std::string> logged{base::cat("log_seen ", looker, " ", wanted)};
-    EXPECT_EQ(seen_calls, c.reported ? logged : std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(seen_calls(fx.w), c.reported ? logged : std::vector<std::string>{}) << c.what;
     EXPECT_EQ(fx.reports(), c.reported ? 1u : 0u) << c.what;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The officers' street with a gang squad to arrest: recording doubles for
-// the calls into code that is not built yet and the squad markers.
+// the squad reports and the alarms, and the squad markers; the gangs'
+// messages go to their logs.
 #include <string>
 #include <vector>
 
@@ -16,17 +17,12 @@ using namespace officer_fx;
 using sim::world::Person;
 using sim::people::PeopleRun;
 using sim::orders::order_report::Reports;
-using sim::news::message_log::GangReports;
 
 struct Street : officer_fx::Fx {
   sim::combat::arrest_marker::Markers markers;
   std::uint8_t scratch = 0;
   base::TableSwap<Reports, decltype(Reports::gangster_report_orders)> reports{
       &Reports::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
-  base::TableSwap<GangReports, decltype(GangReports::simple)> messages{
-      &GangReports::simple, +[](World&, std::uint8_t kind, ObjId p, std::uint32_t, const sim::world::Pos&) {
-        calls.push_back(base::cat("message ", kind, " ", p));
-      }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarms{
       &Alarms::alarm_area, +[](World&, PeopleRun&, ObjId p, const sim::world::Pos&, std::int16_t, std::uint8_t,
                                std::uint8_t kind) { calls.push_back(base::cat("alarm ", p, " ", kind)); }};

@@ -9,6 +9,7 @@
 #include "sim/law/patrol/movement.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/arrest/arrest_fx.hpp"
+#include "sim/support/log_fx.hpp"
 
 namespace {
 
@@ -28,11 +29,12 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     std::uint8_t weapon;
     bool gave_up;
     std::vector<std::string> calls;
+    std::vector<std::string> messages;  // in the gangs' logs
   };
   const Case cases[] = {
-      {"fights", 2, 2, 1, false, {}},
-      {"lies low", 6, 0, 1, false, {}},
-      {"gives up", 2, 2, 0, true, {"report L", "message 6 L", "alarm L 24", "message 6 L"}},
+      {"fights", 2, 2, 1, false, {}, {}},
+      {"lies low", 6, 0, 1, false, {}, {}},
+      {"gives up", 2, 2, 0, true, {"report L", "alarm L 24"}, {"kind 6 from L", "kind 6 from L"}},
   };
   for (const auto& c : cases) {
     Street fx;
@@ -42,13 +44,16 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     EXPECT_EQ(answer::answer(fx.detective, fx.w, fx.run, l), c.gave_up) << c.name;
     const bool fights = std::string(c.name) == "fights";
     if (!fights) { EXPECT_EQ(fx.w.rng.drawn, draws + 1) << c.name; }  // one draw, also unarmed
-    std::vector<std::string> want;
-    for (auto s : c.calls) {
-      for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"L", base::cat(l)}, {"D", base::cat(fx.detective)}})
-        for (auto at = s.find(from); at != std::string::npos; at = s.find(from)) s.replace(at, 1, to);
-      want.push_back(s);
-    }
-    EXPECT_EQ(calls, want) << c.name;
+    const auto named = [&](std::vector<std::string> list) {
+      for (auto& s : list)
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"L", base::cat(l)}, {"D", base::cat(fx.detective)}})
+          for (auto at = s.find(from); at != std::string::npos; at = s.find(from)) s.replace(at, 1, to);
+      return list;
+    };
+    EXPECT_EQ(calls, named(c.calls)) << c.name;
+    std::vector<std::string> messages;
+    for (const auto& m : log_fx::logged(fx.w)) messages.push_back(m.substr(m.find("kind "), m.find(" at ") - m.find("kind ")));
+    EXPECT_EQ(messages, named(c.messages)) << c.name;
     const auto p = fx.person(l);
     EXPECT_EQ(fx.arrested(l), c.gave_up) << c.name;
     if (fights) {
