@@ -7,6 +7,7 @@
 
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -329,7 +330,7 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
       if (orders::new_order_open(o))
         orders::order_prefer(o, o.calls.shown_hood(o, s, lt));
       else
-        o.calls.view_open(o, s, p);
+        orders::view_open(o, s, p, o.orders.ord.view_at);
     }
     return;
   }

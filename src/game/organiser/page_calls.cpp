@@ -220,7 +220,6 @@ PageCalls PageCalls::standard() {
   };
   c.audit_view = [](Organiser& o, Sess& s) { money::audit_view(o, s, o.money.audit_pos); };
   c.law_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t side) { money::law_entry(o, s, keep, side); };
-  c.audit_open = money::audit_open;
   c.drop_card = [](Organiser& o, bool lawyer) -> bool {
     if (!lawyer) return money::audit_drop(o);
     if (!o.money.law_card) return false;
@@ -242,7 +241,6 @@ PageCalls PageCalls::standard() {
     if (show) money::law_view(o, s, false, 0, o.money.law_job_pos);
   };
   c.crime_counts = [](const Sess& s) { return money::crime_counts(s.world); };
-  c.legal_open = money::legal_open;
   c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
   c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
   c.law_card_open = money::law_card_open;
@@ -250,7 +248,6 @@ PageCalls PageCalls::standard() {
   c.crime_entries = [](const Sess& s, std::uint8_t type) { return money::crime_entries(s.world, type).size(); };
   c.ord_click = orders::ord_click;
   c.clip_click = orders::clip_click;
-  c.view_open = [](Organiser& o, Sess& s, std::uint32_t lt) { orders::view_open(o, s, lt, o.orders.ord.view_at); };
   c.clip_open_card = [](Organiser& o, Sess& s) { orders::clip_open_card(o, s); };
   c.clip_open_picker = orders::clip_open_picker;
   c.pick_request = orders::pick_request;

@@ -205,7 +205,6 @@ struct PageCalls {
   // The money pages.
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> acc_entry;
   std::function<void(Organiser&, Sess&, bool, std::uint8_t)> law_entry;
-  std::function<void(Organiser&, Sess&)> audit_open;
   // The gang's target lists hold a person to audit; the accountant's queued
   // audits shown.
   std::function<bool(Organiser&, Sess&)> audit_targets;
@@ -218,7 +217,6 @@ struct PageCalls {
   // from the view position when asked.
   std::function<void(Organiser&, Sess&, bool show)> law_jobs;
   std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
-  std::function<void(Organiser&, Sess&)> legal_open;
   // Whether the gang's legal list is empty.
   std::function<bool(Organiser&, Sess&)> legal_empty;
   // Whether the clipboard's lists 8, 26 and 29 of the player's gang hold anyone.
@@ -232,7 +230,6 @@ struct PageCalls {
   // The orders pages.
   std::function<void(Organiser&, Sess&, orders::OrdBtn, std::int64_t)> ord_click;
   std::function<void(Organiser&, Sess&, clipboard::ClipBtn, std::int64_t)> clip_click;
-  std::function<void(Organiser&, Sess&, std::uint32_t)> view_open;
   std::function<void(Organiser&, Sess&)> clip_open_card;
   std::function<bool(Organiser&, Sess&)> clip_open_picker;
   std::function<std::optional<PickAsk>(Organiser&, Sess&)> pick_request;

@@ -99,7 +99,6 @@ struct Actions : ::testing::Test {
     c.res_zones = [this] { return zones; };
     c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("acc_entry " + n(r) + " " + n(a)); };
     c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("law_entry " + n(r) + " " + n(a)); };
-    c.audit_open = plain("audit_open");
     c.drop_card = [this](Organiser&, bool lawyer) {
       note(lawyer ? "drop law card" : "drop audit card");
       return true;
@@ -116,7 +115,6 @@ struct Actions : ::testing::Test {
     (*raw)[orders::subs_of(0, 6, false)[3]] = {sim::orders::order_issue::Block{1, 1}};
     o.orders.clip.raw_cache = raw;
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
-    c.legal_open = plain("legal_open");
     c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
       note("law_card_open " + n(who == law) + " " + n(kind));
     };
@@ -134,7 +132,6 @@ struct Actions : ::testing::Test {
     c.clip_click = [this](Organiser&, Sess&, clipboard::ClipBtn b, std::int64_t v) {
       note("clip_click " + n(static_cast<int>(b)) + " " + n(v));
     };
-    c.view_open = plain("view_open");
     c.clip_open_card = plain("clip_open_card");
     c.clip_open_picker = [this](Organiser&, Sess&) {
       note("clip_open_picker");
@@ -319,7 +316,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.orders.lt_panel && t.o.orders.lt_panel == t.o.money.acc_view; }, {}},
       {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {},
        [](auto& t) { return t.o.overlay_bits == views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[3]); }, {}},
-      {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
+      {"audit order: a new audit card for the accountant", Page::Accountant, acc_btn(AccBtn::AuditOrder), {},
+       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->accountant == t.acc; }, {}},
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
       {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
@@ -408,7 +406,12 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
        [](auto& t) { t.o.money.crime_pos = 4; },
        [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
-      {"lawyer's legal view", Page::Lawyer, law_btn(LawBtn::Tab, 4), {}, {}, {"legal_open"}},
+      {"lawyer's legal view: the list from its top", Page::Lawyer, law_btn(LawBtn::Tab, 4),
+       [](auto& t) {
+         t.o.money.law_scroll = 3;
+         t.o.money.legal_who = 2;
+       },
+       [](auto& t) { return t.o.money.legal_view && t.o.money.law_scroll == 0 && t.o.money.legal_who == 0; }, {}},
       {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
        [](auto& t) { return !t.o.money.staff_tab && built(t) && !t.o.orders.clip.is_open; }, {}},
       {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },

@@ -6,6 +6,7 @@
 #include "game/organiser/actions.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/resources_page.hpp"
@@ -49,7 +50,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       if (acc) o.close_staff_tab(s, false);
       return;
     case AccBtn::AuditOrder:
-      o.calls.audit_open(o, s);
+      audit_open(o, s);
       return;
     case AccBtn::Card:
       return;

@@ -5,6 +5,7 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/money/legal.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "game/session/session.hpp"
@@ -136,7 +137,7 @@ void law_tab_button(Organiser& o, session::Session& s, std::optional<std::uint32
       return;
     }
     case 4:
-      o.calls.legal_open(o, s);
+      legal_open(o, s);
       return;
     default:
       o.orders.clip.open_payroll(s);
