@@ -28,7 +28,6 @@
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace sim::people {
 
@@ -122,7 +121,7 @@ void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { people:
 // A sighting: a hood hands it to its gangster, anybody else takes it.
 void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
   if (p.kind != HOOD_KIND) {
-    people::messages::delivery().on_message(p, w, run, enemy, SIGHTING);
+    people::messages::on_message(p, w, run, enemy, SIGHTING);
     return;
   }
   const auto gangster = w.obj(p.id).link(world::link_names::AT_BC);

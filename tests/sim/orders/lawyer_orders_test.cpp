@@ -8,11 +8,9 @@
 #include "sim/orders/order_state.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "staff_fx.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
-using sim::people::messages::Delivery;
 using namespace staff_fx;
 namespace law = sim::orders::lawyer;
 
@@ -138,9 +136,10 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   // and takes the target.
   f.w.obj_mut(car).data.vehicle()->drive_plan = formats::save::objects::vehicle::DrivePlan{4, std::nullopt};
   f.w.obj_mut(car).data.vehicle()->pos = {20, 20, 48, 48};
-  base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> msg{&Delivery::deliver_pending,
-                                                +[](Person& p, World&, PeopleRun&) { log("deliver ", p.tick_counter); }};
   Person p = f.order(0, 1 << 10);
+  // A message from himself waits for him; taking it changes nothing else.
+  const auto message_waits = [&] { return f.w.obj(f.a).link("+0x48").has_value(); };
+  f.w.obj_mut(f.a).links.push_back(world_fx::link("+0x48", world_fx::To{f.a}));
   auto ride = goal(goals::kind::CAR);
   ride.set_u8(12, 1);
   ride.set_pos(16, {20, 20, 48, 48});
@@ -156,12 +155,13 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{8, 6, 48, 48}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(f.w, car), std::vector<ObjId>{f.a});
   EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(message_waits());
   EXPECT_EQ(f.w.car_targets.at(car), Pos::at(20, 20, 48, 48));
   p.tick_counter = 7;
   law::tick(p, f.w, f.run);
   EXPECT_EQ(p.tick_counter, 8);
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{12, 3, 20, 30}));
-  EXPECT_EQ(seen.back(), "deliver 8");
+  EXPECT_FALSE(message_waits()) << "messages are taken at 8 of 16";
   p.goals.front().set_u8(12, 3);
   seen.clear();
   law::tick(p, f.w, f.run);

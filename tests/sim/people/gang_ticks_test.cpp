@@ -21,14 +21,12 @@
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 using namespace sim::people;
 using sim::world::Person;
 using sim::people::HoodSteps;
-using sim::people::messages::Delivery;
 using sim::world::World;
 using namespace sim::world::object;
 namespace goals = sim::world::goals;
@@ -63,11 +61,6 @@ struct Steps {
       +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a, std::uint8_t b, std::uint8_t c) {
         log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c);
       }};
-  base::TableSwap<Delivery, decltype(Delivery::on_message)> t{&Delivery::on_message, +[](Person& p, World&, PeopleRun&,
-                                                              std::optional<ObjId> from, std::uint8_t code) {
-                                        log("on_message ", p.id, " from ", from ? static_cast<int>(*from) : -1,
-                                            " code ", code);
-                                      }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::drop_dead_links_world)> v{&HoodSteps::drop_dead_links_world,
                                                  +[](World&, ObjId id) { log("drop_dead_links ", id); }};
 
@@ -244,25 +237,34 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
 }
 
 TEST(HoodTick, SightingsGoToTheGangster) {
-  // 0 the hood, 1 its gangster, 2 the enemy, 3 a gangster ticked as a hood.
+  // 0 the hood, 1 its gangster, 2 the enemy, 3 a gangster ticked as a hood,
+  // 4 a hood of gang 3 whom the enemy (gang 2) shoots at. A gangster told of
+  // the enemy reports the fight he sees to his gang (slot 0).
   struct Case {
     const char* name;
     ObjId looker;
     Ref gangster;
-    std::vector<std::string> sent;
+    std::vector<std::uint32_t> reported_by;
     std::uint64_t notes;
   };
-  for (const Case& c : {Case{"to the gangster", 0, To{1}, {"on_message 1 from 2 code 0"}, 0},
-                        Case{"no gangster", 0, Unresolved{9}, {}, 1},
-                        Case{"not a hood", 3, To{1}, {"on_message 3 from 2 code 0"}, 0}}) {
-    Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), hood(), gangster()});
+  for (const Case& c : {Case{"to the gangster", 0, To{1}, {1}, 0}, Case{"no gangster", 0, Unresolved{9}, {}, 1},
+                        Case{"not a hood", 3, To{1}, {3}, 0}}) {
+    Object rival = hood();
+    rival.data.part<rec::HoodBase>()->flags = 2;
+    Object shot_at = hood();
+    shot_at.data.part<rec::HoodBase>()->flags = 3;
+    Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), rival, gangster(), shot_at});
+    sim::world::goals::Goal shoot = goal(3);
+    shoot.set_ref(4 + 1);
+    Person enemy_now = f.person(2, {shoot});
+    Person::store(enemy_now, f.w);
     enemy = 2;
     Person p = f.person(c.looker, {goal(sim::world::goals::kind::STAND)}, 63);
     hood_tick(p, f.w, f.run);
-    std::vector<std::string> sent;
-    for (const auto& s : seen)
-      if (s.starts_with("on_message")) sent.push_back(s);
-    EXPECT_EQ(sent, c.sent) << c.name;
+    std::vector<std::uint32_t> reported_by;
+    for (const auto& m : f.w.logs.logs[0].lists[0])
+      if (m.kind == 2) reported_by.push_back(m.from);
+    EXPECT_EQ(reported_by, c.reported_by) << c.name;
     EXPECT_EQ(f.t.notes.count(NOTE_NO_GANGSTER), c.notes) << c.name;
   }
 }

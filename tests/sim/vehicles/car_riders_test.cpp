@@ -8,11 +8,9 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
-using sim::people::messages::Delivery;
 using namespace world_fx;
 using sim::world::ObjId;
 
@@ -83,28 +81,35 @@ TEST(CarRiders, AtItsStop) {
 
 // ---- letting riders out --------------------------------------------------------
 
-struct Told {
-  ObjId person;
-  bool sender;
-  std::uint8_t code;
-  bool operator==(const Told&) const = default;
-};
-thread_local std::vector<Told> told;
-thread_local std::optional<ObjId> leaves;  // the rider who gets out on the message
-void record_message(sim::world::Person& p, sim::world::World& w, sim::people::PeopleRun&,
-                    std::optional<ObjId> sender, std::uint8_t code) {
-  told.push_back({p.id, sender.has_value(), code});
-  if (leaves == p.id)
-    for (ObjId car = 0; car < w.objects.size(); ++car) sim::vehicles::car_riders::remove_passenger(w, car, p.id);
+// The riders' state of the ride: 3 once told the car has arrived.
+std::uint8_t ride_state(const sim::world::World& w, ObjId id) {
+  const auto p = sim::world::Person::load(w, id);
+  return p && !p->goals.empty() ? p->goals.front().u8(0x0C) : 0xFF;
 }
 
-// Two cars (0, 5) and riders 1 to 3 (0) and 6 (5); person 4 is no getting-out kind.
-sim::world::World arrivals() {
+// Two cars (0, 5) and riders 1 to 3 (0) and 6 (5), lawyers riding with an
+// order; person 4 is no getting-out kind. `leaves` rides as a gangster, who
+// gets out of the car on the message.
+sim::world::World arrivals(std::optional<ObjId> leaves = std::nullopt) {
   std::vector<Object> objs{obj(Class::Car, 50), obj(Class::Civilian, 1), obj(Class::Civilian, 2),
                            obj(Class::Civilian, 3), obj(Class::Civilian, 4), obj(Class::Car, 55),
                            obj(Class::Civilian, 6)};
-  for (int i : {1, 2, 3, 6}) objs[i].data.entity()->kind = 27;
+  for (int i : {1, 2, 3, 4, 6}) {
+    objs[i].data.entity()->kind = i == 4 ? 0x10 : 27;
+    objs[i].data.civilian()->base.route.emplace().head.order_id = 7;
+  }
+  if (leaves) {
+    objs[*leaves].data.entity()->kind = 28;
+    objs[*leaves].links.push_back(link("+0x154", To{0}));
+  }
   auto w = world_of(std::move(objs));
+  for (ObjId id : {1u, 2u, 3u, 4u, 6u}) {
+    auto p = *sim::world::Person::load(w, id);
+    auto ride = sim::world::goals::Goal::make(sim::world::goals::kind::CAR);
+    ride.set_u8(0x0C, 2);
+    p.goals = {ride};
+    sim::world::Person::store(p, w);
+  }
   for (ObjId p : {1u, 4u, 2u, 3u}) sim::vehicles::car_riders::add_passenger(w, 0, p);
   sim::vehicles::car_riders::add_passenger(w, 5, 6);
   w.obj_mut(5).data.vehicle()->pos.x = 9;  // short of its stop
@@ -112,33 +117,34 @@ sim::world::World arrivals() {
   return w;
 }
 
+std::vector<int> told(const sim::world::World& w) {
+  std::vector<int> out;
+  for (ObjId id : {1u, 2u, 3u, 4u, 6u})
+    if (ride_state(w, id) == 3) out.push_back(static_cast<int>(id));
+  return out;
+}
+
 TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
   for (bool fix : {false, true}) {
-    told.clear();
-    leaves.reset();
-    base::TableSwap swap{&Delivery::on_message, &record_message};
     auto w = arrivals();
     w.faults.set("QZ7", fix);
     sim::tick::run::TickState tick;
     sim::vehicles::car_riders::deliver_out(w, tick);
-    std::vector<Told> want{{1, false, 6}, {2, false, 6}, {3, false, 6}};
-    if (!fix) want.insert(want.begin(), Told{6, false, 6});
-    EXPECT_EQ(told, want) << fix;
+    EXPECT_EQ(told(w), fix ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 2, 3, 6})) << fix;
+    EXPECT_EQ(ride_state(w, 4), 2) << "no getting-out kind";
     EXPECT_TRUE(w.rider_words.empty());
   }
 }
 
+// Riders are told in the car's order (1, 4, 2, 3): the one who gets out
+// ends the walk, so 3 is never told.
 TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {
-  told.clear();
-  leaves = 2;
-  base::TableSwap swap{&Delivery::on_message, &record_message};
-  auto w = arrivals();
+  auto w = arrivals(2);
   w.rider_words = {0};
   sim::tick::run::TickState tick;
   sim::vehicles::car_riders::deliver_out(w, tick);
-  EXPECT_EQ(told, (std::vector<Told>{{1, false, 6}, {2, false, 6}}));
+  EXPECT_EQ(told(w), (std::vector<int>{1, 2}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 4, 3}));
-  leaves.reset();
 }
 
 }  // namespace

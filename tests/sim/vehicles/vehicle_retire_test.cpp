@@ -5,11 +5,10 @@
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/messages/delivery.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
-using sim::people::messages::Delivery;
 using namespace world_fx;
 using sim::world::ObjId;
 
@@ -56,13 +55,19 @@ TEST(RetireVehicle, TakesItOutOfEverything) {
 }
 
 TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
-  // The riders dropped are not told.
-  base::TableSwap quiet{&Delivery::on_message,
-                             +[](sim::world::Person&, sim::world::World&, sim::people::PeopleRun&,
-                                 std::optional<ObjId>, std::uint8_t) { ADD_FAILURE() << "a rider was told"; }};
+  // The riders dropped are not told: the rider, a lawyer on his way, would
+  // end his ride (state 3) on the car's arrival.
   auto w = fleet();
+  w.obj_mut(4).data.entity()->kind = 27;
+  w.obj_mut(4).data.civilian()->base.route.emplace().head.order_id = 7;
+  auto rider = *sim::world::Person::load(w, 4);
+  auto ride = sim::world::goals::Goal::make(sim::world::goals::kind::CAR);
+  ride.set_u8(0x0C, 2);
+  rider.goals = {ride};
+  sim::world::Person::store(rider, w);
   sim::vehicles::vehicle_retire::retire_vehicle(w, 1, true);
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{link("+0x10", To{0})}));
+  EXPECT_EQ(sim::world::Person::load(w, 4)->goals.front().u8(0x0C), 2);
   sim::vehicles::vehicle_retire::retire_vehicle(w, 3, false);
   EXPECT_TRUE(w.lists.rows[12].empty());
   EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 3));

@@ -27,7 +27,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/messages/delivery.hpp"
+#include "sim/people/messages/messages.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace sim::orders::accountant {
@@ -108,7 +108,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
     case RIDING: {
       const std::uint8_t before = p.tick_counter;
       p.tick_counter = static_cast<std::uint8_t>(before + 1);
-      if ((before & 15) == 7) people::messages::delivery().deliver_pending(p, w, run);
+      if ((before & 15) == 7) people::messages::deliver_pending(p, w, run);
       if (!has_car) return;
       if (const auto* e = w.obj(car).data.entity()) p.pos = e->pos;
       return;

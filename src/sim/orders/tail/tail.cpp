@@ -27,7 +27,6 @@
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/messages/delivery.hpp"
 #include "sim/world/block_grid.hpp"
 
 namespace sim::orders::tail {
@@ -339,11 +338,11 @@ void Follow::tick() {
     if ((word & IN_SIGHT) != 0) {
       if (!people::hood_goals::tail_sees(p, w, run, target)) {
         if (following()) goal().set_u16(WORD, static_cast<std::uint16_t>(goal().u16(WORD) & ~IN_SIGHT));
-        people::messages::delivery().on_message(p, w, run, p.id, MSG_LOST);
+        people::messages::on_message(p, w, run, p.id, MSG_LOST);
       }
     } else if (people::hood_goals::tail_finds(p, w, run, target)) {
       if (following()) goal().set_u16(WORD, static_cast<std::uint16_t>(goal().u16(WORD) | IN_SIGHT));
-      people::messages::delivery().on_message(p, w, run, p.id, MSG_FOUND);
+      people::messages::on_message(p, w, run, p.id, MSG_FOUND);
     }
     if (!following()) return;
   }

@@ -18,7 +18,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
+#include "sim/people/messages/messages.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace sim::people::hood_goals {
@@ -182,7 +182,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     case RIDING: {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
       if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
-      if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
+      if (p.tick_counter % 16 == 8) people::messages::deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::DockGroup) return;
       auto leader = w.obj(p.id).link(world::link_names::AT_BC);
       auto to = leader ? leader->to() : std::nullopt;
@@ -215,7 +215,7 @@ void hoodbase_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING:
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
+      if (p.tick_counter % 16 == 8) people::messages::deliver_pending(p, w, run);
       return;
     case GETTING_OUT: {
       const auto car = car_of(p.goals.front());

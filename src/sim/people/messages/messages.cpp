@@ -12,7 +12,6 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/messages/delivery.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace sim::people::messages {
@@ -59,7 +58,7 @@ void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) 
       }
       const auto [sender, code] = it->second.back();
       it->second.pop_back();
-      people::messages::delivery().on_message(p, w, run, sender, code);
+      people::messages::on_message(p, w, run, sender, code);
     }
   }
   if (p.kind == kind::HOOD && out_of_play(p)) return;
@@ -70,7 +69,7 @@ void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) 
   const auto* actor = w.obj(p.id).data.actor();
   const std::uint8_t code = actor ? actor->message_kind : 0;
   people::remove_pending(w.obj_mut(p.id).links);
-  people::messages::delivery().on_message(p, w, run, *sender, code);
+  people::messages::on_message(p, w, run, *sender, code);
 }
 
 void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
@@ -123,7 +122,7 @@ void send(world::World& w, people::PeopleRun& run, ObjId receiver, std::optional
   if (!live(w, receiver)) return;
   auto p = run.load(w, receiver);
   if (!p) return;
-  people::messages::delivery().on_message(*p, w, run, sender, code);
+  people::messages::on_message(*p, w, run, sender, code);
   run.store(w, *p);
 }
 

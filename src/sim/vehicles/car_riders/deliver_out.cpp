@@ -7,7 +7,7 @@
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/messages/delivery.hpp"
+#include "sim/people/messages/messages.hpp"
 
 namespace sim::vehicles::car_riders {
 
@@ -31,7 +31,7 @@ void deliver_out(world::World& w, tick::run::TickState& tick) {
       if (gets_out(w, rider))
         if (auto person = world::Person::load(w, rider)) {
           person->flags64 |= tick.person_flags.bits(rider);
-          people::messages::delivery().on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
+          people::messages::on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
           run.store(w, *person);
         }
       riders = passengers(w, vehicle);

@@ -22,14 +22,12 @@
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
 using sim::orders::squad::Alarms;
 using sim::people::HoodSteps;
-using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -104,22 +102,25 @@ struct Fx {
   }
 };
 
+// The shot's target reports to his gang (slot 1) that he is under attack.
+std::vector<sim::world::message_log::LogMessage> attack_reports(const World& w) {
+  std::vector<sim::world::message_log::LogMessage> out;
+  for (const auto& m : w.logs.logs[1].lists[0])
+    if (m.kind == 0) out.push_back(m);
+  return out;
+}
+
 // Records the calls out of the goal.
 struct Doubles {
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> find{
-      &HoodSteps::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
-        calls_seen.push_back(base::cat("find_enemy ", extra));
+      &HoodSteps::find_enemy, +[](sim::world::Person&, World& w, sim::people::PeopleRun&, std::uint32_t extra) {
+        calls_seen.push_back(base::cat("find_enemy ", extra, " after ", attack_reports(w).size(), " reports"));
         return next_enemy;
       }};
   base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarm{
       &Alarms::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
                                std::uint8_t a, std::uint8_t b) {
         calls_seen.push_back(base::cat("alarm ", by, " ", r, " ", int(a), " ", int(b)));
-      }};
-  base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
-      &Delivery::on_message, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
-                              std::uint8_t code) {
-        calls_seen.push_back(base::cat("message ", int(code), " to ", p.id, " from ", from ? int(*from) : -1));
       }};
   Doubles() {
     calls_seen.clear();
@@ -160,10 +161,14 @@ TEST(Shoot, PhasesToAKill) {
   // for a tick, then the weapon goes away and the goal ends.
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 0xFF}));
   EXPECT_EQ(p.heading, 2);  // back to eight facings
-  const std::string id = std::to_string(target), me = std::to_string(p.id);
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me,
-                                                   "find_enemy " + std::to_string(target + 1),
-                                                   "find_enemy 0"}));
+  // The shot tells the target first: he reports the attack before the
+  // shooter looks for the next enemy.
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"find_enemy " + std::to_string(target + 1) + " after 1 reports",
+                                                   "find_enemy 0 after 1 reports"}));
+  const auto reports = attack_reports(fx.w);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].from, target);
+  EXPECT_EQ(reports[0].pos, sim::world::Pos::at(7, 5, 48, 48));
   EXPECT_EQ(crime_fx::crimes(fx.w), (std::vector<std::string>{base::cat("crime ", leader, " true ", target, " type 26")}));
   // The target falls: dying, with the dying goal alone.
   const auto fallen = *sim::world::Person::load(fx.w, target);
@@ -270,6 +275,7 @@ TEST(Shoot, LostTargetAndWeaponPutAway) {
   // no target: aim becomes put away, which with one frame ends the goal.
   EXPECT_TRUE(p.goals.empty());
   EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(attack_reports(fx.w).empty()) << "no shot, no message";
 }
 
 TEST(Shoot, MovedAndRunTo) {

@@ -11,12 +11,10 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -91,20 +89,19 @@ TEST(Tail, LosingTheTargetClearsTheMarkAndTellsTheLeader) {
   auto p = fx.tailer();
   fx.w.obj_mut(p.id).links.push_back(world_fx::link("+0xBC", sim::world::object::To{leader}));
   p.goals.front().set_u16(hg::TAIL_FLAGS, hg::TARGET_IN_SIGHT);
-  std::vector<int> codes;
-  static std::vector<int>* seen = nullptr;
-  seen = &codes;
-  base::TableSwap<Delivery, decltype(Delivery::on_message)> m{
-      &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId>,
-                              std::uint8_t code) { seen->push_back(code); }};
+  // The leader counts his tails again on the message; 9 stands for "not told".
+  const auto tails = [&] { return sim::world::Person::load(fx.w, leader)->head->value; };
+  auto l = *sim::world::Person::load(fx.w, leader);
+  l.head->value = 9;
+  fx.run.store(fx.w, l);
   p.tick_counter = 16;
   hg::hood_tail_tick(p, fx.w, fx.run);  // still in sight: nothing
-  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(tails(), 9u);
   fx.w.obj_mut(fx.target).data.entity()->pos.x = 19;  // out of sight, 14 tiles away
   p.tick_counter = 48;  // the next check at speed 1
   p.goals.front().sub.clear();
   hg::hood_tail_tick(p, fx.w, fx.run);
-  EXPECT_EQ(codes, std::vector<int>{hg::TARGET_LOST});
+  EXPECT_EQ(tails(), 0u) << "told: no member holds a tail";
   EXPECT_EQ(p.goals.front().u16(hg::TAIL_FLAGS) & hg::TARGET_IN_SIGHT, 0);
   EXPECT_EQ(fx.null_leader(), 0u);
 }

@@ -18,7 +18,6 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace {
@@ -31,7 +30,6 @@ using sim::world::Person;
 using sim::orders::gangster_orders::SquadOrders;
 using sim::people::HoodSteps;
 using sim::people::RouteSteps;
-using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -42,7 +40,6 @@ using world_fx::obj;
 thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
 void prune(Person& p, World&, PeopleRun&) { note("prune", p); }
-void deliver(Person& p, World&, PeopleRun&) { note("deliver", p); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
 void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
@@ -52,10 +49,22 @@ bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, cons
   return true;
 }
 
+// A message left pending for the person by himself, which changes nothing
+// when he takes it: whether it is still there tells whether he took his
+// messages.
+void leave_message(World& w, ObjId id) { w.obj_mut(id).links.push_back({"+0x48", {0, 0, 0}, To{id}}); }
+bool message_waits(const World& w, ObjId id) { return w.obj(id).link("+0x48").has_value(); }
+// One tick with a message waiting; a taken one is noted as "deliver".
+template <class Tick>
+void tick_with_message(Person& p, World& w, Tick tick) {
+  if (!message_waits(w, p.id)) leave_message(w, p.id);
+  tick();
+  if (!message_waits(w, p.id)) note("deliver", p);
+}
+
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
   base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> c{&HoodSteps::prune_and_look, &prune};
-  base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> d{&Delivery::deliver_pending, &deliver};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
   base::TableSwap<HoodSteps, decltype(HoodSteps::hood_tick)> f{&HoodSteps::hood_tick, &hood_tick};
   base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
@@ -212,7 +221,7 @@ TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
   Fx fx;
   Person p = fx.load(1, {car_goal(0, 2)});
   p.tick_counter = 0;
-  for (int i = 0; i < 256; ++i) hg::hood_vehicle_tick(p, fx.w, fx.run);
+  for (int i = 0; i < 256; ++i) tick_with_message(p, fx.w, [&] { hg::hood_vehicle_tick(p, fx.w, fx.run); });
   std::vector<std::string> want;
   for (int v = 1; v <= 256; ++v) {
     const int c = v % 256;
@@ -249,9 +258,9 @@ TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
   EXPECT_TRUE(fx.off_map(1));
   p.tick_counter = 7;
-  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
-  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  for (int i = 0; i < 2; ++i) tick_with_message(p, fx.w, [&] { hg::hoodbase_vehicle_tick(p, fx.w, fx.run); });
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"deliver 1 8"}));
+  std::erase_if(fx.w.obj_mut(1).links, [](const auto& l) { return l.field == "+0x48"; });
   p.goals.front().set_u8(hg::CAR_PHASE, 3);
   hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
   EXPECT_TRUE(p.goals.empty());

@@ -18,7 +18,6 @@
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
-#include "sim/people/messages/delivery.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace {
@@ -33,7 +32,6 @@ using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::people::HoodSteps;
 using sim::people::RouteSteps;
-using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -42,11 +40,8 @@ using world_fx::obj;
 
 thread_local std::vector<std::string> seen;
 
-void record(Person& p, World&, PeopleRun&, std::optional<ObjId> sender, std::uint8_t code) {
-  seen.push_back(base::cat(p.id, "<", sender ? static_cast<int>(*sender) : -1, ":", code));
-}
 void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
-void prune(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("prune ", p.id)); }
+void prune(Person& p, World& w, PeopleRun&) { seen.push_back(w.obj(p.id).link("+0x48") ? "prune" : "prune taken"); }
 
 // A person of the class with a record kind, at a tile, with a route head
 // when `order`, of gang `gang` (15: none) for gang people.
@@ -100,43 +95,39 @@ struct Fx {
 TEST(Messages, PendingDelivery) {
   Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::Gangster, 0x1C, 2, 2, true, 1),
          person(Class::Civilian, 0x10, 3, 3)});
-  base::TableSwap on{&Delivery::on_message, &record};
-  // The plain person's one slot: the last post wins, and the link goes.
+  // The plain person's one slot: the last post wins, and the link goes. Its
+  // code 6 (car arrived) ends the head goal.
   auto& civ = fx.w.obj_mut(0);
   civ.links.push_back({"+0x48", {0, 0, 0}, To{2}});
-  civ.data.actor()->message_kind = 4;
+  civ.data.actor()->message_kind = 6;
   Person p0 = fx.load(0);
+  p0.goals = {goal(gk::WALK)};
   msg::deliver_pending(p0, fx.w, fx.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0<2:4"}));
+  EXPECT_EQ(p0.goals.front().u8(0x0C), 3);
   EXPECT_FALSE(fx.w.obj(0).link("+0x48"));
   // An unresolved sender delivers nothing and the link stays.
+  p0.goals = {goal(gk::WALK)};
   fx.w.obj_mut(0).links.push_back(
       {"+0x48", {0, 0, 0}, sim::world::object::Unresolved{77, sim::world::object::Lookup::ById}});
   msg::deliver_pending(p0, fx.w, fx.run);
-  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(p0.goals.front().u8(0x0C), 0);
   EXPECT_TRUE(fx.w.obj(0).link("+0x48"));
 
-  // A gangster's list: newest first; out of play keeps it.
-  seen.clear();
-  fx.markers.gangster_msgs[1] = {{0, 2}, {2, 5}, {0, 9}};
+  // A gangster's list: newest first; out of play keeps it. In close combat
+  // code 13 makes the sender the opponent and 18 clears the state: newest
+  // first ends with sender 2 as the opponent and state 0.
+  fx.markers.gangster_msgs[1] = {{0, 18}, {2, 13}, {0, 13}};
   Person g = fx.load(1);
+  g.goals = {goal(gk::MELEE)};
   g.bits_24b = 1;
   msg::deliver_pending(g, fx.w, fx.run);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(g.goals.front().u32(8), 0u);
   EXPECT_EQ(fx.markers.gangster_msgs.at(1).size(), 3u);
   g.bits_24b = 0;
   msg::deliver_pending(g, fx.w, fx.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1<0:9", "1<2:5", "1<0:2"}));
+  EXPECT_EQ(g.goals.front().u32(8), 2u + 1u);
+  EXPECT_EQ(g.goals.front().u8(0x0C), 0);
   EXPECT_FALSE(fx.markers.gangster_msgs.contains(1));
-}
-
-// The holder's changes reach the receiver, and the receiver's changes to the
-// holder come back.
-void touch_holder(Person& p, World& w, PeopleRun& run, std::optional<ObjId>, std::uint8_t code) {
-  seen.push_back(base::cat(p.id, " sees ", Person::load(w, 0)->goals.size(), " ", code));
-  Person holder = *run.load(w, 0);
-  holder.goals.push_back(goal(sim::world::goals::kind::STAND));
-  run.store(w, holder);
 }
 
 TEST(Messages, SendAndSendHolding) {
@@ -161,12 +152,23 @@ TEST(Messages, SendAndSendHolding) {
   EXPECT_EQ(fx.goals(1).front().u8(0x0C), 0);
   fx.w.dead.erase(1);
 
-  base::TableSwap on{&Delivery::on_message, &touch_holder};
+  // Holding: the holder's changes reach the receiver (code 13 copies the
+  // sender's close-combat bytes), and the receiver's come back (a blow, code
+  // 17, hands the receiver's byte 0x0E to the sender's head goal).
+  fx.give(1, {goal(gk::MELEE)});
   Person holder = fx.load(0);
-  holder.goals = {goal(gk::WALK), goal(gk::WALK)};
-  msg::send_holding(holder, fx.w, fx.run, 1, 0, 21);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1 sees 2 21"}));
-  EXPECT_EQ(holder.goals.size(), 3u);
+  Goal own = goal(gk::MELEE);
+  for (std::size_t at : {0x0Du, 0x0Eu, 0x0Fu}) own.set_u8(at, static_cast<std::uint8_t>(at));
+  holder.goals = {own};
+  msg::send_holding(holder, fx.w, fx.run, 1, 0, 13);
+  const Goal told = fx.goals(1).front();
+  EXPECT_EQ(told.u32(8), 1u);
+  EXPECT_EQ(told.u8(0x0D), 0x0D);
+  EXPECT_EQ(told.u8(0x0F), 0x0F);
+  holder.goals.front().set_u8(0x0E, 0);
+  msg::send_holding(holder, fx.w, fx.run, 1, 0, 17);
+  EXPECT_EQ(fx.goals(1).front().u8(0x0C), 4);
+  EXPECT_EQ(holder.goals.front().u8(0x0E), 0x0E);
 }
 
 TEST(Messages, CodesByKind) {
@@ -448,7 +450,6 @@ namespace {
 
 TEST(Messages, ScanLooksCadence) {
   Fx fx({person(Class::Hood, 0x1D, 1, 1, true, 1), person(Class::Civilian, 0x10, 2, 2)});
-  base::TableSwap on{&Delivery::on_message, &record};
   base::TableSwap look{&HoodSteps::prune_and_look, &prune};
   auto run_at = [&](std::uint8_t speed, bool fast, std::uint8_t counter) {
     seen.clear();
@@ -459,8 +460,10 @@ TEST(Messages, ScanLooksCadence) {
     Person p = fx.load(0);
     p.tick_counter = counter;
     sim::people::scan_looks(p, fx.w, fx.run, fast);
+    // "M": the waiting message was taken, before or after the look.
     std::string out;
-    for (const auto& s : seen) out += s.starts_with("prune") ? "L" : "M";
+    for (const auto& s : seen) out += s == "prune" ? "L" : "ML";
+    if (out.find('M') == std::string::npos && !fx.w.obj(0).link("+0x48")) out += "M";
     return out;
   };
   // Speed 0 counts as 1: messages at 8 mod 16, looks at multiples of 32.

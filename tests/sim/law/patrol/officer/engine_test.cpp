@@ -8,11 +8,9 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/law/patrol/officer/shoot.hpp"
-#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
-using sim::people::messages::Delivery;
 using namespace officer_fx;
 namespace off = sim::law::patrol::officer;
 namespace gk = sim::world::goals::kind;
@@ -118,10 +116,6 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
     fx.w.tables.hit_table.rows.assign(7, hits);
     fx.w.tables.damage_table.rows.assign(7, std::vector<std::int32_t>(32, 0));
     const ObjId target = fx.hood(8, 5);
-    calls.clear();
-    base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
-        &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
-                                std::uint8_t kind) { calls.push_back(base::cat("message ", kind, from ? " from" : "")); }};
     auto cop = fx.person(fx.cop1);
     Goal g = Goal::make(3);
     g.set_u32(8, target + 1);
@@ -140,7 +134,11 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
       else fired.push_back(n);
       EXPECT_EQ(cop.goals.front().u8(12), tick == 3 ? 2 : 3) << tick;
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"message 4 from"}));
+    // The shot tells the target, who reports the attack to his gang (slot 1).
+    const auto& reports = fx.w.logs.logs[1].lists[0];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, 0);
+    EXPECT_EQ(reports[0].from, target);
   }
   ASSERT_EQ(fired.size(), 2u);
   EXPECT_GT(fired[1], 0u);
