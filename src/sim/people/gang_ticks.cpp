@@ -11,13 +11,16 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/orders/tail/tail.hpp"
+#include "sim/people/actor_message_links.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/people/goals/steps.hpp"
 #include "sim/people/hood_fix_refs.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/people/pace.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
@@ -146,7 +149,7 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
     if (c % 32 == 31) prune_and_look(p, w, run);
   } else {
     if (c % 32 == 16) prune_and_look(p, w, run);
-    if (c % period(w, 20) == 0) people::hood_steps().pace_person(p, w, run);
+    if (c % period(w, 20) == 0) pace::pace_person(p, w, run);
   }
   if (p.tick_counter % 64 == 0)
     if (auto enemy = people::hood_steps().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
@@ -201,7 +204,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.bits_24b == 2) return;
   if (!p.head) {
     if (p.bits_24b == 1) {
-      people::hood_steps().begin_dying(p, w, run);
+      hood_goals::begin_dying(p, w, run);
     } else {
       WorldCtx ctx(w, run, 0);
       goals::start_goal_for_order(p, p.goals, ctx);
@@ -210,7 +213,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   }
   if (p.goals.empty()) {
     if (p.bits_24b != 0) {
-      people::hood_steps().begin_dying(p, w, run);
+      hood_goals::begin_dying(p, w, run);
       return;
     }
     for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
@@ -235,13 +238,13 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   switch (k) {
     case world::goals::kind::STAND:
     case world::goals::kind::WALK: stand_walk(p, w, run, k); return;
-    case 3: people::hood_steps().shoot_tick(p, w, run); return;
-    case 4: people::hood_steps().hood_die_tick(p, w, run); return;
+    case 3: hood_goals::shoot_tick(p, w, run); return;
+    case 4: hood_goals::hood_die_tick(p, w, run); return;
     case world::goals::kind::COMPOUND:
       if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
-      if (p.tick_counter % period(w, 20) == 0) people::hood_steps().pace_person(p, w, run);
+      if (p.tick_counter % period(w, 20) == 0) pace::pace_person(p, w, run);
       if (p.tick_counter % 16 == 8) deliver_messages(p, w, run);
-      if (head_kind(p) == world::goals::kind::COMPOUND) people::hood_steps().hood_tail_tick(p, w, run);
+      if (head_kind(p) == world::goals::kind::COMPOUND) hood_goals::hood_tail_tick(p, w, run);
       return;
     case world::goals::kind::SEARCH: scan_step(p, w, run, false); return;
     case world::goals::kind::THROW: throw_step(p, w, run); return;
@@ -276,7 +279,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   }
   // A squad that only waits for its messages.
   if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
-    people::hood_steps().drop_dead_links_world(w, p.id);
+    actor_message::drop_dead_links_world(w, p.id);
     deliver_messages(p, w, run);
     lead_squad(p, w, run);
     return;

@@ -20,7 +20,10 @@
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/hood_steps.hpp"
+#include "sim/people/pace.hpp"
 
 namespace {
 
@@ -40,17 +43,12 @@ void log(const A&... parts) {
   seen.push_back(base::cat(parts...));
 }
 
-// The gang members' calls into later subsystems, recorded as empty steps;
-// find_enemy answers `enemy`.
+// The gang members' looking around and enemy search, recorded as empty
+// steps; find_enemy answers `enemy`.
 struct Steps {
   using Step = void (*)(Person&, World&, PeopleRun&);
   using Alarms = sim::orders::squad::Alarms;
 
-  base::TableSwap<HoodSteps, Step> a{&HoodSteps::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
-  base::TableSwap<HoodSteps, Step> b{&HoodSteps::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
-  base::TableSwap<HoodSteps, Step> c{&HoodSteps::hood_die_tick, +[](Person& p, World&, PeopleRun&) { log("hood_die_tick ", p.id); }};
-  base::TableSwap<HoodSteps, Step> d{&HoodSteps::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
-  base::TableSwap<HoodSteps, Step> g{&HoodSteps::pace_person, +[](Person& p, World&, PeopleRun&) { log("pace_person ", p.id); }};
   base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
                                         log("find_enemy ", p.id, " ", extra);
@@ -61,8 +59,6 @@ struct Steps {
       +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a, std::uint8_t b, std::uint8_t c) {
         log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c);
       }};
-  base::TableSwap<HoodSteps, decltype(HoodSteps::drop_dead_links_world)> v{&HoodSteps::drop_dead_links_world,
-                                                 +[](World&, ObjId id) { log("drop_dead_links ", id); }};
 
   Steps() {
     seen.clear();
@@ -157,6 +153,11 @@ TEST(GangTicks, NewOrderWrapsItsCounter) {
   EXPECT_EQ(counter, 0);
 }
 
+// Which step runs, by the head goal and the counter. The looks and the
+// enemy search are recorded; the other steps show in what they leave: the
+// shot without a target searches (mode 0) and ends, the fall counts its
+// tick, the pace step of a person of no pacing kind counts its
+// note, and the tail step queues a stand in the tail goal.
 TEST(HoodTick, StepsByHeadGoal) {
   struct Case {
     const char* name;
@@ -166,7 +167,7 @@ TEST(HoodTick, StepsByHeadGoal) {
     std::vector<std::string> want;
   };
   for (const Case& c : {
-           Case{"shooting", 3, 1, 1, {"shoot_tick 0"}},
+           Case{"shooting", 3, 1, 1, {"find_enemy 0 0", "shoot_tick 0"}},
            Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
            Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 24, speed 2", sim::world::goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
@@ -187,7 +188,7 @@ TEST(HoodTick, StepsByHeadGoal) {
            Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
            Case{"watch at 31", sim::world::goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
        }) {
-    Fx f({hood()});
+    Fx f({member(Class::Hood, 0x1E)});
     f.w.speed = c.speed;
     sim::world::goals::Goal g = goal(c.kind);
     if (c.kind == sim::world::goals::kind::WALK) {
@@ -199,6 +200,13 @@ TEST(HoodTick, StepsByHeadGoal) {
     }
     Person p = f.person(0, {g}, c.counter);
     hood_tick(p, f.w, f.run);
+    if (c.kind == 3 && p.goals.empty()) log("shoot_tick ", p.id);
+    if (c.kind == 4 && p.tick_counter == c.counter + 1 && p.goals.front().kind() == hood_goals::DYING)
+      log("hood_die_tick ", p.id);
+    for (std::uint64_t i = 0; i < f.t.notes.count(pace::NOTE_NO_SLOT); ++i) log("pace_person ", p.id);
+    if (c.kind == sim::world::goals::kind::COMPOUND && !p.goals.front().sub.empty() &&
+        p.goals.front().sub.front().kind() == sim::world::goals::kind::STAND)
+      log("hood_tail_tick ", p.id);
     EXPECT_EQ(seen, c.want) << c.name;
   }
 }
@@ -229,6 +237,8 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
     Fx f({h, gangster()});
     Person p = f.person(0, {});
     hood_tick(p, f.w, f.run);
+    // The fall begins: dying, with the dying goal in front.
+    if (p.bits_24b == 1 && !p.goals.empty() && p.goals.front().kind() == hood_goals::DYING) log("begin_dying ", p.id);
     EXPECT_EQ(seen, c.want) << c.name;
     const bool stands = !p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND &&
                         p.goals.front().u8(10) == 1 && p.head->order_type == 4;
@@ -306,6 +316,8 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     bool tailed = false;   // the tail tick ran (and ended the tail)
     bool returns = false;  // the no-order step gave him a return to his spot
   };
+  // He remembers a dead man, whom dropping the dead links forgets.
+  constexpr ObjId DEAD = 2;
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
            Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
@@ -318,7 +330,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
                 {"member 1 stepped"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
                 {"prune_and_look 0", "member 1 stepped"}, false, true},
-           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"shoot_tick 0", "member 1 stepped"}},
+           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"find_enemy 0 0", "shoot_tick 0", "member 1 stepped"}},
        }) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
@@ -326,7 +338,9 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     g.data.part<rec::Type1C>()->b_0 = c.flags;
     if (!c.order) g.data.civilian()->base.route.reset();
     g.children.push_back({"hoods", {1}});
-    Fx f({g, hood()});
+    Fx f({g, hood(), hood()});
+    f.w.dead.insert(DEAD);
+    sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{DEAD});
     // His man stands with an order: his step counts his ticks.
     Person man = f.person(1, {goal(sim::world::goals::kind::STAND)}, 0);
     if (!man.head) man.head.emplace();
@@ -346,10 +360,14 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     }
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
+    if (p.bits_24b == 1 && !p.goals.empty() && p.goals.front().kind() == hood_goals::DYING) log("begin_dying ", p.id);
+    if (sim::law::patrol::officer::seen(f.w, 0).count == 0) log("drop_dead_links ", p.id);
+    const bool shot = c.kinds == std::vector<std::uint8_t>{3};
+    if (shot && p.goals.empty()) log("shoot_tick ", p.id);
     if (Person::load(f.w, 1)->tick_counter != 0) log("member 1 stepped");
     EXPECT_EQ(seen, c.want);
     EXPECT_EQ(c.order && !p.head, c.stepped);
-    EXPECT_EQ(!c.kinds.empty() && p.goals.empty(), c.tailed);
+    EXPECT_EQ(!shot && !c.kinds.empty() && p.goals.empty(), c.tailed);
     EXPECT_EQ(!c.order && p.head && p.head->order_type == sim::orders::order_state::type::RETURN, c.returns);
     if (c.done) {  // back to the gang on a return, the marker let go
       ASSERT_TRUE(p.head);

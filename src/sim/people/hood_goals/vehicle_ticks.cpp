@@ -18,6 +18,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_steps.hpp"
+#include "sim/people/tick_object.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/route_steps.hpp"
 
@@ -292,7 +293,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     }
     case RIDING:
-      people::hood_steps().hood_tick(p, w, run);
+      people::hood_tick(p, w, run);
       if (!car) return;
       if (!rides_as_passenger(p)) law::patrol::car_doors::close_all(w, *car);
       follow(p, w, *car);

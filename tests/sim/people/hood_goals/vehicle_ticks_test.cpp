@@ -41,7 +41,6 @@ thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
 void prune(Person& p, World&, PeopleRun&) { note("prune", p); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
-void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
 bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
           std::uint8_t mode, bool) {
@@ -66,7 +65,6 @@ void tick_with_message(Person& p, World& w, Tick tick) {
 struct Seams {
   base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> c{&HoodSteps::prune_and_look, &prune};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
-  base::TableSwap<HoodSteps, decltype(HoodSteps::hood_tick)> f{&HoodSteps::hood_tick, &hood_tick};
   base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
                                                                             &copy_order};
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> h{&RouteSteps::plan_path, &plan};
@@ -327,10 +325,16 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
 
   calls_seen.clear();
   fx.w.obj_mut(0).data.vehicle()->list_b = {3, 3};
+  // Riding, he takes the hood's tick: his sightings run down and his
+  // counter moves on.
+  p.tick_counter = 0;
+  p.seen_by_gang[2] = 5;
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"hood_tick 1 0"}));
+  EXPECT_EQ(p.seen_by_gang[2], 4);
+  EXPECT_EQ(p.tick_counter, 1);
+  EXPECT_TRUE(calls_seen.empty());
 }
 
 TEST(GangsterVehicleTick, APassengerLeavesTheCarToTheDriver) {
