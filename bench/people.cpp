@@ -1,9 +1,8 @@
 // People goal steps per second: tick_object over the civilians and the
 // gangs' order-free squads of the 4-gang 40 x 32-block street city (its
 // buildings all made shops with doors, so that the civilians walk to
-// destinations; the gang people's looking around and enemy search, not
-// built yet, as empty steps), and pick_destination in its worst case, a
-// city with a single shop to walk to.
+// destinations; the gang people look around and search for enemies), and
+// pick_destination in its worst case, a city with a single shop to walk to.
 #include <benchmark/benchmark.h>
 
 #include "base/text.hpp"
@@ -17,11 +16,9 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "support/street_squads.hpp"
 #include "support/street_world.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace {
 
-using sim::people::HoodSteps;
 using sim::tick::run::TickState;
 using sim::world::World;
 
@@ -44,14 +41,6 @@ void shops(sim::world::map::Map& m, std::size_t keep) {
 }
 
 void BM_PeopleGoalSteps(benchmark::State& state) {
-  using sim::people::PeopleRun;
-  using sim::world::Person;
-  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> looks{&HoodSteps::prune_and_look,
-                                                                          +[](Person&, World&, PeopleRun&) {}};
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> enemies{
-      &HoodSteps::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
-        return std::optional<sim::world::object::ObjId>{};
-      }};
   World w = street_city();
   TickState t = TickState::make(w);
   shops(t.map, SIZE_MAX);

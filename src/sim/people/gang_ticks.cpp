@@ -119,7 +119,7 @@ bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
   return l && l->to();
 }
 
-void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { people::hood_steps().prune_and_look(p, w, run); }
+void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { hood_goals::prune_and_look(p, w, run); }
 
 // A sighting: a hood hands it to its gangster, anybody else takes it.
 void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {

@@ -1,7 +1,7 @@
 #pragma once
-// A gang person's looking around and enemy search. The gang people's ticks
-// (and the goal steps that look or search like them) call them through
-// hood_steps(); tests swap an entry with base::TableSwap.
+// A gang person's enemy search. The gang people's ticks, the shooting goal
+// and the gangsters' fights call it through hood_steps(); tests swap it
+// with base::TableSwap.
 #include <cstdint>
 #include <optional>
 
@@ -11,7 +11,6 @@
 namespace sim::people {
 
 struct HoodSteps {
-  void (*prune_and_look)(world::Person&, world::World&, PeopleRun&) = &hood_goals::prune_and_look;
   std::optional<world::object::ObjId> (*find_enemy)(world::Person&, world::World&, PeopleRun&, std::uint32_t) =
       &hood_goals::find_enemy;
   static constexpr HoodSteps standard() { return HoodSteps{}; }

@@ -15,7 +15,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::people {
 
@@ -86,7 +86,7 @@ bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   const std::uint32_t c = p.tick_counter;
   // A saved speed above 16 (or 32) would make the periods 0.
   const std::uint32_t e = fast ? (8 / s + c) % 16 : (c + 8) % std::max<std::uint32_t>(1, 16 / s);
-  if (c % std::max<std::uint32_t>(1, 32 / s) == 0) people::hood_steps().prune_and_look(p, w, run);
+  if (c % std::max<std::uint32_t>(1, 32 / s) == 0) hood_goals::prune_and_look(p, w, run);
   if (e != 0) return true;
   const std::size_t before = p.goals.size();
   deliver_messages(p, w, run);

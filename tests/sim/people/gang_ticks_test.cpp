@@ -43,14 +43,36 @@ void log(const A&... parts) {
   seen.push_back(base::cat(parts...));
 }
 
-// The gang members' looking around and enemy search, recorded as empty
-// steps; find_enemy answers `enemy`.
+thread_local std::optional<ObjId> remembered;  // a dead man the person remembers
+thread_local bool looked = false;
+
+// Looking around forgets the dead man the person remembers: the first time
+// he is forgotten, the look is noted.
+void note_look(const Person& p, const World& w) {
+  if (!remembered || looked) return;
+  const auto list = sim::law::patrol::officer::seen(w, p.id);
+  const auto ids = list.list();
+  if (std::find(ids.begin(), ids.end(), *remembered) != ids.end()) return;
+  looked = true;
+  log("prune_and_look ", p.id);
+}
+
+// The person remembers the dead man `dead`.
+void remember_dead(World& w, ObjId id, ObjId dead) {
+  w.dead.insert(dead);
+  sim::law::patrol::officer::set_seen(w, id, std::vector<ObjId>{dead});
+  remembered = dead;
+  looked = false;
+}
+
+// The gang members' enemy search, recorded as an empty step (after the
+// look it follows); find_enemy answers `enemy`.
 struct Steps {
   using Step = void (*)(Person&, World&, PeopleRun&);
   using Alarms = sim::orders::squad::Alarms;
 
-  base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World& w, PeopleRun&, std::uint32_t extra) {
+                                        note_look(p, w);
                                         log("find_enemy ", p.id, " ", extra);
                                         return enemy;
                                       }};
@@ -63,6 +85,7 @@ struct Steps {
   Steps() {
     seen.clear();
     enemy.reset();
+    remembered.reset();
   }
 };
 
@@ -153,8 +176,9 @@ TEST(GangTicks, NewOrderWrapsItsCounter) {
   EXPECT_EQ(counter, 0);
 }
 
-// Which step runs, by the head goal and the counter. The looks and the
-// enemy search are recorded; the other steps show in what they leave: the
+// Which step runs, by the head goal and the counter. The enemy search is
+// recorded; the other steps show in what they leave: the look forgets a
+// dead man the person remembers, the
 // shot without a target searches (mode 0) and ends, the fall counts its
 // tick, the pace step of a person of no pacing kind counts its
 // note, and the tail step queues a stand in the tail goal.
@@ -188,7 +212,8 @@ TEST(HoodTick, StepsByHeadGoal) {
            Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
            Case{"watch at 31", sim::world::goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
        }) {
-    Fx f({member(Class::Hood, 0x1E)});
+    Fx f({member(Class::Hood, 0x1E), hood()});
+    remember_dead(f.w, 0, 1);
     f.w.speed = c.speed;
     sim::world::goals::Goal g = goal(c.kind);
     if (c.kind == sim::world::goals::kind::WALK) {
@@ -200,6 +225,7 @@ TEST(HoodTick, StepsByHeadGoal) {
     }
     Person p = f.person(0, {g}, c.counter);
     hood_tick(p, f.w, f.run);
+    note_look(p, f.w);
     if (c.kind == 3 && p.goals.empty()) log("shoot_tick ", p.id);
     if (c.kind == 4 && p.tick_counter == c.counter + 1 && p.goals.front().kind() == hood_goals::DYING)
       log("hood_die_tick ", p.id);
@@ -316,12 +342,13 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     bool tailed = false;   // the tail tick ran (and ended the tail)
     bool returns = false;  // the no-order step gave him a return to his spot
   };
-  // He remembers a dead man, whom dropping the dead links forgets.
+  // He remembers a dead man, whom both dropping the dead links and looking
+  // around forget.
   constexpr ObjId DEAD = 2;
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
            Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
-           Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "member 1 stepped"}},
+           Case{"waiting for messages", 0, 1, true, {}, false, {"forgets the dead 0", "member 1 stepped"}},
            Case{"waiting, in state 4", 4, 1, true, {}, false, {"member 1 stepped"}, true},
            Case{"no order", 0, 0, false, {}, false, {"member 1 stepped"}, false, false, true},
            Case{"order done", 0, 0, true, {}, true, {}},
@@ -329,7 +356,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
            Case{"close combat", 0, 0, true, {sim::world::goals::kind::MELEE}, false,
                 {"member 1 stepped"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
-                {"prune_and_look 0", "member 1 stepped"}, false, true},
+                {"forgets the dead 0", "member 1 stepped"}, false, true},
            Case{"shooting, as a hood", 0, 0, true, {3}, false, {"find_enemy 0 0", "shoot_tick 0", "member 1 stepped"}},
        }) {
     SCOPED_TRACE(c.name);
@@ -339,8 +366,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     if (!c.order) g.data.civilian()->base.route.reset();
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood(), hood()});
-    f.w.dead.insert(DEAD);
-    sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{DEAD});
+    remember_dead(f.w, 0, DEAD);
     // His man stands with an order: his step counts his ticks.
     Person man = f.person(1, {goal(sim::world::goals::kind::STAND)}, 0);
     if (!man.head) man.head.emplace();
@@ -361,7 +387,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
     if (p.bits_24b == 1 && !p.goals.empty() && p.goals.front().kind() == hood_goals::DYING) log("begin_dying ", p.id);
-    if (sim::law::patrol::officer::seen(f.w, 0).count == 0) log("drop_dead_links ", p.id);
+    if (sim::law::patrol::officer::seen(f.w, 0).count == 0) log("forgets the dead ", p.id);
     const bool shot = c.kinds == std::vector<std::uint8_t>{3};
     if (shot && p.goals.empty()) log("shoot_tick ", p.id);
     if (Person::load(f.w, 1)->tick_counter != 0) log("member 1 stepped");

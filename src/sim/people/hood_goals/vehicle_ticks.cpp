@@ -17,7 +17,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/route_steps.hpp"
@@ -182,7 +182,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING: {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
+      if (p.tick_counter % 32 == 0) hood_goals::prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::DockGroup) return;
       auto leader = w.obj(p.id).link(world::link_names::AT_BC);

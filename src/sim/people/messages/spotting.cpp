@@ -17,7 +17,6 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace sim::people::messages {
 
@@ -163,7 +162,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
 }
 
 void look_around_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender) {
-  people::hood_steps().prune_and_look(p, w, run);
+  hood_goals::prune_and_look(p, w, run);
   const auto enemy = hood_goals::find_enemy(p, w, run, 0);
   if (!enemy || *enemy >= w.objects.size()) return;
   const auto c = record_class(w.obj(*enemy).cls);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "sim/people/services.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace {
@@ -28,7 +29,6 @@ using sim::world::goals::Goal;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::orders::gangster_orders::SquadOrders;
-using sim::people::HoodSteps;
 using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
@@ -39,7 +39,6 @@ using world_fx::obj;
 // What the stand-ins saw, in call order.
 thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
-void prune(Person& p, World&, PeopleRun&) { note("prune", p); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
 bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
@@ -63,7 +62,6 @@ void tick_with_message(Person& p, World& w, Tick tick) {
 
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
-  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> c{&HoodSteps::prune_and_look, &prune};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
   base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
                                                                             &copy_order};
@@ -219,7 +217,21 @@ TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
   Fx fx;
   Person p = fx.load(1, {car_goal(0, 2)});
   p.tick_counter = 0;
-  for (int i = 0; i < 256; ++i) tick_with_message(p, fx.w, [&] { hg::hood_vehicle_tick(p, fx.w, fx.run); });
+  // He remembers a dead man, whom looking around ("prune") forgets.
+  const ObjId dead = fx.w.add_object(Class::Civilian, person(Class::Civilian, 7, 7).data);
+  fx.w.dead.insert(dead);
+  const auto remembers = [&] {
+    const auto memory = sim::law::patrol::officer::seen(fx.w, 1);
+    const auto ids = memory.list();
+    return std::find(ids.begin(), ids.end(), dead) != ids.end();
+  };
+  for (int i = 0; i < 256; ++i) {
+    sim::law::patrol::officer::set_seen(fx.w, 1, std::vector<ObjId>{dead});
+    tick_with_message(p, fx.w, [&] {
+      hg::hood_vehicle_tick(p, fx.w, fx.run);
+      if (!remembers()) note("prune", p);
+    });
+  }
   std::vector<std::string> want;
   for (int v = 1; v <= 256; ++v) {
     const int c = v % 256;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -13,11 +15,11 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
 #include "sim/people/route_steps.hpp"
 
 namespace {
@@ -30,7 +32,6 @@ using sim::world::goals::Goal;
 using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::people::HoodSteps;
 using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
@@ -41,7 +42,6 @@ using world_fx::obj;
 thread_local std::vector<std::string> seen;
 
 void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
-void prune(Person& p, World& w, PeopleRun&) { seen.push_back(w.obj(p.id).link("+0x48") ? "prune" : "prune taken"); }
 
 // A person of the class with a record kind, at a tile, with a route head
 // when `order`, of gang `gang` (15: none) for gang people.
@@ -449,21 +449,25 @@ TEST(Messages, CarArrivalRenumbersPassengers) {
 namespace {
 
 TEST(Messages, ScanLooksCadence) {
-  Fx fx({person(Class::Hood, 0x1D, 1, 1, true, 1), person(Class::Civilian, 0x10, 2, 2)});
-  base::TableSwap look{&HoodSteps::prune_and_look, &prune};
+  // 2 is a dead man the hood remembers, whom looking around ("L") forgets;
+  // a message waits from 1, whose taking is "M".
+  Fx fx({person(Class::Hood, 0x1D, 1, 1, true, 1), person(Class::Civilian, 0x10, 2, 2),
+         person(Class::Civilian, 0x10, 3, 3)});
+  fx.w.dead.insert(2);
   auto run_at = [&](std::uint8_t speed, bool fast, std::uint8_t counter) {
-    seen.clear();
     fx.w.speed = speed;
+    sim::law::patrol::officer::set_seen(fx.w, 0, std::vector<ObjId>{2});
     auto& o = fx.w.obj_mut(0);
     std::erase_if(o.links, [](const auto& l) { return l.field == "+0x48"; });
     o.links.push_back({"+0x48", {0, 0, 0}, To{1}});
     Person p = fx.load(0);
     p.tick_counter = counter;
     sim::people::scan_looks(p, fx.w, fx.run, fast);
-    // "M": the waiting message was taken, before or after the look.
     std::string out;
-    for (const auto& s : seen) out += s == "prune" ? "L" : "ML";
-    if (out.find('M') == std::string::npos && !fx.w.obj(0).link("+0x48")) out += "M";
+    const auto memory = sim::law::patrol::officer::seen(fx.w, 0);
+    const auto ids = memory.list();
+    if (std::find(ids.begin(), ids.end(), ObjId{2}) == ids.end()) out += "L";
+    if (!fx.w.obj(0).link("+0x48")) out += "M";
     return out;
   };
   // Speed 0 counts as 1: messages at 8 mod 16, looks at multiples of 32.

@@ -21,11 +21,9 @@
 #include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace {
 
-using sim::people::HoodSteps;
 using namespace sim::tick::run;
 using namespace sim::vehicles::vehicle_tick;
 using sim::world::World;
@@ -417,17 +415,12 @@ void note_drives(const World& w, std::uint8_t speed, std::vector<Driven>& out) {
   }
 }
 
-// N ticks of the street city: the civilians, the gangs' order-free squads,
-// the actors, the sounds and the cars and trucks are stepped for real, with
-// the gang people's looking around and enemy search as empty steps.
+// N ticks of the street city: the civilians, the gangs' order-free squads
+// (looking around and searching for enemies), the actors, the sounds and the
+// cars and trucks are stepped for real.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   using sim::world::Person;
   using sim::people::PeopleRun;
-  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> looks{&HoodSteps::prune_and_look,
-                                                                          +[](Person&, World&, PeopleRun&) {}};
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> enemies{
-      &HoodSteps::find_enemy,
-      +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   sim::people::Stubs notes;
   std::size_t civilians = 0, walking = 0;
