@@ -68,7 +68,6 @@ void remember_dead(World& w, ObjId id, ObjId dead) {
 // The gang members' enemy search, recorded as an empty step (after the
 // look it follows); find_enemy answers `enemy`.
 struct Steps {
-  using Step = void (*)(Person&, World&, PeopleRun&);
   using Alarms = sim::orders::squad::Alarms;
 
   base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World& w, PeopleRun&, std::uint32_t extra) {
