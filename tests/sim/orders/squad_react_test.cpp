@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "base/thread_table.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 #include "sim/orders/gangster_react.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
 #include "sim/people/hood_goals/shoot.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace {
 
-using sim::people::HoodSteps;
 using namespace sim::orders::gangster_orders;
 using namespace squad_fx;
 namespace fc = sim::combat::fight_counts;
@@ -44,13 +44,20 @@ struct FakeCounts : ReactCounts {
   }
 };
 
-// The enemy search, recorded: it finds nobody.
+// The leader remembers a dead man, whom the enemy search (looking around
+// first) makes him forget: the search shows as "find".
 struct Attacks {
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> e{&HoodSteps::find_enemy,
-                                          +[](Person&, World&, PeopleRun&, std::uint32_t) -> std::optional<ObjId> {
-                                            log("find");
-                                            return std::nullopt;
-                                          }};
+  ObjId dead;
+  explicit Attacks(Fx& fx) : dead(fx.w.add_object(Class::Civilian, world_fx::person(Class::Civilian, 1, 1).data)) {
+    fx.w.dead.insert(dead);
+    remember(fx);
+  }
+  void remember(Fx& fx) const { sim::law::patrol::officer::set_seen(fx.w, LEADER, std::vector<ObjId>{dead}); }
+  bool searched(const Fx& fx) const {
+    const auto memory = sim::law::patrol::officer::seen(fx.w, LEADER);
+    const auto ids = memory.list();
+    return std::find(ids.begin(), ids.end(), dead) == ids.end();
+  }
 };
 
 // The squad on open streets, 10 x 10 tiles, where the leader sees the rival.
@@ -76,12 +83,14 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
   return r;
 }
 
-// What the leader ends with: his order type, the calls made, and the
-// target of the weapon goal an attack put in front.
-std::string outcome(const Person& p) {
+// What the leader ends with: his order type, the calls made, whether he
+// searched for an enemy, and the target of the weapon goal an attack put in
+// front.
+std::string outcome(const Person& p, bool searched) {
   std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
   for (const auto& c : seen)
     if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
+  if (searched) s += "; find";
   if (!p.goals.empty() && p.goals.front().kind() == sim::people::hood_goals::SHOOT_KIND)
     s += base::cat("; shoots at ", p.goals.front().u32(0x08) - 1);
   return s;
@@ -116,9 +125,9 @@ TEST(FightGang, ReactionByStateActivityAndStrength) {
        }) {
     Fx fx;
     on_streets(fx);
-    Attacks at;
     seen.clear();
     const ObjId r = add_rival(fx, 2, c.rival_goal);
+    const Attacks at(fx);
     if (c.armed) arm(fx.w, LEADER);
     Person p = fx.with_order(LEADER, c.leader_type);
     if (c.leader_type == 26) fl::set(*p.head, fl::PRIORITY);
@@ -127,32 +136,34 @@ TEST(FightGang, ReactionByStateActivityAndStrength) {
     counts.fighters(1, c.own);
     counts.fighters(2, c.theirs);
     fight_gang_with(p, fx.w, fx.run, counts, r, c.rival_type, c.kind);
-    EXPECT_EQ(outcome(p), c.expect) << c.what;
+    EXPECT_EQ(outcome(p, at.searched(fx)), c.expect) << c.what;
   }
 }
 
 TEST(FightGang, OwnGangAndOfficersNearGiveNoOrder) {
   Fx fx;
-  Attacks at;
+  Attacks at(fx);
   arm(fx.w, LEADER);
   const ObjId r = add_rival(fx, 1, 0);
   Person idle = fx.with_order(LEADER, 14);
   FakeCounts counts;
   fight_gang_with(idle, fx.w, fx.run, counts, r, 5, 9);
-  EXPECT_EQ(outcome(idle), "type 14; find");  // nobody found: no attack
+  EXPECT_EQ(outcome(idle, at.searched(fx)), "type 14; find");  // nobody found: no attack
 
   seen.clear();
+  at.remember(fx);
   Person busy = fx.with_order(LEADER, 26);
   fight_gang_with(busy, fx.w, fx.run, counts, r, 5, 9);
-  EXPECT_EQ(outcome(busy), "type 26");
+  EXPECT_EQ(outcome(busy, at.searched(fx)), "type 26");
 
   // An officer in sight, and the rival shoots at nobody.
   seen.clear();
+  at.remember(fx);
   const ObjId rival = add_rival(fx, 2, 3);
   counts.ents[{3, 3}].push_back(fc::Ent{.type_code = 0x14});
   Person p = fx.with_order(LEADER, 14);
   fight_gang_with(p, fx.w, fx.run, counts, rival, 0, 9);
-  EXPECT_EQ(outcome(p), "type 14");
+  EXPECT_EQ(outcome(p, at.searched(fx)), "type 14");
 }
 
 TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
@@ -178,7 +189,6 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
            {"a kept kill order gives the threshold", 8, {fbi}, false, 26, 26, 10},
        }) {
     Fx fx;
-    Attacks at;
     arm(fx.w, LEADER);
     Person p = fx.with_order(LEADER, c.type_before);
     FakeCounts counts;
@@ -194,7 +204,6 @@ TEST(FightOfficers, ThresholdAgainstOfficersInSight) {
 
 TEST(FightOfficers, UnarmedFleesAndNoSightDoesNothing) {
   Fx fx;
-  Attacks at;
   const ObjId officer = fx.w.add_object(Class::Gangster, world_fx::person(Class::Gangster, 5, 5).data);
   FakeCounts counts;
   counts.sight = false;
