@@ -6,7 +6,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/shell/crt.hpp"
-#include "game/session/fake_turns.hpp"
+#include "game/session/session.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
@@ -29,8 +29,6 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   auto art = game::gfx::Art::load(dir);
   if (!art) return state.SkipWithError(art.error().c_str());
   game::shell::crt::StateGuard crt;
-  game_fx::FakeTurns fake;
-  game::session::TurnsSwap swap{fake};
   test_support::HeadlessWindow win;
   game::loop::main_loop::Start start;
   start.dir = dir;

@@ -267,29 +267,15 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
   }
 }
 
-// The weekly turn and its steps as the session runs them, recording through
-// `watch`; with `print` each report is printed before it goes on.
-game::session::WeekRuns watched_runs(sim::week::Watch& watch, bool print) {
-  game::session::WeekRuns runs;
-  runs.run_week = [&watch, print](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
-                                  const game::session::Ending& e) {
-    auto r = sim::week::run_week_with_ending(w, o, e, &watch);
-    if (print) print_report(r, "turn");
-    return r;
-  };
-  runs.run_step = [&watch, print](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
-                                  std::uint32_t step) {
-    auto r = sim::week::run_week_processing_step(w, o, step, &watch);
-    if (!print) return r;
-    print_report(r.first, base::cat("step ", step));
-    if (step + 1 == 2 * w.gang_bytes()) print_orders(w, week_number);
-    return r;
-  };
-  return runs;
-}
-
-// The report a turn is recording, for a stop half way.
+// The report a turn is recording, for a stop half way; in a run of weeks
+// each finished report is also printed before the session goes on.
 sim::week::Watch recorded;
+
+void print_finished(const sim::world::World& w, const sim::week::WeekReport& r, std::optional<std::uint32_t> step) {
+  if (!step) return print_report(r, "turn");
+  print_report(r, base::cat("step ", *step));
+  if (*step + 1 == 2 * w.gang_bytes()) print_orders(w, week_number);
+}
 
 // A stop in a part of the game not built yet: what the turn had recorded,
 // then the stop line.
@@ -556,18 +542,16 @@ int main(int argc, char** argv) {
     if (roster) print_roster(session->world);
     return 0;
   }
+  session->week_watch = &recorded;
   if (ticks) {
     base::set_fatal_handler(on_fatal);
     base::set_not_built_hook(on_not_built);
-    game::session::WeekTurns turns(watched_runs(recorded, false));
-    game::session::TurnsSwap swap(turns);
     game::loop::headless::run_ticks(*session, *ticks);
     print_logs(session->world);
     for (const auto& [note, n] : session->tick.notes.counts) out(base::cat("note ", n, " ", note));
     return 0;
   }
-  game::session::WeekTurns turns(watched_runs(recorded, true));
-  game::session::TurnsSwap swap(turns);
+  recorded.done = print_finished;
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);
   const std::vector<std::string> args = {"--speed", "10"};

@@ -46,12 +46,6 @@ std::atomic<HallOfFame>& hall_of_fame() {
   return recorder;
 }
 
-Turns*& turns_slot() {
-  static WeekTurns standard(WeekRuns::standard());
-  thread_local Turns* t = &standard;
-  return t;
-}
-
 }  // namespace
 
 WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) {
@@ -61,38 +55,7 @@ WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) 
   return s;
 }
 
-WeekRuns WeekRuns::standard() {
-  WeekRuns r;
-  r.run_week = [](sim::world::World& w, const shell::fixes::WeekOptions& o, const Ending& e) {
-    return sim::week::run_week_with_ending(w, o, e);
-  };
-  r.run_step = [](sim::world::World& w, const shell::fixes::WeekOptions& o, std::uint32_t step) {
-    return sim::week::run_week_processing_step(w, o, step);
-  };
-  return r;
-}
-
-bool WeekTurns::tick(sim::world::World& w, sim::tick::run::TickState& t) {
-  return sim::tick::run::run_tick(w, t).week_over();
-}
-
-WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                                const Ending& ending) {
-  const std::uint32_t week = w.week;
-  const auto report = sim::week::week_turn::end_week_with_ending(
-      w, t, [&](sim::world::World& in) { return runs_.run_week(in, o, ending); });
-  return summary_of(week, report);
-}
-
-
-bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                          std::uint32_t step, sim::week::week_turn::Carry& marks) {
-  const auto run = [&](sim::world::World& in, std::uint32_t i) { return runs_.run_step(in, o, i); };
-  return sim::week::week_turn::week_processing_step(w, t, run, step, marks).second;
-}
-
-void WeekTurns::territory_edges(sim::world::World& w) { sim::map::plan_overlay::territory_edges(w); }
-std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
+std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
   if (keep_milestones)
     for (const auto& slot : w.gang_slots)
@@ -109,10 +72,6 @@ std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t endin
   const HallOfFame r = hall_of_fame().load();
   return r ? r(w, ending) : std::nullopt;
 }
-
-Turns& turns() { return *turns_slot(); }
-TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
-TurnsSwap::~TurnsSwap() { turns_slot() = old_; }
 
 std::expected<SaveName, std::string> SaveName::bare(std::string_view text) {
   if (!formats::is_plain_file_name(text))
@@ -176,7 +135,7 @@ bool Session::tick_with(const std::function<void(sim::world::World&)>& closing) 
   if (!playing() || week_box) return false;
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_tick(world.week + 1);
-  const bool over = shell::crt::on_sim(world, [&] { return turns().tick(world, tick); });
+  const bool over = shell::crt::on_sim(world, [&] { return sim::tick::run::run_tick(world, tick).week_over(); });
   trace.end(world.rng.state);
   if (!over) return false;
   if (closing) closing(world);
@@ -193,7 +152,11 @@ void Session::end_week() {
   const Ending ending = [this](sim::world::World&, std::optional<std::uint8_t> code) { take_ending(code); };
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_turn(world.week + 1);
-  WeekSummary summary = shell::crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
+  const std::uint32_t week_before = world.week;
+  const WeekSummary summary = shell::crt::on_main(world, [&] {
+    const auto run = [&](sim::world::World& in) { return sim::week::run_week_with_ending(in, opts, ending, week_watch); };
+    return summary_of(week_before, sim::week::week_turn::end_week_with_ending(world, tick, run));
+  });
   trace.end(world.rng.state);
   // A waiting merger offer is answered here when the answer is preset.
   sim::gangs::gang_merger::auto_answer(world);
@@ -230,8 +193,12 @@ bool Session::week_step(std::uint32_t step) {
   }
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_step();
-  const bool goes_on =
-      shell::crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
+  const bool goes_on = shell::crt::on_main(world, [&] {
+    const auto run = [&](sim::world::World& in, std::uint32_t i) {
+      return sim::week::run_week_processing_step(in, week_options, i, week_watch);
+    };
+    return sim::week::week_turn::week_processing_step(world, tick, run, step, week_marks).second;
+  });
   trace.end(world.rng.state);
   if (goes_on && step + 1 < week_steps()) next_step = step + 1;
   else next_step = std::nullopt;
@@ -259,9 +226,9 @@ void Session::close_week_box() {
 void Session::open_organiser() {
   if (!playing()) return;
   world.refresh_index();
-  if (!std::exchange(edges_done, false)) turns().territory_edges(world);
+  if (!std::exchange(edges_done, false)) sim::map::plan_overlay::territory_edges(world);
   const bool keep = std::exchange(keep_milestones, false);
-  shell::crt::on_main(world, [&] { newspaper = turns().build_news(world, week_options.ge1, keep); });
+  shell::crt::on_main(world, [&] { newspaper = build_news(world, week_options.ge1, keep); });
 }
 
 std::uint32_t Session::player() const {

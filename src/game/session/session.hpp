@@ -71,52 +71,8 @@ struct WeekSummary {
 // Told, once the weekly turn knows, whether the game ended (the end code).
 using Ending = std::function<void(sim::world::World&, std::optional<std::uint8_t>)>;
 
-// The calls the session makes into the street tick and the weekly turn.
-struct Turns {
-  virtual ~Turns() = default;
-  // One tick; true when the week is over.
-  virtual bool tick(sim::world::World& w, sim::tick::run::TickState& t) = 0;
-  virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                               const Ending& ending) = 0;
-  // One processing step; true when processing goes on. `marks` carries
-  // the markers' snapshot from step 0 to the last step.
-  virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                         std::uint32_t step, sim::week::week_turn::Carry& marks) = 0;
-  virtual void territory_edges(sim::world::World& w) = 0;
-  // The newspaper; `keep_milestones` leaves every gang's milestone bits as
-  // they were.
-  virtual std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) = 0;
-};
-
 // The report's figures: `week`, its steps and those not reproduced yet.
 WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report);
-
-// The weekly turn and one weekly processing step themselves.
-struct WeekRuns {
-  std::function<sim::week::WeekReport(sim::world::World&, const shell::fixes::WeekOptions&, const Ending&)> run_week;
-  std::function<std::pair<sim::week::WeekReport, bool>(sim::world::World&, const shell::fixes::WeekOptions&,
-                                                       std::uint32_t)>
-      run_step;
-  static WeekRuns standard();
-};
-
-// The production form: the street tick, the weekly turn and its steps
-// between the week seam's hooks, the hall of fame; the summary's week is
-// the world's week counter before the turn.
-class WeekTurns final : public Turns {
- public:
-  explicit WeekTurns(WeekRuns runs) : runs_(std::move(runs)) {}
-  bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
-  WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                       const Ending& ending) override;
-  bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
-                 std::uint32_t step, sim::week::week_turn::Carry& marks) override;
-  void territory_edges(sim::world::World& w) override;
-  std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
-
- private:
-  WeekRuns runs_;
-};
 
 // The hall of fame's recording at the end of a game week (ending 0 while
 // the game goes on): the player's new rank when the player entered the
@@ -128,18 +84,9 @@ HallOfFame record_weeks_with(HallOfFame recorder);
 // One recording through the recorder given; none without one.
 std::optional<std::size_t> hof_week_end(sim::world::World& world, std::uint8_t ending);
 
-// This thread's calls: the real ones unless a TurnsSwap is alive.
-Turns& turns();
-class TurnsSwap {
- public:
-  explicit TurnsSwap(Turns& t);
-  ~TurnsSwap();
-  TurnsSwap(const TurnsSwap&) = delete;
-  TurnsSwap& operator=(const TurnsSwap&) = delete;
-
- private:
-  Turns* old_;
-};
+// The newspaper of the week; `keep_milestones` leaves every gang's
+// milestone bits as they were.
+std::optional<sim::news::Newspaper> build_news(sim::world::World& world, bool ge1, bool keep_milestones);
 
 // A saved game's name: a bare file name inside the saves folders, or, from
 // the command line, also a path.
@@ -205,6 +152,8 @@ struct Session {
   std::uint8_t note_alert = 0;
   // The city plan's mode, business filter and selected lieutenant.
   shell::overlay_bits::PlanSwitches plan_switches;
+  // Looks on at the weekly turn and its steps; none: nobody does.
+  sim::week::Watch* week_watch = nullptr;
 
   // A saved game found by find_save: read, built into a world with the
   // installed game's tables and assets, and a tick state made for it.

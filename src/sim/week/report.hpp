@@ -3,12 +3,17 @@
 // counters and the figures of a few phases.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/world/phase_outcome.hpp"
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::week {
 
@@ -63,10 +68,12 @@ inline bool unreproduced(const PhaseEntry& e) {
 }
 
 // Looks on at weekly runs from outside: while a run records, `recording`
-// names its report, so that a run that stops half way can still be shown.
-// No run reads it back.
+// names its report, so that a run that stops half way can still be shown;
+// `done` is told of each finished weekly turn (no step) and processing step.
+// No run reads anything back from it.
 struct Watch {
   const WeekReport* recording = nullptr;
+  std::function<void(const world::World&, const WeekReport&, std::optional<std::uint32_t> step)> done;
 };
 
 }  // namespace sim::week

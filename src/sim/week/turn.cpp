@@ -40,7 +40,9 @@ WeekReport run_week_with_ending(world::World& w, const world::WeekOptions& optio
                return Outcome{};
              });
   if (options.run_steps) run_steps(run, options);
-  return run.take();
+  WeekReport report = run.take();
+  if (watch && watch->done) watch->done(w, report, std::nullopt);
+  return report;
 }
 
 WeekReport run_week(world::World& w, const world::WeekOptions& options) {
@@ -60,7 +62,9 @@ std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const worl
   w.objects.flush_all();
   Run run(w, watch);
   const bool go_on = week_processing_step(run, options, step);
-  return {run.take(), go_on};
+  WeekReport report = run.take();
+  if (watch && watch->done) watch->done(w, report, step);
+  return {std::move(report), go_on};
 }
 
 }  // namespace sim::week

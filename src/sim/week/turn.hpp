@@ -18,7 +18,8 @@ namespace sim::week {
 // The number of processing steps: twice the gang width.
 std::uint32_t week_processing_steps(const world::World& world);
 
-// `watch`, when given, names each run's report while it records.
+// `watch`, when given, names each run's report while it records and is
+// told of the finished report.
 WeekReport run_week_with_ending(world::World& world, const world::WeekOptions& options, const Ending& ending,
                                 Watch* watch = nullptr);
 WeekReport run_week(world::World& world, const world::WeekOptions& options);

@@ -1,5 +1,5 @@
-// Headless runs: weeks and ticks through a recording double of the street
-// tick and the weekly turn, and the save mode's writing.
+// Headless runs: weeks and ticks of the real street tick and weekly turn on
+// small worlds and synthetic saves, and the save mode's writing.
 #include "game/loop/headless.hpp"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
-#include "game/session/fake_turns.hpp"
 #include "game/session/hof_calls.hpp"
 #include "game/session/session.hpp"
+#include "game/session/small_session.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -21,14 +21,24 @@
 namespace {
 
 using game::session::Session;
-using game_fx::FakeTurns;
+
+// A loaded game that goes on: every gang at odds with every other and with
+// cash to spare.
+void goes_on(sim::world::World& w) {
+  game_fx::at_odds(w);
+  for (std::uint32_t i = 0; i < w.gang_slots.size(); ++i) game_fx::gang(w, i).cash = 100000;
+}
+
+// The ticks the session's clock has counted since its counter read `from`.
+std::uint32_t ticks_since(const Session& s, std::uint8_t from) {
+  return static_cast<std::uint8_t>(s.tick.clock.tick_counter - from);
+}
 
 struct Rig {
   game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
-  FakeTurns fake;
-  game::session::TurnsSwap swap{fake};
-  Session s;
+  Session s = game_fx::small_session();
+  game_fx::Reports reports{s};
   std::vector<std::string> lines;
   game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
 };
@@ -42,44 +52,49 @@ struct HeadlessSave : test_support::InstallSuite<HeadlessSave>, Rig {
 TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
   s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_ASK;
   s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
+  const std::uint32_t clock = s.tick.clock.clock;
   game::loop::headless::run_weeks(s, 2, &print);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Week 25 has ended. (5 steps, 2 not reproduced yet)",
-                                             "Week 25 has ended. (5 steps, 2 not reproduced yet)"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Week 1 has ended. (80 steps, 11 not reproduced yet)",
+                                             "Week 2 has ended. (80 steps, 11 not reproduced yet)"}));
   EXPECT_EQ(hof.calls, 2);
   EXPECT_FALSE(s.world.week_state.pending_offer);  // the box closed declines it
   const std::vector<std::uint32_t> eight = {0, 1, 2, 3, 4, 5, 6, 7};  // the steps of four gang slots or fewer
   std::vector<std::uint32_t> twice = eight;
   twice.insert(twice.end(), eight.begin(), eight.end());
-  EXPECT_EQ(fake.ran, twice);  // and processed
+  EXPECT_EQ(reports.steps(), twice);  // and processed
+  EXPECT_EQ(reports.turns(), 2);
   EXPECT_EQ(s.week_box, std::nullopt);
-  EXPECT_EQ(fake.ticks, 0);
+  EXPECT_EQ(s.tick.clock.clock, clock);  // no tick
 
+  // No rival in a stance toward the player: the game ends.
   lines.clear();
-  fake.end_code = 4;
+  for (std::uint32_t i = 0; i < 4; ++i)
+    for (std::uint32_t j = 0; j < 4; ++j) game_fx::gang(s.world, i).stance[j] = 0;
   game::loop::headless::run_weeks(s, 3, &print);
-  EXPECT_EQ(lines, std::vector<std::string>{"Game over (ending 4)."});
+  EXPECT_EQ(lines, std::vector<std::string>{"Game over (ending 2)."});
   EXPECT_EQ(hof.calls, 3);
   game::loop::headless::run_weeks(s, 3, nullptr);  // a game that is over runs no turn
   EXPECT_EQ(hof.calls, 3);
+  EXPECT_EQ(reports.turns(), 3);
 }
 
 TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
-  fake.week_ticks = 3;
+  const std::uint8_t clock = s.tick.clock.tick_counter;
   game::loop::headless::run_ticks(s, 2);
-  EXPECT_EQ(fake.ticks, 2);
+  EXPECT_EQ(ticks_since(s, clock), 2u);
   EXPECT_EQ(hof.calls, 0);
   game::loop::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
   EXPECT_EQ(hof.calls, 1);
   EXPECT_EQ(s.week_box, std::nullopt);
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(reports.steps(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   s.week_box = "left open";
   game::loop::headless::run_ticks(s, 5);
-  EXPECT_EQ(fake.ticks, 3);
+  EXPECT_EQ(ticks_since(s, clock), 3u);
   s.week_box.reset();
   s.phase = game::session::Over{2, 0};
   game::loop::headless::run_ticks(s, 5);
-  EXPECT_EQ(fake.ticks, 3);
+  EXPECT_EQ(ticks_since(s, clock), 3u);
 }
 
 TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
@@ -90,12 +105,16 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   dir.write("in.sav", *bytes);
   auto loaded = Session::load(game, (dir.path() / "in.sav").string());
   ASSERT_TRUE(loaded) << loaded.error();
+  goes_on(loaded->world);
+  game_fx::Reports seen{*loaded};
+  const std::uint8_t clock = loaded->tick.clock.tick_counter;
 
   const std::string target = (dir.path() / "missing" / "o.sav").string();
   const std::vector<std::string> args = {"tolvane", "--ticks", "1", "--weeks", "+2", "--save-out", target};
   auto r = game::loop::headless::save_mode(args, *loaded, target);
   EXPECT_EQ(hof.calls, 2);
-  EXPECT_EQ(fake.ticks, 1);
+  EXPECT_EQ(seen.turns(), 2);
+  EXPECT_EQ(ticks_since(*loaded, clock), 1u);
   ASSERT_FALSE(r);  // the folder does not exist: nothing is written
   EXPECT_FALSE(r.error().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
@@ -103,7 +122,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   const std::vector<std::string> bad = {"tolvane", "--weeks", "2x", "--ticks", "-1", "--save-out", target};
   EXPECT_FALSE(game::loop::headless::save_mode(bad, *loaded, target));
   EXPECT_EQ(hof.calls, 2);  // numbers that do not read count as absent
-  EXPECT_EQ(fake.ticks, 1);
+  EXPECT_EQ(seen.turns(), 2);
   EXPECT_EQ(game::loop::headless::save_target(args), target);
   EXPECT_EQ(game::loop::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
 }
@@ -119,6 +138,10 @@ struct HeadlessPlay : HeadlessSave {
     auto loaded = Session::load(game, (dir.path() / "in.sav").string());
     ASSERT_TRUE(loaded) << loaded.error();
     played = std::move(*loaded);
+    goes_on(played->world);
+    // Weeks three ticks long at speed 1 (two at speed 10), from now.
+    played->tick.clock.start = played->tick.clock.clock;
+    game_fx::week_of(played->tick, 3);
   }
   std::vector<std::string> run(std::vector<std::string> extra) {
     std::vector<std::string> args = {"tolvane"};
@@ -135,26 +158,36 @@ struct HeadlessPlay : HeadlessSave {
 
 TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   const std::string out = (dir.path() / "last.sav").string();
-  fake.summary.figures[0] = 7;  // each line ends with the turn's figures
-  fake.summary.figures[2] = -3;
+  game_fx::Reports seen{*played};
   auto got = run({"--play-weeks", "3", "--speed", "200", "--play-out", out});
   ASSERT_EQ(got.size(), 3u);
-  const std::regex line(R"(play-week ([123]): week 25 hash ([0-9a-f]{16}) ticks (\d+) \d+\.\d\d s \d+\.\d{3} )"
-                        R"(Mcycles/tick, seed 0x[0-9a-f]+, figures 7 0 -3( 0){21})");
+  const std::regex line(R"(play-week ([123]): week (\d+) hash ([0-9a-f]{16}) ticks (\d+) \d+\.\d\d s \d+\.\d{3} )"
+                        R"(Mcycles/tick, seed 0x[0-9a-f]+, figures( -?\d+){24})");
   std::smatch m;
+  std::vector<std::array<std::int32_t, 24>> turn_figures;
+  for (const auto& r : seen.seen)
+    if (!r.step) turn_figures.push_back(r.report.figures);
+  ASSERT_EQ(turn_figures.size(), 3u);
   for (int w = 0; w < 3; ++w) {
     ASSERT_TRUE(std::regex_match(got[w], m, line)) << got[w];
     EXPECT_EQ(m[1], std::to_string(w + 1));
-    EXPECT_EQ(m[3], w == 0 ? "2" : "0");  // the double ends every later week at its first tick
+    EXPECT_EQ(m[2], std::to_string(1 + w));  // a load starts the counter at 0
+    EXPECT_EQ(m[4], "1");  // 200 plays at 10: the week ends on its second tick, not counted
+    // Each line ends with its turn's figures.
+    std::string figures;
+    for (const std::int32_t f : turn_figures[std::size_t(w)]) figures += base::cat(" ", f);
+    EXPECT_TRUE(got[w].ends_with("figures" + figures)) << got[w];
   }
-  EXPECT_EQ(played->world.speed, 10);  // 200 plays at 10
   auto bytes = formats::read_file(out);
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(std::regex_match(got[2], m, line));
-  EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
+  EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[3].str());  // the third week's bytes
   EXPECT_EQ(hof.calls, 3);
 
-  run({"--play-weeks", "1", "--speed", "0"});
+  got = run({"--play-weeks", "1", "--speed", "0"});
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_TRUE(std::regex_match(got[0], m, line)) << got[0];
+  EXPECT_EQ(m[4], "2");  // 0 plays at 1: the third tick ends the week
   EXPECT_EQ(played->world.speed, 1);
   run({"--play-weeks", "0"});
   EXPECT_TRUE(lines.empty());
@@ -162,12 +195,13 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
 }
 
 TEST_F(HeadlessPlay, PlayWeeksStopAtTheGamesEnd) {
-  fake.end_code = 3;
+  // The player in debt ends the game.
+  game_fx::gang(played->world, played->player()).cash = static_cast<std::uint32_t>(-1);
   const std::string out = (dir.path() / "last.sav").string();
   auto got = run({"--play-weeks", "3", "--play-out", out});
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_TRUE(got[0].starts_with("play-week 1: week 25 hash ")) << got[0];
-  EXPECT_EQ(got[1], "Game over (ending 3).");
+  EXPECT_TRUE(got[0].starts_with("play-week 1: week 1 hash ")) << got[0];
+  EXPECT_EQ(got[1], "Game over (ending 9).");
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_FALSE(played->playing());
 }
@@ -185,9 +219,9 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
   };
   ASSERT_TRUE(save({"--weeks", "1", "--play-weeks", "2", "--save-out", target}));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
+  EXPECT_EQ(lines[0], "Week 1 has ended. (77 steps, 6 not reproduced yet)");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(lines[2], m, std::regex("^play-week 2: week 25 hash ([0-9a-f]{16}) "))) << lines[2];
+  ASSERT_TRUE(std::regex_search(lines[2], m, std::regex("^play-week 2: week 3 hash ([0-9a-f]{16}) "))) << lines[2];
   auto bytes = formats::read_file(target);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[1].str());
@@ -222,9 +256,10 @@ TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
   ASSERT_EQ(got.size(), 3u);
   ASSERT_EQ(played->week_steps(), 8u);  // one time per step
   const std::regex turn(R"(bench-turn [01]: \d+\.\d ms \(week end \d+\.\d, organiser \d+\.\d, processing \d+\.\d = )"
-                        R"(steps [0-9.e-]+(/[0-9.e-]+){7}\), week 25)");
+                        R"(steps [0-9.e-]+(/[0-9.e-]+){7}\), week [23])");
   EXPECT_TRUE(std::regex_match(got[0], turn)) << got[0];
   EXPECT_TRUE(std::regex_match(got[1], turn)) << got[1];
+  EXPECT_TRUE(got[0].ends_with("week 2") && got[1].ends_with("week 3")) << got[0] << "\n" << got[1];
   EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-turn median \d+\.\d ms over 2 turns, seed 0x[0-9a-f]+)")))
       << got[2];
   EXPECT_TRUE(run({"--bench-turn", "0"}).empty());

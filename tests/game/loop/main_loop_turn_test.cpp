@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/shell/crt.hpp"
-#include "game/session/fake_turns.hpp"
+#include "game/session/small_session.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
@@ -27,23 +27,22 @@ struct ManualClock final : game::loop::main_loop::Clock {
 
 struct LoopTurn : ::testing::Test {
   game::shell::crt::StateGuard crt;
-  game_fx::FakeTurns fake;
-  game::session::TurnsSwap swap{fake};
   test_support::HeadlessWindow win;
   game::gfx::Art art;
   ManualClock clock;
   game::loop::main_loop::Start start;
   game::loop::Ui ui;
   test_support::ViewDouble* views = nullptr;
+  std::optional<game_fx::Reports> reports;
   std::optional<Loop> loop;
 
   LoopTurn() {
-    fake.week_ticks = 1000000;
+    start.session = game_fx::small_session(1000000);  // no week end unless a test asks
+    reports.emplace(start.session);
     start.art = &art;
     start.window = &*win.w;
     start.args = {"tolvane"};
     start.frame_w = 800, start.frame_h = 600, start.ui_w = 800, start.ui_h = 600;
-    start.session.processing_pending = false;
     views = test_support::install_views(ui);
     loop.emplace(start, ui, clock);
     loop->no_video = true;
@@ -53,11 +52,12 @@ struct LoopTurn : ::testing::Test {
 
 TEST_F(LoopTurn, ALateLoopRunsTenStepsThenDropsItsBacklog) {
   loop->next_step_due = clock.t - 1000;
+  const std::uint8_t counted = s().tick.clock.tick_counter;
   const auto run = loop->steps(clock.t);
   EXPECT_EQ(run.steps, 10);
   EXPECT_EQ(run.ticks, 10);
-  EXPECT_EQ(fake.ticks, 10);
-  EXPECT_FALSE(fake.tick_on_main);
+  EXPECT_EQ(static_cast<std::uint8_t>(s().tick.clock.tick_counter - counted), 10);
+  EXPECT_EQ(reports->turns(), 0);
   const std::uint64_t start_t = clock.t;
   game::loop::main_loop::drop_backlog(start_t, loop->next_step_due);
   EXPECT_EQ(loop->next_step_due, start_t + 30);
@@ -84,11 +84,12 @@ TEST_F(LoopTurn, FastModeStopsAfterItsBudget) {
 }
 
 TEST_F(LoopTurn, AWeekEndRunsTheWeeklyTurnOnTheMainStream) {
-  fake.week_ticks = 1;
+  s().tick.clock.start = s().tick.clock.clock - s().tick.clock.length;  // the next tick ends the week
   views->wins[std::size_t(game::loop::Win::Popup)] = {test_support::ViewDouble::Place{0, 0, 10, 10}};
   loop->next_step_due = clock.t;
   loop->steps(clock.t);
-  EXPECT_TRUE(fake.week_on_main);
+  ASSERT_EQ(reports->turns(), 1);
+  EXPECT_TRUE(reports->seen[0].on_main);
   EXPECT_EQ(ui.title_text, "Weekly turn done");
   EXPECT_EQ(views->count(game::loop::Win::Popup), 0);
   EXPECT_TRUE(s().week_box.has_value());

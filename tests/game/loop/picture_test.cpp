@@ -13,7 +13,7 @@
 #include "game/loop/main_loop.hpp"
 #include "game/loop/render.hpp"
 #include "game/shell/crt.hpp"
-#include "game/session/fake_turns.hpp"
+#include "game/session/small_session.hpp"
 #include "game/session/hof_calls.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
@@ -110,16 +110,25 @@ TEST_F(Picture, TheStreetAlone) {
   EXPECT_FALSE(std::filesystem::exists(target()));
 }
 
+// The weeks of the small world, from its week 24.
+void small_weeks(game::session::Session& s) {
+  const auto path = s.path;
+  s = game_fx::small_session();
+  s.path = path;
+  s.world.week = 24;
+}
+
 TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
-  game_fx::FakeTurns fake;
-  game::session::TurnsSwap swap{fake};
+  small_weeks(st.session);
+  game_fx::Reports reports{st.session};
   ASSERT_TRUE(picture({"--weeks", "2"}));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
-  EXPECT_EQ(lines[1], lines[0]);
-  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 25, 0 people / vehicles on the map, view at 0,0");
+  EXPECT_EQ(lines[0], "Week 25 has ended. (80 steps, 11 not reproduced yet)");
+  EXPECT_EQ(lines[1], "Week 26 has ended. (80 steps, 11 not reproduced yet)");
+  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 26, 0 people / vehicles on the map, view at 0,0");
+  EXPECT_EQ(reports.turns(), 2);
   EXPECT_FALSE(st.session.week_box);
 
   ASSERT_TRUE(picture({"--week-box"}));  // the week ends once; its box stays open
@@ -130,10 +139,13 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   EXPECT_EQ(hof.calls, 3);
   EXPECT_FALSE(st.session.week_box);
 
-  fake.end_code = 4;  // the game ends: its line once, then the picture
+  // No rival in a stance toward the player: the game ends, its line once,
+  // then the picture.
+  for (std::uint32_t i = 0; i < 4; ++i)
+    for (std::uint32_t j = 0; j < 4; ++j) game_fx::gang(st.session.world, i).stance[j] = 0;
   ASSERT_TRUE(picture({"--weeks", "3"}));
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Game over (ending 4).");
+  EXPECT_EQ(lines[0], "Game over (ending 2).");
   EXPECT_TRUE(std::filesystem::exists(target()));
 }
 
@@ -141,17 +153,17 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
 // picture, as the window's loop does first; without it they stay pending.
 TEST_F(Picture, ProcessingRunsThePendingStepsFirst) {
   game::shell::crt::StateGuard crt;
-  game_fx::FakeTurns fake;
-  game::session::TurnsSwap swap{fake};
+  small_weeks(st.session);
+  game_fx::Reports reports{st.session};
   st.session.processing_pending = true;
   ASSERT_TRUE(picture({}));
-  EXPECT_TRUE(fake.ran.empty());
+  EXPECT_TRUE(reports.seen.empty());
   EXPECT_TRUE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));  // four gang slots or fewer
+  EXPECT_EQ(reports.steps(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));  // four gang slots or fewer
   EXPECT_FALSE(st.session.processing_pending);
   ASSERT_TRUE(picture({"--processing"}));  // nothing pending: nothing runs
-  EXPECT_EQ(fake.ran.size(), 8u);
+  EXPECT_EQ(reports.seen.size(), 8u);
 }
 
 TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {

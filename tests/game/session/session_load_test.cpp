@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/session.hpp"
+#include "game/session/small_session.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
@@ -10,28 +11,10 @@ namespace {
 
 using namespace game::session;
 
-struct NoTurns final : Turns {
-  std::vector<std::uint32_t> ran;
-  bool tick(sim::world::World&, sim::tick::run::TickState&) override { return false; }
-  WeekSummary end_week(sim::world::World&, sim::tick::run::TickState&, const game::shell::fixes::WeekOptions&,
-                       const Ending&) override {
-    return {};
-  }
-  bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::shell::fixes::WeekOptions&, std::uint32_t i,
-                 sim::week::week_turn::Carry&) override {
-    ran.push_back(i);
-    return true;
-  }
-  void territory_edges(sim::world::World&) override {}
-  std::optional<sim::news::Newspaper> build_news(sim::world::World&, bool, bool) override { return std::nullopt; }
-};
-
 TEST(SessionLoad, SyntheticSavesLoadIntoPlayingSessions) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  NoTurns turns;
-  TurnsSwap swap(turns);
   const std::vector<synth::SaveSpec> specs = {
       {2, 8, 6, true, 1, false}, {4, 8, 6, true, 2, false}, {5, 8, 6, true, 3, false},
       {8, 8, 6, true, 4, false}, {4, 8, 6, false, 5, false}, synth::large_city_spec(),
@@ -51,10 +34,10 @@ TEST(SessionLoad, SyntheticSavesLoadIntoPlayingSessions) {
     EXPECT_FALSE(s->chunks.empty());
     for (const auto& c : s->chunks) EXPECT_TRUE(c.bytes.empty());
     EXPECT_TRUE(s->world.assets);
-    turns.ran.clear();
+    game_fx::Reports seen{*s};
     EXPECT_TRUE(s->week_step(0));
     EXPECT_FALSE(s->week_step(0));
-    EXPECT_EQ(turns.ran, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(seen.steps(), std::vector<std::uint32_t>{0});
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include "base/debug_form.hpp"
 #include "game/shell/crt.hpp"
-#include "game/session/fake_turns.hpp"
 #include "game/session/hof_calls.hpp"
+#include "game/session/small_session.hpp"
 #include "game/session/weekproc.hpp"
 #include "game/windows/popups.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -18,49 +18,68 @@ namespace {
 using namespace game::session;
 using sim::tick::run::TickState;
 using sim::world::World;
-using game_fx::FakeTurns;
+using game_fx::gang;
 
+// A session on the small world, its week three ticks long.
 struct SessionTurns : ::testing::Test {
   game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
-  FakeTurns fake;
-  TurnsSwap swap{fake};
-  Session s = [] {
-    Session s;
-    s.processing_pending = false;
-    return s;
-  }();
-  void run_week() {
-    while (!s.tick_once()) ASSERT_LT(fake.ticks, 100);
+  Session s = game_fx::small_session();
+  game_fx::Reports reports{s};
+  // Ticks until the week ends; the ticks it took.
+  int run_week() {
+    for (int n = 1; n <= 100; ++n)
+      if (s.tick_once()) return n;
+    ADD_FAILURE() << "the week did not end";
+    return 0;
   }
 };
 
 TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
-  s.succession_clock = 77;
-  // A waiting offer with a preset answer is answered once the week ends.
-  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_NO;
-  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
-  run_week();
-  EXPECT_EQ(fake.ticks, 3);
-  EXPECT_FALSE(fake.tick_on_main);
-  EXPECT_TRUE(fake.week_on_main);
-  EXPECT_EQ(s.week_box, "Week 25 has ended. (5 steps, 2 not reproduced yet)");
-  EXPECT_EQ(s.report, fake.summary);
+  s.world.week = 24;
+  EXPECT_EQ(run_week(), 3);
+  ASSERT_EQ(reports.seen.size(), 1u);
+  const auto& turn = reports.seen[0];
+  EXPECT_FALSE(turn.step);
+  EXPECT_TRUE(turn.on_main);
+  EXPECT_FALSE(game::shell::crt::in_main());
+  EXPECT_EQ(s.report, summary_of(24, turn.report));
+  EXPECT_EQ(s.week_box, "Week 25 has ended. (80 steps, 11 not reproduced yet)");
+  EXPECT_EQ(s.world.week, 25u);
   EXPECT_TRUE(s.processing_pending);
-  EXPECT_FALSE(s.world.week_state.pending_offer);
-  EXPECT_EQ(fake.seen.succession_clock, 77u);
-  EXPECT_FALSE(fake.seen.run_steps);
-  EXPECT_FALSE(fake.seen.organiser_open);
+  EXPECT_TRUE(s.playing());
+  // The session's turn leaves the processing steps and the organiser's
+  // paper to later.
+  EXPECT_FALSE(reports.ran("Gang_human_turn"));
+  EXPECT_FALSE(reports.ran("News_build (organiser open)"));
   const auto clock = s.tick.clock;
   EXPECT_FALSE(s.tick_once());
-  EXPECT_EQ(fake.ticks, 3);
   EXPECT_EQ(s.tick.clock, clock);
+  EXPECT_EQ(reports.seen.size(), 1u);
 
-  fake.summary = {};
+  // The next week starts from the counter the turn left.
   s.week_box.reset();
-  fake.ticks = 0;
-  run_week();
-  EXPECT_EQ(s.week_box, "Week 1 has ended. (0 steps, 0 not reproduced yet)");
+  s.tick.clock.start_week(1);
+  EXPECT_EQ(run_week(), 3);
+  ASSERT_EQ(reports.turns(), 2);
+  EXPECT_EQ(s.report->week, 25u);
+  EXPECT_TRUE(s.week_box->starts_with("Week 26 has ended. (")) << *s.week_box;
+}
+
+// A waiting merger offer is answered when the week ends if the answer is
+// preset, and declined when the week's box closes.
+TEST_F(SessionTurns, AWaitingMergerOfferIsAnsweredOrDeclined) {
+  for (const auto answer : {sim::gangs::gang_merger::ANSWER_NO, sim::gangs::gang_merger::ANSWER_ASK}) {
+    SCOPED_TRACE(int(answer));
+    Session t = game_fx::small_session();
+    t.world.rules.merger_answer = answer;
+    t.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};
+    t.end_week();
+    ASSERT_TRUE(t.week_box);
+    EXPECT_EQ(t.world.week_state.pending_offer.has_value(), answer == sim::gangs::gang_merger::ANSWER_ASK);
+    t.close_week_box();
+    EXPECT_FALSE(t.world.week_state.pending_offer);
+  }
 }
 
 TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
@@ -68,21 +87,28 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   using HoodBase = formats::save::objects::person::HoodBase;
   // A marked lieutenant, a marked gang and a lieutenant in a dead slot; a
   // popup of an object beyond the store.
-  s.world = world_fx::world_of({world_fx::obj(Class::Lieutenant, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::Lieutenant, 3)});
-  for (sim::world::ObjId id = 0; id < 3; ++id) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
-  s.world.dead.insert(2);
+  const sim::world::ObjId lt = s.world.objects.push(world_fx::obj(Class::Lieutenant, 1));
+  const sim::world::ObjId dead = s.world.objects.push(world_fx::obj(Class::Lieutenant, 3));
+  const sim::world::ObjId marked[] = {lt, 0, dead};
+  for (const sim::world::ObjId id : marked) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
+  s.world.dead.insert(dead);
+  s.tick = TickState::make(s.world);
+  game_fx::week_of(s.tick, 2);
   game::windows::person_popup::Popups popups;
-  for (sim::world::ObjId id : {0u, 1u, 2u, 7u}) popups.list.emplace_back().object = id;
-  fake.week_ticks = 2;
-  const auto close = [&](sim::world::World& w) { popups.close_all(w); };
+  for (sim::world::ObjId id : {lt, sim::world::ObjId{0}, dead, sim::world::ObjId{99}}) popups.list.emplace_back().object = id;
+  std::vector<std::uint32_t> flags;
+  const auto close = [&](World& w) {
+    popups.close_all(w);
+    EXPECT_TRUE(reports.seen.empty());  // before the weekly turn
+    for (const sim::world::ObjId id : marked) flags.push_back(w.obj(id).data.part<HoodBase>()->flags);
+  };
   EXPECT_FALSE(s.tick_with(close));
   EXPECT_EQ(popups.list.size(), 4u);
   EXPECT_TRUE(s.tick_with(close));
   EXPECT_TRUE(popups.list.empty());
   EXPECT_TRUE(s.week_box);
-  EXPECT_EQ(s.world.obj(0).data.part<HoodBase>()->flags, 5u);
-  EXPECT_EQ(s.world.obj(1).data.part<HoodBase>()->flags, 5u);
-  EXPECT_EQ(s.world.obj(2).data.part<HoodBase>()->flags, 0x00800005u);
+  EXPECT_EQ(reports.turns(), 1);
+  EXPECT_EQ(flags, (std::vector<std::uint32_t>{5, 5, 0x00800005}));
 }
 
 // A week is recorded in the hall of fame only through the recorder the
@@ -129,41 +155,48 @@ TEST_F(SessionTurns, ProcessingStepsRunInOrderOnce) {
   for (std::uint32_t i = 1; i < 8; ++i) EXPECT_TRUE(s.week_step(i));
   EXPECT_EQ(s.next_step, std::nullopt);
   EXPECT_FALSE(s.week_step(8));
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-  for (bool m : fake.step_on_main) EXPECT_TRUE(m);
+  EXPECT_EQ(reports.steps(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  for (const auto& r : reports.seen) EXPECT_TRUE(r.on_main);
+  // Each gang's turn in its own step.
+  EXPECT_TRUE(reports.ran("Gang_human_turn"));
 
-  // A step that ends processing ends the run.
-  fake.ran.clear();
-  fake.goes_on_until = 2;
+  // Every step at once, once.
+  reports.seen.clear();
   s.processing_pending = true;
   EXPECT_TRUE(s.hit_the_streets());
-  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(reports.steps(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_FALSE(s.hit_the_streets());
+  EXPECT_EQ(reports.seen.size(), 8u);
 }
 
+// The weekly turn's ending code on real worlds, and what each makes of the
+// game: the tutorial's win records nothing; otherwise the hall of fame
+// records the week and an ending keeps the rank the player holds.
 TEST_F(SessionTurns, EndingsGiveThePhase) {
   struct Case {
     const char* what;
-    bool tutorial;
-    std::optional<std::uint8_t> code;
+    void (*set)(Session&);
     std::optional<std::size_t> earlier, now;
     Phase phase;
     int hof_calls;
   };
+  const auto no_stances = [](Session& t) {
+    for (std::uint32_t i = 0; i < 4; ++i)
+      for (std::uint32_t j = 0; j < 4; ++j) gang(t.world, i).stance[j] = 0;
+  };
   const std::vector<Case> cases = {
-      {"tutorial won", true, 1, std::nullopt, 1, Over{1, 6}, 0},
-      {"no ending", false, std::nullopt, std::nullopt, 4, Playing{}, 1},
-      {"code 0", false, 0, std::nullopt, std::nullopt, Playing{}, 1},
-      {"earlier rank kept", false, 2, 1, std::nullopt, OverRanked{1, 2, 2}, 1},
-      {"low rank", false, 3, std::nullopt, 5, OverRanked{5, 3, 3}, 1},
-      {"no rank", false, 4, std::nullopt, std::nullopt, Over{4, 0}, 1},
+      {"tutorial won", [](Session& t) { t.world.tutorial = 1; }, std::nullopt, 1, Over{1, 6}, 0},
+      {"no ending", [](Session&) {}, std::nullopt, 4, Playing{}, 1},
+      {"no rival in a stance, earlier rank kept", no_stances, 1, std::nullopt, OverRanked{1, 2, 2}, 1},
+      {"the player in debt, low rank", [](Session& t) { gang(t.world, 0).cash = static_cast<std::uint32_t>(-1); },
+       std::nullopt, 5, OverRanked{5, 9, 3}, 1},
+      {"no rival in a stance, no rank", no_stances, std::nullopt, std::nullopt, Over{2, 0}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Session t;
-    t.world.tutorial = c.tutorial;
+    Session t = game_fx::small_session();
+    c.set(t);
     t.last_hof_rank = c.earlier;
-    fake.end_code = c.code;
     hof.rank = c.now;
     hof.calls = 0;
     t.end_week();
@@ -174,10 +207,18 @@ TEST_F(SessionTurns, EndingsGiveThePhase) {
     EXPECT_FALSE(t.tick_once() && !t.playing());
     if (!t.playing()) {
       EXPECT_FALSE(t.week_step(0));
+      const std::uint32_t week = t.world.week;
       t.end_week();  // nothing runs once over
       EXPECT_EQ(t.phase, c.phase);
+      EXPECT_EQ(t.world.week, week);
     }
   }
+  // Ending 0 goes on playing and records the week.
+  Session t = game_fx::small_session();
+  hof.calls = 0;
+  t.take_ending(0);
+  EXPECT_EQ(t.phase, Phase{Playing{}});
+  EXPECT_EQ(hof.calls, 1);
 }
 
 TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
@@ -185,24 +226,30 @@ TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
   s.tick.clock.week_over = true;
   s.world.speed = 0;
   s.week_box = "x";
+  s.world.territory_edges[0] = {9, 9, 9};
+  // The player's income earns the paper a milestone bit unless kept.
+  gang(s.world, 0).legal_income = 20000;
+  gang(s.world, 0).f_4ec = 0;
   s.keep_milestones = true;
-  s.world.rules.merger_answer = sim::gangs::gang_merger::ANSWER_ASK;
-  s.world.week_state.pending_offer = sim::world::MergerOffer{7, 6, 100};  // declined
   s.close_week_box();
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(s.tick.clock.start, 5000u);
   EXPECT_EQ(s.world.week_start, 5000u);
   EXPECT_FALSE(s.tick.clock.week_over);
   EXPECT_EQ(s.tick.clock.speed, 1);
-  EXPECT_FALSE(s.world.week_state.pending_offer);
-  EXPECT_EQ(fake.edges, 1);
-  EXPECT_EQ(fake.news, 1);
-  EXPECT_TRUE(fake.kept);
+  EXPECT_EQ(s.world.territory_edges[0], std::vector<std::uint8_t>(1, 0));  // one entry per block
+  EXPECT_TRUE(s.newspaper);
+  EXPECT_EQ(gang(s.world, 0).f_4ec, 0u);
+  EXPECT_FALSE(s.keep_milestones);
+  // Edges the plan drew already stay; the paper is built again, its bits kept.
+  s.world.territory_edges[0] = {9, 9, 9};
   s.edges_done = true;
+  s.newspaper.reset();
   s.open_organiser();
-  EXPECT_EQ(fake.edges, 1);
-  EXPECT_FALSE(fake.kept);
+  EXPECT_EQ(s.world.territory_edges[0], (std::vector<std::uint8_t>{9, 9, 9}));
   EXPECT_FALSE(s.edges_done);
+  EXPECT_TRUE(s.newspaper);
+  EXPECT_EQ(gang(s.world, 0).f_4ec, 0x800u);
 }
 
 TEST_F(SessionTurns, SpeedPlayerAndOrderCounter) {
@@ -230,20 +277,19 @@ TEST_F(SessionTurns, SpeedPlayerAndOrderCounter) {
 TEST_F(SessionTurns, StepwiseRunEndsAfterTheLastStep) {
   for (std::uint32_t steps : {8u, 12u}) {
     SCOPED_TRACE(steps);
-    s.world.gang_slots.resize(steps / 2);
-    fake.ran.clear();
-    s.processing_pending = true;
-    s.next_step.reset();
+    Session t = game_fx::small_session(3, steps / 2);
+    game_fx::Reports seen{t};
+    t.processing_pending = true;
     game::session::weekproc::WeekProc p;
     std::vector<game::session::weekproc::Update> got;
     while (got.empty() || !got.back().done) {
       ASSERT_LT(got.size(), 20u);
-      got.push_back(p.update(s));
+      got.push_back(p.update(t));
     }
     const std::uint32_t last = steps > 10 ? steps - 1 : 9;
     EXPECT_EQ(got.size(), last + 1);
     for (std::uint32_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].ran, i < steps) << i;
-    EXPECT_EQ(fake.ran.size(), steps);
+    EXPECT_EQ(seen.steps().size(), steps);
     EXPECT_EQ(p.box_shown(), false);
   }
 }
@@ -285,12 +331,8 @@ TEST_F(SessionTurns, OnePaperAWeekKeptByTheSession) {
   news_fx::Fx city(1);
   s.world = city.w;
   s.world.game.report.entries.push_back({6, 7, news_fx::notice(true, true, 0, 12, 2)});
-  fake.paper = [](sim::world::World& w, bool ge1, bool keep) {
-    return game::session::WeekTurns({}).build_news(w, ge1, keep);
-  };
   s.open_organiser();
   ASSERT_TRUE(s.newspaper);
-  EXPECT_EQ(fake.news, 1);
   EXPECT_EQ(s.newspaper->headline, "WARLORD KILLED!");
   EXPECT_EQ(s.newspaper->subhead, "AL <SCARFACE> CAPONE KILLED IN A BLAST ON R0 STREET");
 }

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -132,6 +134,28 @@ TEST(WeekTurnDriver, AWatchNamesTheLiveRunsReport) {
   watch.recording = &other;
   { sim::week::Run run(w); }
   EXPECT_EQ(watch.recording, &other);
+}
+
+// A watch is told of each finished weekly turn (no step) and processing
+// step, with the report the call returns, while the run still names it.
+TEST(WeekTurnDriver, AWatchIsToldOfEachFinishedRun) {
+  World w = city(2);
+  Watch watch;
+  std::vector<std::pair<std::optional<std::uint32_t>, WeekReport>> told;
+  watch.done = [&](const World& in, const WeekReport& r, std::optional<std::uint32_t> step) {
+    EXPECT_EQ(&in, &w);
+    EXPECT_NE(watch.recording, nullptr);
+    told.emplace_back(step, r);
+  };
+  const WeekReport turn = run_week_with_ending(w, quiet(), [](World&, std::optional<std::uint8_t>) {}, &watch);
+  const auto [step, go_on] = run_week_processing_step(w, quiet(), 1, &watch);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], (std::pair<std::optional<std::uint32_t>, WeekReport>{std::nullopt, turn}));
+  EXPECT_EQ(told[1], (std::pair<std::optional<std::uint32_t>, WeekReport>{1u, step}));
+  EXPECT_FALSE(turn.entries.empty());
+  EXPECT_EQ(watch.recording, nullptr);
+  (void)run_week(w, quiet());  // a run without the watch tells nothing
+  EXPECT_EQ(told.size(), 2u);
 }
 
 // WF_TRACE_PAIRS set, whatever its value, while alive.
