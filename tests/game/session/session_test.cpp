@@ -66,6 +66,19 @@ TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
   EXPECT_TRUE(s.week_box->starts_with("Week 26 has ended. (")) << *s.week_box;
 }
 
+// A tick draws the C run-time's sim stream, the world's word outside a main
+// section, and leaves the parked main stream alone.
+TEST_F(SessionTurns, TheTickDrawsOnTheSimStream) {
+  s.world.sound_switch = 1;
+  s.world.sound_bursts.emplace_back();  // plays at its first step, two draws
+  s.world.crt_word = 7;
+  const std::uint32_t main = game::shell::crt::state().main;
+  EXPECT_FALSE(s.tick_once());  // the people's half, with the sounds, is every other tick
+  EXPECT_FALSE(s.tick_once());
+  EXPECT_EQ(game::shell::crt::state().main, main);
+  EXPECT_NE(s.world.crt_word, 7u);
+}
+
 // A waiting merger offer is answered when the week ends if the answer is
 // preset, and declined when the week's box closes.
 TEST_F(SessionTurns, AWaitingMergerOfferIsAnsweredOrDeclined) {
