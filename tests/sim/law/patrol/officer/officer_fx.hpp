@@ -32,9 +32,6 @@ struct Fx {
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
   ObjId police = 0, detective = 0, cop1 = 0, cop2 = 0;
-  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm{
-      &Alarms::alarm_tile_mode, +[](World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t,
-                                    std::uint8_t, bool) {}};
 
   Fx() {
     run.tables.map = &map;
