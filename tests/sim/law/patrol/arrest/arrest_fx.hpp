@@ -1,6 +1,6 @@
 #pragma once
-// The officers' street with a gang squad to arrest: a recording double for
-// the alarms, and the squad markers; the gangs' messages go to their logs.
+// The officers' street with a gang squad to arrest and the squad markers;
+// the gangs' messages go to their logs.
 #include <string>
 #include <vector>
 
@@ -18,9 +18,6 @@ using sim::people::PeopleRun;
 struct Street : officer_fx::Fx {
   sim::combat::arrest_marker::Markers markers;
   std::uint8_t scratch = 0;
-  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarms{
-      &Alarms::alarm_area, +[](World&, PeopleRun&, ObjId p, const sim::world::Pos&, std::int16_t, std::uint8_t,
-                               std::uint8_t kind) { calls.push_back(base::cat("alarm ", p, " ", kind)); }};
 
   Street() { run.markers = &markers; }
 

@@ -29,17 +29,16 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     const char* name;
     std::size_t squad, hoods;
     std::uint8_t weapon;
-    bool gave_up;
-    std::vector<std::string> calls;
+    bool gave_up;                       // and raised the gang's alarm
     std::vector<std::string> messages;  // in the gangs' logs
     std::vector<std::uint32_t> filed;    // the report codes
     std::uint16_t orders;                // the tick's order counter after
   };
   // The lie-low order and the report's serial each count one on the tick.
   const Case cases[] = {
-      {"fights", 2, 2, 1, false, {}, {}, {}, 100},
-      {"lies low", 6, 0, 1, false, {}, {}, {}, 101},
-      {"gives up", 2, 2, 0, true, {"alarm L 24"}, {"kind 6 from L", "kind 6 from L"}, {7}, 101},
+      {"fights", 2, 2, 1, false, {}, {}, 100},
+      {"lies low", 6, 0, 1, false, {}, {}, 101},
+      {"gives up", 2, 2, 0, true, {"kind 6 from L", "kind 6 from L"}, {7}, 101},
   };
   for (const auto& c : cases) {
     Street fx;
@@ -55,6 +54,8 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
       sim::world::order_flags::set(*planned.head, sim::world::order_flags::PLANNED);
       Person::store(planned, fx.w);
     }
+    const ObjId witness = fx.hood(14, 9, 2, 0x20, 0x1C);  // five tiles off, of gang slot 2
+    fx.w.obj_mut(witness).data.entity()->action = 0x1C;
     const auto draws = fx.w.rng.drawn;
     EXPECT_EQ(answer::answer(fx.detective, fx.w, fx.run, l), c.gave_up) << c.name;
     const bool fights = std::string(c.name) == "fights";
@@ -65,7 +66,9 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
           for (auto at = s.find(from); at != std::string::npos; at = s.find(from)) s.replace(at, 1, to);
       return list;
     };
-    EXPECT_EQ(calls, named(c.calls)) << c.name;
+    using Alarms = std::vector<std::pair<ObjId, std::uint8_t>>;
+    const Alarms alarmed = c.gave_up ? Alarms{{l, 24}} : Alarms{};
+    EXPECT_EQ(fx.markers.gangster_msgs[witness], alarmed) << c.name;
     std::vector<std::string> messages;
     for (const auto& m : log_fx::logged(fx.w)) messages.push_back(m.substr(m.find("kind "), m.find(" at ") - m.find("kind ")));
     EXPECT_EQ(messages, named(c.messages)) << c.name;
