@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -17,7 +16,6 @@
 
 namespace officer_fx {
 
-using sim::orders::squad::Alarms;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
