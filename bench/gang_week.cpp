@@ -1,6 +1,6 @@
 // The gang week's hot paths: the weekly rebuild of the property lists of
 // all eight gang slots on full-80x64 (goal under 5 ms), the gang phase of
-// four gangs on full-40x32 with the lieutenants' reports left out (goal
+// four gangs on full-40x32, the lieutenants' reports included (goal
 // under 8 ms), and the succession's draw count at its bound
 // (reported).
 #include <benchmark/benchmark.h>
@@ -9,8 +9,6 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/gangs/succession.hpp"
-#include "sim/orders/order_report/order_report.hpp"
-#include "sim/people/stubs.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
@@ -27,12 +25,7 @@ void BM_RebuildPropertyListsFull80x64(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildPropertyListsFull80x64)->Unit(benchmark::kMillisecond);
 
-void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
-
 void BM_GangPhaseFull40x32(benchmark::State& state) {
-  using sim::orders::order_report::Reports;
-  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
-                                                                               &no_reports);
   World start = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
   start.tables.constants.items[121] = 10;  // the campaign divisor
   for (auto _ : state) {

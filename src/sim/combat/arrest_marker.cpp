@@ -602,7 +602,7 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
       p.head->order_type = 4;
       insert_planned(ms, p.id, *p.head);
       p.goals.push_back(world::goals::Goal::make(world::goals::kind::STAND));
-      orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+      orders::gangster_orders::copy_order_to_squad(p, w, run);
       people::route_steps().start_goal(p, w, run);
       return;
     }

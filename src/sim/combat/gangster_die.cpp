@@ -188,7 +188,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
     }
   }
   if (head.order_type == 21 || (head.order_type >= 24 && head.order_type <= 28))
-    orders::order_report::reports().gang_part_tile_target(w, head, result, p, order_target(w, p, head));
+    orders::order_report::gang_part_tile_target(w, head, result, p, order_target(w, p, head));
 }
 
 void report_serial_to_tick(world::World& w, std::uint16_t& counter, const std::function<void()>& operation) {

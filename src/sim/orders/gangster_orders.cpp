@@ -9,7 +9,6 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/order_state.hpp"
-#include "sim/orders/order_done.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
@@ -133,10 +132,6 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
   }
   copy_order_to_squad(p, w, run);
   people::route_steps().start_goal(p, w, run);
-}
-
-SquadOrders SquadOrders::standard() {
-  return {&gangster_orders::copy_order_to_squad, &order_done::order_done_world_with};
 }
 
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/goal.hpp"
@@ -33,18 +32,6 @@ void take_order(world::Person& person, world::World& world, people::PeopleRun& r
 void queue_current(world::Person& person, world::World& world, people::PeopleRun& run);
 // Copies the leader's order and goals to every member of its squad.
 void copy_order_to_squad(world::Person& leader, world::World& world, people::PeopleRun& run);
-// The squad's share of its leader's orders: the copy of his order to the
-// squad and the end of an order under its lieutenant
-// (order_done::order_done_world_with). Tests swap entries with
-// base::TableSwap to record them.
-struct SquadOrders {
-  void (*copy_order_to_squad)(world::Person&, world::World&, people::PeopleRun&);
-  void (*order_done_world_with)(world::World&, world::object::ObjId person, world::object::ObjId lieutenant,
-                                const formats::save::objects::person::RouteHead&, std::uint8_t takings_switch);
-  static SquadOrders standard();
-};
-// This thread's squad order calls.
-inline const SquadOrders& squad_orders() { return base::thread_table<SquadOrders>(); }
 // The gang slot of the first lawyer of the person's gang.
 std::optional<std::uint8_t> lawyer_gang(const world::World& world, world::object::ObjId person);
 // A fresh order of the type numbered by the run's serial; a position makes it a `Priority` order.

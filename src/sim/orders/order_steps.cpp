@@ -12,6 +12,7 @@
 #include "sim/law/patrol/points.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_done.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/sounds.hpp"
@@ -169,7 +170,7 @@ void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {
   const auto lt = os::linked(w, p.id, world::link_names::AT_C0);
   if (!lt) return;
   const os::RouteHead copy = *p.head;
-  gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+  order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
 }
 
 void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
@@ -287,7 +288,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
                                               static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
   }
   drop_order_pop_queue(p, w);
-  if (p.head) gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  if (p.head) gangster_orders::copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -325,7 +326,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->order_type = os::type::RETURN;
   p.head->pos_14 = place->to_saved();
-  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  gangster_orders::copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -342,7 +343,7 @@ void walk_leader(Person& p, World& w, people::PeopleRun& run) {
     people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
                                  legs, w.faults.gm2);
   }
-  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  gangster_orders::copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -495,7 +496,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
     } else {
       if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
         const os::RouteHead copy = h;
-        gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+        order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
       } else if (run.stubs) {
         run.stubs->hit(NOTE_GOTO_NO_LT);
       }

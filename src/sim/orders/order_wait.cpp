@@ -9,6 +9,7 @@
 #include "sim/map/spot.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_done.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -195,7 +196,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->order_type);
     if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
       const os::RouteHead copy = *p.head;
-      gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+      order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
     }
   }
   auto ride = take_ride(p);

@@ -217,7 +217,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head->order_type = ORDER_RETURN;
   p.head->pos_14 = base->to_saved();
   p.goals.clear();
-  orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  orders::gangster_orders::copy_order_to_squad(p, w, run);
   people::route_steps().start_goal(p, w, run);
 }
 

@@ -360,7 +360,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
   const ObjId g = gang_of_slot(w, s);
   r.add(F::LIEUTENANTS, 1);
   people::Stubs notes;
-  orders::order_report::reports().lieutenant_report_orders(w, notes, l);
+  orders::order_report::lieutenant_report_orders(w, notes, l);
   w.lt_flags_clear(l);
   mark(w, base::cat("lt ", l, " report squad ", squad_counts(w, l), " cars ", len(w, l, world::link_names::VEHICLES)));
   for (const auto& [text, n] : notes.counts) r.add(F::DIVERGENCES, static_cast<std::int64_t>(n));

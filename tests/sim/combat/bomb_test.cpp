@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/support/bomb_fx.hpp"
-#include "sim/orders/squad/squad_enter.hpp"
 
 namespace {
 
 using bomb_fx::ObjId;
-using sim::orders::squad::Alarms;
-
-thread_local int alarms = 0;
 
 TEST(Bomb, TwentyKilledAtOnceFallAndAreReported) {
-  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> count{
-      &Alarms::alarm_tile_mode,
-      +[](sim::world::World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t, std::uint8_t,
-          bool) { ++alarms; }};
-  alarms = 0;
   bomb_fx::Fx fx;
+  // A squad leader of another gang at (22, 25), within five tiles of every
+  // victim: each death's alarm reaches him once.
+  auto o = world_fx::person(bomb_fx::Class::Gangster, 22, 25);
+  o.data.entity()->kind = o.data.entity()->action = 0x1C;
+  const ObjId witness = fx.w.add_object(bomb_fx::Class::Gangster, o.data);
+  fx.w.tile_people.join(witness, 22, 25);
   const int slides = fx.bomb();
-  EXPECT_EQ(alarms, 20 * 121);
+  std::vector<std::pair<ObjId, std::uint8_t>> alarms;
+  for (const ObjId id : fx.victims) alarms.emplace_back(id, 21);
+  EXPECT_EQ(fx.t.markers.gangster_msgs[witness], alarms);
   EXPECT_LT(slides, static_cast<int>(bomb_fx::VICTIMS) * bomb_fx::MAX_SLIDES);
   for (const ObjId id : fx.victims) {
     EXPECT_EQ(fx.w.obj(id).data.actor()->bits_24b, 2) << id;

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "sim/combat/gangster_die.hpp"
-#include "sim/orders/order_report/order_report.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/support/city_fx.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
@@ -11,7 +12,6 @@
 namespace {
 
 using namespace sim::combat::gangster_die;
-using sim::orders::order_report::Reports;
 using sim::world::object::Class;
 namespace report = formats::save::report;
 namespace flags = sim::world::order_flags;
@@ -203,26 +203,31 @@ TEST(OrderResults, OrderTargetByList) {
   }
 }
 
-TEST(OrderResults, AttacksReportTheirTargetEvenWhenNothingIsFiled) {
-  static std::vector<std::pair<std::uint32_t, std::optional<sim::world::ObjId>>> seen;
-  seen.clear();
-  base::TableSwap<Reports, decltype(Reports::gang_part_tile_target)> swap{
-      &Reports::gang_part_tile_target,
-      +[](sim::world::World&, const person::RouteHead&, std::uint32_t result, const sim::world::Person&,
-          std::optional<sim::world::ObjId> target) { seen.emplace_back(result, target); }};
-  // Employer dead: nothing filed; an unplanned attack is not looked at.
-  for (std::uint8_t type : {20, 21, 24, 28, 29}) {
+// A planned attack is filed and marks its target: a failed attack on a
+// building marks the tile at the order's spot, a failed hit marks the
+// person it named; other orders and unplanned ones mark nothing.
+TEST(OrderResults, AttacksMarkTheirTarget) {
+  struct Case {
+    std::uint8_t type;
+    std::uint16_t flags;
+    bool building, person;  // marked
+  };
+  for (const Case& c : {Case{21, flags::PLANNED, true, false}, Case{28, flags::PLANNED, true, false},
+                        Case{24, flags::PLANNED, false, true}, Case{20, flags::PLANNED, false, false},
+                        Case{29, flags::PLANNED, false, false}, Case{24, 0, false, false}}) {
     auto w = street();
-    w.dead.insert(1);
-    const auto h = order(flags::PLANNED, type);
+    // The order's spot (7, 8) holds a building; target 2 is a hood of the street.
+    w.game.city = city_fx::city_of(2, 2, 10, formats::save::city::body::Kind10{}).game.city;
+    w.obj_mut(2) = world_fx::obj(Class::Hood, 79);
+    w.obj_mut(2).data.entity()->kind = 28;
+    const auto h = order(c.flags, c.type);
     std::vector<report::Item> none;
-    report_result_items(w, h, type, working(w, h), none);
-    EXPECT_TRUE(w.game.report.entries.empty());
-    const auto unplanned = order(0, 24);
-    report_result_items(w, unplanned, 99, working(w, unplanned), none);
+    report_result_items(w, h, 0, working(w, h), none);
+    EXPECT_EQ(w.game.report.entries.size(), c.flags != 0 ? 1u : 0u) << int{c.type};
+    const auto* b = sim::economy::buildings::building_of(city_fx::tile(w, 7, 8).body);
+    EXPECT_EQ(b->b_3c, c.building ? 1 : 0) << int{c.type};
+    EXPECT_EQ(w.obj(2).data.part<person::HoodBase>()->f_a8, c.person ? 1 : 0) << int{c.type};
   }
-  using Seen = std::pair<std::uint32_t, std::optional<sim::world::ObjId>>;
-  EXPECT_EQ(seen, (std::vector<Seen>{{21, 2}, {24, 2}, {28, 2}}));
 }
 
 }  // namespace

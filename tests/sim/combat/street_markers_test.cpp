@@ -35,7 +35,9 @@ TEST(StreetMarkers, ReturningLeaderWithoutAMarkerGoesBackOnTheOrder) {
   EXPECT_TRUE(fx.t.markers.planned.contains({LEADER, p.head->order_id}));
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
-  EXPECT_EQ(seen, (std::vector<std::string>{"copy 0", "start 0"}));
+  // His squad (2 and 3) takes the order, then he starts.
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 2", "start 3", "start 0"}));
+  EXPECT_TRUE(squad_follows(fx.w, p));
   // Only leaders carry the state.
   set_street_state(fx.w, 1, 3);
   EXPECT_EQ(street_state(fx.w, 1), 0);

@@ -106,12 +106,17 @@ TEST(CancelOrder, SilentPlannedOrdersNotifyWithoutAReport) {
   for (bool silent : {false, true}) {
     MapFx fx;
     Person p = fx.with_order(LEADER, 7, static_cast<std::uint16_t>(fl::PLANNED | fl::PRIORITY | (silent ? fl::SILENT : 0)));
+    fx.w.obj_mut(LEADER).data.part<person::Type1C>()->takings = 50;
     cancel_order(p, fx.w, fx.run);
     EXPECT_FALSE(p.head);
     std::size_t reports = 0;
     for (const auto& l : fx.w.logs.logs[1].lists) reports += l.size();
     EXPECT_EQ(reports, silent ? 0u : 1u);
-    EXPECT_EQ(seen, (std::vector<std::string>{"done 0 lt 4 type 7 switch 0", "start 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+    // The collection ends under the lieutenant: he takes the takings and reschedules.
+    EXPECT_TRUE(reschedule_asked(fx.w, LT));
+    EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->takings, 0u);
+    EXPECT_EQ(fx.w.obj(LT).data.get<Class::Lieutenant>()->illegal_takings, 50u);
   }
 }
 

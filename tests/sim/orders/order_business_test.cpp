@@ -498,6 +498,8 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   EXPECT_EQ(seen.front(), "path 0 6,5 0 0");
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH1);
+  EXPECT_TRUE(squad_follows(f.w, p));
+  f.squad_together();  // the squad caught up
   seen.clear();
   ob::bribe_step(p, f.w, f.run);  // the way is clear: ten members turn, the alarm
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);

@@ -231,8 +231,7 @@ TEST(OrderSteps, NextOrderReportsAndNotifiesByPlannedSilentAndPlanEnd) {
       EXPECT_EQ(logged[0].kind, 11);
       EXPECT_EQ(logged[0].detail, 0);
     }
-    const bool noticed = std::find(seen.begin(), seen.end(), "done 0 lt 4 type 0 switch 0") != seen.end();
-    EXPECT_EQ(noticed, c.notice) << c.what;
+    EXPECT_EQ(reschedule_asked(fx.w, LT), c.notice) << c.what;
     EXPECT_FALSE(p.head);
     EXPECT_EQ(seen.back(), "start 0") << c.what;
     // Every member of the squad and the leader are marked.
@@ -273,7 +272,8 @@ TEST(OrderSteps, NextOrderTakesTheQueuedOrderWithItsStartReport) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].kind, 10);
   EXPECT_EQ(logged[0].detail, 7);
-  EXPECT_EQ(seen, (std::vector<std::string>{"copy 0", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_TRUE(squad_follows(fx.w, p));
 }
 
 TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
@@ -299,7 +299,8 @@ TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
     EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
     EXPECT_EQ(p.head->pos_14.x, 8);
     EXPECT_EQ(p.head->pos_14.y, 2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "copy 0", "start 0"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 1", "start 2", "start 3", "start 0"}));
+    EXPECT_TRUE(squad_follows(fx.w, p));
   }
 }
 

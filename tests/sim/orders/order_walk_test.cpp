@@ -48,18 +48,19 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
     std::uint16_t flags;
     int type;  // -1: no order left
     std::uint16_t after;
+    bool done;  // the order ended under the lieutenant
     std::vector<std::string> log;
   };
   const std::uint16_t D = fl::DONE;
   const std::vector<Case> cases = {
-      {D | fl::WAIT, -1, 0, {"start 0"}},
-      {D | fl::PLANNED | fl::WAIT | (3 << 10), -1, 0, {"done 0 lt 4 type 0 switch 0", "start 0"}},
-      {D | fl::PLANNED | fl::PUBLIC | (3 << 10), 30, D | fl::PLANNED | fl::PUBLIC, {}},
-      {D | fl::SILENT | fl::PLAN_END, 30, D | fl::SILENT | fl::PLAN_END, {}},
-      {D | fl::PLANNED | fl::SILENT, 4, D | fl::PLANNED | fl::SILENT, {"start 0"}},
-      {D | fl::PUBLIC | (2 << 10), 30, D | fl::PUBLIC | fl::PLAN_END, {"done 0 lt 4 type 0 switch 0"}},
+      {D | fl::WAIT, -1, 0, false, {"start 0"}},
+      {D | fl::PLANNED | fl::WAIT | (3 << 10), -1, 0, true, {"start 0"}},
+      {D | fl::PLANNED | fl::PUBLIC | (3 << 10), 30, D | fl::PLANNED | fl::PUBLIC, false, {}},
+      {D | fl::SILENT | fl::PLAN_END, 30, D | fl::SILENT | fl::PLAN_END, false, {}},
+      {D | fl::PLANNED | fl::SILENT, 4, D | fl::PLANNED | fl::SILENT, false, {"start 0"}},
+      {D | fl::PUBLIC | (2 << 10), 30, D | fl::PUBLIC | fl::PLAN_END, true, {}},
       {D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY, 30, D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY,
-       {"done 0 lt 4 type 0 switch 0"}},
+       true, {}},
   };
   for (const auto& c : cases) {
     Walk f;
@@ -67,6 +68,7 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
     seen.clear();
     goto_step(p, f.w, f.run);
     EXPECT_EQ(seen, c.log) << std::hex << c.flags;
+    EXPECT_EQ(reschedule_asked(f.w, LT), c.done) << std::hex << c.flags;
     if (c.type < 0) {
       EXPECT_FALSE(p.head) << std::hex << c.flags;
       continue;
@@ -98,7 +100,8 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   seen.clear();
   goto_step(p, f.w, f.run);
   // (6, 6) is a house of the gang on a corner: the generator picks the street north of it.
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 1 0", "copy 0", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 1 0", "start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_TRUE(squad_follows(f.w, p));
   EXPECT_EQ(p.head->pos_14.x, 6);
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
@@ -133,29 +136,40 @@ TEST(GotoStep, ArrivalWalksTheSquadAndRaisesTheAlarmOrFails) {
 }
 
 TEST(GotoStep, FlightAwayFromTheGangFromFifteenTilesOn) {
-  for (auto [extra, far] : {std::pair{1440, true}, {1439, false}}) {
-    Walk f;
-    Person p = f.leader(0, fl::WAIT | fl::PRIORITY | fl::PATH_MODE, Pos::at(9, 9, 48, 48));
-    p.pos = {0, 2, 48, 48};
-    f.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d6 = {static_cast<std::int16_t>((48 + extra) / 96), 2,
-                                                          static_cast<std::uint8_t>((48 + extra) % 96), 48};
-    const auto before = f.w.rng;
-    seen.clear();
-    goto_step(p, f.w, f.run);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[1], "copy 0");
-    EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
-    EXPECT_EQ(flags_of(p) & fl::WAIT, fl::WAIT);
-    if (far) {
-      // (15, 2) is a street: the place needs no spiral and no street spot.
-      EXPECT_EQ(seen[0], "path 0 15,2 1 0");
-      EXPECT_EQ(p.head->pos_14.x, 15);
-      EXPECT_EQ(f.w.rng, before);
-    } else {
-      EXPECT_NE(f.w.rng, before);  // the jitter draws
-      EXPECT_LE(std::abs(p.head->pos_14.x), 20);
+  // With his squad the leader hands it the order; without it only the
+  // place's own draws are left.
+  for (auto [extra, far] : {std::pair{1440, true}, {1439, false}})
+    for (const bool squad : {true, false}) {
+      Walk f;
+      if (!squad) f.w.obj_mut(LEADER).children.clear();
+      Person p = f.leader(0, fl::WAIT | fl::PRIORITY | fl::PATH_MODE, Pos::at(9, 9, 48, 48));
+      p.pos = {0, 2, 48, 48};
+      f.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d6 = {static_cast<std::int16_t>((48 + extra) / 96), 2,
+                                                            static_cast<std::uint8_t>((48 + extra) % 96), 48};
+      const auto before = f.w.rng;
+      seen.clear();
+      goto_step(p, f.w, f.run);
+      if (squad) {
+        ASSERT_EQ(seen.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(seen.begin() + 1, seen.end()),
+                  (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+        EXPECT_TRUE(squad_follows(f.w, p));
+      } else {
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1], "start 0");
+      }
+      EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+      EXPECT_EQ(flags_of(p) & fl::WAIT, fl::WAIT);
+      if (far) {
+        // (15, 2) is a street: the place needs no spiral and no street spot.
+        EXPECT_EQ(seen[0], "path 0 15,2 1 0");
+        EXPECT_EQ(p.head->pos_14.x, 15);
+        if (!squad) { EXPECT_EQ(f.w.rng, before); }
+      } else {
+        if (!squad) { EXPECT_NE(f.w.rng, before); }  // the jitter draws
+        EXPECT_LE(std::abs(p.head->pos_14.x), 20);
+      }
     }
-  }
 }
 
 TEST(BlockWalk, EmptyAreaEndsPatrolAtOnceAndAmbushWithTheSquad) {
@@ -192,7 +206,8 @@ TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   seen.clear();
   block_walk_step(p, f.w, f.run, false);
   const std::string path = base::cat("path 0 ", point->x, ",", point->y, " 0 0");
-  EXPECT_EQ(seen, (std::vector<std::string>{path, "copy 0", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{path, "start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_TRUE(squad_follows(f.w, p));
   EXPECT_EQ(p.head->pos_14, point->to_saved());
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   // Phase 1 with Wait: the squad waits on the spot; without it, back to phase 0.
@@ -217,6 +232,8 @@ TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
   Person q = f.leader(16, 0, Pos::at(9, 9, 48, 48));
   return_step(q, f.w, f.run, true);
   EXPECT_EQ(fl::phase_of(flags_of(q)), 1);
+  EXPECT_TRUE(squad_follows(f.w, q));
+  f.squad_together();
   seen.clear();
   return_step(q, f.w, f.run, true);
   EXPECT_EQ(seen, (std::vector<std::string>{"path 0 9,9 0 0", "start 0", "alarm 0 9,9 11 3 false"}));

@@ -1,6 +1,6 @@
 #pragma once
-// A gang of one squad for the order tests, with its calls into other
-// subsystems recorded.
+// A gang of one squad for the order tests, with its goal starts and alarms
+// recorded.
 #include <string>
 #include <vector>
 
@@ -19,11 +19,8 @@
 
 namespace squad_fx {
 
-using sim::orders::gangster_orders::SquadOrders;
 using sim::orders::squad::Alarms;
 using sim::people::RouteSteps;
-template <class F>
-using SquadOrderSwap = base::TableSwap<SquadOrders, F>;
 template <class F>
 using AlarmSwap = base::TableSwap<Alarms, F>;
 using sim::people::PeopleRun;
@@ -41,21 +38,14 @@ inline void log(const A&... parts) {
   seen.push_back(base::cat(parts...));
 }
 
-// The calls into other subsystems, recorded.
+// The goal starts and the alarms, recorded.
 struct Recorded {
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
                                                +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
-  SquadOrderSwap<decltype(SquadOrders::copy_order_to_squad)> b{
-      &SquadOrders::copy_order_to_squad, +[](Person& p, World&, PeopleRun&) { log("copy ", p.id); }};
   AlarmSwap<decltype(Alarms::alarm_tile_mode)> c{
       &Alarms::alarm_tile_mode,
       +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k, std::uint8_t m, bool now) {
         log("alarm ", id, " ", x, ",", y, " ", k, " ", m, " ", now);
-      }};
-  SquadOrderSwap<decltype(SquadOrders::order_done_world_with)> d{
-      &SquadOrders::order_done_world_with,
-      +[](World&, ObjId id, ObjId lt, const person::RouteHead& h, std::uint8_t sw) {
-        log("done ", id, " lt ", lt, " type ", h.order_type, " switch ", sw);
       }};
   Recorded() { seen.clear(); }
 };
@@ -119,6 +109,23 @@ inline person::Route queued(std::uint8_t type, std::int16_t serial, std::vector<
   r.head.order_id = r.head.serial = serial;
   for (std::uint8_t k : step_kinds) r.steps.push_back(sim::world::step_from_goal(goals::Goal::make(k)));
   return r;
+}
+
+// Every live member of the leader's squad carries the leader's order (its
+// id and type; the leader's phase may have moved on since).
+inline bool squad_follows(const World& w, const Person& leader) {
+  if (!leader.head) return false;
+  for (const ObjId id : w.obj(leader.id).child_list("hoods")) {
+    const auto m = Person::load(w, id);
+    if (m && m->bits_24b == 0 &&
+        (!m->head || m->head->order_id != leader.head->order_id || m->head->order_type != leader.head->order_type))
+      return false;
+  }
+  return true;
+}
+// The lieutenant was asked to reschedule: an order under him ended.
+inline bool reschedule_asked(const World& w, ObjId lt) {
+  return w.obj(lt).data.get<Class::Lieutenant>()->reschedule_asked != 0;
 }
 
 inline std::vector<Link> links_of(const World& w, ObjId id) {

@@ -31,7 +31,9 @@ TEST(TailStep, PhasesOfTheTailOrder) {
     EXPECT_EQ(g.u32(8), LT + 1);
     EXPECT_EQ(g.u16(24) & ~0x40, 33);
     EXPECT_EQ(g.pos(16).x, 9);
-    EXPECT_EQ(seen, (std::vector<std::string>{"copy 0", "start 0"}));
+    // The squad takes the order, then he starts.
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+    EXPECT_TRUE(squad_follows(fx.w, p));
 
     // Run again in phase 1: the order is done, and then the next one is taken.
     tail::step(p, fx.w, fx.run);

@@ -41,6 +41,15 @@ struct Walk : Fx {
     p.head->pos_14 = target.to_saved();
     return p;
   }
+  // The squad has caught up with its leader: its members hold no order.
+  void squad_together() {
+    for (ObjId id : {1u, 2u, 3u}) {
+      Person m = load(id);
+      m.head.reset();
+      m.goals.clear();
+      store(m);
+    }
+  }
   void give_member_order(ObjId id) {
     Person m = with_order(id, 0);
     store(m);

@@ -219,9 +219,6 @@ thread_local std::vector<std::string> calls_seen;
 void note_start(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
   calls_seen.push_back(base::cat("start ", p.id));
 }
-void note_copy(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
-  calls_seen.push_back(base::cat("copy ", p.id));
-}
 
 sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
   sim::world::goals::Goal g = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
@@ -244,8 +241,7 @@ FPos moved(const FPos& p, std::int32_t dx, std::int32_t dy) {
           static_cast<std::uint8_t>(fy % 96)};
 }
 
-// Gang people on a street city, with the start, copy and queue calls
-// recorded.
+// Gang people on a street city, with the goal starts recorded.
 struct Walkers {
   sim::world::World w = street();
   sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
@@ -253,9 +249,6 @@ struct Walkers {
   FPos pave{}, off{};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
                                                                         &note_start};
-  base::TableSwap<sim::orders::gangster_orders::SquadOrders,
-                  decltype(sim::orders::gangster_orders::SquadOrders::copy_order_to_squad)>
-      b{&sim::orders::gangster_orders::SquadOrders::copy_order_to_squad, &note_copy};
 
   static sim::world::World street() {
     synth::StreetSpec spec;
@@ -340,8 +333,8 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
 }
 
 // A follower whose leader died goes back to its gang (no base tiles: the
-// gang's own place) with the return order; a follower with a fixed pace is
-// left alone.
+// gang's own place) with the return order, which his squad takes too; a
+// follower with a fixed pace is left alone.
 TEST(Pace, FollowerOfADeadLeader) {
   for (const bool fixed : {false, true}) {
     Walkers f;
@@ -354,6 +347,8 @@ TEST(Pace, FollowerOfADeadLeader) {
     const ObjId follower = f.add(Class::Lieutenant, f.pave, {walk(1, 0)});
     f.link(follower, "+0xA4", leader);
     f.link(follower, "+0x74", gang);
+    const ObjId hood = f.add(Class::Hood, f.pave, {});  // the follower's squad
+    f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
     f.w.dead.insert(leader);
     // A queued order with its link, which the release clears.
     f.w.obj_mut(follower).data.part<formats::save::objects::person::HoodBase>()->routes.resize(1);
@@ -365,12 +360,15 @@ TEST(Pace, FollowerOfADeadLeader) {
     const auto queued = f.w.obj(follower).data.part<formats::save::objects::person::HoodBase>()->routes.size();
     if (fixed) {
       EXPECT_TRUE(calls_seen.empty());
+      EXPECT_EQ(f.load(hood).head, people::fresh_route_head(7));
       EXPECT_EQ(p.flags64 & 0x80, 0x80u);
       EXPECT_TRUE(f.w.obj(follower).link("+0xA4"));
       EXPECT_EQ(queued, 1u);
       continue;
     }
-    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("copy ", follower), base::cat("start ", follower)}));
+    // The return order goes to his squad, then he starts on it.
+    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("start ", hood), base::cat("start ", follower)}));
+    EXPECT_EQ(f.load(hood).head, p.head);
     EXPECT_EQ(queued, 0u);
     EXPECT_FALSE(f.w.obj(follower).link("routes_88.+0x1C"));
     EXPECT_EQ(p.flags64 & 0x80, 0u);

@@ -11,14 +11,9 @@ namespace {
 
 using namespace roster_fx;
 namespace lw = sim::plans::lt_week;
-using sim::orders::order_report::Reports;
 using F = sim::gangs::takings::MemberWeekRecord::Field;
 
-void no_reports(World&, sim::people::Stubs& s, ObjId) { s.hit("a note"); }
-
 struct LtWeek : ::testing::Test {
-  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> swap{&Reports::lieutenant_report_orders,
-                                                                             &no_reports};
   World w = city_gang();
   LtWeek() {
     for (ObjId id = GANG; id <= ACCOUNTANT; ++id) hood_part(w.obj_mut(id)).loyalty = 200;
@@ -107,7 +102,7 @@ TEST_F(LtWeek, PlanDrops) {
     lw::lieutenant_week(w, 0, LT, false, false, r);
     EXPECT_EQ(r[F::PLANS_DROPPED], c.dropped ? 1u : 0u) << c.name;
     EXPECT_EQ(r[F::LIEUTENANTS_RETIRED], 1u) << c.name;
-    EXPECT_EQ(r[F::DIVERGENCES], 1u) << c.name;  // the reports' note
+    EXPECT_EQ(r[F::DIVERGENCES], 0u) << c.name;  // the reports noted nothing
   }
 }
 
@@ -147,6 +142,30 @@ TEST_F(LtWeek, AGangGangsterNotPostedBecomesAHood) {
     // With GW10 the gangster's hood goes to the pool first.
     EXPECT_EQ(w.obj(LED).owner->id == GANG, gw10) << gw10;
   }
+}
+
+// The lieutenant's week counts every note of his reports as a divergence:
+// here his plan's scan lists two business owners who lack the saved bit byte.
+TEST_F(LtWeek, TheReportsNotesAreDivergences) {
+  const ObjId owners[] = {FREE, OFFERED};
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    const std::uint32_t x = 7 + i;
+    auto& t = city_fx::tile(w, x, 2);
+    t.kind = 3, t.a = static_cast<std::int32_t>(x % 5), t.b = 2;  // its own anchor
+    w.obj_mut(owners[i]).data.entity()->kind = 15;                 // a business owner
+    actor(owners[i]).bits_24.v.resize(12);
+    w.tile_links.push_link({1, static_cast<std::uint8_t>(x % 5 + 10), To{owners[i]}, {}});
+  }
+  roster_fx::rec::Plan plan;
+  plan.head.order_type = 19;
+  plan.settled = plan.started = 1;
+  std::vector<std::uint8_t> bits(50, 0);
+  bits[5] = 0x01, bits[6] = 0x80;  // tiles (7, 2) and (8, 2) of a 20 x 20 grid
+  plan.head.grid_28 = {20, 20, formats::save::objects::GridBytes(bits)};
+  w.obj_mut(LT).data.get<Class::Lieutenant>()->plans_b = {plan};
+  sim::gangs::takings::MemberWeekRecord r;
+  lw::lieutenant_week(w, 0, LT, false, false, r);
+  EXPECT_EQ(r[F::DIVERGENCES], 2u);
 }
 
 }  // namespace

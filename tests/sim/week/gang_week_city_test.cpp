@@ -1,12 +1,10 @@
-// The gang week on the full synthetic city, the lieutenants' reports left
-// out: every gang's week is Done, and two runs end alike.
+// The gang week on the full synthetic city, the lieutenants' reports
+// included: every gang's week is Done, and two runs end alike.
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/property_lists.hpp"
-#include "sim/orders/order_report/order_report.hpp"
-#include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/world/world.hpp"
@@ -18,12 +16,7 @@ using sim::world::World;
 
 using full_city_fx::full_city;
 
-void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
-
 TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
-  using sim::orders::order_report::Reports;
-  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
-                                                                               &no_reports);
   std::uint32_t states[2] = {};
   std::vector<std::uint32_t> cash[2];
   for (int run = 0; run < 2; ++run) {

@@ -297,7 +297,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       p->hood_flags |= arrest::raw::ARRESTED;
       run.store(w, *p);
       combat::gangster_die::report_serial_to_tick(
-          w, *run.route_counter, [&] { orders::order_report::reports().gangster_report_orders(w, *p); });
+          w, *run.route_counter, [&] { orders::order_report::gangster_report_orders(w, *p); });
       p = run.load(w, v);
       if (!p) return true;
       p->hood_flags &= ~arrest::raw::ARRESTED;

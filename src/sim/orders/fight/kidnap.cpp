@@ -325,7 +325,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
     people::route_steps().start_goal(k, w, run);
     if (!k.head) return;
     os::set_phase(*k.head, 0);
-    gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
+    gangster_orders::copy_order_to_squad(k, w, run);
     return;
   }
   std::optional<world::Pos> seen;
@@ -362,7 +362,7 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   auto g = world::goals::Goal::make(world::goals::kind::STAND);
   g.set_u8(10, 1);
   q->goals.push_front(std::move(g));
-  gangster_orders::squad_orders().copy_order_to_squad(*q, w, run);
+  gangster_orders::copy_order_to_squad(*q, w, run);
   people::route_steps().start_goal(*q, w, run);
   run.store(w, *q);
   return Outcome::Seized;
@@ -499,7 +499,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     people::goal_rebase::rebase(q->goals, os::pos_of(*q), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::route_steps().start_goal(*q, w, run);
     const std::uint8_t vt = type_of(w, v);
-    if (vt == 0x1C || vt == 0x1F) gangster_orders::squad_orders().copy_order_to_squad(*q, w, run);
+    if (vt == 0x1C || vt == 0x1F) gangster_orders::copy_order_to_squad(*q, w, run);
     run.store(w, *q);
   }
   os::set_phase(*k.head, 6);
@@ -547,7 +547,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
         head.set_u16(24, static_cast<std::uint16_t>(head.u16(24) + 0x40));
         k.head->value = static_cast<std::uint32_t>(w.obj(k.id).child_list(world::link_names::HOODS).size() + 1);
       }
-      gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
+      gangster_orders::copy_order_to_squad(k, w, run);
       people::route_steps().start_goal(k, w, run);
       return;
     }
@@ -561,7 +561,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       auto g = world::goals::Goal::make(world::goals::kind::GESTURE);
       g.set_u32(12, *victim + 1);
       k.goals.push_front(std::move(g));
-      gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
+      gangster_orders::copy_order_to_squad(k, w, run);
       people::route_steps().start_goal(k, w, run);
       return os::set_phase(*k.head, 5);
     }

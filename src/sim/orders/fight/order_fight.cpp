@@ -8,6 +8,7 @@
 #include "sim/combat/melee_phases.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_done.hpp"
 #include "sim/orders/tail/tail_move.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/hood_goals/shoot.hpp"
@@ -202,7 +203,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
     g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
     p.head->value = squad_size(w, p.id);
   }
-  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  gangster_orders::copy_order_to_squad(p, w, run);
   people::route_steps().start_goal(p, w, run);
 }
 
@@ -249,7 +250,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         people::route_steps().start_goal(p, w, run);
         if (!p.head) return;
         set_phase(p, 0);
-        gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+        gangster_orders::copy_order_to_squad(p, w, run);
         return;
       }
       return strike(p, w, run, kill, *target);
@@ -420,7 +421,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     g.set_u32(8, target + 1);
     p.goals.push_front(std::move(g));
     p.head->value = 0;
-    gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+    gangster_orders::copy_order_to_squad(p, w, run);
     people::route_steps().start_goal(p, w, run);
     return;
   }
@@ -475,7 +476,7 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (os::has(*p.head, fl::PRIORITY) && os::gang_slot(p) != os::NO_GANG)
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->order_type);
     if (const auto lt = present(w, p.id, world::link_names::AT_C0))
-      gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
+      order_done::order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
   }
   law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
   formats::save::objects::Pos base = p.pos;

@@ -499,7 +499,7 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
       if (smash) {
         push_throw(p, t, 1, 1);
         push_stop(p, 32);
-        gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+        gangster_orders::copy_order_to_squad(p, w, run);
         start(p, w, run);
         face(p, w, run, t);
         squad::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), 3, 2, 10, true);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "formats/save/report.hpp"
 #include "sim/world/fwd.hpp"
@@ -52,20 +51,6 @@ void gangster_report_orders(world::World& world, const world::Person& person);
 // Reports the lieutenant's gangsters, the lieutenant and his plans at the
 // end of the week; the notes of the played game's faults go to `stubs`.
 void lieutenant_report_orders(world::World& world, people::Stubs& stubs, world::object::ObjId lieutenant);
-
-// The reports the deaths, the arrests and the lieutenants' week file: a
-// gangster's orders, the marks of an attack and a lieutenant's week. Tests
-// swap entries with base::TableSwap to record or stand in for them.
-struct Reports {
-  void (*gangster_report_orders)(world::World&, const world::Person&) = &order_report::gangster_report_orders;
-  void (*gang_part_tile_target)(world::World&, const RouteHead&, std::uint32_t result, const world::Person&,
-                                std::optional<world::object::ObjId> target) = &order_report::gang_part_tile_target;
-  void (*lieutenant_report_orders)(world::World&, people::Stubs&, world::object::ObjId lieutenant) =
-      &order_report::lieutenant_report_orders;
-  static Reports standard() { return {}; }
-};
-// This thread's report calls.
-inline const Reports& reports() { return base::thread_table<Reports>(); }
 
 // ---- area and premises results --------------------------------------------
 

@@ -324,7 +324,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));
       }
       law::patrol::car_doors::close_all(w, *car);
-      orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+      orders::gangster_orders::copy_order_to_squad(p, w, run);
       return;
     }
     default:

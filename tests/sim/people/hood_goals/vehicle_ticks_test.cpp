@@ -28,7 +28,6 @@ using sim::world::Pos;
 using sim::world::goals::Goal;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::orders::gangster_orders::SquadOrders;
 using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
@@ -40,7 +39,6 @@ using world_fx::obj;
 thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
-void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
 bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
           std::uint8_t mode, bool) {
   calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
@@ -63,8 +61,6 @@ void tick_with_message(Person& p, World& w, Tick tick) {
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
-  base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
-                                                                            &copy_order};
   base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> h{&RouteSteps::plan_path, &plan};
   Seams() { calls_seen.clear(); }
 };
@@ -403,7 +399,9 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
   EXPECT_EQ(calls_seen,
-            (std::vector<std::string>{"plan 1 5,6 -> 12,13 1 0", "copy_order 1 0"}));
+            (std::vector<std::string>{"plan 1 5,6 -> 12,13 1 0", "start 2 0", "start 3 0"}));
+  // The squad takes his order.
+  for (const ObjId m : {2u, 3u}) EXPECT_EQ(Person::load(fx.w, m)->head, p.head) << m;
 }
 
 TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {

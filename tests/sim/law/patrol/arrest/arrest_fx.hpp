@@ -1,14 +1,12 @@
 #pragma once
-// The officers' street with a gang squad to arrest: recording doubles for
-// the squad reports and the alarms, and the squad markers; the gangs'
-// messages go to their logs.
+// The officers' street with a gang squad to arrest and the squad markers;
+// the gangs' messages go to their logs.
 #include <string>
 #include <vector>
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
 #include "sim/law/police_week/custody.hpp"
-#include "sim/orders/order_report/order_report.hpp"
 #include "sim/news/message_log.hpp"
 
 namespace arrest_fx {
@@ -16,16 +14,10 @@ namespace arrest_fx {
 using namespace officer_fx;
 using sim::world::Person;
 using sim::people::PeopleRun;
-using sim::orders::order_report::Reports;
 
 struct Street : officer_fx::Fx {
   sim::combat::arrest_marker::Markers markers;
   std::uint8_t scratch = 0;
-  base::TableSwap<Reports, decltype(Reports::gangster_report_orders)> reports{
-      &Reports::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
-  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarms{
-      &Alarms::alarm_area, +[](World&, PeopleRun&, ObjId p, const sim::world::Pos&, std::int16_t, std::uint8_t,
-                               std::uint8_t kind) { calls.push_back(base::cat("alarm ", p, " ", kind)); }};
 
   Street() { run.markers = &markers; }
 

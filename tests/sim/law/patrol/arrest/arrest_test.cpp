@@ -10,6 +10,7 @@
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/arrest/arrest_fx.hpp"
 #include "sim/support/log_fx.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace {
 
@@ -21,25 +22,40 @@ namespace squad = sim::law::patrol::squad;
 // With no bias kept, the answer of an armed squad leader follows the force:
 // a squad of two against his three fights (he opens fire on the detective),
 // one of six against his one lies low; an unarmed leader gives up whatever
-// the draw.
+// the draw, and his planned order is reported as ended by the arrest (code
+// 7), its serial counted on the tick's counter.
 TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
   struct Case {
     const char* name;
     std::size_t squad, hoods;
     std::uint8_t weapon;
-    bool gave_up;
-    std::vector<std::string> calls;
+    bool gave_up;                       // and raised the gang's alarm
     std::vector<std::string> messages;  // in the gangs' logs
+    std::vector<std::uint32_t> filed;    // the report codes
+    std::uint16_t orders;                // the tick's order counter after
   };
+  // The lie-low order and the report's serial each count one on the tick.
   const Case cases[] = {
-      {"fights", 2, 2, 1, false, {}, {}},
-      {"lies low", 6, 0, 1, false, {}, {}},
-      {"gives up", 2, 2, 0, true, {"report L", "alarm L 24"}, {"kind 6 from L", "kind 6 from L"}},
+      {"fights", 2, 2, 1, false, {}, {}, 100},
+      {"lies low", 6, 0, 1, false, {}, {}, 101},
+      {"gives up", 2, 2, 0, true, {"kind 6 from L", "kind 6 from L"}, {7}, 101},
   };
   for (const auto& c : cases) {
     Street fx;
     fx.squad_of(c.squad);
     const ObjId l = fx.leader(9, 9, c.weapon, c.hoods);
+    const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+    fx.w.obj_mut(l).links.push_back(world_fx::link("+0x74", world_fx::To{gang}));
+    {
+      auto planned = fx.person(l);
+      planned.head.emplace();
+      planned.head->order_type = 1;
+      planned.head->order_id = 40;
+      sim::world::order_flags::set(*planned.head, sim::world::order_flags::PLANNED);
+      Person::store(planned, fx.w);
+    }
+    const ObjId witness = fx.hood(14, 9, 2, 0x20, 0x1C);  // five tiles off, of gang slot 2
+    fx.w.obj_mut(witness).data.entity()->action = 0x1C;
     const auto draws = fx.w.rng.drawn;
     EXPECT_EQ(answer::answer(fx.detective, fx.w, fx.run, l), c.gave_up) << c.name;
     const bool fights = std::string(c.name) == "fights";
@@ -50,10 +66,18 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
           for (auto at = s.find(from); at != std::string::npos; at = s.find(from)) s.replace(at, 1, to);
       return list;
     };
-    EXPECT_EQ(calls, named(c.calls)) << c.name;
+    using Alarms = std::vector<std::pair<ObjId, std::uint8_t>>;
+    const Alarms alarmed = c.gave_up ? Alarms{{l, 24}} : Alarms{};
+    EXPECT_EQ(fx.markers.gangster_msgs[witness], alarmed) << c.name;
     std::vector<std::string> messages;
     for (const auto& m : log_fx::logged(fx.w)) messages.push_back(m.substr(m.find("kind "), m.find(" at ") - m.find("kind ")));
     EXPECT_EQ(messages, named(c.messages)) << c.name;
+    std::vector<std::uint32_t> filed;
+    for (const auto& e : fx.w.game.report.entries)
+      if (const auto* r = std::get_if<formats::save::report::WithObject>(&e.data)) filed.push_back(r->value);
+    EXPECT_EQ(filed, c.filed) << c.name;
+    EXPECT_EQ(fx.orders, c.orders) << c.name;
+    EXPECT_EQ(fx.w.order_serial, 0u) << c.name;
     const auto p = fx.person(l);
     EXPECT_EQ(fx.arrested(l), c.gave_up) << c.name;
     if (fights) {

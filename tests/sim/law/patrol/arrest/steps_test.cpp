@@ -17,12 +17,9 @@ using namespace arrest_fx;
 namespace ar = sim::law::patrol::arrest;
 namespace squad = sim::law::patrol::squad;
 
+using Heard = std::vector<std::pair<ObjId, std::uint8_t>>;
+
 struct Steps : Street {
-  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm_tiles{
-      &Alarms::alarm_tile_mode,
-      +[](World&, PeopleRun&, ObjId, std::int16_t x, std::int16_t y, std::uint8_t kind, std::uint8_t, bool) {
-        calls.push_back(base::cat("alarm ", x, ",", y, " ", kind));
-      }};
 
   // Every member stands waiting for the squad.
   void squad_waits() {
@@ -45,10 +42,14 @@ struct Steps : Street {
     o.goals.clear();
     return o;
   }
-  std::size_t alarms() const {
-    return static_cast<std::size_t>(
-        std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.starts_with("alarm "); }));
+  // A squad leader of gang slot 2 at (x, y), who keeps the alarms that
+  // reach him in the squad markers.
+  ObjId witness(std::int16_t x, std::int16_t y) {
+    const ObjId id = hood(x, y, 2, 0x20, 0x1C);
+    w.obj_mut(id).data.entity()->action = 0x1C;
+    return id;
   }
+  const Heard& alarms(ObjId id) { return markers.gangster_msgs[id]; }
 };
 
 // A chase whose target is arrested, out of action or gone ends at once and
@@ -81,13 +82,14 @@ TEST(PatrolSteps, ChaseEndsOnceTheTargetIsOutElseTails) {
 TEST(PatrolSteps, RaidEndsAtOnceOrWaitsThenArrests) {
   Steps fx;
   auto o = fx.boss_with(squad::order::RAID, sim::world::Pos::centre(8, 8));
+  const ObjId near = fx.witness(static_cast<std::int16_t>(o.pos.x + 1), o.pos.y);
   for (const std::uint8_t ph : {0, 1}) {
     squad::store_flags(*o.head, 0);
     squad::set_phase(o, ph);
     ar::raid_step(o, fx.w, fx.run);
     EXPECT_TRUE(squad::done(o)) << int{ph};
   }
-  EXPECT_EQ(fx.alarms(), 0u);
+  EXPECT_TRUE(fx.alarms(near).empty());
   const ObjId l = fx.leader(8, 8, 0, 0);
   squad::store_flags(*o.head, 0);
   squad::set_phase(o, 3);
@@ -135,22 +137,23 @@ TEST(PatrolSteps, InvestigationWithoutEventIsDone) {
 }
 
 // Entering a building, the squad raises the alarm on the 11 x 11 tiles
-// around its boss, x outermost, then on the target tile.
+// around its boss, then on the target tile: squad leaders at the square's
+// far corner and inside the house hear it, one just past the edge does not.
 TEST(PatrolSteps, RaidAlarmSquareAroundTheBoss) {
   Steps fx;
   fx.map = street_fx::street_city();  // (6, 6) is an enterable house
+  city_fx::tile(fx.w, 6, 6).base.b_7 = 2;  // and a house in the saved city, where the alarm looks
   auto o = fx.boss_with(squad::order::RAID, sim::world::Pos::centre(6, 6));
+  const auto x = o.pos.x, y = o.pos.y;
+  const ObjId corner = fx.witness(static_cast<std::int16_t>(x + 5), static_cast<std::int16_t>(y + 5));
+  const ObjId past = fx.witness(static_cast<std::int16_t>(x + 6), y);
+  const ObjId inside = fx.witness(6, 6);
   squad::set_phase(o, 1);
   ar::raid_step(o, fx.w, fx.run);
   EXPECT_EQ(squad::phase(o), 3);
-  std::vector<std::string> want;
-  for (int x = o.pos.x - 5; x <= o.pos.x + 5; ++x)
-    for (int y = o.pos.y - 5; y <= o.pos.y + 5; ++y) want.push_back(base::cat("alarm ", x, ",", y, " 23"));
-  want.push_back("alarm 6,6 22");
-  std::vector<std::string> got;
-  for (const auto& c : calls)
-    if (c.starts_with("alarm ")) got.push_back(c);
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(fx.alarms(corner), (Heard{{fx.detective, 23}}));
+  EXPECT_TRUE(fx.alarms(past).empty());
+  EXPECT_EQ(fx.alarms(inside), (Heard{{fx.detective, 23}, {fx.detective, 22}}));
 }
 
 // The investigation goes to the crime's scene: inside a building it waits

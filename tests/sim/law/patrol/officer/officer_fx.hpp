@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -17,7 +16,6 @@
 
 namespace officer_fx {
 
-using sim::orders::squad::Alarms;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -32,9 +30,6 @@ struct Fx {
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
   ObjId police = 0, detective = 0, cop1 = 0, cop2 = 0;
-  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm{
-      &Alarms::alarm_tile_mode, +[](World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t,
-                                    std::uint8_t, bool) {}};
 
   Fx() {
     run.tables.map = &map;
