@@ -106,9 +106,14 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
     std::int16_t level;
   };
   std::vector<Rate> rates;
+  // A block counts only through a link whose owner is this gang.
+  std::vector<bool> owned(w.game.city.blocks.size());
+  for (const world::TileLink& l : w.tile_links)
+    if (l.block < owned.size() && !owned[l.block] && is_gang(w, l.owner.to(), g)) owned[l.block] = true;
   for (std::int32_t by = 0; by < ch; ++by)
     for (std::int32_t bx = 0; bx < cw; ++bx) {
       const auto bi = static_cast<std::size_t>(std::int64_t{by} * cw + bx);
+      if (bi >= owned.size() || !owned[bi]) continue;
       const city::Block* block = w.game.city.blocks.get(bi);
       if (!block) continue;
       std::uint32_t n = 0, sum = 0;
