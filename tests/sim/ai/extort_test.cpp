@@ -172,7 +172,9 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   EXPECT_EQ(ex::rings()->stamps.stamps(), f.w.game.city.blocks.stamps());
   // A new building drops them; so does one gone. The kept kinds follow the
   // stamped blocks alone and stay those of the whole map.
-  const auto whole = [&] { return ex::kind_members(*f.w.place_map_shared(), 200, 160); };
+  const auto whole = [&] {
+    return ex::kind_members(*f.w.place_map_shared(), 5 * f.w.city_width(), 5 * f.w.city_height());
+  };
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);
   ASSERT_EQ(ex::rings()->rings.size(), 1u);
