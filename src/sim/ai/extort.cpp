@@ -44,12 +44,27 @@ void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w
   if (!c || !c->stamps.follows(blocks) || c->width != tw || c->height != th) {
     c = RingCache{tw, th, {}, kind_members(map, tw, th), {}};
     c->stamps.take(blocks);
-  } else if (c->stamps.catch_up(blocks, [](std::size_t) {})) {
-    auto kinds = kind_members(map, tw, th);
-    if (kinds != c->kinds) {
-      c->kinds = std::move(kinds);
-      c->rings.clear();
-    }
+  } else {
+    // A tile's kind changes only with its block's stamp: the stamped
+    // blocks' tiles are read again.
+    const auto cw = static_cast<std::size_t>(std::max(w.city_width(), 0));
+    bool changed = false;
+    c->stamps.catch_up(blocks, [&](std::size_t j) {
+      if (cw == 0) return;
+      const auto x0 = static_cast<std::int64_t>(world::tiles_across(j % cw));
+      const auto y0 = static_cast<std::int64_t>(world::tiles_across(j / cw));
+      for (std::int64_t y = y0; y < y0 + world::BLOCK_SIDE && y < th; ++y)
+        for (std::int64_t x = x0; x < x0 + world::BLOCK_SIDE && x < tw; ++x) {
+          const auto k = map.kind_at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+          const std::uint8_t member = k && (*k == 3 || *k == 9) ? 1 : 0;
+          std::uint8_t& kept = c->kinds[static_cast<std::size_t>(x + std::int64_t{tw} * y)];
+          if (kept != member) {
+            kept = member;
+            changed = true;
+          }
+        }
+    });
+    if (changed) c->rings.clear();
   }
   if (ring_verify::V.on() && kind_members(map, tw, th) != c->kinds)
     base::fatal("internal error: extort ring cache: kinds differ");

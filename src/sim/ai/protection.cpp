@@ -1,6 +1,7 @@
 #include "sim/ai/protection.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
@@ -92,15 +93,27 @@ std::int32_t protection(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   return goal_tree::DONE;
 }
 
+// The blocks are read in storage order and their rates set afterwards, x
+// outer and y inner: setting a rate changes nothing that the reading asks.
 std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
   world::World& w = ctx.world;
   const std::uint32_t g = block_orders::gang_record(w, ctx.slot).gang_index;
   const ObjId gang = ctx.gang_object();
   const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
   map::tile_virtuals::LazyAnchors anchors;
-  for (std::int32_t bx = 0; bx < cw; ++bx)
-    for (std::int32_t by = 0; by < ch; ++by) {
+  struct Rate {
+    std::int32_t bx, by;
+    std::int16_t level;
+  };
+  std::vector<Rate> rates;
+  // A block counts only through a link whose owner is this gang.
+  std::vector<bool> owned(w.game.city.blocks.size());
+  for (const world::TileLink& l : w.tile_links)
+    if (l.block < owned.size() && !owned[l.block] && is_gang(w, l.owner.to(), g)) owned[l.block] = true;
+  for (std::int32_t by = 0; by < ch; ++by)
+    for (std::int32_t bx = 0; bx < cw; ++bx) {
       const auto bi = static_cast<std::size_t>(std::int64_t{by} * cw + bx);
+      if (bi >= owned.size() || !owned[bi]) continue;
       const city::Block* block = w.game.city.blocks.get(bi);
       if (!block) continue;
       std::uint32_t n = 0, sum = 0;
@@ -124,12 +137,14 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
         }
       if (n == 0) continue;
       const std::uint32_t avg = sum / n;
-      const std::int16_t level = avg < 120 ? 3 : avg < 171 ? 2 : 1;
-      // The one rule that sets a block's rate and re-prices its businesses.
-      BitGrid one = plans::galloc(cw, ch);
-      world::gset(one, bx, by);
-      plans::protection::adjust_protection(w, gang, one, level);
+      rates.push_back({bx, by, static_cast<std::int16_t>(avg < 120 ? 3 : avg < 171 ? 2 : 1)});
     }
+  std::sort(rates.begin(), rates.end(),
+            [](const Rate& a, const Rate& b) { return a.bx != b.bx ? a.bx < b.bx : a.by < b.by; });
+  // The one rule that sets a block's rate and re-prices its businesses.
+  for (const Rate& r : rates)
+    plans::protection::adjust_protection_block(w, gang, static_cast<std::uint32_t>(r.bx), static_cast<std::uint32_t>(r.by),
+                                               r.level);
   return node.waiting ? goal_tree::DONE : 0;
 }
 

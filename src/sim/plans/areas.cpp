@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "sim/world/block_grid.hpp"
@@ -52,67 +55,90 @@ void gand(BitGrid& g, const BitGrid& other) {
 
 namespace {
 
-bool column_set(const BitGrid& g, std::int32_t x) {
-  for (std::int32_t y = 0; y < world::height_of(g); ++y)
-    if (world::gbit(g, x, y)) return true;
-  return false;
+// 64 bits of the grid's bytes from byte `at`, most significant first; bytes
+// beyond the buffer read 0.
+std::uint64_t load_bits(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::uint64_t v = 0;
+  if (at + 8 <= bytes.size()) {
+    std::memcpy(&v, bytes.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::little) v = std::byteswap(v);
+    return v;
+  }
+  for (std::size_t k = 0; k < 8; ++k) v = v << 8 | (at + k < bytes.size() ? bytes[at + k] : 0u);
+  return v;
 }
 
-bool row_set(const BitGrid& g, std::int32_t y) {
-  for (std::int32_t x = 0; x < world::width_of(g); ++x)
-    if (world::gbit(g, x, y)) return true;
-  return false;
+// Bits [from, from + n) as the low n bits of a number, bit `from` highest (n at most 56).
+std::uint64_t bit_run(std::span<const std::uint8_t> bytes, std::uint64_t from, std::uint64_t n) {
+  const std::uint64_t word = load_bits(bytes, static_cast<std::size_t>(from / 8)) << (from % 8);
+  return word >> (64 - n);
 }
 
-// The first occupied index scanning up from 0, else `none`.
-template <class Occupied>
-std::int32_t scan_up(std::int32_t n, std::int32_t none, Occupied&& occupied) {
-  for (std::int32_t i = 0; i < n; ++i)
-    if (occupied(i)) return i;
-  return none;
+constexpr std::uint64_t RUN = 56;
+
+// The first set bit in [from, to), else none.
+std::optional<std::uint64_t> first_set(std::span<const std::uint8_t> bytes, std::uint64_t from, std::uint64_t to) {
+  for (std::uint64_t p = from; p < to;) {
+    const std::uint64_t n = std::min(RUN, to - p);
+    if (const std::uint64_t run = bit_run(bytes, p, n)) return p + (n - static_cast<std::uint64_t>(std::bit_width(run)));
+    p += n;
+  }
+  return std::nullopt;
 }
 
-// The first occupied index scanning down to 1 (0 is not looked at), else `none`.
-template <class Occupied>
-std::int32_t scan_down(std::int32_t n, std::int32_t none, Occupied&& occupied) {
-  if (n == 1) return 0;
-  for (std::int32_t i = n - 1; i >= 1; --i)
-    if (occupied(i)) return i;
-  return none;
+// The last set bit in [from, to), else none.
+std::optional<std::uint64_t> last_set(std::span<const std::uint8_t> bytes, std::uint64_t from, std::uint64_t to) {
+  for (std::uint64_t p = to; p > from;) {
+    const std::uint64_t n = std::min(RUN, p - from);
+    if (const std::uint64_t run = bit_run(bytes, p - n, n))
+      return p - 1 - static_cast<std::uint64_t>(std::countr_zero(run));
+    p -= n;
+  }
+  return std::nullopt;
 }
 
-// Pairs (source, destination) in increasing source order: every source
-// index when shrinking (up to `source_taken`), else every destination index.
-std::vector<std::pair<std::int64_t, std::int64_t>> axis_map(std::int64_t dst, std::int64_t src,
-                                                            std::int64_t source_taken) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> m;
+// The destinations [first, last) of source index s when an axis of `src`
+// cells is redrawn at `dst` cells: every destination whose source is s when
+// growing, s's own when shrinking (none past `source_taken`).
+std::pair<std::int64_t, std::int64_t> axis_run(std::int64_t dst, std::int64_t src, std::int64_t source_taken,
+                                               std::int64_t s) {
   if (dst < src) {
-    for (std::int64_t s = 0; s < source_taken; ++s) m.emplace_back(s, s * dst / src);
-  } else {
-    for (std::int64_t d = 0; d < dst; ++d) m.emplace_back(d * src / dst, d);
+    if (s >= source_taken) return {0, 0};
+    const std::int64_t d = s * dst / src;
+    return {d, d + 1};
   }
-  return m;
-}
-
-// For each source index s, the destinations of its run in `m`: starts[s] .. starts[s + 1].
-std::vector<std::size_t> run_starts(const std::vector<std::pair<std::int64_t, std::int64_t>>& m, std::int64_t src) {
-  std::vector<std::size_t> starts(static_cast<std::size_t>(src) + 1, m.size());
-  std::size_t k = 0;
-  for (std::int64_t s = 0; s <= src; ++s) {
-    while (k < m.size() && m[k].first < s) ++k;
-    starts[static_cast<std::size_t>(s)] = k;
-  }
-  return starts;
+  const auto up = [&](std::int64_t v) { return (v * dst + src - 1) / src; };
+  return {up(s), up(s + 1)};
 }
 
 }  // namespace
 
+// Rows by their first and last set bits; columns by each row's first set
+// bit and its last past column 0 (the scan down never looks at index 0).
 Bounds gbounds(const BitGrid& g) {
   const std::int32_t w = world::width_of(g), h = world::height_of(g);
   if (w < 1 || h < 1) return Bounds{0, 0, w - 1, h - 1};
-  auto col = [&](std::int32_t x) { return column_set(g, x); };
-  auto row = [&](std::int32_t y) { return row_set(g, y); };
-  return Bounds{scan_up(w, 0, col), scan_up(h, 0, row), scan_down(w, w - 1, col), scan_down(h, h - 1, row)};
+  const std::span<const std::uint8_t> bytes = g.data.bytes();
+  const auto W = static_cast<std::uint64_t>(w), H = static_cast<std::uint64_t>(h);
+  const std::uint64_t end = std::min<std::uint64_t>(W * H, std::uint64_t{bytes.size()} * 8);
+  const auto first = first_set(bytes, 0, end);
+  if (!first) return Bounds{0, 0, w == 1 ? 0 : w - 1, h == 1 ? 0 : h - 1};
+  const auto top = static_cast<std::int32_t>(*first / W);
+  std::int32_t bottom = h == 1 ? 0 : h - 1;
+  if (h > 1 && *first < end)
+    if (const auto last = last_set(bytes, std::max(W, *first), end)) bottom = static_cast<std::int32_t>(*last / W);
+  const auto last_row = static_cast<std::uint64_t>(std::max(top, bottom));
+  std::uint64_t left = W, right = 0;
+  for (std::uint64_t y = static_cast<std::uint64_t>(top); y <= last_row && y < H; ++y) {
+    const std::uint64_t row = y * W, row_end = std::min(row + W, end);
+    if (row >= row_end) break;
+    if (left > 0)
+      if (const auto f = first_set(bytes, row, std::min(row + left, row_end))) left = *f - row;
+    if (right + 1 < W)
+      if (const auto l = last_set(bytes, row + right + 1, row_end)) right = *l - row;
+  }
+  return Bounds{left == W ? 0 : static_cast<std::int32_t>(left), top,
+                w == 1 ? 0 : (right == 0 ? w - 1 : static_cast<std::int32_t>(right)), bottom};
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> gcentre(const BitGrid& g) {
@@ -133,17 +159,19 @@ void gscale(BitGrid& dst, const BitGrid& src) {
   std::fill(out.begin(), out.end(), 0);
   const std::int64_t dw = world::width_of(dst), dh = world::height_of(dst), sw = world::width_of(src), sh = world::height_of(src);
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const auto cols = axis_map(dw, sw, sw);
-  const auto rows = axis_map(dh, sh, std::min(sh, sw));
-  const auto col_at = run_starts(cols, sw);
-  const auto row_at = run_starts(rows, sh);
   const std::uint64_t cells = static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh);
+  const std::uint64_t bits = std::uint64_t{out.size()} * 8;
   for (std::size_t i : map::territory::set_bits(src)) {
     if (i >= cells) break;
-    const auto row = static_cast<std::size_t>(i / static_cast<std::uint64_t>(sw));
-    const auto col = static_cast<std::size_t>(i % static_cast<std::uint64_t>(sw));
-    for (std::size_t a = col_at[col]; a < col_at[col + 1]; ++a)
-      for (std::size_t b = row_at[row]; b < row_at[row + 1]; ++b) world::gset(dst, cols[a].second, rows[b].second);
+    const auto row = static_cast<std::int64_t>(i / static_cast<std::uint64_t>(sw));
+    const auto col = static_cast<std::int64_t>(i % static_cast<std::uint64_t>(sw));
+    const auto [x0, x1] = axis_run(dw, sw, sw, col);
+    const auto [y0, y1] = axis_run(dh, sh, std::min(sh, sw), row);
+    for (std::int64_t y = y0; y < y1; ++y)
+      for (std::int64_t x = x0; x < x1; ++x) {
+        const auto at = static_cast<std::uint64_t>(y * dw + x);
+        if (at < bits) out[at / 8] |= static_cast<std::uint8_t>(0x80u >> (at % 8));
+      }
   }
 }
 

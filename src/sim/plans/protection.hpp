@@ -17,5 +17,8 @@ namespace sim::plans::protection {
 // tile link names that gang. Nothing when no owner on the way is a gang.
 void adjust_protection(world::World& w, world::object::ObjId holder, const formats::save::objects::BitGrid& area,
                        std::int16_t rate);
+// The same for one block of the city.
+void adjust_protection_block(world::World& w, world::object::ObjId holder, std::uint32_t bx, std::uint32_t by,
+                             std::int16_t rate);
 
 }  // namespace sim::plans::protection

@@ -14,6 +14,7 @@
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/people/person/body_bits.hpp"
@@ -426,28 +427,30 @@ std::optional<PopulationError> scan_sites(World& w, Run& run, bool fix, Populati
   if (mw == 0 || mh == 0) return std::nullopt;
   const auto links = w.tile_links.link_map();
   map::behaviour::MapStreets streets(*map);
-  for (std::int64_t x = 0; x < 5 * mw; ++x)
-    for (std::int64_t y = 0; y < 5 * mh; ++y) {
-      const city::Tile* tile = city_tile(w, x, y);
-      if (!tile) continue;
-      const auto body = site_body(*tile);
-      if (!body) continue;
-      const auto [kind, type] = *body;
-      const auto tx = static_cast<std::int16_t>(x), ty = static_cast<std::int16_t>(y);
-      if (kind == 8 && map::path::kind8_anchor(*map, tx, ty, type) != map::path::Xy{x, y}) continue;
-      if (kind == 3 && (tile->kind == 3 || tile->kind == 9) && tile->a != -1) continue;
-      report.sites.push_back({tx, ty, kind, type, w.rng.state});
-      const auto block = static_cast<std::size_t>(world::block_index(x, y, cw));
-      const auto owner = owner_of(w, *links, block, static_cast<std::uint8_t>(world::tile_in_block(x, y)));
-      const Attributes bases = attribute_bases_with(w.rng, owner, run.c.hostility_base, run.c.hostility_range,
-                                                    run.c.fear_base, run.c.fear_range, fix);
-      const auto site = site_of(kind, type);
-      if (!site) continue;
-      if (!map::behaviour::building_enterable(w.rng, streets, tx, ty)) continue;
-      ++report.sites_visited;
-      trace("residents", w.rng);
-      if (auto err = site_week(w, run, *site, bases, tx, ty, report)) return err;
-    }
+  // Only tiles with a site body take part, and the walk changes no tile.
+  for (const auto& at : map::saved_tile::business_body_tiles(w)) {
+    const std::int64_t x = at.x, y = at.y;
+    if (x >= 5 * mw || y >= 5 * mh) continue;
+    const city::Tile* tile = city_tile(w, x, y);
+    if (!tile) continue;
+    const auto body = site_body(*tile);
+    if (!body) continue;
+    const auto [kind, type] = *body;
+    const auto tx = static_cast<std::int16_t>(x), ty = static_cast<std::int16_t>(y);
+    if (kind == 8 && map::path::kind8_anchor(*map, tx, ty, type) != map::path::Xy{x, y}) continue;
+    if (kind == 3 && (tile->kind == 3 || tile->kind == 9) && tile->a != -1) continue;
+    report.sites.push_back({tx, ty, kind, type, w.rng.state});
+    const auto block = static_cast<std::size_t>(world::block_index(x, y, cw));
+    const auto owner = owner_of(w, *links, block, static_cast<std::uint8_t>(world::tile_in_block(x, y)));
+    const Attributes bases = attribute_bases_with(w.rng, owner, run.c.hostility_base, run.c.hostility_range,
+                                                  run.c.fear_base, run.c.fear_range, fix);
+    const auto site = site_of(kind, type);
+    if (!site) continue;
+    if (!map::behaviour::building_enterable(w.rng, streets, tx, ty)) continue;
+    ++report.sites_visited;
+    trace("residents", w.rng);
+    if (auto err = site_week(w, run, *site, bases, tx, ty, report)) return err;
+  }
   return std::nullopt;
 }
 

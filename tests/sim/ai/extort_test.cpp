@@ -170,11 +170,24 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   (void)ex::extort_tiles(f.w, 0, claimed);
   EXPECT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->stamps.stamps(), f.w.game.city.blocks.stamps());
-  // A new building drops them.
+  // A new building drops them; so does one gone. The kept kinds follow the
+  // stamped blocks alone and stay those of the whole map.
+  const auto whole = [&] {
+    return ex::kind_members(*f.w.place_map_shared(), 5 * f.w.city_width(), 5 * f.w.city_height());
+  };
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);
   ASSERT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->rings[0].tiles.size(), 4u);
+  EXPECT_EQ(ex::rings()->kinds, whole());
+  plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(12, 16, 16);
+  (void)ex::extort_tiles(f.w, 0, claimed);
+  ASSERT_EQ(ex::rings()->rings.size(), 1u);
+  EXPECT_EQ(ex::rings()->rings[0].tiles.size(), 3u);
+  EXPECT_EQ(ex::rings()->kinds, whole());
+  plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
+  (void)ex::extort_tiles(f.w, 0, claimed);
+  EXPECT_EQ(ex::rings()->kinds, whole());
   // Seventeen centres: the first list goes.
   for (std::int16_t i = 1; i <= 16; ++i) {
     f.gang().pos_2d0 = formats::save::objects::Pos{i, 1, 48, 48};

@@ -110,6 +110,78 @@ TEST(AreaGrids, Rescaling) {
   EXPECT_EQ(gcount(square), 0);
 }
 
+// The bounds and the rescaling, cell by cell: each bound's own scan (the
+// scans down never look at index 0), and each axis mapped through its
+// index pairs (shrinking rows only below the source's width).
+Bounds bounds_by_cells(const BitGrid& g) {
+  const std::int32_t w = sim::world::width_of(g), h = sim::world::height_of(g);
+  if (w < 1 || h < 1) return Bounds{0, 0, w - 1, h - 1};
+  auto col = [&](std::int32_t x) {
+    for (std::int32_t y = 0; y < h; ++y)
+      if (sim::world::gbit(g, x, y)) return true;
+    return false;
+  };
+  auto row = [&](std::int32_t y) {
+    for (std::int32_t x = 0; x < w; ++x)
+      if (sim::world::gbit(g, x, y)) return true;
+    return false;
+  };
+  auto up = [](std::int32_t n, auto&& set) {
+    for (std::int32_t i = 0; i < n; ++i)
+      if (set(i)) return i;
+    return 0;
+  };
+  auto down = [](std::int32_t n, auto&& set) {
+    if (n == 1) return 0;
+    for (std::int32_t i = n - 1; i >= 1; --i)
+      if (set(i)) return i;
+    return n - 1;
+  };
+  return Bounds{up(w, col), up(h, row), down(w, col), down(h, row)};
+}
+
+BitGrid scaled_by_cells(BitGrid dst, const BitGrid& src) {
+  auto& out = dst.data.make_mut();
+  std::fill(out.begin(), out.end(), 0);
+  const std::int64_t dw = dst.w, dh = dst.h, sw = src.w, sh = src.h;
+  auto pairs = [](std::int64_t d, std::int64_t s, std::int64_t taken) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> m;
+    if (d < s)
+      for (std::int64_t i = 0; i < taken; ++i) m.emplace_back(i, i * d / s);
+    else
+      for (std::int64_t i = 0; i < d; ++i) m.emplace_back(i * s / d, i);
+    return m;
+  };
+  for (auto [sx, dx] : pairs(dw, sw, sw))
+    for (auto [sy, dy] : pairs(dh, sh, std::min(sh, sw)))
+      if (sim::world::gbit(src, sx, sy)) sim::world::gset(dst, dx, dy);
+  return dst;
+}
+
+TEST(AreaGrids, BoundsAndRescalingMatchACellByCellWalk) {
+  std::mt19937 rng(121);
+  for (int n = 0; n < 400; ++n) {
+    const auto w = static_cast<std::int32_t>(1 + rng() % 130), h = static_cast<std::int32_t>(1 + rng() % 70);
+    // grid() leaves the last cells without bytes; galloc() has spare bits past the cells.
+    BitGrid g = n % 3 == 0 ? grid(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)) : galloc(w, h);
+    auto& bytes = g.data.make_mut();
+    const unsigned kind = rng() % 4;  // empty, one bit, sparse, dense
+    if (kind == 1 && !bytes.empty()) bytes[rng() % bytes.size()] = static_cast<std::uint8_t>(0x80u >> (rng() % 8));
+    for (auto& b : bytes)
+      if (kind == 2 ? rng() % 40 == 0 : kind == 3) b = static_cast<std::uint8_t>(rng());
+    EXPECT_EQ(gbounds(g), bounds_by_cells(g)) << w << " x " << h << ", kind " << kind;
+    for (auto [dw, dh] : {Cell{w / 5, h / 5}, Cell{w * 2, h}, Cell{w, h * 3}, Cell{w / 2 + 1, h + 7}, Cell{w, h}}) {
+      if (dw < 1 || dh < 1) continue;
+      auto fresh = [&] {
+        return n % 2 ? grid(static_cast<std::uint32_t>(dw), static_cast<std::uint32_t>(dh)) : galloc(dw, dh);
+      };
+      BitGrid dst = fresh();
+      gscale(dst, g);
+      EXPECT_EQ(dst, scaled_by_cells(fresh(), g)) << w << " x " << h << " to " << dw << " x " << dh;
+    }
+  }
+}
+
 TEST(AreaGrids, CellsCountsAndSetsAgreeWithNumpyBitPacking) {
   const std::string py = test_support::python_with("numpy");
   if (py.empty()) GTEST_SKIP() << "python3 with numpy is not installed (Debian package python3-numpy)";

@@ -9,6 +9,7 @@ namespace {
 
 using namespace sim::plans;
 using sim::plans::protection::adjust_protection;
+using sim::plans::protection::adjust_protection_block;
 namespace city = formats::save::city;
 using sim::world::object::ObjId;
 
@@ -97,6 +98,23 @@ TEST(Protection, NothingWithoutAGangAboveOrAnArea) {
   std::get<city::body::Kind3>(fx.local(1, 1).body).k3.business = 9;
   adjust_protection(fx.w, fx.ids.lt_a, fx.block(), 2);
   EXPECT_EQ(fx.payment_of(1, 1), 0);
+}
+
+TEST(Protection, OneBlockAsAnAreaOfOneAndCellsOffTheCityLeftOut) {
+  Fx one, area, block;
+  adjust_protection(one.w, one.ids.lt_a, one.block(), 2);
+  // A grid wider and higher than the city: its cells past the city's side.
+  BitGrid wide = galloc(static_cast<std::int32_t>(area.w.game.city.width) + 9,
+                        static_cast<std::int32_t>(area.w.game.city.height) + 9);
+  for (auto [x, y] : {Cell{1, 1}, Cell{static_cast<std::int32_t>(area.w.game.city.width) + 2, 1},
+                      Cell{1, static_cast<std::int32_t>(area.w.game.city.height) + 3}})
+    sim::world::gset(wide, x, y);
+  adjust_protection(area.w, area.ids.lt_a, wide, 2);
+  adjust_protection_block(block.w, block.ids.lt_a, 1, 1, 2);
+  adjust_protection_block(block.w, block.ids.lt_a, block.w.game.city.width, 1, 2);  // off the city
+  EXPECT_EQ(area.w.game.city.blocks, one.w.game.city.blocks);
+  EXPECT_EQ(block.w.game.city.blocks, one.w.game.city.blocks);
+  EXPECT_EQ(one.payment_of(1, 1), 3);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ std::vector<patrol::business::Entry> buildings(const world::World& w, std::uint8
   const auto& e = w.game.economy;
   const bool standard = w.city_width() <= 40 && w.city_height() <= 32;
   const std::int32_t gw = standard ? 40 : w.city_width(), gh = standard ? 32 : w.city_height();
-  city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& plot) {
+  business_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& plot) {
     std::optional<std::size_t> list;
     std::int64_t record = 0;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {

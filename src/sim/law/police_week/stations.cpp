@@ -1,6 +1,8 @@
 #include "sim/law/police_week/stations.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "formats/save/objects/person_route.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
@@ -11,6 +13,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
@@ -67,22 +70,16 @@ void face(world::World& w, ObjId id, const StationEntry& at) {
 
 }  // namespace
 
-void city_tiles(const world::World& w,
-                const std::function<void(std::int32_t, std::int32_t, const formats::save::city::Tile&)>& visit) {
-  const std::int32_t width = world::tiles_across(w.city_width()), height = world::tiles_across(w.city_height());
-  for (std::int32_t x = 0; x < width; ++x)
-    for (std::int32_t y = 0; y < height; ++y) {
-      const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(world::block_of(x) + w.city_width() * world::block_of(y)));
-      const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
-      if (block && cell < block->tiles.size()) visit(x, y, block->tiles[cell]);
-    }
+void business_tiles(const world::World& w,
+                    const std::function<void(std::int32_t, std::int32_t, const formats::save::city::Tile&)>& visit) {
+  for (const auto& t : map::saved_tile::business_body_tiles(w)) visit(t.x, t.y, *t.tile);
 }
 
 std::vector<StationEntry> station_tiles(const world::World& w) {
   std::vector<StationEntry> out;
   const auto map = w.place_map_shared();
   const auto& e = w.game.economy;
-  city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& t) {
+  business_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& t) {
     std::int64_t type = -1;
     if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) {
       if (map::path::kind8_anchor(*map, x, y, k8->business) != map::path::Xy{x, y}) return;

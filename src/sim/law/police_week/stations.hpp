@@ -29,9 +29,10 @@ struct StationCounts {
   bool operator==(const StationCounts&) const = default;
 };
 
-// Each tile of the city that its block holds, x outer and y inner.
-void city_tiles(const world::World& w,
-                const std::function<void(std::int32_t x, std::int32_t y, const formats::save::city::Tile&)>& visit);
+// Each tile of the city that its block holds with a kind-3 or kind-8
+// business body, x outer and y inner.
+void business_tiles(const world::World& w,
+                    const std::function<void(std::int32_t x, std::int32_t y, const formats::save::city::Tile&)>& visit);
 
 // Every station tile, x outer and y inner, with the quota of its business
 // type (0 past the business table).

@@ -34,7 +34,7 @@ bool police_hostility_drift(world::World& w) {
   if (!police) return false;
   const auto* chief = w.obj(*police).data.get<Class::PoliceHead>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
-  map::person_place::person_set_pos(w, w.place_map(), *police, packed_pos(station));
+  map::person_place::person_set_pos(w, *w.place_map_shared(), *police, packed_pos(station));
   const auto* a = w.obj(*police).data.actor();
   if (!a) return false;
   const auto e = a->hostility;

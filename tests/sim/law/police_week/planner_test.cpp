@@ -352,6 +352,33 @@ TEST(PoliceBuildings, AnchorsOfGuardedTypesOnly) {
   EXPECT_GT(sim::core::divergence::count(pw::NOTE_RAW_READ), before);
 }
 
+TEST(BusinessTiles, ColumnsThenRowsWhateverTheBlockOrder) {
+  Police f;
+  World w = f.world();
+  namespace body = formats::save::city::body;
+  // Storage order would give (2, 1), (14, 6), (2, 9), (1, 12), (14, 13).
+  for (auto [x, y] : {std::pair{2, 1}, {14, 6}, {2, 9}, {1, 12}, {14, 13}}) business_tile(w, x, y, 3, -1);
+  auto& shop = city_fx::tile(w, 6, 2);
+  shop.kind = 8;
+  shop.body = body::Kind8{};
+  city_fx::tile(w, 9, 9).body = body::Kind2{};  // neither kind
+  std::vector<std::pair<std::int32_t, std::int32_t>> got, walked;
+  pw::business_tiles(w, [&](std::int32_t x, std::int32_t y, const formats::save::city::Tile& t) {
+    EXPECT_TRUE(std::holds_alternative<body::Kind3>(t.body) || std::holds_alternative<body::Kind8>(t.body));
+    got.emplace_back(x, y);
+  });
+  for (std::int32_t x = 0; x < 5 * w.city_width(); ++x)
+    for (std::int32_t y = 0; y < 5 * w.city_height(); ++y) {
+      const auto& t = city_fx::tile(w, x, y);
+      if (std::holds_alternative<body::Kind3>(t.body) || std::holds_alternative<body::Kind8>(t.body))
+        walked.emplace_back(x, y);
+    }
+  EXPECT_EQ(got, walked);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> mine = {{1, 12}, {2, 1}, {2, 9}, {6, 2}, {14, 6}, {14, 13}};
+  std::erase_if(got, [&](const auto& p) { return std::find(mine.begin(), mine.end(), p) == mine.end(); });
+  EXPECT_EQ(got, mine);
+}
+
 TEST(PatrolsWeek, NothingWithoutAssetsOrPoliceAndHooksInOrder) {
   for (int k = 0; k < 3; ++k) {
     Police f;
