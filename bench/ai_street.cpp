@@ -33,10 +33,10 @@ BitGrid claimed_of(const sim::world::World& w) {
 
 void extort(benchmark::State& state, synth::CitySize size, bool cold) {
   const sim::world::World base = city(size);
-  sim::ai::recruit::BudgetsReset budgets;
   sim::ai::extort::RingsReset rings;
   // One world throughout: a copy would be a new city to the ring cache.
   sim::world::World w = base;
+  w.order_budgets = std::make_shared<sim::world::OrderBudgets>();
   for (auto _ : state) {
     state.PauseTiming();
     BitGrid claimed = claimed_of(w);
@@ -56,8 +56,8 @@ BENCHMARK(BM_ExtortWarm80x64)->Unit(benchmark::kMillisecond);
 
 void BM_RecruitTiles40x32(benchmark::State& state) {
   const sim::world::World base = city(synth::CitySize::S40x32);
-  sim::ai::recruit::BudgetsReset budgets;
   sim::world::World w = base;
+  w.order_budgets = std::make_shared<sim::world::OrderBudgets>();
   for (auto _ : state) benchmark::DoNotOptimize(sim::ai::recruit::recruit_tiles(w, 2));
 }
 BENCHMARK(BM_RecruitTiles40x32)->Unit(benchmark::kMillisecond);
@@ -88,9 +88,9 @@ void BM_OrderBudgetCached(benchmark::State& state) {
   const sim::world::World w = city(synth::CitySize::S40x32);
   const auto map = w.place_map_shared();
   const auto crime = sim::ai::block_orders::crime_values(w);
-  sim::ai::recruit::BudgetsReset budgets;
-  (void)sim::ai::recruit::order_budget(*map, crime, 18);
-  for (auto _ : state) benchmark::DoNotOptimize(sim::ai::recruit::order_budget(*map, crime, 18));
+  sim::world::OrderBudgets kept;
+  (void)sim::ai::recruit::order_budget(kept, *map, crime, 18);
+  for (auto _ : state) benchmark::DoNotOptimize(sim::ai::recruit::order_budget(kept, *map, crime, 18));
 }
 BENCHMARK(BM_OrderBudgetCached)->Unit(benchmark::kNanosecond);
 

@@ -33,6 +33,7 @@
 #include "platform/win32/display.hpp"
 #include "platform/win32/window.hpp"
 #include "sim/gangs/gang_merger.hpp"
+#include "sim/world/order_budgets.hpp"
 
 namespace app {
 
@@ -228,7 +229,10 @@ void game_needs(const formats::GameDir& dir) {
   game::ui::portrait::init(dir);
 }
 
-Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
+// `budgets` is the computer gangs' budget list of the whole process: each
+// game started here runs on it.
+Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window,
+              const sim::world::SharedBudgets& budgets) {
   namespace shell = game::shell;
   const Args a = args;
   const bool headless = shell::followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
@@ -328,6 +332,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
       if (script) return {1, {}};
     }
   }
+  running->world.order_budgets = budgets;
 
   // The notes on the screen options come first, in every kind of run.
   FramePlan plan = plan_frame(a, screen, zoom);
@@ -412,8 +417,10 @@ int run(std::vector<std::string> args) {
   mods::manager::Manager mod_layer(mods::manager::from_env());
   const game::shell::mods_glue::LayerSwap layer_in_place(&mod_layer);
   std::optional<platform::win32::Window> window;
+  // Kept from one game to the next, as the played game keeps it.
+  const sim::world::SharedBudgets budgets = std::make_shared<sim::world::OrderBudgets>();
   for (;;) {
-    Pass pass = start_up(std::move(args), window);
+    Pass pass = start_up(std::move(args), window, budgets);
     if (!pass.restart) return pass.status;
     args = std::move(*pass.restart);
   }

@@ -305,6 +305,10 @@ TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
   EXPECT_EQ(r.launch_args[1], (std::vector<std::string>{"tolvane", "--game-over", "3"}));
   ASSERT_EQ(r.started.size(), 2u);
   EXPECT_EQ(r.started[0].window, r.started[1].window);
+  // Both games run on the process's one budget list.
+  const auto& budgets = r.started[0].session.world.order_budgets;
+  ASSERT_TRUE(budgets);
+  EXPECT_EQ(r.started[1].session.world.order_budgets, budgets);
 }
 
 TEST_F(StartUp, SoundUnlessMuted) {

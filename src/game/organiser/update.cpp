@@ -25,14 +25,6 @@ std::string week_title(const session::Session& s) {
   return base::cat("Week ", week);
 }
 
-// The session replaced by a new one; the main random stream's saved state
-// goes on.
-void replace(session::Session& s, session::Session next) {
-  const std::uint32_t saved = s.world.crt_word;
-  s = std::move(next);
-  s.world.crt_word = saved;
-}
-
 }  // namespace
 
 void Organiser::show_saving() {
@@ -97,7 +89,7 @@ OrgOutcome turn_and_options(Organiser& o, session::Session& s) {
   o.pages.options_action.reset();
   const std::optional<formats::GameDir> dir = org_art::game_dir();
   auto rebuilt = [&](session::Session next) {
-    replace(s, std::move(next));
+    pages::take_over(s, std::move(next));
     pages::new_world(o, s);
   };
   switch (work.kind) {

@@ -189,7 +189,7 @@ RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
   w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
   const auto map = w.place_map_shared();
   const auto crime = block_orders::crime_values(w);
-  const std::int32_t budget = recruit::order_budget(*map, crime, EXTORT);
+  const std::int32_t budget = recruit::order_budget(*w.order_budgets, *map, crime, EXTORT);
   const world::Pos hq = block_orders::hq_pos(w, slot);
   const auto [bw, bh] = block_orders::rule_blocks(w);
   RingPick pick;

@@ -20,14 +20,6 @@ namespace city = formats::save::city;
 
 namespace {
 
-// Kept for the thread's life and never cleared, as the played game keeps
-// it: a later city of the same size and crime value reuses the budget of
-// the first (a result carried from one game to the next in one process).
-std::vector<Budget>& table() {
-  thread_local std::vector<Budget> b;
-  return b;
-}
-
 bool any_cell(const BitGrid& g) {
   const std::uint64_t n = std::uint64_t{g.w} * g.h;
   for (const std::size_t k : map::territory::set_bits(g)) return k < n;
@@ -90,11 +82,6 @@ MayRecruit& may_recruit_kept() {
 
 }  // namespace
 
-std::vector<Budget>& budgets() { return table(); }
-
-BudgetsReset::BudgetsReset() : saved_(std::move(table())) { table().clear(); }
-BudgetsReset::~BudgetsReset() { table() = std::move(saved_); }
-
 std::int32_t order_budget_walk(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t,
                                std::uint32_t gw, std::uint32_t gh) {
   BitGrid g = plans::grid(gw, gh);
@@ -109,7 +96,8 @@ std::int32_t order_budget_walk(const world::map::Map& map, std::span<const std::
   return static_cast<std::int32_t>(cells * 11000u) / time;
 }
 
-std::int32_t order_budget(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t) {
+std::int32_t order_budget(OrderBudgets& kept, const world::map::Map& map, std::span<const std::int32_t> crime,
+                          std::uint8_t t) {
   if (t > 19) return 1;
   const auto [bw, bh] = blocks_of(map);
   std::uint32_t gw = 0, gh = 0;
@@ -124,15 +112,14 @@ std::int32_t order_budget(const world::map::Map& map, std::span<const std::int32
   }
   if (t == 12) return order_budget_walk(map, crime, t, gw, gh);
   const BudgetKey key{t, bw, bh, 5 * bw, 5 * bh, t < crime.size() ? crime[t] : 0};
-  for (const Budget& b : table())
-    if (b.key == key) return b.budget;
+  if (const auto b = kept.find(key)) return *b;
   const std::int32_t v = order_budget_walk(map, crime, t, gw, gh);
-  table().push_back({key, v});
+  kept.add(key, v);
   return v;
 }
 
-std::int32_t recruit_budget(const world::map::Map& map, std::span<const std::int32_t> crime) {
-  return order_budget(map, crime, 15);
+std::int32_t recruit_budget(OrderBudgets& kept, const world::map::Map& map, std::span<const std::int32_t> crime) {
+  return order_budget(kept, map, crime, 15);
 }
 
 bool recruiting_place(const world::World& w, const world::map::Map& map, std::int32_t x, std::int32_t y) {
@@ -151,7 +138,7 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
   const auto map = w.place_map_shared();
   const std::vector<std::int32_t> crime = block_orders::crime_values(w);
   RecruitTiles out;
-  out.budget = order_budget(*map, crime, 15);
+  out.budget = order_budget(*w.order_budgets, *map, crime, 15);
   const world::Pos hq = block_orders::hq_pos(w, slot);
   const auto [bw, bh] = block_orders::rule_blocks(w);
   out.tiles = plans::galloc(5 * bw, 5 * bh);

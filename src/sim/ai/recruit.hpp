@@ -1,13 +1,15 @@
 #pragma once
 // The recruit goal: the recruiting places nearest the headquarters that the
 // gang's men can enter, as many as the week's budget allows, cut into
-// recruit orders; and the budgets of the area order types, kept per thread.
+// recruit orders; and the budgets of the area order types, kept in the
+// world's budget list.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/ai/block_orders.hpp"
+#include "sim/world/order_budgets.hpp"
 
 namespace sim::world {
 struct World;
@@ -21,32 +23,9 @@ namespace sim::ai::recruit {
 using formats::save::objects::BitGrid;
 using block_orders::BlockOrders;
 
-// One kept budget: order type, size in blocks and tiles, crime value.
-struct BudgetKey {
-  std::uint8_t type = 0;
-  std::uint32_t bw = 0, bh = 0;
-  std::uint32_t tw = 0, th = 0;
-  std::int32_t crime = 0;
-  bool operator==(const BudgetKey&) const = default;
-};
-struct Budget {
-  BudgetKey key;
-  std::int32_t budget = 0;
-};
-// This thread's budgets, only ever appended to. Borrowed for a look-up or
-// an append, never across a walk.
-std::vector<Budget>& budgets();
-// Empties the thread's budgets for a test and puts them back afterwards.
-class BudgetsReset {
- public:
-  BudgetsReset();
-  ~BudgetsReset();
-  BudgetsReset(const BudgetsReset&) = delete;
-  BudgetsReset& operator=(const BudgetsReset&) = delete;
-
- private:
-  std::vector<Budget> saved_;
-};
+using world::Budget;
+using world::BudgetKey;
+using world::OrderBudgets;
 
 struct RecruitTiles {
   BitGrid tiles;
@@ -67,9 +46,11 @@ RecruitTiles recruit_tiles(world::World& world, std::uint32_t slot);
 // Recruit orders (type 15) over the tiles, from the headquarters. No draws.
 BlockOrders recruit_block_orders(world::World& world, std::uint32_t slot, const BitGrid& tiles);
 // The cells of one order of type t per 11000 units over the whole city;
-// 1 for the types without an area budget. Type 12 is never kept.
-std::int32_t order_budget(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t);
-std::int32_t recruit_budget(const world::map::Map& map, std::span<const std::int32_t> crime);
+// 1 for the types without an area budget. Kept in `kept` by its key and
+// read from there once kept; type 12 is never kept.
+std::int32_t order_budget(OrderBudgets& kept, const world::map::Map& map, std::span<const std::int32_t> crime,
+                          std::uint8_t t);
+std::int32_t recruit_budget(OrderBudgets& kept, const world::map::Map& map, std::span<const std::int32_t> crime);
 // The uncached computation over a gw by gh grid with every cell set.
 std::int32_t order_budget_walk(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t,
                                std::uint32_t gw, std::uint32_t gh);

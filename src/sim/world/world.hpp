@@ -30,6 +30,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/order_budgets.hpp"
 #include "sim/world/rules.hpp"
 #include "sim/world/trouble.hpp"
 #include "sim/world/sound_burst.hpp"
@@ -216,6 +217,9 @@ struct World {
   core::Faults faults;
   // The run's rule switches; not saved.
   Rules rules;
+  // The computer gangs' kept order budgets, shared with every copy of the
+  // world; the game hands its one list from each world to the next. Not saved.
+  SharedBudgets order_budgets = std::make_shared<OrderBudgets>();
   core::rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word

@@ -178,7 +178,7 @@ struct Shops : Gangs {
     for (auto [x, y] : shops)
       plans_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) =
           plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    sim::ai::recruit::budgets().push_back({{18, 40, 32, 200, 160, 1800}, b});
+    w.order_budgets->add({18, 40, 32, 200, 160, 1800}, b);
   }
 };
 
@@ -238,9 +238,8 @@ struct Biz {
   }
 };
 
-// The routines' per-thread caches empty while it lives.
+// The extortion's per-thread ring cache empty while it lives.
 struct Fresh {
-  sim::ai::recruit::BudgetsReset budgets;
   sim::ai::extort::RingsReset rings;
 };
 

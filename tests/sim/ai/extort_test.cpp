@@ -46,8 +46,8 @@ TEST(ExtortLimit, TheSyntheticCitiesBudgetsStayBelowTheWrap) {
     ASSERT_TRUE(save);
     auto w = sim::lifecycle::from_save(std::move(*save), {});
     ASSERT_TRUE(w);
-    rc::BudgetsReset fresh;
-    const auto budget = rc::order_budget(*w->place_map_shared(), sim::ai::block_orders::crime_values(*w), 18);
+    const auto budget =
+        rc::order_budget(*w->order_budgets, *w->place_map_shared(), sim::ai::block_orders::crime_values(*w), 18);
     std::printf("extortion budget of the %s city: %d, limit %d\n", size == synth::CitySize::S40x32 ? "40 x 32" : "80 x 64",
                 budget, ex::extort_limit(budget));
     EXPECT_GE(budget, 1);

@@ -271,7 +271,7 @@ TEST(Planning, RecruitingByTheHoodCount) {
       t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
       std::get<formats::save::city::body::Kind3>(t.body).k3.business = 57;
     }
-    sim::ai::recruit::budgets().push_back({{15, 40, 32, 200, 160, 1500}, 13});
+    p.w.order_budgets->add({15, 40, 32, 200, 160, 1500}, 13);
     sim::world::World copy = p.w;
     const auto found = sim::ai::recruit::recruit_node(copy, 0);
     ASSERT_EQ(found.areas.size(), 3u);

@@ -32,7 +32,7 @@ struct City : ai_fx::Gangs {
   }
   // The budget of type 15 kept as `b` for this city's key.
   void budget(std::int32_t b) {
-    rc::budgets().push_back({{15, 40, 32, 200, 160, 1500}, b});
+    w.order_budgets->add({15, 40, 32, 200, 160, 1500}, b);
   }
 };
 
@@ -64,7 +64,6 @@ TEST(RecruitTiles, PlacesNearestTheHeadquartersWithinTheBudget) {
       {"budget 0: the walk stops after the first tile", {{6, 7}}, 57, 0, {}, 0, 0},
   };
   for (const auto& c : cases) {
-    rc::BudgetsReset reset;
     City f;
     for (auto [x, y] : c.offices) f.office(x, y, c.type);
     f.budget(c.budget);
@@ -84,7 +83,6 @@ TEST(RecruitTiles, PlacesNearestTheHeadquartersWithinTheBudget) {
 
 TEST(RecruitNode, OneAreaPerCutAndOneSerialForThePass) {
   for (const bool office : {false, true}) {
-    rc::BudgetsReset reset;
     City f;
     if (office) f.office(6, 7);
     f.budget(5);
@@ -101,59 +99,72 @@ TEST(RecruitNode, OneAreaPerCutAndOneSerialForThePass) {
 }
 
 TEST(OrderBudget, TypesWithoutAnAreaBudgetAnswerOne) {
-  rc::BudgetsReset reset;
   City f;
+  rc::OrderBudgets& kept = *f.w.order_budgets;
   const auto map = f.w.place_map_shared();
   const auto crime = sim::ai::block_orders::crime_values(f.w);
   for (const int t : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13, 16, 17, 20, 21, 100, 255})
-    EXPECT_EQ(rc::order_budget(*map, crime, static_cast<std::uint8_t>(t)), 1) << t;
-  EXPECT_TRUE(rc::budgets().empty());
+    EXPECT_EQ(rc::order_budget(kept, *map, crime, static_cast<std::uint8_t>(t)), 1) << t;
+  EXPECT_TRUE(kept.kept.empty());
   // The area types are the cells per 11000 units of one order over the whole city.
   for (const int t : {7, 12, 14, 15, 18, 19}) {
     const bool tiles = t >= 15;
     const std::uint32_t gw = tiles ? 200 : 40, gh = tiles ? 160 : 32;
-    EXPECT_EQ(rc::order_budget(*map, crime, static_cast<std::uint8_t>(t)),
+    EXPECT_EQ(rc::order_budget(kept, *map, crime, static_cast<std::uint8_t>(t)),
               rc::order_budget_walk(*map, crime, static_cast<std::uint8_t>(t), gw, gh))
         << t;
   }
   // Type 12 is never kept.
-  EXPECT_EQ(rc::budgets().size(), 5u);
-  for (const auto& b : rc::budgets()) EXPECT_NE(b.key.type, 12);
+  EXPECT_EQ(kept.kept.size(), 5u);
+  for (const auto& b : kept.kept) EXPECT_NE(b.key.type, 12);
   // A type whose one order takes no time gets 1 (type 14 costs its crime value 0 here).
   f.w.tables.crime_types[14].value1 = 0;
   EXPECT_EQ(rc::order_budget_walk(*map, sim::ai::block_orders::crime_values(f.w), 14, 40, 32), 1);
 }
 
+// The list goes from one game to the next: a later city handed it takes the
+// first city's budget for the same size and crime value although its map
+// differs, and a copy of a world shares its world's list.
 TEST(OrderBudget, KeptForTheSizeAndCrimeValueAcrossCities) {
-  rc::BudgetsReset reset;
   City f;
+  rc::OrderBudgets& kept = *f.w.order_budgets;
   const auto crime = sim::ai::block_orders::crime_values(f.w);
-  const std::int32_t first = rc::recruit_budget(*f.w.place_map_shared(), crime);
-  ASSERT_EQ(rc::budgets().size(), 1u);
-  EXPECT_EQ(rc::budgets()[0].key, (rc::BudgetKey{15, 40, 32, 200, 160, 1500}));
+  const std::int32_t first = rc::recruit_budget(kept, *f.w.place_map_shared(), crime);
+  ASSERT_EQ(kept.kept.size(), 1u);
+  EXPECT_EQ(kept.kept[0].key, (rc::BudgetKey{15, 40, 32, 200, 160, 1500}));
+  EXPECT_GT(first, 0);
   // Served from the list: a changed entry answers.
-  rc::budgets()[0].budget = 4321;
-  EXPECT_EQ(rc::recruit_budget(*f.w.place_map_shared(), crime), 4321);
-  // A later city of the same size and crime value reuses it although its map differs.
+  kept.kept[0].budget = 4321;
+  EXPECT_EQ(rc::recruit_budget(kept, *f.w.place_map_shared(), crime), 4321);
+  // A later city of the same size and crime value, with another map.
   City other;
   other.office(6, 7);
   other.office(11, 12);
+  other.w.order_budgets = f.w.order_budgets;
   EXPECT_EQ(rc::recruit_tiles(other.w, 0).budget, 4321);
-  EXPECT_EQ(rc::budgets().size(), 1u);
-  EXPECT_GT(first, 0);
-  // A crime table of fewer than 16 rows keys the budget with crime value 0.
+  EXPECT_EQ(kept.kept.size(), 1u);
+  // With a list of its own it works its budget out afresh.
+  City alone;
+  alone.office(6, 7);
+  alone.office(11, 12);
+  const auto walked = rc::order_budget_walk(*alone.w.place_map_shared(), crime, 15, 200, 160);
+  EXPECT_EQ(rc::recruit_tiles(alone.w, 0).budget, walked);
+  EXPECT_EQ(alone.w.order_budgets->kept.size(), 1u);
+  EXPECT_EQ(kept.kept.size(), 1u);
+  // A copy adds to the same list: a crime table of fewer than 16 rows keys
+  // the budget with crime value 0.
   City short_table;
+  short_table.w = f.w;
   short_table.w.tables.crime_types.resize(15);
   (void)rc::recruit_tiles(short_table.w, 0);
-  ASSERT_EQ(rc::budgets().size(), 2u);
-  EXPECT_EQ(rc::budgets()[1].key.crime, 0);
+  ASSERT_EQ(kept.kept.size(), 2u);
+  EXPECT_EQ(kept.kept[1].key.crime, 0);
 }
 
 // The walk keeps which tiles may recruit between walks: offices opened and
 // closed since the last walk, and a copy of the city changed apart, are
 // found as a first walk on that city finds them.
 TEST(RecruitTiles, ChangesSinceTheLastWalkAreSeen) {
-  rc::BudgetsReset reset;
   City f;
   f.budget(5);
   EXPECT_TRUE(cells_of(rc::recruit_tiles(f.w, 0).tiles).empty());
@@ -168,7 +179,6 @@ TEST(RecruitTiles, ChangesSinceTheLastWalkAreSeen) {
 }
 
 TEST(RecruitTiles, ASlotWithoutAGangIsAnInternalError) {
-  rc::BudgetsReset reset;
   City f;
   f.budget(5);
   EXPECT_DEATH(rc::recruit_tiles(f.w, 6), "gang slot holds a gang");

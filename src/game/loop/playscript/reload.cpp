@@ -125,10 +125,13 @@ std::expected<session::Session, std::string> round_trip(session::Session& s, con
 std::expected<void, std::string> reload(session::Session& s, const Rebuild& rebuild) {
   auto rebuilt = round_trip(s, rebuild);
   if (!rebuilt) return std::unexpected(rebuilt.error());
-  // The live stream word stays: the check's draws are not the game's.
+  // The live stream word stays: the check's draws are not the game's. The
+  // budget list goes on.
   const std::uint32_t crt = s.world.crt_word;
+  sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
   s.world = std::move(rebuilt->world);
   s.world.crt_word = crt;
+  s.world.order_budgets = std::move(budgets);
   s.tick = std::move(rebuilt->tick);
   s.chunks = std::move(rebuilt->chunks);
   s.fan = std::move(rebuilt->fan);

@@ -123,6 +123,14 @@ Made load_fallback(const formats::GameDir& dir, const Session& running, bool exi
   return by_way(dir, running, fallback_way(running, exists), running.world.rng.state);
 }
 
+void take_over(session::Session& s, session::Session next) {
+  const std::uint32_t saved = s.world.crt_word;
+  sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
+  s = std::move(next);
+  s.world.crt_word = saved;
+  s.world.order_budgets = std::move(budgets);
+}
+
 void new_world(Organiser& o, session::Session& s) {
   s.open_organiser();
   Organiser n = Organiser::make();

@@ -118,6 +118,28 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
   EXPECT_FALSE(pg::load_slot(game, s, cwd / "Saved Games" / "Bad.04"));
 }
 
+// A loaded game takes the running one's place; the main stream's saved
+// state and the computer gangs' budget list go on with it.
+TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
+  Session s = running();
+  s.world.crt_word = 777;
+  const sim::world::SharedBudgets budgets = s.world.order_budgets;
+  budgets->add({15, 40, 32, 200, 160, 1500}, 13);
+  auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
+  ASSERT_TRUE(path) << path.error();
+  auto loaded = pg::load_slot(game, s, *path);
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_NE(loaded->world.order_budgets, budgets);
+  const std::uint32_t week = loaded->world.week + 7;
+  loaded->world.week = week;
+  loaded->world.crt_word = 1;
+  pg::take_over(s, std::move(*loaded));
+  EXPECT_EQ(s.world.week, week);
+  EXPECT_EQ(s.world.crt_word, 777u);
+  EXPECT_EQ(s.world.order_budgets, budgets);
+  EXPECT_EQ(s.world.order_budgets->find({15, 40, 32, 200, 160, 1500}), 13);
+}
+
 TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {
   auto leader = game::shell::setup::Leader::defaults();
   leader.first = "Ada";
