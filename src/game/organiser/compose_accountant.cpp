@@ -10,6 +10,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/maps_page.hpp"
 #include "game/organiser/money/accountant_page.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/session/session.hpp"
@@ -78,8 +79,8 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   const auto acc_list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::ACCOUNTANT);
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const bool staff_recs = o.calls.records().accountant_card() != nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const bool staff_recs = o.installed.records().accountant_card() != nullptr;
   const auto& pb = o.page_box;
   auto card = [&](Id a) {
     o.people.chosen = a;
@@ -169,14 +170,14 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   f.clip_all();
   o.buttons.push_back({v.x, v.y, v.w, v.h, Btn::pg({pages::PgBtn::Kind::MapClick, 0})});
 
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   auto sprite = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     if (oa) oa->draw(f, sheet, index, x, y);
   };
   auto rect = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     return oa ? sprite_rect(*oa, sheet, index, x, y) : gfx::Rect{x, y, 30, 30};
   };
-  const org_rec::ByPlace* places = oa ? o.calls.records().by_place() : nullptr;
+  const org_rec::ByPlace* places = oa ? o.installed.records().by_place() : nullptr;
   auto tips = [&](const std::optional<org_rec::Group>& g, const std::vector<gfx::Rect>& rects) {
     if (oa && g) org_rec::tip_group(f, *oa, *g, rects, ox, oy);
   };
@@ -195,7 +196,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
   const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
-                        o.calls.card_in_setup(o, o.map_return_page);
+                        orders::card_in_setup(o, o.map_return_page);
   const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
   rects.clear();
   for (std::int32_t k = 0; k < 10; ++k) {

@@ -15,7 +15,9 @@
 #include "game/organiser/compositor.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
@@ -53,9 +55,9 @@ void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const std::string swap = "Swap mode";
   const std::int32_t x1 = ox + tw + 78, w1 = width(swap) + 6;
   o.row(f, art, x1, oy + 558, w1, swap, o.people.swap, Btn::of(Btn::Kind::Swap));
-  if (const std::optional<Btn> mv = o.calls.move_btn(o, s)) {
+  if (const std::optional<Btn> mv = people::move_btn(o, s.world)) {
     std::string text = "Move to ";
-    if (mv->kind == Btn::Kind::MoveHood) text += o.calls.short_name(s.world, static_cast<Id>(mv->a));
+    if (mv->kind == Btn::Kind::MoveHood) text += people::short_name(s.world, static_cast<Id>(mv->a));
     o.row(f, art, x1 + w1 + 6, oy + 558, width(text) + 6, text, o.held == *mv, *mv);
   }
   f.clip = saved;
@@ -78,7 +80,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     reports::rep_draw_right(o, f, s);
     if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
-    if (o.faults.gu3 && lts >= 2 && !card_was_open && c.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
       bottom_rows(o, f, art, s);
   }
   c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
@@ -149,7 +151,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       return;
     }
     const Id p = ids.front();
-    o.row(f, art, x, ry, width, base::cat(c.short_name(w, p), " ", compose::wage_text(w, p)), o.people.chosen == p,
+    o.row(f, art, x, ry, width, base::cat(people::short_name(w, p), " ", compose::wage_text(w, p)), o.people.chosen == p,
           Btn::person(p));
   };
   staff(sim::world::link_names::ACCOUNTANT, staff_label(0x7A2604), y + 18);
@@ -158,7 +160,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   std::int32_t r = y + 50;
   for (const Id lt : compose::lieutenants(w)) {
     o.row(f, art, x, r, width,
-          base::cat(c.short_name(w, lt), " (", compose::squad_count(w, lt), ") ", compose::wage_text(w, lt)),
+          base::cat(people::short_name(w, lt), " (", compose::squad_count(w, lt), ") ", compose::wage_text(w, lt)),
           o.people.shown == lt, Btn::person(lt));
     r += 14;
   }
@@ -174,7 +176,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   column.emplace(f, x2 - 2, width);
   if (o.people.shown) {
     const std::vector<Id> members = compose::squad(w, *o.people.shown);
-    f.text(art, x2, hy, base::cat("Squad of ", c.short_name(w, *o.people.shown)));
+    f.text(art, x2, hy, base::cat("Squad of ", people::short_name(w, *o.people.shown)));
     c.people_list(o, f, art, w, members, x2, hy + 18, width);
   } else {
     f.text(art, x2, hy, "No squad yet");
@@ -198,11 +200,11 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 }  // namespace
 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const std::optional<Id> lt = oa ? o.calls.card_lt(o, s) : std::nullopt;
   if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) {
     card_view(o, f, art, s, *lt);
-  } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.calls.records().lt_tabs() : nullptr) {
+  } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.installed.records().lt_tabs() : nullptr) {
     tab_view(o, f, art, s, *oa, *tabs);
   } else {
     text_view(o, f, art, s, oa != nullptr, oa ? lt : o.calls.card_lt(o, s));
@@ -211,7 +213,7 @@ void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, s
 }
 
 void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const std::optional<Id> team = std::exchange(o.people.team_request, std::nullopt);
   if (team && oa) o.calls.team_field(o, f, art, s, *team);
   if (!o.drag.started || !oa) return;

@@ -178,7 +178,7 @@ std::optional<std::size_t> compose::res_picture(std::uint8_t code) {
 
 void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   o.calls.resources(o, f, art, s);
-  if (!o.res_drag.started || !o.calls.org_art(o)) return;
+  if (!o.res_drag.started || !o.installed.org_art(o)) return;
   const std::optional<std::size_t> pic = compose::res_picture(o.res_drag.code);
   if (!pic) return;
   const bool was = f.scaled640;
@@ -189,7 +189,7 @@ void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
 }
 
 void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!o.calls.gangs_rec(o, f, art, s)) {
     gangs_text(o, f, art, s, oa != nullptr);
     return;
@@ -201,7 +201,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
       o.calls.roof_page(o, f, art, s, 0);
     return;
   }
-  org_rec::Holders& recs = o.calls.records();
+  org_rec::Holders& recs = o.installed.records();
   bool listed = false;
   if (oa && recs.hoodlist_page()) {
     const std::vector<std::uint32_t> ids = o.calls.gangs_ids(o, s);
@@ -219,8 +219,8 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
 
 void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const org_rec::RecruitPage* rec = oa ? o.calls.records().recruit_page() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::RecruitPage* rec = oa ? o.installed.records().recruit_page() : nullptr;
   const std::optional<Id> gang = compose::gang_object(w);
   const auto any = compose::list_of(w, gang, sim::world::link_names::ANY);
   const std::vector<Id> candidates(any.begin(), any.end());
@@ -359,7 +359,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
       const Btn to_pool = act(Hire::Kind::Pool, 0);
       hire(rec->hire_d, to_pool, true, state_of(to_pool));
     }
-    const org_rec::HoodListPage* hl = o.calls.records().hoodlist_page();
+    const org_rec::HoodListPage* hl = o.installed.records().hoodlist_page();
     if (hl && o.people.rec_pay) {
       // The panel only shows the demand: its plus and minus are greyed.
       push(o, org_rec::draw_spr(f, *oa, hl->pay_panel, 0, ox, oy), Btn::of(Btn::Kind::PayStep, 0));

@@ -8,6 +8,7 @@
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
@@ -42,7 +43,7 @@ std::pair<std::int32_t, std::int32_t> Organiser::scale_point(std::int32_t x, std
 std::optional<Btn> Organiser::hit(std::int32_t x, std::int32_t y) const {
   std::tie(x, y) = scale_point(x, y);
   // The masks are the sprites of the art the pages were drawn with.
-  const org_art::OrgArt* art = calls.org_art ? calls.org_art(*this) : org_art::get(scaled);
+  const org_art::OrgArt* art = installed.org_art ? installed.org_art(*this) : org_art::get(scaled);
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     if (!inside(*it, x, y)) continue;
     auto m = std::find_if(button_masks.begin(), button_masks.end(), [&](const Mask& k) { return k.btn == it->btn; });
@@ -163,13 +164,13 @@ bool arms(Organiser& o, const Btn& b) {
       return b.act_of().kind == Act::Kind::HireAll;
     case K::Res: {
       if (o.page != Page::Resources) return false;
-      const auto [left, right, market] = o.calls.res_layout(o);
+      const auto [left, right, market] = people::res_layout(o);
       if (b.a == RES_WEAPON_OUT || b.a == RES_VEHICLE_OUT) return left && !market;
       if (b.a == RES_WEAPON_IN || b.a == RES_VEHICLE_IN || b.a == RES_ACCEPT || b.a == RES_REJECT) return right;
       return false;
     }
     case K::Market:
-      return o.page == Page::Resources && o.calls.res_layout(o)[1];
+      return o.page == Page::Resources && people::res_layout(o)[1];
     case K::Acc:
       return b.a == ACC_FIRE || b.a == ACC_BOX_YES || b.a == ACC_BOX_NO;
     case K::Law:

@@ -135,7 +135,7 @@ bool map_release(Organiser& o, session::Session& s) {
 
 void portrait(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::uint32_t person, std::int32_t x,
               std::int32_t y) {
-  const org_art::OrgArt* a = o.calls.org_art(o);
+  const org_art::OrgArt* a = o.installed.org_art(o);
   if (!a) return;
   // The world keeps no face seed offset.
   o.portraits.draw(f, a->colours, w, person, x, y, 0, o.scaled);

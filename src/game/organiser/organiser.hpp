@@ -14,6 +14,7 @@
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/hotkeys.hpp"
+#include "game/organiser/installed.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/money/state.hpp"
@@ -217,6 +218,8 @@ struct Organiser {
 
   // The pages' painters and handlers.
   PageCalls calls = PageCalls::standard();
+  // The installation's art and records.
+  Installed installed = Installed::standard();
 
   // A fresh record on the lieutenants page; `open` the same on the
   // newspaper page, as the week-end box opens it.

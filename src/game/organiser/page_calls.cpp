@@ -75,8 +75,6 @@ void add_painters(PageCalls& c) {
   using A = gfx::Art;
   using Id = std::uint32_t;
   using W = sim::world::World;
-  c.org_art = [](const Organiser& o) { return org_art::get(o.scaled); };
-  c.records = []() -> org_rec::Holders& { return org_rec::holders(); };
   c.lt_card = [](Organiser& o, F& f, A& a, Sess& s, Id lt, std::int32_t locked) {
     return people::lt_card(o, f, a, s, lt, locked != 0);
   };
@@ -99,13 +97,11 @@ void add_painters(PageCalls& c) {
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
-  c.move_btn = [](Organiser& o, Sess& s) { return people::move_btn(o, s.world); };
-  c.short_name = people::short_name;
   c.team_field = people::team_line;
   c.resources = people::resources;
   c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
     const people::Pics* table = people::pics();
-    if (const org_art::OrgArt* a = o.calls.org_art(o); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
+    if (const org_art::OrgArt* a = o.installed.org_art(o); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
   };
   c.gangs_rec = [](Organiser& o, F& f, A& a, Sess& s) { return people::gangs_rec(o, f, a, s); };
   c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
@@ -121,7 +117,7 @@ void add_painters(PageCalls& c) {
     const bool lawyer = o.page == Page::Lawyer ||
                         (o.page != Page::Accountant && p < s.world.objects.size() &&
                          s.world.obj(p).cls == sim::world::object::Class::Lawyer);
-    const org_rec::StaffCard* r = lawyer ? o.calls.records().lawyer_card() : o.calls.records().accountant_card();
+    const org_rec::StaffCard* r = lawyer ? o.installed.records().lawyer_card() : o.installed.records().accountant_card();
     if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };
   c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
@@ -141,7 +137,6 @@ void add_painters(PageCalls& c) {
   c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
     with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
   };
-  c.audit_hostile = [](Organiser&, Sess& s, Id p) { return money::hostile_mode(s.world, p, compose::player_slot(s.world)); };
   c.building_name = [](const Sess& s, std::int32_t x, std::int32_t y) {
     const W& w = s.world;
     const std::uint32_t slot = compose::player_slot(w);
@@ -159,14 +154,7 @@ void add_painters(PageCalls& c) {
   c.plan_label_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t mode) {
     maps::plan_label_draw(o, f, a, s.world, mode);
   };
-  c.card_in_setup = [](const Organiser& o, Page p) -> bool {
-    if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
-    if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
-    return orders::is_new(o);
-  };
   c.portrait = organiser::portrait;
-  c.member_card = people::member_card;
-  c.squad_list = people::squad_list;
 }
 
 }  // namespace
@@ -183,8 +171,6 @@ PageCalls PageCalls::standard() {
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
   c.slot_files = &pages::slot_files;
   frame_calls(c);
-  // The map windows and the pointer.
-  c.res_layout = people::res_layout;
   add_painters(c);
 
   // Button actions, held buttons and drops.

@@ -92,8 +92,6 @@ struct PageCalls {
   using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
   // The newspaper, graphs and options pages.
   Paint compose_options;
-  // The map windows' and the pointer's calls into the other pages.
-  std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
   // The painters of the page compositions.
   using F = gfx::Frame;
   using A = gfx::Art;
@@ -102,9 +100,6 @@ struct PageCalls {
     bool flag = false;
     std::optional<Id> person;
   };
-  // The organiser art of this frame (null: none) and the layout records.
-  std::function<const org_art::OrgArt*(const Organiser&)> org_art;
-  std::function<org_rec::Holders&()> records;
   std::function<bool(Organiser&, F&, A&, Sess&, Id, std::int32_t)> lt_card;
   std::function<LeftRest(Organiser&, F&, A&, Sess&, Id, Btn::Kind)> lt_left_rest;
   std::function<void(Organiser&, F&, Sess&, Id, bool, std::optional<Id>)> lt_pay_draw;
@@ -124,8 +119,6 @@ struct PageCalls {
                      std::int32_t)>
       people_list;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> details;
-  std::function<std::optional<Btn>(Organiser&, Sess&)> move_btn;
-  std::function<std::string(const sim::world::World&, Id)> short_name;
   // The team-name field of a lieutenant: the open editor when it edits
   // him, else a fresh display copy.
   std::function<void(Organiser&, F&, A&, Sess&, Id)> team_field;
@@ -158,23 +151,14 @@ struct PageCalls {
   // resolved in the organiser art's colour table.
   std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
   std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
-  // Whether the audit card finds a person hostile to the player's gang, and
-  // the name of the building at a tile.
-  std::function<bool(Organiser&, Sess&, Id)> audit_hostile;
+  // The name of the building at a tile.
   std::function<std::string(const Sess&, std::int32_t, std::int32_t)> building_name;
   std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
   std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_label_draw;
-  // Whether the page the maps page was entered from holds a job card being
-  // set up rather than one showing a queued job.
-  std::function<bool(const Organiser&, Page)> card_in_setup;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
-  // The lieutenants page's left side: a squad member's card, a
-  // lieutenant's squad list.
-  std::function<void(Organiser&, F&, A&, Sess&, Id)> member_card;
-  std::function<void(Organiser&, F&, A&, Sess&, Id)> squad_list;
 
   // ---- button actions, held buttons and drops ----
   // The people pages.

@@ -5,12 +5,15 @@
 
 #include "../views/plan/plan_fx.hpp"
 #include "base/text.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
 #include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/state.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "support/org_exe.hpp"
 
 namespace game::organiser {
 namespace {
@@ -22,13 +25,22 @@ struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  std::array<bool, 3> res{true, true, false};
+  org_art::OrgArt art;
+  org_rec::Holders recs{[] {
+    static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
+    return bytes;
+  }};
 
   void SetUp() override {
     o.faults.set("GU5", false);
     o.faults.set("GU16", false);
     o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
-    o.calls.res_layout = [this](const Organiser&) { return res; };
+  }
+  // The resources page with its records' lists, out of the market.
+  void res_lists() {
+    o.installed.org_art = [this](const Organiser&) { return &art; };
+    o.installed.records = [this]() -> org_rec::Holders& { return recs; };
+    o.people.holder = 1;
   }
   // A new order's card open on the orders panel in map-pick mode `mode`.
   void live_card(std::uint8_t mode) {
@@ -116,6 +128,7 @@ TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
       {Page::Lieutenants, Btn::of(B::MoveHood, 9)}, {Page::Lieutenants, Btn::of(B::Send, 9)},
       {Page::Lieutenants, Btn::of(B::PromoteHood)},  {Page::Lieutenants, Btn::of(B::LtDemote)},
   };
+  res_lists();
   for (const Case& c : cases) {
     o.page = c.page;
     only(c.b);

@@ -165,9 +165,14 @@ TEST_F(Maps, ListButtonNeedsLieutenantsAndNoCardInSetUp) {
     return std::find(b.begin(), b.end(), "Pg(MapOverlay(1))") != b.end();
   };
   EXPECT_TRUE(list_button());
-  card_in_setup = true;
+  // Entered from the lawyer's page: his card being set up locks it, the
+  // accountant's does not, nor his card showing a queued job.
+  o.money.audit_card.emplace();
+  EXPECT_TRUE(list_button());
+  o.money.law_card.emplace();
   EXPECT_FALSE(list_button());
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "card_in_setup Lawyer"), calls.end());
+  o.money.law_card->mode = 1;
+  EXPECT_TRUE(list_button());
 }
 
 TEST_F(Maps, The640LayoutDrawsTheSmallViewWithoutPickMarkers) {

@@ -42,10 +42,9 @@ struct Fixture {
   bool use_recs = false;
   std::optional<ObjId> card_lt;
   bool lt_card = true, jobcard = true, hoods_right = false, gangs_rec = true, hood_list = true;
-  std::optional<Btn> move_btn;
   std::optional<std::int32_t> snitch_price;
   std::map<ObjId, std::uint8_t> category;
-  bool acc_recs = false, card_in_setup = false;
+  bool acc_recs = false;
   std::uint8_t entry_tab = 0;
   ObjId gang = 0;
   std::size_t seen = 0;  // the buttons looked at by take_reports
@@ -57,8 +56,8 @@ struct Fixture {
     using F = game::gfx::Frame;
     using A = game::gfx::Art;
     using W = sim::world::World;
-    c.org_art = [this](const game::organiser::Organiser&) { return org_art; };
-    c.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) { return org_art; };
+    o.installed.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
     c.card_lt = [this](Organiser&, Sess&) {
       note("card_lt");
       return card_lt;
@@ -101,8 +100,6 @@ struct Fixture {
     c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
       note(base::cat("details ", x, ",", y));
     };
-    c.move_btn = [this](Organiser&, Sess&) { return move_btn; };
-    c.short_name = [](const W&, ObjId id) { return base::cat("P", id); };
     c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { note(base::cat("team_field ", lt)); };
     c.resources = [this](Organiser&, F&, A&, Sess&) { note("resources"); };
     c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
@@ -157,10 +154,6 @@ struct Fixture {
     };
     c.plan_pick_draw = rec("plan_pick_draw");
     c.plan_label_draw = rec("plan_label_draw");
-    c.card_in_setup = [this](const Organiser&, game::organiser::Page p) {
-      note(base::cat("card_in_setup ", p.name()));
-      return card_in_setup;
-    };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       note(base::cat("portrait ", p, " ", x, ",", y));
     };

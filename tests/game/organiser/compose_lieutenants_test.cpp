@@ -165,16 +165,13 @@ TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
 }
 
 TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
-  org_art = &blank_art;
-  card_lt = lt1;
-  move_btn = Btn::of(Btn::Kind::MoveHood, h1);
   struct Case {
     bool fix;
     bool second_lt;
     bool card_open, clip_open, biz;
     std::vector<std::string> rows;
   };
-  const std::string mv = base::cat("MoveHood(ObjId(", h1, "))");
+  const std::string mv = "move";
   const std::vector<Case> cases = {
       {true, true, false, false, false, {"Swap", mv}},
       {false, true, false, false, false, {}},
@@ -187,7 +184,12 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
     LtWorld fx;
     fx.org_art = &fx.blank_art;
     fx.card_lt = fx.lt1;
-    fx.move_btn = Btn::of(Btn::Kind::MoveHood, fx.h1);
+    // Swap mode towards the second lieutenant, a hood of the card's squad
+    // chosen: the move row sends him there.
+    fx.o.people.card_lt = fx.lt1;
+    fx.o.people.swap = true;
+    fx.o.people.swap_target = fx.lt2;
+    fx.o.people.chosen = fx.h1;
     if (!c.second_lt) fx.s.world.obj_mut(fx.gang).children.erase(fx.s.world.obj_mut(fx.gang).children.begin() + 1);
     fx.o.faults.set("GU3", c.fix);
     fx.o.orders.card_open = c.card_open;
@@ -197,7 +199,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
       fx.o.orders.ord.job_card.emplace().biz.emplace().shown = true;
     }
     people::LieutenantsPage::draw(fx.o, fx.f, fx.art, fx.s);
-    const std::string fmv = base::cat("MoveHood(ObjId(", fx.h1, "))");
+    const std::string fmv = base::cat("MoveHood(ObjId(", fx.lt2, "))");
     std::vector<std::string> want;
     for (const std::string& r : c.rows) want.push_back(r == mv ? fmv : r);
     EXPECT_EQ(fx.buttons(), want) << c.fix << c.second_lt << c.card_open << c.clip_open << c.biz;

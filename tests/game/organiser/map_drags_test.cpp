@@ -288,7 +288,7 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   org_art::OrgArt art;
   for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = std::uint32_t(0x10000 + i);
   bool have_art = true;
-  o.calls.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
+  o.installed.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
   const std::uint32_t p = person(Class::Hood, 0, 0);
   w().obj_mut(p).data.actor()->bits_24.v.assign(13, 0);
   auto face_at = [](const gfx::Frame& f, std::int32_t x, std::int32_t y) {

@@ -131,7 +131,7 @@ Sheet sheet(const sim::world::World& w, std::uint32_t slot, const WeekLimit& lim
 }
 
 void acc_finance(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const AccPage* p = page_recs();
   if (oa && p) finance_panel(o, f, art, *oa, *p, s);
 }
@@ -187,7 +187,7 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
 }
 
 void acc_panel(Organiser& o, gfx::Frame& f, gfx::Art&, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) return;
   const orders::AccRecs* r = orders::acc_recs();
   if (r) panel(o, f, *oa, PanelRecs{r->reports_btn, r->orders_btn, r->tabs, r->audit_btn}, page_recs(), s);
@@ -219,7 +219,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));
   }
   o.calls.clip_button(o, f);
-  if (const org_rec::ResTop* top = o.calls.records().res_top()) {
+  if (const org_rec::ResTop* top = o.installed.records().res_top()) {
     const std::array<std::uint8_t, 3> states = {2, static_cast<std::uint8_t>(free ? 0 : 2), 2};
     const std::vector<gfx::Rect> g = org_rec::draw_group(f, oa, top->modes, states, ox, oy);
     if (free && g.size() >= 2) push(g[1], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Vehicles));

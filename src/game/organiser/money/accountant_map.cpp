@@ -10,6 +10,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan.hpp"
@@ -50,7 +51,7 @@ std::int32_t first_scroll(std::int32_t plan, std::int32_t view, std::int32_t at)
 }
 
 void acc_map(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const AccPage* p = page_recs();
   if (oa && p) map_panel(o, f, art, *oa, *p, s);
 }
@@ -115,8 +116,8 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   }
   std::array<std::uint8_t, 10> states = overlay_states(o.overlay_bits, false);
   const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
-                      (on(o, Page::Lawyer) && o.calls.card_in_setup(o, Page::Lawyer)) ||
-                      (on(o, Page::Accountant) && o.calls.card_in_setup(o, Page::Accountant)) ||
+                      (on(o, Page::Lawyer) && orders::card_in_setup(o, Page::Lawyer)) ||
+                      (on(o, Page::Accountant) && orders::card_in_setup(o, Page::Accountant)) ||
                       (o.orders.card_open && orders::new_order_open(o) &&
                        !(o.page == Page::Maps &&
                          (o.map_return_page == Page::Accountant || o.map_return_page == Page::Lawyer)));

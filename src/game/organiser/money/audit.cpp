@@ -227,7 +227,7 @@ void again_box(Organiser& o, gfx::Frame& f, gfx::Art& art) {
 }
 
 void audit_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const CardRecs* r = card_recs(second);
   if (oa && r) audit_card(o, f, art, *oa, *r, s, second);
 }
@@ -263,7 +263,7 @@ bool audit_drop(Organiser& o) {
 }
 
 void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const AccPage* p = page_recs();
   if (oa && p) officer_card(o, f, art, *oa, *p, s);
 }

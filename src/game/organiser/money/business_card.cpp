@@ -410,7 +410,7 @@ void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
 }  // namespace
 
 void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const orders::Recs* clip = orders::recs();
   const BizRecs* r = biz_recs();
   if (!oa || !clip || !r) return;

@@ -168,7 +168,7 @@ void bsheet_tri(Organiser& o, gfx::Frame& f, std::int32_t x, std::int32_t y, boo
 
 void bsheet_paging(Organiser& o, gfx::Frame& f, bool up, bool down) {
   const orders::Recs* r = orders::recs();
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!r || !oa) return;
   const auto [ox, oy] = o.origin;
   auto one = [&](org_rec::Pair<org_rec::BtnRec> b, std::int32_t x, BizBtn what) {
@@ -185,7 +185,7 @@ void bsheet_paging(Organiser& o, gfx::Frame& f, bool up, bool down) {
 }
 
 void bsheet_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const AccPage* p = page_recs();
   if (!oa || !p) return;
   const std::vector<const SheetEntry*> list = shown(o.money.biz);

@@ -137,7 +137,7 @@ std::array<std::string, 4> law_card_rows(const sim::world::World& w, const LawCa
 }
 
 void law_card_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool second) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const CardRecs* r = card_recs(second);
   if (oa && r) law_card(o, f, art, *oa, *r, s, second);
 }

@@ -83,7 +83,7 @@ std::optional<std::uint8_t> category_of_kind(std::uint8_t kind) {
 }
 
 void lawyer_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const LawPage* p = law_recs();
   if (oa && p)
     records_page(o, f, art, *oa, *p, s);
@@ -107,7 +107,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   const bool new_card = m.law_card && m.law_card->mode == 0;
 
   // The lawyer's card, or the empty one.
-  if (listed && o.calls.records().lawyer_card()) {
+  if (listed && o.installed.records().lawyer_card()) {
     o.people.chosen = first;
     o.calls.staff_card(o, f, art, s, first, 2);
     if (o.asked_act.kind >= 0 && m.staff_tab != 1 && m.staff_tab != 5)
@@ -138,7 +138,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   o.calls.clip_button(o, f);
 
   // The vehicles button of the resources records.
-  if (const org_rec::ResTop* top = o.calls.records().res_top()) {
+  if (const org_rec::ResTop* top = o.installed.records().res_top()) {
     const std::array<std::uint8_t, 3> st = {2, static_cast<std::uint8_t>(can ? 0 : 2), 2};
     const std::uint64_t mark = org_rec::tips_mark(f);
     const std::vector<gfx::Rect> g = org_rec::draw_group(f, oa, top->modes, st, ox, oy);

@@ -11,6 +11,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/people/hoods.hpp"
@@ -33,8 +34,8 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   o.people.chosen = law;
 
   // The card.
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  if (no_art || !oa || !o.calls.records().lawyer_card()) {
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  if (no_art || !oa || !o.installed.records().lawyer_card()) {
     o.calls.details(o, f, art, s, tx, ty);
   } else {
     o.calls.staff_card(o, f, art, s, law, 2);
@@ -74,7 +75,7 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   for (std::int32_t k = 0; k < 6 && scroll + k < count; ++k) {
     const auto& b = bribes[static_cast<std::size_t>(scroll + k)];
     const std::int32_t y = y1 + 86 * k;
-    f.text(art, x1, y, b.official ? o.calls.short_name(w, *b.official) : std::string("?"));
+    f.text(art, x1, y, b.official ? people::short_name(w, *b.official) : std::string("?"));
     f.text(art, x1, y + 19, base::cat("Payroll ", static_cast<std::uint32_t>(b.pair.f_0)));
     o.button(f, art, x1, y + 37, "Cancel bribe", false,
              Btn::of(Btn::Kind::CancelBribe, static_cast<std::int64_t>(b.index)));

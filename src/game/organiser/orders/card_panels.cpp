@@ -30,7 +30,7 @@ void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back(
 constexpr std::array<std::uint8_t, 3> RECRUIT_TYPES = {26, 27, 29};
 
 void recruit_choice(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const CardSel& sel) {
-  const org_rec::Common* common = o.calls.records().common();
+  const org_rec::Common* common = o.installed.records().common();
   if (!common || !common->card_group) return;
   std::array<std::uint8_t, 3> states{};
   for (std::size_t i = 0; i < states.size(); ++i) states[i] = sel.recruit_type == RECRUIT_TYPES[i] ? 1 : 0;
@@ -107,7 +107,7 @@ void card_panels(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
 }
 
 void card_panels_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool spread) {
-  if (const org_art::OrgArt* oa = o.calls.org_art(o)) card_panels(o, f, art, *oa, money::biz_recs(), s, spread);
+  if (const org_art::OrgArt* oa = o.installed.org_art(o)) card_panels(o, f, art, *oa, money::biz_recs(), s, spread);
 }
 
 void cost_panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const money::BizRecs& r,
@@ -123,7 +123,7 @@ void cost_panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const mo
 }
 
 void cost_panel_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::int32_t amount) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const money::BizRecs* r = money::biz_recs();
   if (oa && r) cost_panel(o, f, *oa, *r, w, amount);
 }

@@ -167,7 +167,7 @@ std::string split_tip(std::uint8_t mode, std::uint8_t slot) {
 }
 
 void clip_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const Recs* r = recs();
   if (!o.orders.clip.is_open || !oa || !r) return;
   clip_draw_with(o, f, art, *oa, *r, views::street::now_ms());
@@ -241,7 +241,7 @@ void clip_split_cells(gfx::Frame& f, const org_art::OrgArt& oa, const org_rec::G
 }
 
 void clip_button(Organiser& o, gfx::Frame& f) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const auto* b = btn_81a();
   if (!oa || !recs() || !b) return;
   clip_button_with(o, f, *oa, *b);
@@ -322,7 +322,7 @@ bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit) {
 }
 
 bool clip_open_picker(Organiser& o, session::Session& s) {
-  if (!recs() || !o.calls.org_art(o)) return false;
+  if (!recs() || !o.installed.org_art(o)) return false;
   return clip_take_pick(o, s);
 }
 

@@ -92,7 +92,7 @@ void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
   OrdUi& u = o.orders.ord;
   if (!u.job_card || !lists || !u.job_card->set_recruit(s.world, *lists, type)) return;
-  if (orders::recs() && o.calls.org_art(o)) o.calls.clip_open_card(o, s);
+  if (orders::recs() && o.installed.org_art(o)) o.calls.clip_open_card(o, s);
 }
 
 // A living lieutenant of the world.

@@ -362,7 +362,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (!u.job_card) return;
   if (c == 1 || c == 4 || c == 5 || c == 9) o.overlay_bits |= 0x800;
   if (u.job_card->mode != 0) o.overlay_bits &= ~0x8u;
-  if (!orders::recs() || !o.calls.org_art(o)) return;
+  if (!orders::recs() || !o.installed.org_art(o)) return;
   o.calls.clip_open_card(o, s);
   ClipUi& clip = o.orders.clip;
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
@@ -382,12 +382,18 @@ bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& 
 }
 
 bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool spread) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const JobRecs* r = spread ? spread_recs() : card_recs();
   if (!oa || !r) return false;
   return jobcard(o, f, art, *oa, *r, s, spread);
 }
 
 bool is_new(const Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; }
+
+bool card_in_setup(const Organiser& o, Page p) {
+  if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
+  if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
+  return is_new(o);
+}
 
 }  // namespace game::organiser::orders

@@ -27,6 +27,7 @@ struct OrgArt;
 }
 namespace game::organiser {
 struct Organiser;
+struct Page;
 }
 
 namespace game::organiser::orders {
@@ -122,5 +123,8 @@ bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& 
              session::Session& s, bool spread);
 // The card shows an order being composed, not a stored one.
 bool is_new(const Organiser& o);
+// Whether the job card of page `p` (the lawyer's, the accountant's audit
+// card, else the orders card) is being set up rather than showing a queued job.
+bool card_in_setup(const Organiser& o, Page p);
 
 }  // namespace game::organiser::orders

@@ -7,6 +7,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
@@ -161,7 +162,7 @@ void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
   const World& w = s.world;
   const OrdUi& u = o.orders.ord;
   const std::int32_t right = o.page_box[5];
-  f.text_run(art, x, y, base::cat("Orders for ", o.calls.short_name(w, *lt)));
+  f.text_run(art, x, y, base::cat("Orders for ", people::short_name(w, *lt)));
 
   const std::vector<oi::PlanLine> lines = oi::plan_lines(w, *lt);
   std::int32_t at = y + 16;

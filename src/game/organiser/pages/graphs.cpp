@@ -314,7 +314,7 @@ std::string fit_text(const gfx::Art& art, std::string_view text, std::int32_t wi
 }
 
 void graphs_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) {
     f.text_run(art, o.page_box[0], o.page_box[1], "The graphs need the organiser art.");
     return;

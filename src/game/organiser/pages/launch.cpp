@@ -135,6 +135,7 @@ void new_world(Organiser& o, session::Session& s) {
   s.open_organiser();
   Organiser n = Organiser::make();
   n.calls = std::move(o.calls);
+  n.installed = std::move(o.installed);
   n.page = o.page;
   n.pages.options = std::move(o.pages.options);
   n.boxes = std::move(o.boxes);

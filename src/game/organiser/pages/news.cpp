@@ -122,7 +122,7 @@ News build_news(session::Session& s, const gfx::Art& art, bool scaled) {
 }
 
 void news_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) {
     f.text_run(art, o.page_box[0], o.page_box[1], "The newspaper needs the organiser art.");
     return;

@@ -335,7 +335,7 @@ std::expected<fs::path, std::string> save_slot_in(session::Session& s, std::size
 // ---- the page ----
 
 void options_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) {
     f.text_run(art, o.page_box[0], o.page_box[1], "The options need the organiser art.");
     return;

@@ -165,7 +165,7 @@ void knob_held(Organiser& o, std::int32_t y) {
 }
 
 void volume_panel(Organiser& o, gfx::Frame& f, gfx::Art&) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) return;
   const auto [X, Y] = o.origin;
   Options& opt = o.pages.options;
@@ -186,7 +186,7 @@ void volume_panel(Organiser& o, gfx::Frame& f, gfx::Art&) {
 }
 
 void cd_panel(Organiser& o, gfx::Frame& f, gfx::Art& art) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) return;
   const auto [X, Y] = o.origin;
   Options& opt = o.pages.options;

@@ -15,6 +15,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
@@ -64,8 +65,8 @@ bool discontent(const sim::world::World& w, std::uint32_t person) {
 
 bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::uint32_t lt, bool locked) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art(o);
-  const org_rec::LtCard* rec = oa ? c.records().lt_card() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::LtCard* rec = oa ? o.installed.records().lt_card() : nullptr;
   if (!rec) return false;
   const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;
@@ -77,7 +78,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   const bool no_drops = lt_pages && o.orders.card_open && orders::card_refuses_drops(o);
   if (!locked && lt_pages && !no_drops) o.people_zones.push_back({px, py, 80, 80, 2, lt});
-  if (lt_pages && team_rec(c.records())) o.people.team_request = lt;
+  if (lt_pages && team_rec(o.installed.records())) o.people.team_request = lt;
 
   org_rec::draw_spr(f, *oa, rec->meter, busy_frame(w, lt), ox, oy);
   org_rec::draw_spr(f, *oa, rec->wage_box, 0, ox, oy);
@@ -131,8 +132,8 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
 
 void lt_pay_draw(Organiser& o, gfx::Frame& f, session::Session& s, std::uint32_t lt, bool member_shown,
                  std::optional<std::uint32_t> member) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const org_rec::LtHood* rec = oa ? o.calls.records().lt_hood() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::LtHood* rec = oa ? o.installed.records().lt_hood() : nullptr;
   if (!rec || !o.people.pay) return;
   const PayEditor& e = *o.people.pay;
   const org_rec::LtPayEd* ed = nullptr;
@@ -158,13 +159,13 @@ void pay_close(Organiser& o, session::Session& s) {
   const std::int32_t wage = std::clamp(e->wage, 0, 999);
   if (e->person >= s.world.objects.size() || s.world.is_dead(e->person)) return;
   if (sim::gangs::roster::set_wage(s.world, e->person, static_cast<std::int16_t>(wage)))
-    o.status = base::cat(o.calls.short_name(s.world, e->person), ": pay $", wage);
+    o.status = base::cat(short_name(s.world, e->person), ": pay $", wage);
 }
 
 void lt_skills(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w, std::int32_t x, std::int32_t y,
                std::uint32_t person) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const org_rec::LtCard* rec = oa ? o.calls.records().lt_card() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::LtCard* rec = oa ? o.installed.records().lt_card() : nullptr;
   if (!rec || person >= w.objects.size() || !sim::people::hoods::abilities(w, person)) return;
   org_rec::draw_spr(f, *oa, rec->list_back, 0, x, y);
   const std::vector<std::uint8_t> values = o.calls.skill_bars(w, person);

@@ -131,7 +131,7 @@ void people_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::W
   const auto n = static_cast<std::int32_t>(std::min<std::size_t>(ids.size(), INT32_MAX));
   std::int32_t& scroll = o.people.scroll;
   scroll = std::max(0, std::min(scroll, std::max(n - rows, 0)));
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   for (std::int32_t i = 0; i < rows && scroll + i < n; ++i) {
     const std::uint32_t p = ids[static_cast<std::size_t>(scroll + i)];
     const std::int32_t yi = y + 14 * i;
@@ -152,7 +152,7 @@ void people_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::W
 
 void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::World& w, std::uint32_t p,
                 const org_rec::StaffCard& r, std::uint8_t evade, bool locked) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa || !has(w, p)) return;
   const auto [ox, oy] = o.origin;
   const auto& obj = w.obj(p);
@@ -256,7 +256,7 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   }
   const std::uint32_t p = *o.people.chosen;
   const auto& obj = w.obj(p);
-  if (o.page != Page::Accountant && o.page != Page::Lawyer && o.calls.org_art(o)) o.calls.portrait(o, f, w, p, x + 236, y);
+  if (o.page != Page::Accountant && o.page != Page::Lawyer && o.installed.org_art(o)) o.calls.portrait(o, f, w, p, x + 236, y);
   f.text_run(art, x, y, short_name(w, p));
   std::int32_t line = y + 14;
   if (const auto st = sim::people::hoods::wage_state(w, p)) {

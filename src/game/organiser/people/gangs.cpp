@@ -255,8 +255,8 @@ void gang_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
 }  // namespace
 
 bool gangs_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const org_rec::DiplomacyPage* rec = oa ? o.calls.records().diplomacy_page() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::DiplomacyPage* rec = oa ? o.installed.records().diplomacy_page() : nullptr;
   if (!rec) return false;
   const World& w = s.world;
   const auto [ox, oy] = o.origin;

@@ -125,8 +125,8 @@ std::vector<Id> pool_list(const sim::world::World& w, std::uint8_t column) {
 bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::span<const Id> people,
                    bool pool) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art(o);
-  const org_rec::HoodListPage* r = oa ? c.records().hoodlist_page() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::HoodListPage* r = oa ? o.installed.records().hoodlist_page() : nullptr;
   if (!r) return false;
   const sim::world::World& w = s.world;
   State& st = o.people;
@@ -239,8 +239,8 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
 }
 
 bool hoods_right_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  if (!oa || !o.calls.records().hoodlist_page()) return false;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  if (!oa || !o.installed.records().hoodlist_page()) return false;
   const std::vector<Id> l = pool_list(s.world, o.people.skill_filter[1]);
   if (l.empty()) {
     o.people.pool = false;

@@ -16,6 +16,7 @@
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -155,10 +156,9 @@ void show_skills(Organiser& o, const session::Session& s) {
 }
 
 void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
-  PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art(o);
-  const org_rec::LtTabs* tabs = oa ? c.records().lt_tabs() : nullptr;
-  const org_rec::LtCard* card = tabs ? c.records().lt_card() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::LtTabs* tabs = oa ? o.installed.records().lt_tabs() : nullptr;
+  const org_rec::LtCard* card = tabs ? o.installed.records().lt_card() : nullptr;
   if (!card) return;
   const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;
@@ -176,7 +176,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
       if (const auto n = shell::names::parts(w, p))
         text = base::cat(status_mark(w, p), "`", n->nickname, "' ", n->last);
       else
-        text = c.short_name(w, p);
+        text = short_name(w, p);
     }
     const auto [tx, ty] = box.at(f, ox, oy);
     const std::int64_t bx = f.scaled640 ? r.x : std::int64_t{ox} + r.x;
@@ -193,7 +193,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, lt), 7)];
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o);
-  const org_rec::LtHood* hood = c.records().lt_hood();
+  const org_rec::LtHood* hood = o.installed.records().lt_hood();
   if (lt_pages && !no_drops && !o.faults.gu24 && hood && t.row < rows.size()) {
     const auto [px, py] = hood->card.portrait.at(f, ox, oy);
     o.people_zones.push_back({px, py, 80, 80, 3, rows[t.row]});
@@ -202,8 +202,8 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
 
 void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id m) {
   PageCalls& c = o.calls;
-  const org_art::OrgArt* oa = c.org_art(o);
-  const org_rec::LtHood* hood = oa ? c.records().lt_hood() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::LtHood* hood = oa ? o.installed.records().lt_hood() : nullptr;
   if (!hood || m >= s.world.objects.size()) return;
   const org_rec::LtHoodCard& rec = hood->card;
   const sim::world::World& w = s.world;
@@ -255,8 +255,8 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
 }
 
 void mode_group(Organiser& o, gfx::Frame& f, session::Session& s) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
-  const org_rec::ResTop* top = oa ? o.calls.records().res_top() : nullptr;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const org_rec::ResTop* top = oa ? o.installed.records().res_top() : nullptr;
   if (!top) return;
   const sim::world::World& w = s.world;
   const std::optional<Id> gang = compose::gang_object(w);

@@ -70,7 +70,7 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
     if (card) lt_tabs(o, f, w, holder, K::Holder);
     return;
   }
-  const bool loaded = k == 1 ? o.calls.records().accountant_card() : o.calls.records().lawyer_card();
+  const bool loaded = k == 1 ? o.installed.records().accountant_card() : o.installed.records().lawyer_card();
   if (loaded) o.calls.staff_card(o, f, art, s, holder, 2);
   org_rec::tips_drop_since(f, mark);
 }
@@ -244,11 +244,11 @@ void sync_holder(Organiser& o, const sim::world::World& w) {
 }
 
 bool records_top(const Organiser& o) {
-  return o.calls.org_art(o) && o.people.holder && o.calls.records().res_top();
+  return o.installed.org_art(o) && o.people.holder && o.installed.records().res_top();
 }
 
 bool records_lists(const Organiser& o) {
-  return records_top(o) && o.calls.records().res_left() && o.calls.records().res_right();
+  return records_top(o) && o.installed.records().res_left() && o.installed.records().res_right();
 }
 
 std::array<bool, 3> res_layout(const Organiser& o) {
@@ -259,11 +259,11 @@ std::array<bool, 3> res_layout(const Organiser& o) {
 void resources(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
   sync_holder(o, w);
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   const bool top = records_top(o);
   std::int32_t y = o.page_box[1];
   if (top) {
-    records_card(o, f, art, s, *oa, *o.calls.records().res_top(), *o.people.holder, holders(w));
+    records_card(o, f, art, s, *oa, *o.installed.records().res_top(), *o.people.holder, holders(w));
   } else {
     const std::optional<std::int32_t> row = plain_top(o, f, art, s);
     if (!row) return;
@@ -271,10 +271,10 @@ void resources(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) 
   }
   // Only the mode buttons open the lists: without them (no art or no top
   // records) the lists are always shown, or the page could never trade.
-  const bool modes = oa && o.calls.records().res_top();
+  const bool modes = oa && o.installed.records().res_top();
   if (!o.people.res_lists && modes) return;
   if (records_lists(o)) {
-    records_lists_draw(o, f, w, *oa, *o.calls.records().res_left(), *o.calls.records().res_right(), *o.people.holder);
+    records_lists_draw(o, f, w, *oa, *o.installed.records().res_left(), *o.installed.records().res_right(), *o.people.holder);
     return;
   }
   plain_lists(o, f, art, s, top, y);

@@ -9,6 +9,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -148,7 +149,7 @@ std::optional<std::int32_t> plain_top(Organiser& o, gfx::Frame& f, gfx::Art& art
   std::int32_t x = tx, y = pb[1];
   const std::vector<Id> all = holders(w);
   for (const Id h : all) {
-    const std::string label = o.calls.short_name(w, h);
+    const std::string label = short_name(w, h);
     std::int32_t lw = gfx::Frame::text_width(art, label);
     if (o.scaled) lw = static_cast<std::int32_t>(std::int64_t{lw} * 5 / 4);
     if (x + lw + 14 > tx + 2 * cw + 8) {
@@ -162,7 +163,7 @@ std::optional<std::int32_t> plain_top(Organiser& o, gfx::Frame& f, gfx::Art& art
     return std::nullopt;
   }
   f.text(art, tx, y + 26,
-         base::cat(o.calls.short_name(w, *o.people.holder), ": ", o.people.market ? "outside market" : "our stock"));
+         base::cat(short_name(w, *o.people.holder), ": ", o.people.market ? "outside market" : "our stock"));
   return y;
 }
 
@@ -170,7 +171,7 @@ void plain_lists(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   if (!o.people.holder) return;
   const std::optional<Id> gang = compose::gang_object(s.world);
   Ctx c{o, f, art, s.world, *o.people.holder, gang.value_or(0), gang.has_value()};
-  if (const org_art::OrgArt* oa = o.calls.org_art(o))
+  if (const org_art::OrgArt* oa = o.installed.org_art(o))
     art_lists(c, *oa, top, y);
   else
     text_lists(c, y);

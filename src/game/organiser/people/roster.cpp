@@ -9,6 +9,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
@@ -117,7 +118,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   if (p >= w.objects.size()) return OrgOutcome::stay();
   if (a.kind == K::Hire && (of(w, p, Class::Gangster) || of(w, p, Class::Lieutenant))) return OrgOutcome::stay();
 
-  const std::string name = o.calls.short_name(w, p);
+  const std::string name = short_name(w, p);
   const Place sq = sim::gangs::actions::squad_of(w, gang, p);
   const bool in_squad = sq.kind == Place::Kind::Team;
   const bool lt_person = of(w, p, Class::Lieutenant);
@@ -192,7 +193,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     case K::Give: {
       const auto lt = static_cast<Id>(a.value);
       const auto r = roster::assign(w, gang, p, lt);
-      text = r ? base::cat(name, " joins ", o.calls.short_name(w, lt), ".") : error_text(r.error());
+      text = r ? base::cat(name, " joins ", short_name(w, lt), ".") : error_text(r.error());
       break;
     }
     case K::Promote: {
@@ -243,7 +244,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
       st.chosen.reset();
       if (h.kind == roster::Hire::Kind::Lieutenant)
         if (const std::vector<Id> l = slotted(w); !l.empty()) noted = l.back();
-      text = base::cat(o.calls.short_name(w, *r), " hired for $", wage_of(w, *r), ".");
+      text = base::cat(short_name(w, *r), " hired for $", wage_of(w, *r), ".");
       break;
     }
     case K::EvadeTax: {
@@ -305,7 +306,7 @@ void ask_sack_kill(Organiser& o, session::Session& s, Act a, std::optional<Id> p
   const sim::world::World& w = s.world;
   const std::optional<shell::names::Parts> n = shell::names::parts(w, *person);
   const std::string nick = n ? std::string(n->nickname) : std::string();
-  const std::string last = n ? std::string(n->last) : o.calls.short_name(w, *person);
+  const std::string last = n ? std::string(n->last) : short_name(w, *person);
   std::string text = base::cat("Do you really want to ", a.kind == K::Kill ? "kill" : "sack", " \"", nick, "\" ", last, "?");
   o.asked_act = {a.kind == K::Kill ? 5 : 4, *person};
   confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::PersonAct);
@@ -326,7 +327,7 @@ void promote_hood_ask(Organiser& o, session::Session& s, Id p) {
     return;
   }
   const auto names = shell::names::first_last(w, p);
-  const std::string last = names ? std::string(names->second) : o.calls.short_name(w, p);
+  const std::string last = names ? std::string(names->second) : short_name(w, p);
   confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::PersonAct);
   ask.action = static_cast<std::int32_t>(K::Promote);
   ask.person = p;

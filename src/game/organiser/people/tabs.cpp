@@ -12,6 +12,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -133,8 +134,8 @@ std::uint8_t busy_frame(const sim::world::World& w, Id person) {
 }
 
 void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optional<Id> shown, Btn::Kind maker) {
-  const org_art::OrgArt* art = o.calls.org_art(o);
-  const org_rec::LtTabs* tabs = art ? o.calls.records().lt_tabs() : nullptr;
+  const org_art::OrgArt* art = o.installed.org_art(o);
+  const org_rec::LtTabs* tabs = art ? o.installed.records().lt_tabs() : nullptr;
   if (!tabs) return;
   const std::size_t n = tabs->tab_meters.size();
   std::vector<Id> l = lieutenants(w);
@@ -190,20 +191,20 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   PageCalls& c = o.calls;
   lt_tabs(o, f, s.world, shown, maker);
   const std::optional<Id> member = c.shown_hood(o, s, shown);
-  if (c.org_art(o)) reports::rep_tabs(o, f, art, s);
+  if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);
   c.clip_button(o, f);
   c.mode_group(o, f, s);
   reports::rep_draw(o, f, art, s);
   if (o.reports.ui.card_open()) return {false, member};
   const TabView& t = o.people.tabs[slot_of(s.world, shown)];
   if (member) {
-    c.member_card(o, f, art, s, *member);
+    member_card(o, f, art, s, *member);
     lt_skills(o, f, art, s.world, o.origin.first, o.origin.second, *member);
     lt_panel_btn(o, f, true);
     return {true, member};
   }
   if (t.panel2) {
-    c.squad_list(o, f, art, s, shown);
+    squad_list(o, f, art, s, shown);
     lt_panel_btn(o, f, false);
   } else if (t.panel1) {
     lt_skills(o, f, art, s.world, o.origin.first, o.origin.second, shown);
@@ -213,8 +214,8 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
 }
 
 void lt_panel_btn(Organiser& o, gfx::Frame& f, bool member_card) {
-  const org_art::OrgArt* art = o.calls.org_art(o);
-  const org_rec::LtTabs* tabs = art ? o.calls.records().lt_tabs() : nullptr;
+  const org_art::OrgArt* art = o.installed.org_art(o);
+  const org_rec::LtTabs* tabs = art ? o.installed.records().lt_tabs() : nullptr;
   if (!tabs) return;
   const gfx::Rect r = org_rec::draw_btn(f, *art, tabs->skills_toggle, 0, o.origin.first, o.origin.second);
   push(o, r, Btn::of(Btn::Kind::Skills, member_card ? 0 : 1));
@@ -244,7 +245,7 @@ std::vector<std::string> lt_tab_texts(const sim::world::World& w) {
 void spr_btn(Organiser& o, gfx::Frame& f, gfx::Art& art, std::uint16_t sprite, std::int32_t x, std::int32_t y,
              std::string_view label, const Btn& b) {
   const auto [ox, oy] = o.origin;
-  if (const org_art::OrgArt* oa = o.calls.org_art(o)) {
+  if (const org_art::OrgArt* oa = o.installed.org_art(o)) {
     push(o, oa->draw_keyed(f, 16, sprite, sprite, ox + x, oy + y, oa->colours), b);
     return;
   }

@@ -212,7 +212,7 @@ void team_sync(Organiser& o, session::Session& s) {
   State& st = o.people;
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   std::optional<Id> l;
-  if (lt_pages && o.calls.org_art(o) && o.calls.records().lt_card()) l = card_lt(o, s.world);
+  if (lt_pages && o.installed.org_art(o) && o.installed.records().lt_card()) l = card_lt(o, s.world);
   if (!st.team_editor && !l) return;
   if (st.team_editor && l && st.team_editor->lt == *l) return;
   bool was_active = false;
@@ -232,9 +232,9 @@ void team_sync(Organiser& o, session::Session& s) {
 }
 
 void team_line(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
-  const org_art::OrgArt* oa = o.calls.org_art(o);
+  const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!oa) return;
-  const std::optional<TextPair> rec = team_rec(o.calls.records());
+  const std::optional<TextPair> rec = team_rec(o.installed.records());
   if (!rec) return;
   std::int32_t x = 0, y = 0, w = 0;
   std::uint8_t ink = 0;

@@ -41,7 +41,7 @@ struct AccMap : ::testing::Test {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   ObjId gang = 0;
-  bool setup_card = false, targets = false;
+  bool targets = false;
   std::vector<std::string> calls;
 
   AccMap() {
@@ -58,7 +58,6 @@ struct AccMap : ::testing::Test {
     c.plan_label_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
       calls.push_back("label");
     };
-    c.card_in_setup = [this](const Organiser&, Page) { return setup_card; };
     c.audit_targets = [this](Organiser&, session::Session&) {
       calls.push_back("targets");
       return targets;
@@ -108,8 +107,8 @@ TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
   map_panel(o, f, art, oa, p, s);
   EXPECT_EQ(o.money.acc_view->off_x, 33);
   EXPECT_EQ(btns().size(), 15u);
-  // A card being set up locks it again.
-  setup_card = true;
+  // An audit card being set up locks it again.
+  o.money.audit_card.emplace();
   o.buttons.clear();
   map_panel(o, f, art, oa, p, s);
   EXPECT_EQ(btns().size(), 14u);

@@ -259,8 +259,6 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   std::vector<std::string> calls;
   o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
                          std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
-  bool hostile = false;
-  o.calls.audit_hostile = [&](Organiser&, session::Session&, std::uint32_t) { return hostile; };
   o.calls.building_name = [&](const session::Session&, std::int32_t x, std::int32_t y) {
     calls.push_back(base::cat("building ", x, ",", y));
     return std::string("Bar");
@@ -274,7 +272,10 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   rec.skimmed = 200;
   s.world.obj_mut(t).data.part<person::HoodBase>()->wage_paid = 30;
   s.world.obj_mut(a).links.push_back({"+0xF4", {}, sim::world::object::To{t}});
-  hostile = true;
+  // Hostile to the player's gang (slot 0): more hostility than fear by over 64.
+  person::Actor& act = *s.world.obj_mut(t).data.part<person::Actor>();
+  act.hostility[0] = 100;
+  act.fear[0] = 35;
   audit_window(o, f, art, oa, p, s);
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", t, " ", p.audit_portrait.r800.x + 10, ",",
                                                        p.audit_portrait.r800.y + 20),

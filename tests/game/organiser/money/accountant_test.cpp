@@ -131,7 +131,7 @@ struct Panel : Finance {
   Panel() {
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
-    o.calls.org_art = [this](const game::organiser::Organiser&) { return &oa; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) { return &oa; };
     o.calls.bsheet_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { calls.push_back("bsheet"); };
     o.calls.biz_colours = [](const org_art::OrgArt&) {
       return std::array<std::uint32_t, 5>{0xA00000, 0xA10000, 0xA20000, 0xA30000, 0xA40000};
@@ -246,7 +246,7 @@ struct AccPanel : Finance {
     o.orders.clip.raw_cache = std::make_shared<orders::Raw>(orders::RAW_LISTS);  // the visit's lists: no one
     o.calls.audit_targets = [this](Organiser&, session::Session&) { return targets; };
     o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
-    o.calls.records = [this]() -> org_rec::Holders& { return recs; };
+    o.installed.records = [this]() -> org_rec::Holders& { return recs; };
   }
   std::vector<Btn> draw() {
     o.buttons.clear();

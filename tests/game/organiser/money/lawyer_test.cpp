@@ -9,6 +9,7 @@
 #include "game/organiser/compose_fx.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/shell/names.hpp"
 #include "support/org_exe.hpp"
@@ -490,12 +491,12 @@ TEST_F(LawJobs, CardButtons) {
   Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_FALSE(o.money.law_card);
   // The maps page asks whether the lawyer's card is being set up.
-  const PageCalls standard = PageCalls::standard();
-  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
   o.money.law_card = LawCard{};
-  EXPECT_TRUE(standard.card_in_setup(o, Page::Lawyer));
+  EXPECT_TRUE(orders::card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o, Page::Accountant));
   o.money.law_card->mode = 1;
-  EXPECT_FALSE(standard.card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
 }
 
 TEST_F(LawJobs, OpeningACardOfAKind) {

@@ -48,7 +48,7 @@ struct CardPanels : ::testing::Test {
 
   CardPanels() {
     s.world = plans_fx::world();
-    o.calls.records = [this]() -> game::org_rec::Holders& { return holders; };
+    o.installed.records = [this]() -> game::org_rec::Holders& { return holders; };
     o.calls.cost_panel_draw = [this](Organiser&, game::gfx::Frame&, const sim::world::World&, std::int32_t m) {
       calls.push_back(base::cat("cost_panel_draw ", m));
     };
@@ -62,7 +62,7 @@ struct CardPanels : ::testing::Test {
     o.calls.audit_card_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
       calls.push_back(base::cat("audit_card_draw ", sp));
     };
-    o.calls.org_art = [](const game::organiser::Organiser&) { return nullptr; };
+    o.installed.org_art = [](const game::organiser::Organiser&) { return nullptr; };
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
     game::gfx::Sprites sheet;

@@ -96,7 +96,6 @@ struct OrdersPanel : ::testing::Test {
   OrdersPanel() {
     s.world = plans_fx::world(&ids);
     o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
-    o.calls.short_name = [](const sim::world::World&, std::uint32_t) { return std::string("Lt"); };
   }
   void draw() {
     o.buttons.clear();

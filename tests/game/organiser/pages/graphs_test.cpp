@@ -186,7 +186,7 @@ struct GraphsPage : ::testing::Test {
   gfx::Frame f{800, 600};
 
   void SetUp() override {
-    o.calls.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &oa; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &oa; };
     o.origin = {0, 0};
   }
 };

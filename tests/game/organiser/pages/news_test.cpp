@@ -112,7 +112,7 @@ struct NewsFx : ::testing::Test {
   bool with_art = true;
 
   void SetUp() override {
-    o.calls.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return with_art ? &oa : nullptr; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return with_art ? &oa : nullptr; };
     o.page = Page::News;
     o.origin = {0, 0};
   }

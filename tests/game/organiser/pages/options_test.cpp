@@ -269,7 +269,7 @@ struct OptionsPage : ::testing::Test {
   void SetUp() override {
     art.sheets[23].push_back(pages_fx::solid(8, 8, 90));
     o.page = game::organiser::Page::Options;
-    o.calls.org_art = [this](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return &art; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return &art; };
     o.calls.slot_files = [this](std::size_t n) { return files.contains(n) ? files[n] : std::vector<fs::path>{}; };
     use(std::nullopt);
   }
@@ -327,7 +327,7 @@ std::vector<PgBtn> slot_rows(std::size_t n, std::size_t each) {
 }
 
 TEST_F(OptionsPage, WithoutArtOnlyTheMessage) {
-  o.calls.org_art = [](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return nullptr; };
+  o.installed.org_art = [](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return nullptr; };
   EXPECT_TRUE(shown().empty());
   EXPECT_TRUE(o.buttons.empty());
 }

@@ -24,7 +24,7 @@ struct SoundFx : ::testing::Test {
 
   void SetUp() override {
     shell::prefs::update([](Prefs& p) { p = Prefs::defaults(); });
-    o.calls.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &oa; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &oa; };
     o.origin = {0, 0};
     use(std::nullopt);
   }

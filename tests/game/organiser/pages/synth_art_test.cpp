@@ -33,7 +33,7 @@ TEST(PagesOnSyntheticArt, NewsAndGraphsDrawAndRegisterTheirButtons) {
     paper.subhead = "A sub-headline";
     s.newspaper = paper;
     Organiser o = Organiser::make();
-    o.calls.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &*oa; };
+    o.installed.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &*oa; };
     o.scaled = small;
     gfx::Frame f(small ? 640 : 800, small ? 480 : 600);
     f.scaled640 = small;
@@ -63,7 +63,7 @@ TEST(PagesOnSyntheticArt, OptionsPageWithEachPanel) {
     session::Session s;
     Organiser o = Organiser::make();
     o.page = Page::Options;
-    o.calls.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &*oa; };
+    o.installed.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &*oa; };
     o.calls.slot_files = [](std::size_t n) {
       return n == 2 ? std::vector<std::filesystem::path>{"Saved Games/Two.02"} : std::vector<std::filesystem::path>{};
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/organiser/people/cards.hpp"
 #include "people_fx.hpp"
 
 namespace game::organiser::people {
@@ -178,7 +179,7 @@ TEST(PayEditor, ClosingAppliesTheWage) {
   g.o.people.pay = PayEditor{g.lts[0], 50, false};
   pay_close(g.o, g.s);
   EXPECT_FALSE(g.o.people.pay);
-  EXPECT_EQ(g.o.status, base::cat("P", g.lts[0], ": pay $50"));
+  EXPECT_EQ(g.o.status, base::cat(short_name(g.s.world, g.lts[0]), ": pay $50"));
   g.o.people.pay = PayEditor{g.lts[0], 999, false};
   pay_close(g.o, g.s);
   EXPECT_EQ(sim::people::hoods::wage_state(w, g.lts[0])->wage_paid, 999);

@@ -157,7 +157,7 @@ TEST(HoodList, TheWageEditorsPlusRaisesAndItsMinusLowers) {
   g.o.people.pay = PayEditor{p, 50, false};
   const std::vector<ObjId> ids = {p};
   ASSERT_TRUE(hood_list_rec(g.o, g.f, g.art, g.s, ids, true));
-  const org_rec::HoodListPage* r = g.o.calls.records().hoodlist_page();
+  const org_rec::HoodListPage* r = g.o.installed.records().hoodlist_page();
   ASSERT_NE(r, nullptr);
   struct Case {
     const char* name;

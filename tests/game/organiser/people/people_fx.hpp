@@ -35,17 +35,9 @@ struct Gang : compose_fx::Fixture {
   explicit Gang(std::size_t n = 3) {
     for (std::size_t i = 0; i < n; ++i) lts.push_back(add(Class::Lieutenant, gang, i < 8 ? "t1f_a" : "t1f_b"));
     using Sess = game::session::Session;
-    using F = game::gfx::Frame;
-    using A = game::gfx::Art;
     auto& c = o.calls;
     c.team_commit = [this](game::organiser::Organiser&, Sess&) { note("team_commit"); };
     c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
-    c.member_card = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
-      note(base::cat("member_card ", p));
-    };
-    c.squad_list = [this](game::organiser::Organiser&, F&, A&, Sess&, ObjId p) {
-      note(base::cat("squad_list ", p));
-    };
   }
   // The synthetic art and records in force.
   void with_art() {

@@ -6,6 +6,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/page_calls.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/shell/names.hpp"
@@ -41,6 +42,7 @@ struct World : people_fx::Gang {
     o.calls.pay_close = [](Organiser&, game::session::Session&) {};
   }
   Place place(ObjId p) const { return sim::gangs::actions::squad_of(s.world, gang, p); }
+  std::string name(ObjId p) const { return short_name(s.world, p); }
   std::int32_t wage_of(ObjId p) const { return sim::people::hoods::wage_state(s.world, p)->wage_paid; }
 };
 
@@ -53,28 +55,28 @@ TEST(Act, RosterActionsTable) {
     std::function<void(World&)> check;
   };
   const std::vector<Case> cases = {
-      {"to the pool", {K::ToPool, 0}, 0, [](World& t) { return base::cat("P", t.member, " sent to the pool."); },
+      {"to the pool", {K::ToPool, 0}, 0, [](World& t) { return base::cat(t.name(t.member), " sent to the pool."); },
        [](World& t) { EXPECT_EQ(t.place(t.member).kind, Place::Kind::Pool); }},
       {"to the pool from the pool", {K::ToPool, 0}, 1, [](World&) { return std::string("NotFound"); },
        [](World& t) { EXPECT_EQ(t.place(t.pooled).kind, Place::Kind::Pool); }},
       {"give", {K::Give, 0}, 1,
-       [](World& t) { return base::cat("P", t.pooled, " joins P", t.lts[1], "."); },
+       [](World& t) { return base::cat(t.name(t.pooled), " joins ", t.name(t.lts[1]), "."); },
        [](World& t) {
          EXPECT_EQ(t.place(t.pooled), (Place{Place::Kind::Team, t.lts[1]}));
        }},
-      {"sack", {K::Sack, 0}, 1, [](World& t) { return base::cat("P", t.pooled, " sacked."); },
+      {"sack", {K::Sack, 0}, 1, [](World& t) { return base::cat(t.name(t.pooled), " sacked."); },
        [](World& t) {
          EXPECT_EQ(t.place(t.pooled).kind, Place::Kind::Nowhere);
          EXPECT_FALSE(t.o.people.chosen);
        }},
-      {"sack someone outside", {K::Sack, 0}, 2, [](World& t) { return base::cat("P", t.gang, " is not in the gang."); },
+      {"sack someone outside", {K::Sack, 0}, 2, [](World& t) { return base::cat(t.name(t.gang), " is not in the gang."); },
        [](World&) {}},
-      {"kill", {K::Kill, 0}, 1, [](World& t) { return base::cat("P", t.pooled, " killed."); },
+      {"kill", {K::Kill, 0}, 1, [](World& t) { return base::cat(t.name(t.pooled), " killed."); },
        [](World& t) {
          EXPECT_EQ(t.o.people.death_sample, "Samples/Male/NoPlease1.wav");
          EXPECT_FALSE(t.o.people.chosen);
        }},
-      {"kill refused", {K::Kill, 0}, 2, [](World& t) { return base::cat("P", t.gang, " cannot be killed from here."); },
+      {"kill refused", {K::Kill, 0}, 2, [](World& t) { return base::cat(t.name(t.gang), " cannot be killed from here."); },
        [](World& t) { EXPECT_EQ(t.o.people.death_sample, ""); }},
       {"evade tax on a hood", {K::EvadeTax, 0}, 1, [](World&) { return std::string("WrongClass"); }, [](World&) {}},
       {"pay refused", {K::Pay, 5}, 3, [](World&) { return std::string("WrongClass"); }, [](World&) {}},
@@ -86,8 +88,9 @@ TEST(Act, RosterActionsTable) {
     const ObjId who = c.who == 0 ? t.member : c.who == 1 ? t.pooled : c.who == 2 ? t.gang : civ;
     t.o.people.chosen = who;
     const Act a = c.act.kind == K::Give ? Act{K::Give, t.lts[1]} : c.act;
+    const std::string want = c.status(t);  // the names as they were
     act(t.o, t.s, a);
-    EXPECT_EQ(t.o.status, c.status(t));
+    EXPECT_EQ(t.o.status, want);
     c.check(t);
   }
 }
@@ -139,7 +142,7 @@ TEST(Act, PaySteps) {
     t.o.people.chosen = t.pooled;
     act(t.o, t.s, Act{K::Pay, c.step});
     EXPECT_EQ(t.wage_of(t.pooled), c.want) << c.wage << " " << c.step;
-    EXPECT_EQ(t.o.status, base::cat("P", t.pooled, ": pay $", c.want));
+    EXPECT_EQ(t.o.status, base::cat(t.name(t.pooled), ": pay $", c.want));
   }
 }
 
@@ -180,8 +183,9 @@ TEST(Act, DemotingTheCardLieutenantShowsTheSquadList) {
   t.o.people.card_lt = t.lts[0];
   t.o.people.chosen = t.lts[0];
   t.o.people.tabs[0].panel1 = true;
+  const std::string lt = t.name(t.lts[0]);
   act(t.o, t.s, Act{K::Demote, 0});
-  EXPECT_EQ(t.o.status, base::cat("P", t.lts[0], " demoted; his squad joins the pool."));
+  EXPECT_EQ(t.o.status, base::cat(lt, " demoted; his squad joins the pool."));
   ASSERT_EQ(card_lt(t.o, t.s.world), t.lts[1]);
   const TabView& v = t.o.people.tabs[0];
   EXPECT_TRUE(v.panel2);
@@ -223,7 +227,7 @@ TEST(AskSackKill, OpensTheBoxWithTheNames) {
   EXPECT_EQ(t.o.asked_act.kind, 5);
   const auto n = shell::names::parts(t.s.world, t.pooled);
   const std::string want = n ? base::cat("Do you really want to kill \"", n->nickname, "\" ", n->last, "?")
-                             : base::cat("Do you really want to kill \"\" P", t.pooled, "?");
+                             : base::cat("Do you really want to kill \"\" ", t.name(t.pooled), "?");
   const std::vector<std::string> texts = t.o.box_texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(texts.front().find(want), std::string::npos) << texts.front();

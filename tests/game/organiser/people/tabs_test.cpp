@@ -226,18 +226,34 @@ TEST(LtTabs, NothingWithoutArtOrRecords) {
   EXPECT_TRUE(g.o.tab_zones.empty());
 }
 
+// The buttons pushed after the reports panel's last one.
+std::vector<std::string> after_reports(const Gang& g) {
+  std::vector<std::string> out;
+  for (const auto& h : g.o.buttons) {
+    if (h.btn.kind == K::Rep) out.clear();
+    else out.push_back(debug_form(h.btn));
+  }
+  return out;
+}
+
 TEST(LtLeftRest, PanelOfTheShownLieutenant) {
   struct Case {
     const char* name;
     bool member, squad, skills;
     std::vector<std::string> calls;
+    // The panel's buttons: the member card's, the squad's rows (M: the member).
+    std::vector<std::string> pushed;
     std::optional<std::string> panel_btn;
   };
+  const auto act = [](Act::Kind k) { return debug_form(Btn::act({k, 0})); };
   const std::vector<Case> cases = {
-      {"member card", true, true, false, {"clip_button", "mode_group", "member_card M", "skill_bars M"}, "Skills(false)"},
-      {"squad list", false, true, true, {"clip_button", "mode_group", "squad_list L"}, "Skills(true)"},
-      {"skills view", false, false, true, {"clip_button", "mode_group", "skill_bars L"}, "Skills(true)"},
-      {"nothing", false, false, false, {"clip_button", "mode_group"}, std::nullopt},
+      {"member card", true, true, false, {"clip_button", "mode_group", "portrait M", "skill_bars M"},
+       {act(Act::Kind::ToPool), act(Act::Kind::Sack), act(Act::Kind::Kill), act(Act::Kind::Promote), "HoodPay",
+        "Skills(false)"},
+       "Skills(false)"},
+      {"squad list", false, true, true, {"clip_button", "mode_group"}, {"Person M", "Skills(true)"}, "Skills(true)"},
+      {"skills view", false, false, true, {"clip_button", "mode_group", "skill_bars L"}, {"Skills(true)"}, "Skills(true)"},
+      {"nothing", false, false, false, {"clip_button", "mode_group"}, {}, std::nullopt},
   };
   // The reports panel's mode boxes come first (no tab has entries).
   const std::vector<std::string> tabs = {debug_form(Btn::sub(K::Rep, reports::RepBtn::Reports)),
@@ -246,7 +262,7 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     SCOPED_TRACE(c.name);
     Gang g(2);
     g.with_art();
-    const ObjId m = g.add(Class::Hood, g.lts[1], "hoods");
+    const ObjId m = g.add(Class::Hood, g.lts[1], "hoods_a");
     if (c.member) g.shown_member = m;
     g.o.people.tabs[1].panel2 = c.squad;
     g.o.people.tabs[1].panel1 = c.skills;
@@ -254,12 +270,18 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     EXPECT_EQ(r.flag, c.member);
     EXPECT_EQ(r.person, g.shown_member);
     std::vector<std::string> want = tabs;
+    // The member card's face at its record's place.
+    const auto& face = g.all_recs.lt_hood()->card.portrait.r800;
     for (std::string w : c.calls) {
+      if (w == "portrait M") w = base::cat("portrait ", m, " ", g.o.origin.first + face.x, ",", g.o.origin.second + face.y);
       if (w.ends_with(" M")) w = base::cat(w.substr(0, w.size() - 1), m);
       if (w.ends_with(" L")) w = base::cat(w.substr(0, w.size() - 1), g.lts[1]);
       want.push_back(w);
     }
     EXPECT_EQ(g.calls, want);
+    std::vector<std::string> pushed;
+    for (const std::string& b : c.pushed) pushed.push_back(b == "Person M" ? debug_form(Btn::person(m)) : b);
+    EXPECT_EQ(after_reports(g), pushed);
     const std::vector<std::string> skills = of_kind(g, K::Skills);
     EXPECT_EQ(skills.empty() ? std::nullopt : std::optional(skills.back()), c.panel_btn);
   }

@@ -1,0 +1,16 @@
+#include "game/organiser/installed.hpp"
+
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/organiser/organiser.hpp"
+
+namespace game::organiser {
+
+Installed Installed::standard() {
+  Installed i;
+  i.org_art = [](const Organiser& o) { return org_art::get(o.scaled); };
+  i.records = []() -> org_rec::Holders& { return org_rec::holders(); };
+  return i;
+}
+
+}  // namespace game::organiser
