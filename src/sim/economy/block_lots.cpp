@@ -63,7 +63,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   if (!w.assets) return std::nullopt;
   new_business::Look look;
   const auto views = w.assets->views();
-  new_business::business_draws().look_generate(views, look, look_class, 0, 2, 2, w.rng);
+  new_business::look_generate(views, look, look_class, 0, 2, 2, w.rng);
   return look;
 }
 
@@ -373,8 +373,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   economy::new_business::Look look;
   economy::new_business::BusinessSetup setup;
   const auto price = static_cast<std::int32_t>(gf::business_value_5(list[c]));
-  new_business::business_draws().business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit,
-                                                w.rng);
+  new_business::business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit, w.rng);
   sim::people::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
   const std::uint32_t now = w.game.city.blocks[block].block_type;

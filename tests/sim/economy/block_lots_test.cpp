@@ -6,6 +6,7 @@
 
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
+#include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ World lot_world() {
     e.group_sizes[c] = sizes[c];
   }
   wd.assets.emplace();
+  look_assets(*wd.assets);
   number_constants(wd);
   wd.saved_layout = true;
   p::Actor proto;
@@ -85,20 +87,30 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   Doubles d;
   World wd = lot_world();
   tile(wd, 3).base.b_4 = 999;
+  // The set-up drawn from state 6: the record's look of class 3, an owner
+  // over the world's kit, the share and the second value, for a price of 1000.
+  World twin = wd;
+  auto kit = sim::people::spawn::person_kit(twin);
+  ASSERT_TRUE(kit);
+  sim::economy::new_business::Look look;
+  sim::economy::new_business::BusinessSetup setup;
+  sim::core::rng::GameRng rng{6};
+  sim::economy::new_business::business_setup(setup, 12, 2, 2, false, 1000, twin.assets->views(), 0, look, *kit, rng);
   wd.rng.state = 6;
   const auto r = lot_build(wd, BLOCK, 1, 2, 12);
   EXPECT_EQ(r, LotResult(std::uint8_t{1}));
-  // The look's draw, the set-up's own draw, the block type's draw.
-  EXPECT_EQ(wd.rng.state, advanced(6, 3));
-  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 12 2 2", "setup 12 2 2 false 1000 flags 0"}));
+  // The set-up's draws, then the block type's.
+  EXPECT_EQ(wd.rng.state, advanced(6, look_draws(2) + OWNER_DRAWS + 2 + 1));
+  EXPECT_EQ(wd.rng.state, advanced(rng.state, 1));
   EXPECT_GE(type_of(wd), 15u);
   EXPECT_LE(type_of(wd), 18u);
   const auto& t = tile_c(wd, 11);
   EXPECT_EQ(t.kind, 3);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.base.b_7, 3);
-  EXPECT_EQ(t.base.path_words, (std::vector<std::uint16_t>{3, 3}));
-  EXPECT_EQ(t.base.path_c, 40);
+  EXPECT_EQ(look_of(t), "3 12 2");
+  EXPECT_EQ(t.base.path_words, look.words);
+  EXPECT_EQ(t.base.path_c, 612);
   const auto* body = std::get_if<city::body::Kind3>(&t.body);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->building.bits_38_b, 256);
@@ -107,9 +119,10 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(body->k3.trend, 8);
   EXPECT_EQ(body->k3.b_51, 1);
   EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
-  EXPECT_EQ(body->k3.cash, 500u);
-  EXPECT_EQ(body->k3.b_52, 50);
-  EXPECT_EQ(body->k3.income_factor, 100);
+  EXPECT_EQ(body->k3.cash, static_cast<std::uint32_t>(setup.price));
+  EXPECT_EQ(setup.price, 1000 * setup.share / 100);
+  EXPECT_EQ(body->k3.b_52, setup.share);
+  EXPECT_EQ(body->k3.income_factor, setup.second);
   EXPECT_EQ(wd.game.economy.businesses[12].v_25, 64u);
 
   const auto owner = controller_of(wd, BLOCK, 11);
@@ -122,8 +135,11 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(a.spot_y.v, 7);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.game_id, 60u);
-  EXPECT_EQ(a.face, 9);
-  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 5}));
+  EXPECT_EQ(setup.actor.game_id, 60u);
+  p::Actor drawn = a;
+  sim::economy::tile_sale::write_owner(drawn, setup.actor, 1);
+  EXPECT_TRUE(a == drawn);
+  EXPECT_EQ(a.bits_24.v[12], setup.actor.flags >> 1);  // the face group after the shift of 1
   EXPECT_EQ(wd.lists.rows[8].back(), *owner);
   EXPECT_EQ(wd.person_counter, 61u);
   expect_own_positions(wd);
@@ -142,7 +158,7 @@ TEST(LotBuild, OneTileBusinessChecksInOrder) {
       {"the centre lot", [](World&) {}, 2, 2, 12, std::nullopt, 0},
       {"the centre lot without assets", [](World& wd) { wd.assets.reset(); }, 2, 2, 12, std::nullopt, 0},
       {"not an empty lot", [](World& wd) { tile(wd, 11).body = city::body::Kind2{}; }, 1, 2, 12,
-       std::unexpected("not a kind-1 lot"), 3},
+       std::unexpected("not a kind-1 lot"), look_draws(2) + OWNER_DRAWS + 2 + 1},
       {"without assets", [](World& wd) { wd.assets.reset(); }, 1, 2, 12, std::unexpected("no data-file tables"), 0},
       {"a record of another size", [](World&) {}, 1, 2, 7, std::uint8_t{0}, 0},
   };
@@ -180,12 +196,15 @@ TEST(LotBuild, BuildLotRefusesWhatItDoesNotBuild) {
     World wd = lot_world();
     EXPECT_EQ(sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, c.record), sim::economy::block_lots::BuildLotResult(std::unexpected(c.message)));
   }
+  // Without an actor to copy no owner is made; the lot's link has no controller.
   Doubles d;
   World wd = lot_world();
-  answers().owner = false;
+  wd.lists.rows[8].clear();
+  const auto objects = wd.objects.size();
   auto r = sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, 12);
   ASSERT_TRUE(r && *r);
   EXPECT_EQ((*r)->owner, std::nullopt);
+  EXPECT_EQ(wd.objects.size(), objects);
   ASSERT_TRUE(wd.tile_links.find(BLOCK, 11));
   EXPECT_TRUE(wd.tile_links.find(BLOCK, 11)->controller.is_null());
 }
@@ -266,15 +285,15 @@ TEST(LotBuild, Houses) {
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 33;
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60", "look 12 0 2 2", "look 12 0 2 2"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60"}));
   EXPECT_EQ(type_of(wd), 39u);
   EXPECT_EQ(wd.game.city.blocks[BLOCK].land_value, 33);
   EXPECT_EQ(tile_c(wd, 2).base.b_6, 1);
   EXPECT_EQ(tile_c(wd, 7).base.b_6, 0);
-  EXPECT_EQ(tile_c(wd, 7).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(look_of(tile_c(wd, 7)), "12 0 2");
   EXPECT_EQ(tile_c(wd, 12).base.b_6, 1);
   EXPECT_EQ(tile_c(wd, 17).base.b_6, 0);
-  EXPECT_EQ(tile_c(wd, 17).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(look_of(tile_c(wd, 17)), "12 0 2");
   EXPECT_EQ(tile_c(wd, 22).base.b_6, 1);
 
   log().clear();
@@ -311,14 +330,13 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   log().clear();
   World six = lot_world();
   EXPECT_EQ(lot_build(six, BLOCK, 1, 1, 146), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(logged("look").size(), 9u);
   EXPECT_EQ(type_of(six), 10u);
   EXPECT_EQ(six.game.economy.businesses[146].v_25, 64u);
   for (std::uint32_t t : {6u, 12u, 18u}) {
     EXPECT_EQ(tile_c(six, t).kind, 6);
     EXPECT_TRUE(std::holds_alternative<city::body::Kind6>(tile_c(six, t).body));
-    EXPECT_EQ(tile_c(six, t).base.path_words, (std::vector<std::uint16_t>{6, 6}));
   }
+  for (std::uint32_t t : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) EXPECT_EQ(look_of(tile_c(six, t)), "6 0 2") << t;
 }
 
 TEST(TileClear, AThreeTileBusiness) {

@@ -36,6 +36,7 @@ World lots() {
   }
   e.word_a = 150;
   wd.assets.emplace();
+  look_assets(*wd.assets);
   number_constants(wd);
   wd.saved_layout = true;
   p::Actor proto;
@@ -127,8 +128,15 @@ TEST(LotHouses, HousesFollowTheMarks) {
       EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
       EXPECT_EQ(gf::business_held(wd.game.economy.businesses[150]), 192u);
       // h, c; the anchor's u, look and owner; e1 to e3; u and look per part.
-      EXPECT_EQ(draws_between(start, wd.rng.state), 2 + 1 + 1 + 2 + 3 + 2 * expected.size()) << c.name;
-      EXPECT_EQ(logged("look 9 ").size(), expected.size() + 1);
+      EXPECT_EQ(draws_between(start, wd.rng.state),
+                2 + 1 + look_draws(2) + OWNER_DRAWS + 3 + (1 + look_draws(2)) * expected.size())
+          << c.name;
+      // Every house has a look of class 9 at a drawn offset 0 to 3.
+      expected.push_back(column + 10);
+      for (std::uint32_t cell : expected) {
+        const std::string look = look_of(wd.game.city.blocks[BLOCK].tiles[cell]);
+        EXPECT_TRUE(look == "9 0 2" || look == "9 1 2" || look == "9 2 2" || look == "9 3 2") << c.name << " " << look;
+      }
     }
   }
 }
@@ -146,15 +154,19 @@ TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
   std::vector<std::uint32_t> want = {6, 7, 8, 11, 12, 13, 16, 17, 18};
   want.erase(std::find(want.begin(), want.end(), anchor->first + 5u * anchor->second));
   EXPECT_EQ(parts_of(wd, *anchor), want);
-  // The parts fall back to fresh looks: the anchor's looks have 2 words.
-  EXPECT_EQ(log()[0], cat("look 3 142 2 ", m));
-  EXPECT_EQ(logged("look 11 25 2 ").size(), 5u);
-  EXPECT_EQ(logged("look 11 22 3 ").size(), 1u);
-  EXPECT_EQ(logged("look 11 24 2 2").size(), 1u);
-  EXPECT_EQ(logged("look 13 0 2 2").size(), 1u);
-  // g, h, x; the anchor's look, owner, e1, e2; one per part look.
-  EXPECT_EQ(draws_between(start, wd.rng.state), 3u + 1 + 2 + 2 + 8);
-  (void)s;
+  // The parts of middle 2 take the anchor's words; the one of middle 3 and
+  // the fresh ones draw their own.
+  const auto look_at = [&](Cell c) { return look_of(at(wd, c.first, c.second)); };
+  EXPECT_EQ(look_at(*anchor), "3 142 2");
+  for (std::int32_t i : {1, 2, 4, 5, 6}) EXPECT_EQ(look_at(bc::ring_at(i == 2 || i == 4 ? (a + i * s) & 6 : a + i * s)), "11 25 2") << i;
+  EXPECT_EQ(look_at(bc::ring_at(a + 3 * s)), "11 22 3");
+  EXPECT_EQ(look_at(bc::ring_at(a + 7 * s)), "11 24 2");
+  EXPECT_EQ(look_at(Cell{2, 2}), "13 0 2");
+  // g, h, x; the anchor's look (mode m), owner, e1, e2; five looks from the
+  // anchor (colours and choice), one of middle 3 in mode m, two in mode 2.
+  EXPECT_EQ(draws_between(start, wd.rng.state),
+            3 + look_draws(2, false) + OWNER_DRAWS + 2 + 5 * 3 + look_draws(3, false) + 2 * look_draws(2));
+  (void)m;
 }
 
 TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
@@ -178,7 +190,7 @@ TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
   const std::int32_t a = static_cast<std::int32_t>(g & 4) + (shape == 2 || shape == 3 ? 2 : 0);
   EXPECT_EQ(bc::group1(wd, BLOCK, 120), bc::ring_at(a));
   const std::uint8_t size = shape == 2 || shape == 4 || shape == 5 ? 3 : 2;
-  EXPECT_EQ(log()[0].substr(0, cat("look 3 120 ", size).size()), cat("look 3 120 ", size));
+  EXPECT_EQ(look_of(at(wd, bc::ring_at(a).first, bc::ring_at(a).second)), cat("3 120 ", size));
   EXPECT_EQ(parts_of(wd, bc::ring_at(a)).size(), 8u);
 }
 
@@ -217,10 +229,17 @@ TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
   const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
   const Cell anchor = anchors[r.next() & 3];
   const std::uint32_t m = r.next() & 1;
+  const std::uint32_t before_draws = wd.rng.state;
   EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
   EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
-  EXPECT_EQ(logged("look 11 5 2 ").size(), 3u);  // corners (3, 1), (1, 3), (3, 3)
-  EXPECT_EQ(logged(cat("look 3 68 2 ", m)).size(), 5u);  // the anchor and four middle cells
+  // The corners (3, 1), (1, 3), (3, 3) take offset 5; the anchor and the
+  // middle cells the record's look.
+  for (const Cell& c : {Cell{3, 1}, Cell{1, 3}, Cell{3, 3}}) EXPECT_EQ(look_of(at(wd, c.first, c.second)), "11 5 2");
+  for (const Cell& c : {Cell{2, 1}, Cell{1, 2}, Cell{2, 2}, Cell{3, 2}, Cell{2, 3}})
+    EXPECT_EQ(look_of(at(wd, c.first, c.second)), "3 68 2");
+  // The anchor, its look in the drawn mode and owner; the parts copy its words.
+  EXPECT_EQ(draws_between(before_draws, wd.rng.state), 2 + look_draws(2, false) + OWNER_DRAWS + 2 + 7 * 3);
+  (void)m;
 
   Doubles d2;
   World other = lots();
@@ -234,13 +253,16 @@ TEST(LotShop3, PartsAndAnchors) {
     std::uint8_t kind;
     std::int32_t first, step;
     std::optional<Cell> anchor;
-    std::vector<std::string> looks;  // after the anchor's
+    std::vector<std::string> looks;  // of the three cells from the first
+    std::size_t draws;
   };
+  // Kinds 15 and 95 draw fresh looks for the parts; the others copy the anchor's words.
+  const std::size_t anchor_draws = 1 + look_draws(2, false) + OWNER_DRAWS + 2;
   const std::vector<Case> cases = {
-      {15, 0, 1, Cell{1, 1}, {"look 11 27 2 ", "look 11 26 2 "}},
-      {95, 6, -1, Cell{1, 3}, {"look 11 29 2 ", "look 11 28 2 "}},
-      {4, 2, 1, Cell{3, 2}, {"look 11 17 2 ", "look 11 17 2 "}},
-      {3, 0, 1, std::nullopt, {}},
+      {15, 0, 1, Cell{1, 1}, {"3 15 2", "11 27 2", "11 26 2"}, anchor_draws + 2 * look_draws(2, false)},
+      {95, 6, -1, Cell{1, 3}, {"3 95 2", "11 29 2", "11 28 2"}, anchor_draws + 2 * look_draws(2, false)},
+      {4, 2, 1, Cell{3, 2}, {"11 17 2", "3 4 2", "11 17 2"}, anchor_draws + 2 * 3},
+      {3, 0, 1, std::nullopt, {}, 0},
   };
   for (const auto& c : cases) {
     Doubles d;
@@ -251,9 +273,11 @@ TEST(LotShop3, PartsAndAnchors) {
       EXPECT_EQ(wd.rng.state, start);
       continue;
     }
-    const auto looks = logged("look 11 ");
-    ASSERT_EQ(looks.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(looks[i].substr(0, c.looks[i].size()), c.looks[i]);
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const Cell cell = bc::ring_at(c.first + i * c.step);
+      EXPECT_EQ(look_of(at(wd, cell.first, cell.second)), c.looks[static_cast<std::size_t>(i)]) << int(c.kind);
+    }
+    EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << int(c.kind);
     EXPECT_EQ(parts_of(wd, *c.anchor).size(), 2u);
   }
 }
@@ -267,7 +291,8 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   const auto views = wd.assets->views();
   const std::uint32_t start = wd.rng.state;
   bc::setup_anchor(wd, *kit, views, BLOCK, Cell{2, 1}, 120, 2, 0);
-  EXPECT_EQ(draws_between(start, wd.rng.state), 1u + 2 + 2);
+  // The look, the owner, e1 and e2.
+  EXPECT_EQ(draws_between(start, wd.rng.state), look_draws(2, false) + OWNER_DRAWS + 2);
   const auto& t = at(wd, 2, 1);
   const auto& k3 = std::get<city::body::Kind3>(t.body).k3;
   EXPECT_EQ(k3.cash, 0u);
@@ -275,7 +300,7 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   EXPECT_EQ(k3.business, 120);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.kind, 3);
-  EXPECT_EQ(logged("actor_init ").size(), 1u);
+  EXPECT_EQ(look_of(t), "3 120 2");
   EXPECT_TRUE(controller_of(wd, BLOCK, 7).has_value());
 }
 
@@ -298,7 +323,8 @@ TEST(Charity, OneTileBusinessWithItsOwner) {
   const auto& k7 = std::get<city::body::Kind7>(t.body);
   EXPECT_EQ(k7.building.bits_40_lo, 0x3C);
   EXPECT_EQ(k7.v_44[1], 999u);
-  EXPECT_EQ(logged("look 7 0 2 2").size(), 1u);
+  EXPECT_EQ(look_of(t), "7 0 2");
+  EXPECT_TRUE(controller_of(wd, BLOCK, 7).has_value());
   wd.assets.reset();
   EXPECT_EQ(bc::charity(wd, BLOCK, 8), 2);
 }
@@ -327,6 +353,7 @@ TEST(BlockTypeTail, Codes) {
 TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
   World wd = lots();
   auto& a = *wd.assets;
+  a = {};
   a.look_starts = {0, 0, 0, 1};
   a.look_records.resize(3);
   a.look_records[1].first = 500;
@@ -369,13 +396,15 @@ TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
   ASSERT_TRUE(bc::look_from(views, out, 3, 1, 2, 1, anchor, rng));
   EXPECT_EQ(draws_between(9, rng.state), 4u);
   EXPECT_EQ(out.steps, (std::vector<std::uint8_t>{0, 2, 4, 6, 7}));
-  // Too short an anchor: the fresh look's draws only.
-  Doubles d;
-  nb::Look fresh, short_anchor;
+  // Too short an anchor: a fresh look of the same class, offset, middle and mode.
+  nb::Look fresh, short_anchor, direct;
   short_anchor.words = {1, 2, 3};
-  GameRng rng2{9};
+  GameRng rng2{9}, rng3{9};
   bc::look_from(views, fresh, 3, 1, 2, 1, short_anchor, rng2);
-  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 1 2 1"}));
+  nb::look_generate(views, direct, 3, 1, 2, 1, rng3);
+  EXPECT_EQ(fresh, direct);
+  EXPECT_EQ(rng2.state, rng3.state);
+  EXPECT_EQ(draws_between(9, rng2.state), 8u);  // colours, choice, two middle words, the mode-1 three
 }
 
 TEST(ControllerMove, ByClass) {
@@ -629,10 +658,11 @@ TEST(Construct, IllegalBusiness) {
     std::uint32_t draws;
   };
   const std::vector<Case> cases = {
-      {"first set-up", 3, true, 0x04, 0, 9, 0xC4, 4, 1, 33, 2},
-      {"state 3 masks the sprite words", 3, true, 0x00, 3, 9, 0xC0, 4, 0x07, 33, 2},
-      {"already set up", 3, true, 0x80, 2, 9, 0x80, 2, 9, 33, 2},
-      {"beyond the illegal records", 20, true, 0x00, 0, 9, 0xC0, 4, 1, 0, 2},
+      // The income draw, then a look of class 13 that is dropped.
+      {"first set-up", 3, true, 0x04, 0, 9, 0xC4, 4, 1, 33, 1 + look_draws(2)},
+      {"state 3 masks the sprite words", 3, true, 0x00, 3, 9, 0xC0, 4, 0x07, 33, 1 + look_draws(2)},
+      {"already set up", 3, true, 0x80, 2, 9, 0x80, 2, 9, 33, 1 + look_draws(2)},
+      {"beyond the illegal records", 20, true, 0x00, 0, 9, 0xC0, 4, 1, 0, 1 + look_draws(2)},
       {"without game assets", 3, false, 0x00, 0, 9, 0xC0, 4, 1, 33, 1},
   };
   for (const auto& c : cases) {
@@ -654,7 +684,6 @@ TEST(Construct, IllegalBusiness) {
     const std::uint32_t d0 = GameRng{start}.next();
     ASSERT_EQ(build(wd, 7, 2, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
     EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
-    EXPECT_EQ(logged("look 13 0 2 2").size(), c.assets ? 1u : 0u) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 2) << c.name;
     EXPECT_EQ(t.base.b_7, 2) << c.name;
@@ -690,8 +719,7 @@ TEST(Construct, BlockFillingBuilding) {
   const auto r = build(wd, 7, 6, 0);
   ASSERT_EQ(r.answer, bc::Answer::Built);
   EXPECT_EQ(r.block, BLOCK);
-  EXPECT_EQ(draws_between(start, wd.rng.state), 9u);
-  EXPECT_EQ(logged("look 6 0 2 2").size(), 9u);
+  EXPECT_EQ(draws_between(start, wd.rng.state), 9 * look_draws(2));
   EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 10u);
   EXPECT_EQ(wd.game.economy.businesses[146].v_25, held + 64);
   EXPECT_TRUE(wd.gang_slots[0].tiles.tiles_1dc.empty());
@@ -699,7 +727,8 @@ TEST(Construct, BlockFillingBuilding) {
     const auto& t = wd.game.city.blocks[BLOCK].tiles[c];
     EXPECT_EQ(t.kind, 6) << c;
     EXPECT_EQ(t.a, -1) << c;
-    EXPECT_EQ(t.base.path_c, 40) << c;
+    EXPECT_EQ(look_of(t), "6 0 2") << c;
+    EXPECT_EQ(t.base.path_c, 1200) << c;
     ASSERT_TRUE(std::holds_alternative<city::body::Kind6>(t.body)) << c;
     const auto& b = std::get<city::body::Kind6>(t.body).building;
     EXPECT_EQ(b.bits_40_lo, 0xFC) << c;
@@ -722,14 +751,17 @@ TEST(Construct, Kind7Business) {
     bool person;
   };
   const std::vector<Case> cases = {
-      {"owner made, block type drawn", 0, 0, true, 1 + 1 + 2, true},
-      {"owner made, business block kept", 0, 16, true, 1 + 2, true},
-      {"no owner for the family's others", 1, 16, true, 1, false},
-      {"owner drawn without an actor to copy", 0, 16, false, 1 + 2, false},
+      // The block type's draw, the dropped look's three (class 7 at the
+      // kind, mode 2), the owner's.
+      {"owner made, block type drawn", 0, 0, true, 1 + 3 + OWNER_DRAWS, true},
+      {"owner made, business block kept", 0, 16, true, 3 + OWNER_DRAWS, true},
+      {"no owner for the family's others", 1, 16, true, 3, false},
+      {"owner drawn without an actor to copy", 0, 16, false, 3 + OWNER_DRAWS, false},
   };
   for (const auto& c : cases) {
     Doubles d;
     World wd = classed();
+    *wd.assets = {};
     wd.assets->look_starts.assign(8, 0);
     wd.assets->look_starts[7] = 2;
     wd.assets->look_records.resize(5);
@@ -743,8 +775,6 @@ TEST(Construct, Kind7Business) {
     ASSERT_EQ(build(wd, 7, 7, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
     EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
     EXPECT_EQ(wd.objects.size(), objects + (c.person ? 1 : 0)) << c.name;
-    EXPECT_EQ(logged("actor_init ").size(), c.sub == 0 ? 1u : 0u) << c.name;
-    EXPECT_EQ(logged(cat("look 7 ", c.sub, " 2 2")).size(), 1u) << c.name;
     EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.block_type ? c.block_type : 15 + (first & 3)) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 7) << c.name;
@@ -762,7 +792,7 @@ TEST(Construct, OneTileBusiness) {
   struct Case {
     std::uint8_t kind;
     std::uint32_t block_type, want_type;
-    std::uint32_t draws;  // after the look, the owner's two and the share's two
+    std::uint32_t draws;  // after the look, the owner's and the share's two
   };
   // Kind 31 takes its own block type; others keep a business block's.
   const std::vector<Case> cases = {{10, 16, 16, 0}, {31, 16, 49, 0}, {10, 3, 0, 1}};
@@ -774,12 +804,11 @@ TEST(Construct, OneTileBusiness) {
     sim::map::tile_controller::tile_mut(wd, BLOCK, 7).b = 2;
     const std::uint32_t start = wd.rng.state;
     GameRng r{start};
-    for (int i = 0; i < 3; ++i) r.next();
+    for (std::size_t i = 0; i < look_draws(2) + OWNER_DRAWS; ++i) r.next();
     const std::uint32_t d1 = r.next(), d2 = r.next(), type_draw = r.next();
     const auto objects = wd.objects.size();
     ASSERT_EQ(build(wd, 7, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << int(c.kind);
-    EXPECT_EQ(draws_between(start, wd.rng.state), 5 + c.draws) << int(c.kind);
-    EXPECT_EQ(logged(cat("look 3 ", c.kind, " 2 2")).size(), 1u);
+    EXPECT_EQ(draws_between(start, wd.rng.state), look_draws(2) + OWNER_DRAWS + 2 + c.draws) << int(c.kind);
     EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.want_type ? c.want_type : 15 + (type_draw & 3));
     EXPECT_EQ(wd.objects.size(), objects + 1);
     EXPECT_EQ(wd.game.economy.businesses[c.kind].v_25, 128u + 64);
@@ -787,6 +816,7 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(t.kind, 3);
     EXPECT_EQ(t.a, -1);
     EXPECT_EQ(t.b, 2);
+    EXPECT_EQ(t.base.path_c, 600 + c.kind);  // the record's look number
     const auto& body = std::get<city::body::Kind3>(t.body);
     const std::uint32_t share = 10 + d1 % 81;
     EXPECT_EQ(body.building.works_weeks, static_cast<std::uint8_t>(200 + c.kind));
