@@ -7,6 +7,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/support/kit_fx.hpp"
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 #include "sim/world/game_fields.hpp"
@@ -70,7 +71,6 @@ std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
 
 TEST(LotHouses, CentreMarkOrNoKitBuildsNothing) {
   for (bool assets : {true, false}) {
-    Doubles d;
     World wd = lots();
     if (!assets) wd.assets.reset();
     bc::FreedTiles marks{};
@@ -79,7 +79,6 @@ TEST(LotHouses, CentreMarkOrNoKitBuildsNothing) {
     EXPECT_EQ(bc::lot_houses(wd, BLOCK, marks), std::nullopt);
     EXPECT_TRUE(wd.game.city.blocks == before.game.city.blocks);
     EXPECT_EQ(wd.rng.state, before.rng.state);
-    EXPECT_TRUE(log().empty());
   }
 }
 
@@ -97,7 +96,6 @@ TEST(LotHouses, HousesFollowTheMarks) {
   };
   for (std::uint32_t seed : {1u, 2u, 7u}) {
     for (const auto& c : cases) {
-      Doubles d;
       World wd = lots();
       wd.rng.state = seed;
       bc::FreedTiles marks{};
@@ -142,7 +140,6 @@ TEST(LotHouses, HousesFollowTheMarks) {
 }
 
 TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
-  Doubles d;
   World wd = lots();
   const std::uint32_t start = wd.rng.state;
   GameRng r{start};
@@ -177,7 +174,6 @@ TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
     for (int i = 0; i < 4; ++i) r.next();
     if (r.next() % 6 == 1 && r.next() % 6 != 1) break;
   }
-  Doubles d;
   World wd = lots();
   wd.rng.state = seed;
   GameRng r{seed};
@@ -220,7 +216,6 @@ TEST(LotGroup1, RingPartDescriptors) {
 }
 
 TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
-  Doubles d;
   World wd = lots();
   bc::FreedTiles marks{};
   marks.fill(1);
@@ -241,7 +236,6 @@ TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
   EXPECT_EQ(draws_between(before_draws, wd.rng.state), 2 + look_draws(2, false) + OWNER_DRAWS + 2 + 7 * 3);
   (void)m;
 
-  Doubles d2;
   World other = lots();
   const World before = other;
   EXPECT_EQ(bc::big8(other, BLOCK, 69, marks), std::nullopt);
@@ -265,7 +259,6 @@ TEST(LotShop3, PartsAndAnchors) {
       {3, 0, 1, std::nullopt, {}, 0},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = lots();
     const std::uint32_t start = wd.rng.state;
     EXPECT_EQ(bc::shop_row(wd, BLOCK, c.first, c.step, c.kind), c.anchor) << int(c.kind);
@@ -283,7 +276,6 @@ TEST(LotShop3, PartsAndAnchors) {
 }
 
 TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
-  Doubles d;
   World wd = lots();
   wd.game.economy.businesses.resize(100);
   auto kit = sim::people::spawn::person_kit(wd);
@@ -313,7 +305,6 @@ TEST(AddOwner, NeedsAnActorToCopy) {
 }
 
 TEST(Charity, OneTileBusinessWithItsOwner) {
-  Doubles d;
   World wd = lots();
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   EXPECT_EQ(bc::charity(wd, BLOCK, 7), 1);
@@ -598,13 +589,11 @@ TEST(Construct, RefusalsChangeNothing) {
        }},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     c.setup(wd);
     const World before = wd;
     EXPECT_EQ(bc::construct(wd, c.x, c.y, c.kind, c.sub), (bc::ConstructResult{bc::Answer::Refused, 0, 0})) << c.name;
     expect_unchanged(wd, before, c.name);
-    EXPECT_TRUE(log().empty()) << c.name;
   }
 }
 
@@ -638,13 +627,11 @@ TEST(Construct, DivergedChangesNothing) {
       {"whole block without game assets", 7, 3, 124, no_assets},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     c.setup(wd);
     const World before = wd;
     EXPECT_EQ(build(wd, c.cell, c.kind, c.sub).answer, bc::Answer::Diverged) << c.name;
     expect_unchanged(wd, before, c.name);
-    EXPECT_TRUE(log().empty()) << c.name;
   }
 }
 
@@ -666,7 +653,6 @@ TEST(Construct, IllegalBusiness) {
       {"without game assets", 3, false, 0x00, 0, 9, 0xC0, 4, 1, 33, 1},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     if (!c.assets) wd.assets.reset();
     {
@@ -708,7 +694,6 @@ TEST(Construct, IllegalBusiness) {
 }
 
 TEST(Construct, BlockFillingBuilding) {
-  Doubles d;
   World wd = classed();
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   wd.gang_slots.resize(1);
@@ -759,7 +744,6 @@ TEST(Construct, Kind7Business) {
       {"owner drawn without an actor to copy", 0, 16, false, 3 + OWNER_DRAWS, false},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     *wd.assets = {};
     wd.assets->look_starts.assign(8, 0);
@@ -797,7 +781,6 @@ TEST(Construct, OneTileBusiness) {
   // Kind 31 takes its own block type; others keep a business block's.
   const std::vector<Case> cases = {{10, 16, 16, 0}, {31, 16, 49, 0}, {10, 3, 0, 1}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 1;
     wd.game.city.blocks.get_mut(BLOCK)->block_type = c.block_type;
@@ -831,7 +814,6 @@ TEST(Construct, OneTileBusiness) {
 }
 
 TEST(Construct, OtherLotSizesOnlyTypeTheBlock) {
-  Doubles d;
   World wd = classed();
   wd.game.economy.businesses[10].raw_07[4] = 2;
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 3;
@@ -860,7 +842,6 @@ TEST(Construct, ShopRows) {
       {4, 12, std::nullopt, {}},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 3;
     wd.game.city.blocks.get_mut(BLOCK)->block_type = 16;
@@ -887,7 +868,6 @@ TEST(Construct, LargeLots) {
   };
   const std::vector<Case> cases = {{67, 8, 12, 17, 50}, {67, 9, 12, 12, 50}, {31, 8, 7, 7, 49}, {68, 9, 6, 6, 55}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = c.size;
     auto& centre = sim::map::tile_controller::tile_mut(wd, BLOCK, 12);
@@ -916,8 +896,8 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
   };
   const std::vector<Case> cases = {{124, false, 9}, {124, true, 9}, {139, false, 7}, {142, true, 4}, {120, false, 0}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed(10, 1);
+    wd.assets->people_looks = kit_fx::assets(64).people_looks;  // for the dock group's people
     wd.faults.set("QZ5", c.fix);
     // Block 3 of a city ten blocks wide, ordered on cell 7.
     const auto r = bc::construct(wd, 17, 1, 3, c.kind);
@@ -935,29 +915,39 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
         EXPECT_EQ(base.b_4.v, c.fix ? 15 + col : 17) << name;
         EXPECT_EQ(base.b_5.v, c.fix ? row : 16) << name;
       }
-    // The anchor's controller, its owner, is moved to the anchor's
-    // position words and offered a dock group.
-    const auto moves = logged("move ");
-    ASSERT_EQ(moves.size(), 1u) << name;
-    EXPECT_EQ(logged("dock 3 ").size(), 1u) << name;
-    std::uint32_t anchors = 0;
+    std::vector<std::uint32_t> anchors;
     for (std::uint32_t cell : {6u, 7u, 8u, 11u, 13u, 16u, 17u, 18u}) {
       const auto& t = b.tiles[cell];
       if (t.kind != 3 || t.a != -1) continue;
-      ++anchors;
+      anchors.push_back(cell);
       EXPECT_EQ(std::get<city::body::Kind3>(t.body).building.works_weeks, static_cast<std::uint8_t>(200 + c.kind)) << name;
     }
-    EXPECT_EQ(anchors, 1u) << name;
+    ASSERT_EQ(anchors.size(), 1u) << name;
+    // The anchor's controller, its owner, is moved to the anchor's position
+    // words and offered a dock group, which a block of type 7 takes.
+    const auto& base = b.tiles[anchors[0]].base;
+    const o::Pos words{static_cast<std::int16_t>(base.b_4.v), static_cast<std::int16_t>(base.b_5.v), 48, 48};
+    const auto owner = controller_of(wd, 3, anchors[0]);
+    ASSERT_TRUE(owner) << name;
+    EXPECT_EQ(actor(wd, *owner).base.pos, words) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_x.v, base.b_4.v) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_y.v, base.b_5.v) << name;
+    const auto& docks = wd.lists.rows[3];
+    ASSERT_EQ(docks.size(), b.block_type == 7 ? 1u : 0u) << name;
+    if (!docks.empty()) {
+      EXPECT_EQ(wd.obj(docks[0]).data.get<Class::DockGroup>()->pos, words) << name;
+    }
   }
 }
 
 TEST(Construct, WholeBlockWithoutAnOwnerMovesNothing) {
-  Doubles d;
   World wd = classed();
   wd.lists.rows[8].clear();
+  const auto objects = wd.objects.size();
   ASSERT_EQ(build(wd, 7, 3, 124).answer, bc::Answer::Built);
-  EXPECT_TRUE(logged("move ").empty());
-  EXPECT_TRUE(logged("dock ").empty());
+  EXPECT_EQ(wd.objects.size(), objects);  // no owner: nobody to move, no dock group
+  for (std::uint32_t cell : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u})
+    EXPECT_FALSE(controller_of(wd, BLOCK, cell).has_value()) << cell;
 }
 
 }  // namespace

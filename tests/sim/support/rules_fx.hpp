@@ -1,7 +1,6 @@
 #pragma once
-// Recording doubles of the calls the city rules make into code that is not
-// built yet, and small worlds for their tests. Every double that draws
-// makes a fixed number of draws; each call is written to the log.
+// Small worlds for the city rules' tests: look records whose words tell each
+// look, a controller world, records and people.
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "city_fx.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/building_remove.hpp"
@@ -32,11 +30,6 @@ using base::cat;
 using w::object::Class;
 using w::object::ObjId;
 
-inline std::vector<std::string>& log() {
-  thread_local std::vector<std::string> l;
-  return l;
-}
-
 // The generator's state after n draws from s.
 inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
   sim::core::rng::GameRng r{s};
@@ -44,75 +37,12 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
   return r.state;
 }
 
-// Settings the doubles read.
-struct Answers {
-  std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
-  bool shop3 = true;
-};
-inline Answers& answers() {
-  thread_local Answers a;
-  return a;
-}
-
-// Draws: lot_big8 1, lot_group1 1, lot_houses 1.
-namespace fake {
-
-inline void lot_charity(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("charity ", b, " ", t)); }
-inline bool lot_shop3(w::World&, std::uint32_t b, std::uint8_t corner, std::int8_t dir, std::uint8_t rec) {
-  log().push_back(cat("shop3 ", b, " ", corner, " ", dir, " ", rec));
-  return answers().shop3;
-}
-inline void lot_big8(w::World&, std::uint32_t b, std::uint8_t rec, const sim::economy::building_construct::FreedTiles& f) {
-  std::string freed;
-  for (std::size_t i = 0; i < f.size(); ++i)
-    if (f[i]) freed += cat(" ", i);
-  log().push_back(cat("big8 ", b, " ", rec, freed));
-}
-inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
-  wd.rng.next();
-  log().push_back(cat("group1 ", b, " ", rec));
-}
-inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
-                                               const sim::economy::building_construct::FreedTiles&) {
-  wd.rng.next();
-  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].block_type, " land ", wd.game.city.blocks[b].land_value));
-  return answers().houses;
-}
-inline void controller_move(w::World&, ObjId id, std::int32_t x, std::int32_t y) {
-  log().push_back(cat("move ", id, " ", x, " ", y));
-}
-inline bool dock_group_opt(w::World&, std::uint32_t b, std::int32_t x, std::int32_t y, bool fix) {
-  log().push_back(cat("dock ", b, " ", x, " ", y, " ", fix));
-  return false;
-}
-
-}  // namespace fake
-
-// Every double installed for the scope; the log and answers start fresh.
-struct Doubles {
-  template <class T, class F>
-  using Swap = base::TableSwap<T, F>;
-  using Lots = sim::economy::building_construct::LotBuilds;
-  Swap<Lots, decltype(Lots::lot_charity)> s17{&Lots::lot_charity, &fake::lot_charity};
-  Swap<Lots, decltype(Lots::lot_shop3)> s18{&Lots::lot_shop3, &fake::lot_shop3};
-  Swap<Lots, decltype(Lots::lot_big8)> s19{&Lots::lot_big8, &fake::lot_big8};
-  Swap<Lots, decltype(Lots::lot_group1)> s20{&Lots::lot_group1, &fake::lot_group1};
-  Swap<Lots, decltype(Lots::lot_houses)> s21{&Lots::lot_houses, &fake::lot_houses};
-  Swap<Lots, decltype(Lots::controller_move)> s22{&Lots::controller_move, &fake::controller_move};
-  Swap<Lots, decltype(Lots::dock_group_opt)> s23{&Lots::dock_group_opt, &fake::dock_group_opt};
-
-  Doubles() {
-    log().clear();
-    answers() = Answers{};
-  }
-};
-
-// The log entries that begin with the prefix.
-inline std::vector<std::string> logged(std::string_view prefix) {
-  std::vector<std::string> out;
-  for (const auto& l : log())
-    if (l.rfind(prefix, 0) == 0) out.push_back(l);
-  return out;
+// The state one draw before s.
+inline std::uint32_t state_before_draw(std::uint32_t s) {
+  // The multiplier's inverse modulo 2^32.
+  std::uint32_t inv = sim::core::rng::MUL;
+  for (int i = 0; i < 5; ++i) inv *= 2 - sim::core::rng::MUL * inv;
+  return (s - sim::core::rng::ADD) * inv;
 }
 
 // Look records for the look classes 0 to 13: record 200 c + k is class c's

@@ -303,8 +303,8 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   if (id && *id < w.objects.size() && !w.is_dead(*id) && w.obj(*id).data.cls() != Class::Gang) {
     const auto& base = tc::tile_at(w, block, anchor_cell).base;
     const std::int32_t x = base.b_4.v, y = base.b_5.v;
-    lot_builds().controller_move(w, *id, x, y);
-    lot_builds().dock_group_opt(w, block, x, y, w.faults.qz4);
+    controller_move(w, *id, x, y);
+    dock_group_opt(w, block, x, y, w.faults.qz4);
   }
   finish(w, block, *anchor, weeks);
   return built(block, cell);
