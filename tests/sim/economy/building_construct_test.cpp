@@ -216,25 +216,33 @@ TEST(LotGroup1, RingPartDescriptors) {
 }
 
 TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
-  World wd = lots();
   bc::FreedTiles marks{};
   marks.fill(1);
   marks[5 * 1 + 1] = 2;  // (1, 1) is not a part
-  GameRng r{wd.rng.state};
-  const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
-  const Cell anchor = anchors[r.next() & 3];
-  const std::uint32_t m = r.next() & 1;
-  const std::uint32_t before_draws = wd.rng.state;
-  EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
-  EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
-  // The corners (3, 1), (1, 3), (3, 3) take offset 5; the anchor and the
-  // middle cells the record's look.
-  for (const Cell& c : {Cell{3, 1}, Cell{1, 3}, Cell{3, 3}}) EXPECT_EQ(look_of(at(wd, c.first, c.second)), "11 5 2");
-  for (const Cell& c : {Cell{2, 1}, Cell{1, 2}, Cell{2, 2}, Cell{3, 2}, Cell{2, 3}})
-    EXPECT_EQ(look_of(at(wd, c.first, c.second)), "3 68 2");
-  // The anchor, its look in the drawn mode and owner; the parts copy its words.
-  EXPECT_EQ(draws_between(before_draws, wd.rng.state), 2 + look_draws(2, false) + OWNER_DRAWS + 2 + 7 * 3);
-  (void)m;
+  for (const std::uint32_t mode : {0u, 1u}) {
+    World wd = lots();
+    wd.assets->look_sequences[0].lists[1] = {2};  // mode 1 adds the word 2 before the last
+    while ((GameRng{advanced(wd.rng.state, 1)}.next() & 1) != mode) wd.rng.next();  // the second draw's mode
+    GameRng r{wd.rng.state};
+    const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
+    const Cell anchor = anchors[r.next() & 3];
+    const std::uint32_t start = wd.rng.state;
+    EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
+    EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
+    // The corners (3, 1), (1, 3), (3, 3) take offset 5; the anchor and the
+    // middle cells the record's look; all in the drawn mode.
+    for (const Cell& c : {Cell{3, 1}, Cell{1, 3}, Cell{3, 3}}) EXPECT_EQ(look_of(at(wd, c.first, c.second)), "11 5 2");
+    for (const Cell& c : {Cell{2, 1}, Cell{1, 2}, Cell{2, 2}, Cell{3, 2}, Cell{2, 3}})
+      EXPECT_EQ(look_of(at(wd, c.first, c.second)), "3 68 2");
+    for (std::uint32_t c : {7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) {
+      const auto& words = wd.game.city.blocks[BLOCK].tiles[c].base.path_words;
+      EXPECT_EQ(std::count(words.begin(), words.end(), 2), mode) << c;
+    }
+    // The anchor and mode draws, the anchor's look (mode 1: two more) and
+    // owner, e1, e2; the parts copy its words.
+    EXPECT_EQ(draws_between(start, wd.rng.state), 2 + look_draws(2, false) + 2 * mode + OWNER_DRAWS + 2 + 7 * 3)
+        << mode;
+  }
 
   World other = lots();
   const World before = other;
