@@ -133,7 +133,8 @@ TEST(LotHouses, HousesFollowTheMarks) {
       expected.push_back(column + 10);
       for (std::uint32_t cell : expected) {
         const std::string look = look_of(wd.game.city.blocks[BLOCK].tiles[cell]);
-        EXPECT_TRUE(look == "9 0 2" || look == "9 1 2" || look == "9 2 2" || look == "9 3 2") << c.name << " " << look;
+        EXPECT_TRUE(look == "9 0 2" || look == "9 1 2" || look == "9 2 2" || look == "9 3 2")
+            << c.name << ": " << look;
       }
     }
   }
@@ -145,7 +146,7 @@ TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
   GameRng r{start};
   const std::int32_t a = static_cast<std::int32_t>(r.next() & 6);
   const std::int32_t s = r.next() & 1 ? 1 : -1;
-  const std::uint32_t m = r.next() & 1;
+  r.next();  // the mode, 0 or 1, which draws nothing more here
   const auto anchor = bc::group1(wd, BLOCK, 142);
   ASSERT_EQ(anchor, bc::ring_at(a));
   std::vector<std::uint32_t> want = {6, 7, 8, 11, 12, 13, 16, 17, 18};
@@ -155,15 +156,15 @@ TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
   // the fresh ones draw their own.
   const auto look_at = [&](Cell c) { return look_of(at(wd, c.first, c.second)); };
   EXPECT_EQ(look_at(*anchor), "3 142 2");
-  for (std::int32_t i : {1, 2, 4, 5, 6}) EXPECT_EQ(look_at(bc::ring_at(i == 2 || i == 4 ? (a + i * s) & 6 : a + i * s)), "11 25 2") << i;
+  for (std::int32_t i : {1, 2, 4, 5, 6})
+    EXPECT_EQ(look_at(bc::ring_at(i == 2 || i == 4 ? (a + i * s) & 6 : a + i * s)), "11 25 2") << i;
   EXPECT_EQ(look_at(bc::ring_at(a + 3 * s)), "11 22 3");
   EXPECT_EQ(look_at(bc::ring_at(a + 7 * s)), "11 24 2");
   EXPECT_EQ(look_at(Cell{2, 2}), "13 0 2");
-  // g, h, x; the anchor's look (mode m), owner, e1, e2; five looks from the
-  // anchor (colours and choice), one of middle 3 in mode m, two in mode 2.
+  // g, h, x; the anchor's look (mode 0 or 1), owner, e1, e2; five looks from
+  // the anchor (colours and choice), one of middle 3, two in mode 2.
   EXPECT_EQ(draws_between(start, wd.rng.state),
             3 + look_draws(2, false) + OWNER_DRAWS + 2 + 5 * 3 + look_draws(3, false) + 2 * look_draws(2));
-  (void)m;
 }
 
 TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
