@@ -63,7 +63,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   if (!w.assets) return std::nullopt;
   new_business::Look look;
   const auto views = w.assets->views();
-  new_business::business_draws().look_generate(views, look, look_class, 0, 2, 2, w.rng);
+  new_business::look_generate(views, look, look_class, 0, 2, 2, w.rng);
   return look;
 }
 
@@ -104,13 +104,13 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
       delete_(w, block, *obstacle);
       freed[*obstacle] = 1;
     }
-    building_construct::lot_builds().lot_big8(w, block, c, freed);
+    building_construct::lot_big8(w, block, c, freed);
   } else {
     delete_(w, block, 12);
     if (c < first[2] && obstacle) delete_(w, block, *obstacle);
     clear_inner_links(w, block);
     if (c >= first[2]) kind6_block(w, block);
-    else building_construct::lot_builds().lot_group1(w, block, c);
+    else building_construct::lot_group1(w, block, c);
   }
   const std::uint32_t after = lot_build::block_type_after_big(c, classes, w.rng);
   if (after != 58) block_type(w, block) = after;
@@ -171,7 +171,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     if (c == classes.first[5]) {
       if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
-      building_construct::lot_builds().lot_charity(w, block, tile);
+      building_construct::lot_charity(w, block, tile);
       reroll_type(w, block);
       move_controller(w, block, lot, false);
     } else {
@@ -186,7 +186,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
-    if (!building_construct::lot_builds().lot_shop3(w, block, shape->corner, shape->direction, c))
+    if (!building_construct::lot_shop3(w, block, shape->corner, shape->direction, c))
       return std::unexpected("size-3 record without a 0x552910 part table");
     reroll_type(w, block);
     std::array<std::uint8_t, 3> lots = {shape->start, shape->others[0], shape->others[1]};
@@ -296,8 +296,8 @@ void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   const auto x = static_cast<std::int32_t>(5 * (block % width) + lot / 5);
   const auto y = static_cast<std::int32_t>(5 * (block / width) + lot % 5);
-  building_construct::lot_builds().controller_move(w, *id, x, y);
-  if (dock) building_construct::lot_builds().dock_group_opt(w, block, x, y, w.faults.qz4);
+  building_construct::controller_move(w, *id, x, y);
+  if (dock) building_construct::dock_group_opt(w, block, x, y, w.faults.qz4);
 }
 
 void kind6_block(World& w, std::uint32_t block) {
@@ -326,13 +326,13 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
                      const building_construct::FreedTiles& freed) {
   if (previous <= 3) {
     block_type(w, block) = previous;
-    const auto r = building_construct::lot_builds().lot_houses(w, block, freed);
+    const auto r = building_construct::lot_houses(w, block, freed);
     if (!r) return false;
     block_type(w, block) = *r;
     return true;
   }
   if (previous != 39) return false;
-  const auto r = building_construct::lot_builds().lot_houses(w, block, freed);
+  const auto r = building_construct::lot_houses(w, block, freed);
   if (!r) return false;
   block_type(w, block) = *r;
   const auto at = [&](std::uint32_t x, std::uint32_t y) -> city::Tile& {
@@ -373,8 +373,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   economy::new_business::Look look;
   economy::new_business::BusinessSetup setup;
   const auto price = static_cast<std::int32_t>(gf::business_value_5(list[c]));
-  new_business::business_draws().business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit,
-                                                w.rng);
+  new_business::business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit, w.rng);
   sim::people::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
   const std::uint32_t now = w.game.city.blocks[block].block_type;

@@ -169,7 +169,7 @@ std::uint8_t charity(World& w, std::uint32_t block, std::uint32_t cell) {
   };
   const auto drawn = with_kit(w, block, [&](world::assets::PersonKit& kit, const world::assets::AssetViews& views) {
     Drawn d;
-    new_business::business_draws().look_generate(views, d.look, 7, 0, 2, 2, w.rng);
+    new_business::look_generate(views, d.look, 7, 0, 2, 2, w.rng);
     d.owner = owner_draw(kit, views, w.rng);
     return d;
   });
@@ -233,7 +233,7 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     const auto house_look = [&] {
       new_business::Look look;
       const auto offset = static_cast<std::int32_t>(rng.next() & 3);
-      new_business::business_draws().look_generate(views, look, 9, offset, 2, 2, rng);
+      new_business::look_generate(views, look, 9, offset, 2, 2, rng);
       return look;
     };
     const auto look = house_look();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/thread_table.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -33,26 +32,5 @@ std::optional<std::uint32_t> lot_houses(world::World& world, std::uint32_t block
 void controller_move(world::World& world, world::object::ObjId id, std::int32_t x, std::int32_t y);
 // A dock group at the map tile when the tile calls for one.
 bool dock_group_opt(world::World& world, std::uint32_t block, std::int32_t x, std::int32_t y, bool fix_dock_cover);
-
-// The buildings of a lot and the controller's move as the lot and block
-// code calls them; tests swap an entry to watch the calls.
-struct LotBuilds {
-  void (*lot_charity)(world::World& world, std::uint32_t block, std::uint32_t tile);
-  bool (*lot_shop3)(world::World& world, std::uint32_t block, std::uint8_t corner, std::int8_t direction,
-                    std::uint8_t record);
-  void (*lot_big8)(world::World& world, std::uint32_t block, std::uint8_t record, const FreedTiles& freed);
-  void (*lot_group1)(world::World& world, std::uint32_t block, std::uint8_t record);
-  std::optional<std::uint32_t> (*lot_houses)(world::World& world, std::uint32_t block, const FreedTiles& freed);
-  void (*controller_move)(world::World& world, world::object::ObjId id, std::int32_t x, std::int32_t y);
-  bool (*dock_group_opt)(world::World& world, std::uint32_t block, std::int32_t x, std::int32_t y,
-                         bool fix_dock_cover);
-  static LotBuilds standard() {
-    namespace bc = building_construct;
-    return LotBuilds{&bc::lot_charity, &bc::lot_shop3,       &bc::lot_big8,      &bc::lot_group1,
-                     &bc::lot_houses,  &bc::controller_move, &bc::dock_group_opt};
-  }
-};
-// This thread's calls.
-inline const LotBuilds& lot_builds() { return base::thread_table<LotBuilds>(); }
 
 }  // namespace sim::economy::building_construct

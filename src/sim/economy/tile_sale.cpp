@@ -180,8 +180,7 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],
                                                   kit->consts_d[3], kit->const_e};
-    new_business::business_draws().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(),
-                                              w.person_counter, w.rng);
+    new_business::actor_init(init, settings, kit->face_slots, views, kit->grid_flags(), w.person_counter, w.rng);
     sim::people::spawn::set_name_pool(w, kit->face_slots);
     drawn = init;
   }

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/core/env_switch.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/takings.hpp"

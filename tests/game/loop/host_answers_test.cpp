@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/view_host.hpp"

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "sim/support/kit_fx.hpp"
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
+#include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
 
 namespace {
@@ -38,6 +40,7 @@ World lot_world() {
     e.group_sizes[c] = sizes[c];
   }
   wd.assets.emplace();
+  look_assets(*wd.assets);
   number_constants(wd);
   wd.saved_layout = true;
   p::Actor proto;
@@ -64,6 +67,25 @@ void make_business(World& wd, std::uint32_t t, std::uint8_t record, std::int32_t
   x.body = body;
 }
 
+// Cells of the block's kind-3 tiles that belong to the anchor cell.
+std::vector<std::uint32_t> parts_of(const World& wd, std::uint32_t anchor) {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t c = 0; c < 25; ++c) {
+    const auto& t = tile_c(wd, c);
+    if (t.kind == 3 && t.a == static_cast<std::int32_t>(anchor % 5) && t.b == static_cast<std::int32_t>(anchor / 5))
+      out.push_back(c);
+  }
+  return out;
+}
+
+// Cells of the ring's kind-3 tiles that are their own anchors.
+std::vector<std::uint32_t> ring_anchors(const World& wd) {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t t : {6u, 7u, 8u, 11u, 13u, 16u, 17u, 18u})
+    if (tile_c(wd, t).kind == 3 && tile_c(wd, t).a == -1) out.push_back(t);
+  return out;
+}
+
 void expect_own_positions(const World& wd) {
   for (std::uint32_t t = 0; t < 25; ++t) {
     EXPECT_EQ(tile_c(wd, t).base.b_4.v, 5 + t % 5) << t;
@@ -72,7 +94,6 @@ void expect_own_positions(const World& wd) {
 }
 
 TEST(LotBuild, NothingOnAStreetOrForAMissingRecord) {
-  Doubles d;
   World wd = lot_world();
   tile(wd, 11).kind = 0;
   const auto generation = wd.game.city.blocks.generation();
@@ -82,23 +103,32 @@ TEST(LotBuild, NothingOnAStreetOrForAMissingRecord) {
 }
 
 TEST(LotBuild, AOneTileBusinessWithItsOwner) {
-  Doubles d;
   World wd = lot_world();
   tile(wd, 3).base.b_4 = 999;
+  // The set-up drawn from state 6: the record's look of class 3, an owner
+  // over the world's kit, the share and the second value, for a price of 1000.
+  World twin = wd;
+  auto kit = sim::people::spawn::person_kit(twin);
+  ASSERT_TRUE(kit);
+  sim::economy::new_business::Look look;
+  sim::economy::new_business::BusinessSetup setup;
+  sim::core::rng::GameRng rng{6};
+  sim::economy::new_business::business_setup(setup, 12, 2, 2, false, 1000, twin.assets->views(), 0, look, *kit, rng);
   wd.rng.state = 6;
   const auto r = lot_build(wd, BLOCK, 1, 2, 12);
   EXPECT_EQ(r, LotResult(std::uint8_t{1}));
-  // The look's draw, the set-up's own draw, the block type's draw.
-  EXPECT_EQ(wd.rng.state, advanced(6, 3));
-  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 12 2 2", "setup 12 2 2 false 1000 flags 0"}));
+  // The set-up's draws, then the block type's.
+  EXPECT_EQ(wd.rng.state, advanced(6, look_draws(2) + OWNER_DRAWS + 2 + 1));
+  EXPECT_EQ(wd.rng.state, advanced(rng.state, 1));
   EXPECT_GE(type_of(wd), 15u);
   EXPECT_LE(type_of(wd), 18u);
   const auto& t = tile_c(wd, 11);
   EXPECT_EQ(t.kind, 3);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.base.b_7, 3);
-  EXPECT_EQ(t.base.path_words, (std::vector<std::uint16_t>{3, 3}));
-  EXPECT_EQ(t.base.path_c, 40);
+  EXPECT_EQ(look_of(t), "3 12 2");
+  EXPECT_EQ(t.base.path_words, look.words);
+  EXPECT_EQ(t.base.path_c, 612);
   const auto* body = std::get_if<city::body::Kind3>(&t.body);
   ASSERT_TRUE(body);
   EXPECT_EQ(body->building.bits_38_b, 256);
@@ -107,9 +137,10 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(body->k3.trend, 8);
   EXPECT_EQ(body->k3.b_51, 1);
   EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
-  EXPECT_EQ(body->k3.cash, 500u);
-  EXPECT_EQ(body->k3.b_52, 50);
-  EXPECT_EQ(body->k3.income_factor, 100);
+  EXPECT_EQ(body->k3.cash, static_cast<std::uint32_t>(setup.price));
+  EXPECT_EQ(setup.price, 1000 * setup.share / 100);
+  EXPECT_EQ(body->k3.b_52, setup.share);
+  EXPECT_EQ(body->k3.income_factor, setup.second);
   EXPECT_EQ(wd.game.economy.businesses[12].v_25, 64u);
 
   const auto owner = controller_of(wd, BLOCK, 11);
@@ -122,8 +153,11 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(a.spot_y.v, 7);
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.game_id, 60u);
-  EXPECT_EQ(a.face, 9);
-  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 5}));
+  EXPECT_EQ(setup.actor.game_id, 60u);
+  p::Actor drawn = a;
+  sim::economy::tile_sale::write_owner(drawn, setup.actor, 1);
+  EXPECT_TRUE(a == drawn);
+  EXPECT_EQ(a.bits_24.v[12], setup.actor.flags >> 1);  // the face group after the shift of 1
   EXPECT_EQ(wd.lists.rows[8].back(), *owner);
   EXPECT_EQ(wd.person_counter, 61u);
   expect_own_positions(wd);
@@ -142,12 +176,11 @@ TEST(LotBuild, OneTileBusinessChecksInOrder) {
       {"the centre lot", [](World&) {}, 2, 2, 12, std::nullopt, 0},
       {"the centre lot without assets", [](World& wd) { wd.assets.reset(); }, 2, 2, 12, std::nullopt, 0},
       {"not an empty lot", [](World& wd) { tile(wd, 11).body = city::body::Kind2{}; }, 1, 2, 12,
-       std::unexpected("not a kind-1 lot"), 3},
+       std::unexpected("not a kind-1 lot"), look_draws(2) + OWNER_DRAWS + 2 + 1},
       {"without assets", [](World& wd) { wd.assets.reset(); }, 1, 2, 12, std::unexpected("no data-file tables"), 0},
       {"a record of another size", [](World&) {}, 1, 2, 7, std::uint8_t{0}, 0},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = lot_world();
     wd.game.economy.businesses[7].raw_07[4] = 2;
     c.edit(wd);
@@ -176,61 +209,83 @@ TEST(LotBuild, BuildLotRefusesWhatItDoesNotBuild) {
       {151, "record out of range"},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = lot_world();
     EXPECT_EQ(sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, c.record), sim::economy::block_lots::BuildLotResult(std::unexpected(c.message)));
   }
-  Doubles d;
+  // Without an actor to copy no owner is made; the lot's link has no controller.
   World wd = lot_world();
-  answers().owner = false;
+  wd.lists.rows[8].clear();
+  const auto objects = wd.objects.size();
   auto r = sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, 12);
   ASSERT_TRUE(r && *r);
   EXPECT_EQ((*r)->owner, std::nullopt);
+  EXPECT_EQ(wd.objects.size(), objects);
   ASSERT_TRUE(wd.tile_links.find(BLOCK, 11));
   EXPECT_TRUE(wd.tile_links.find(BLOCK, 11)->controller.is_null());
 }
 
 TEST(LotBuild, Charity) {
-  Doubles d;
   World wd = lot_world();
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 16;
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 3, 1, 148), LotResult(std::uint8_t{1}));
-  EXPECT_EQ(log(), (std::vector<std::string>{"charity 4 8"}));
+  // The charity on tile 8 with its look of class 7 and its owner, who is
+  // moved onto the lot.
+  const auto& t = tile_c(wd, 8);
+  EXPECT_EQ(t.kind, 7);
+  EXPECT_EQ(look_of(t), "7 0 2");
+  const auto owner = controller_of(wd, BLOCK, 8);
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(actor(wd, *owner).base.pos, (o::Pos{8, 6, 48, 48}));
   EXPECT_EQ(type_of(wd), 16u);  // already 15 to 18: no draw
-  EXPECT_EQ(wd.rng.state, 6u);
+  EXPECT_EQ(wd.rng.state, advanced(6, look_draws(2) + OWNER_DRAWS));
 }
 
 TEST(LotBuild, ThreeTileShop) {
-  Doubles d;
   World wd = lot_world();
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   sim::map::tile_controller::link_of(wd, BLOCK, 6).controller = w::object::To{a};
   sim::map::tile_controller::link_of(wd, BLOCK, 8).controller = w::object::To{a};
-  answers().shop3 = false;
-  EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 5), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
+  wd.game.economy.businesses[3].raw_07[4] = 3;  // a size-3 record without shop parts
+  EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 3), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
   EXPECT_FALSE(controller_of(wd, BLOCK, 6));  // the tiles were freed before the builder ran
   EXPECT_EQ(wd.obj(a).data.actor()->bits_24b, 3);  // their controller retired, once in the graveyard
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], a), 1);
 
-  log().clear();
-  answers().shop3 = true;
-  sim::map::tile_controller::link_of(wd, BLOCK, 7).controller = w::object::To{a};
+  // From corner 4 clockwise: (3, 3), (2, 3), (1, 3), the anchor in the middle.
+  wd.obj_mut(a).data.actor()->base.pos = o::Pos{1, 2, 48, 48};
+  for (std::uint32_t t : {16u, 17u, 18u})
+    sim::map::tile_controller::link_of(wd, BLOCK, t).controller = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 3, 3, 5), LotResult(std::uint8_t{3}));
-  EXPECT_EQ(logged("shop3"), (std::vector<std::string>{"shop3 4 4 1 5"}));
-  EXPECT_EQ(wd.rng.state, advanced(6, 1));
-  // The shop's three lots lost their controllers before the builder ran.
-  EXPECT_TRUE(logged("move").empty());
+  EXPECT_EQ(parts_of(wd, 17), (std::vector<std::uint32_t>{16, 18}));
+  EXPECT_EQ(look_of(tile_c(wd, 17)), "3 5 2");
+  EXPECT_EQ(look_of(tile_c(wd, 16)), "11 18 2");
+  EXPECT_EQ(look_of(tile_c(wd, 18)), "11 18 2");
+  // The mode, the anchor's look, owner and two values, the parts' looks
+  // from the anchor's words; the block type.
+  EXPECT_EQ(wd.rng.state, advanced(6, 1 + look_draws(2, false) + OWNER_DRAWS + 2 + 2 * 3 + 1));
+  // The lots lost their controller before the builder ran; the new owner is
+  // moved to each lot in turn and ends on the last, (3, 3).
+  EXPECT_EQ(actor(wd, a).base.pos, (o::Pos{1, 2, 48, 48}));
+  const auto owner = controller_of(wd, BLOCK, 17);
+  ASSERT_TRUE(owner);
+  EXPECT_NE(*owner, a);
+  EXPECT_EQ(actor(wd, *owner).base.pos, (o::Pos{8, 8, 48, 48}));
 }
 
 TEST(LotBuild, BigBuildingFreesTheRingAndClearsTheObstacle) {
-  Doubles d;
   World wd = lot_world();
   make_business(wd, 7, 3);  // a one-tile business on the ring: the obstacle
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 20;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 31), LotResult(std::uint8_t{8}));
-  EXPECT_EQ(logged("big8"), (std::vector<std::string>{"big8 4 31 6 7 8 11 13 16 17 18"}));
+  // The whole ring, the obstacle's tile 7 with it, is the building: an
+  // anchor and seven parts; the centre stays a lot.
+  const auto anchors = ring_anchors(wd);
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(parts_of(wd, anchors[0]).size(), 7u);
+  EXPECT_EQ(look_of(tile_c(wd, anchors[0])), "3 31 2");
+  EXPECT_EQ(tile_c(wd, 12).kind, 1);
   EXPECT_EQ(type_of(wd), 49u);
   expect_own_positions(wd);
 }
@@ -249,7 +304,6 @@ TEST(LotBuild, BigBuildingFailures) {
       {31, 0, false, "no data-file tables"},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = lot_world();
     if (!c.assets) wd.assets.reset();
     wd.game.city.blocks.get_mut(BLOCK)->block_type = c.type;
@@ -261,39 +315,40 @@ TEST(LotBuild, BigBuildingFailures) {
 }
 
 TEST(LotBuild, Houses) {
-  Doubles d;
   World wd = lot_world();
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 33;
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
   EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60", "look 12 0 2 2", "look 12 0 2 2"}));
+  // Houses round an anchor of kind 9 at (1, 2) or (3, 2).
+  EXPECT_TRUE(tile_c(wd, 11).kind == 9 || tile_c(wd, 13).kind == 9);
   EXPECT_EQ(type_of(wd), 39u);
   EXPECT_EQ(wd.game.city.blocks[BLOCK].land_value, 33);
   EXPECT_EQ(tile_c(wd, 2).base.b_6, 1);
   EXPECT_EQ(tile_c(wd, 7).base.b_6, 0);
-  EXPECT_EQ(tile_c(wd, 7).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(look_of(tile_c(wd, 7)), "12 0 2");
   EXPECT_EQ(tile_c(wd, 12).base.b_6, 1);
   EXPECT_EQ(tile_c(wd, 17).base.b_6, 0);
-  EXPECT_EQ(tile_c(wd, 17).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(look_of(tile_c(wd, 17)), "12 0 2");
   EXPECT_EQ(tile_c(wd, 22).base.b_6, 1);
 
-  log().clear();
-  wd.game.city.blocks.get_mut(BLOCK)->block_type = 2;
-  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 2 land 60"}));
-  EXPECT_EQ(type_of(wd), 2u);  // the houses' type
+  World low = lot_world();
+  low.game.city.blocks.get_mut(BLOCK)->block_type = 2;
+  const std::uint32_t houses = std::array<std::uint32_t, 3>{2, 1, 3}[sim::core::rng::GameRng{low.rng.state}.next() % 3];
+  EXPECT_EQ(lot_build(low, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
+  EXPECT_EQ(type_of(low), houses);  // the houses' type
 
-  answers().houses.reset();
-  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150),
-            LotResult(std::unexpected("Block_set_type 0x545A40: empty centre (not reached)")));
+  // Houses that cannot be built: a low type is kept, type 39 leaves the
+  // builders' 58.
+  sim::economy::building_construct::FreedTiles centre{};
+  centre[12] = 1;
+  EXPECT_FALSE(set_type_houses(wd, BLOCK, 2, centre));
   EXPECT_EQ(type_of(wd), 2u);
-  wd.game.city.blocks.get_mut(BLOCK)->block_type = 39;
-  EXPECT_FALSE(lot_build(wd, BLOCK, 2, 1, 150));
-  EXPECT_EQ(type_of(wd), 58u);  // a failure inside the builders keeps what was done
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 58;
+  EXPECT_FALSE(set_type_houses(wd, BLOCK, 39, centre));
+  EXPECT_EQ(type_of(wd), 58u);
 }
 
 TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
-  Doubles d;
   World wd = lot_world();
   auto& kept = tile(wd, 13);  // another building on the ring keeps its link until the inner links go
   kept.kind = 2;
@@ -302,27 +357,29 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   sim::map::tile_controller::link_of(wd, BLOCK, 13).controller = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 100), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(logged("group1"), (std::vector<std::string>{"group1 4 100"}));
+  // A class-1 building: an anchor on the ring, the other seven and the centre its parts.
+  const auto anchors = ring_anchors(wd);
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(parts_of(wd, anchors[0]).size(), 8u);
+  EXPECT_EQ(tile_c(wd, anchors[0]).base.path_c, 600 + 100);
   EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->controller.is_null());
   EXPECT_EQ(wd.obj(a).data.actor()->bits_24b, 0);  // not retired
   EXPECT_EQ(std::ranges::count(wd.lists.rows[11], a), 0);
-  EXPECT_EQ(type_of(wd), 11 + (sim::core::rng::GameRng{advanced(6, 1)}.next() & 3));
+  // The type is the last draw's.
+  EXPECT_EQ(type_of(wd), 11 + (sim::core::rng::GameRng{state_before_draw(wd.rng.state)}.next() & 3));
 
-  log().clear();
   World six = lot_world();
   EXPECT_EQ(lot_build(six, BLOCK, 1, 1, 146), LotResult(std::uint8_t{9}));
-  EXPECT_EQ(logged("look").size(), 9u);
   EXPECT_EQ(type_of(six), 10u);
   EXPECT_EQ(six.game.economy.businesses[146].v_25, 64u);
   for (std::uint32_t t : {6u, 12u, 18u}) {
     EXPECT_EQ(tile_c(six, t).kind, 6);
     EXPECT_TRUE(std::holds_alternative<city::body::Kind6>(tile_c(six, t).body));
-    EXPECT_EQ(tile_c(six, t).base.path_words, (std::vector<std::uint16_t>{6, 6}));
   }
+  for (std::uint32_t t : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) EXPECT_EQ(look_of(tile_c(six, t)), "6 0 2") << t;
 }
 
 TEST(TileClear, AThreeTileBusiness) {
-  Doubles d;
   World wd = lot_world();
   make_business(wd, 6, 5);
   make_business(wd, 7, 5, 1, 1);
@@ -354,7 +411,6 @@ void make_kind(World& wd, std::uint32_t t, std::uint8_t kind, city::TileBody bod
 }
 
 TEST(TileClear, KindSixToEightMarkTheirTiles) {
-  Doubles d;
   World wd = lot_world();
   make_kind(wd, 0, 6, city::body::Kind6{}, 3, 3);
   make_kind(wd, 1, 6, city::body::Kind6{}, 12, 0x0B);
@@ -393,19 +449,23 @@ TEST(TileClear, KindSixToEightMarkTheirTiles) {
 }
 
 TEST(MoveController, ToTheLotWithTheDockAfter) {
-  Doubles d;
   World wd = lot_world();
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   make_business(wd, 6, 3);
   make_business(wd, 7, 3, 1, 1);  // a part of tile 6's building
   sim::map::tile_controller::link_of(wd, BLOCK, 6).controller = w::object::To{a};
+  wd.game.city.blocks.get_mut(BLOCK)->block_type = 7;  // a block that takes a dock group
+  wd.assets->people_looks = kit_fx::assets(64).people_looks;  // for the dock group's people
   move_controller(wd, BLOCK, 11, true);  // lot 11 is tile 7
-  EXPECT_EQ(log(), (std::vector<std::string>{cat("move ", a, " 7 6"), "dock 4 7 6 false"}));
-  log().clear();
+  EXPECT_EQ(actor(wd, a).base.pos, (o::Pos{7, 6, 48, 48}));
+  ASSERT_EQ(wd.lists.rows[3].size(), 1u);
+  EXPECT_EQ(wd.obj(wd.lists.rows[3][0]).data.get<Class::DockGroup>()->pos, (o::Pos{7, 6, 48, 48}));
+  const auto objects = wd.objects.size();
   wd.dead.insert(a);
-  move_controller(wd, BLOCK, 6, false);
-  move_controller(wd, BLOCK, 0, false);  // no link
-  EXPECT_TRUE(log().empty());
+  move_controller(wd, BLOCK, 6, true);
+  move_controller(wd, BLOCK, 0, true);  // no link
+  EXPECT_EQ(actor(wd, a).base.pos, (o::Pos{7, 6, 48, 48}));
+  EXPECT_EQ(wd.objects.size(), objects);
 }
 
 }  // namespace

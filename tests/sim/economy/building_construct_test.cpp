@@ -7,6 +7,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/support/kit_fx.hpp"
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 #include "sim/world/game_fields.hpp"
@@ -36,6 +37,7 @@ World lots() {
   }
   e.word_a = 150;
   wd.assets.emplace();
+  look_assets(*wd.assets);
   number_constants(wd);
   wd.saved_layout = true;
   p::Actor proto;
@@ -69,7 +71,6 @@ std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
 
 TEST(LotHouses, CentreMarkOrNoKitBuildsNothing) {
   for (bool assets : {true, false}) {
-    Doubles d;
     World wd = lots();
     if (!assets) wd.assets.reset();
     bc::FreedTiles marks{};
@@ -78,7 +79,6 @@ TEST(LotHouses, CentreMarkOrNoKitBuildsNothing) {
     EXPECT_EQ(bc::lot_houses(wd, BLOCK, marks), std::nullopt);
     EXPECT_TRUE(wd.game.city.blocks == before.game.city.blocks);
     EXPECT_EQ(wd.rng.state, before.rng.state);
-    EXPECT_TRUE(log().empty());
   }
 }
 
@@ -96,7 +96,6 @@ TEST(LotHouses, HousesFollowTheMarks) {
   };
   for (std::uint32_t seed : {1u, 2u, 7u}) {
     for (const auto& c : cases) {
-      Doubles d;
       World wd = lots();
       wd.rng.state = seed;
       bc::FreedTiles marks{};
@@ -127,34 +126,45 @@ TEST(LotHouses, HousesFollowTheMarks) {
       EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
       EXPECT_EQ(gf::business_held(wd.game.economy.businesses[150]), 192u);
       // h, c; the anchor's u, look and owner; e1 to e3; u and look per part.
-      EXPECT_EQ(draws_between(start, wd.rng.state), 2 + 1 + 1 + 2 + 3 + 2 * expected.size()) << c.name;
-      EXPECT_EQ(logged("look 9 ").size(), expected.size() + 1);
+      EXPECT_EQ(draws_between(start, wd.rng.state),
+                2 + 1 + look_draws(2) + OWNER_DRAWS + 3 + (1 + look_draws(2)) * expected.size())
+          << c.name;
+      // Every house has a look of class 9 at a drawn offset 0 to 3.
+      expected.push_back(column + 10);
+      for (std::uint32_t cell : expected) {
+        const std::string look = look_of(wd.game.city.blocks[BLOCK].tiles[cell]);
+        EXPECT_TRUE(look == "9 0 2" || look == "9 1 2" || look == "9 2 2" || look == "9 3 2")
+            << c.name << ": " << look;
+      }
     }
   }
 }
 
 TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
-  Doubles d;
   World wd = lots();
   const std::uint32_t start = wd.rng.state;
   GameRng r{start};
   const std::int32_t a = static_cast<std::int32_t>(r.next() & 6);
   const std::int32_t s = r.next() & 1 ? 1 : -1;
-  const std::uint32_t m = r.next() & 1;
+  r.next();  // the mode, 0 or 1, which draws nothing more here
   const auto anchor = bc::group1(wd, BLOCK, 142);
   ASSERT_EQ(anchor, bc::ring_at(a));
   std::vector<std::uint32_t> want = {6, 7, 8, 11, 12, 13, 16, 17, 18};
   want.erase(std::find(want.begin(), want.end(), anchor->first + 5u * anchor->second));
   EXPECT_EQ(parts_of(wd, *anchor), want);
-  // The parts fall back to fresh looks: the anchor's looks have 2 words.
-  EXPECT_EQ(log()[0], cat("look 3 142 2 ", m));
-  EXPECT_EQ(logged("look 11 25 2 ").size(), 5u);
-  EXPECT_EQ(logged("look 11 22 3 ").size(), 1u);
-  EXPECT_EQ(logged("look 11 24 2 2").size(), 1u);
-  EXPECT_EQ(logged("look 13 0 2 2").size(), 1u);
-  // g, h, x; the anchor's look, owner, e1, e2; one per part look.
-  EXPECT_EQ(draws_between(start, wd.rng.state), 3u + 1 + 2 + 2 + 8);
-  (void)s;
+  // The parts of middle 2 take the anchor's words; the one of middle 3 and
+  // the fresh ones draw their own.
+  const auto look_at = [&](Cell c) { return look_of(at(wd, c.first, c.second)); };
+  EXPECT_EQ(look_at(*anchor), "3 142 2");
+  for (std::int32_t i : {1, 2, 4, 5, 6})
+    EXPECT_EQ(look_at(bc::ring_at(i == 2 || i == 4 ? (a + i * s) & 6 : a + i * s)), "11 25 2") << i;
+  EXPECT_EQ(look_at(bc::ring_at(a + 3 * s)), "11 22 3");
+  EXPECT_EQ(look_at(bc::ring_at(a + 7 * s)), "11 24 2");
+  EXPECT_EQ(look_at(Cell{2, 2}), "13 0 2");
+  // g, h, x; the anchor's look (mode 0 or 1), owner, e1, e2; five looks from
+  // the anchor (colours and choice), one of middle 3, two in mode 2.
+  EXPECT_EQ(draws_between(start, wd.rng.state),
+            3 + look_draws(2, false) + OWNER_DRAWS + 2 + 5 * 3 + look_draws(3, false) + 2 * look_draws(2));
 }
 
 TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
@@ -165,7 +175,6 @@ TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
     for (int i = 0; i < 4; ++i) r.next();
     if (r.next() % 6 == 1 && r.next() % 6 != 1) break;
   }
-  Doubles d;
   World wd = lots();
   wd.rng.state = seed;
   GameRng r{seed};
@@ -178,7 +187,7 @@ TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
   const std::int32_t a = static_cast<std::int32_t>(g & 4) + (shape == 2 || shape == 3 ? 2 : 0);
   EXPECT_EQ(bc::group1(wd, BLOCK, 120), bc::ring_at(a));
   const std::uint8_t size = shape == 2 || shape == 4 || shape == 5 ? 3 : 2;
-  EXPECT_EQ(log()[0].substr(0, cat("look 3 120 ", size).size()), cat("look 3 120 ", size));
+  EXPECT_EQ(look_of(at(wd, bc::ring_at(a).first, bc::ring_at(a).second)), cat("3 120 ", size));
   EXPECT_EQ(parts_of(wd, bc::ring_at(a)).size(), 8u);
 }
 
@@ -208,21 +217,34 @@ TEST(LotGroup1, RingPartDescriptors) {
 }
 
 TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
-  Doubles d;
-  World wd = lots();
   bc::FreedTiles marks{};
   marks.fill(1);
   marks[5 * 1 + 1] = 2;  // (1, 1) is not a part
-  GameRng r{wd.rng.state};
-  const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
-  const Cell anchor = anchors[r.next() & 3];
-  const std::uint32_t m = r.next() & 1;
-  EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
-  EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
-  EXPECT_EQ(logged("look 11 5 2 ").size(), 3u);  // corners (3, 1), (1, 3), (3, 3)
-  EXPECT_EQ(logged(cat("look 3 68 2 ", m)).size(), 5u);  // the anchor and four middle cells
+  for (const std::uint32_t mode : {0u, 1u}) {
+    World wd = lots();
+    wd.assets->look_sequences[0].lists[1] = {2};  // mode 1 adds the word 2 before the last
+    while ((GameRng{advanced(wd.rng.state, 1)}.next() & 1) != mode) wd.rng.next();  // the second draw's mode
+    GameRng r{wd.rng.state};
+    const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
+    const Cell anchor = anchors[r.next() & 3];
+    const std::uint32_t start = wd.rng.state;
+    EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
+    EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
+    // The corners (3, 1), (1, 3), (3, 3) take offset 5; the anchor and the
+    // middle cells the record's look; all in the drawn mode.
+    for (const Cell& c : {Cell{3, 1}, Cell{1, 3}, Cell{3, 3}}) EXPECT_EQ(look_of(at(wd, c.first, c.second)), "11 5 2");
+    for (const Cell& c : {Cell{2, 1}, Cell{1, 2}, Cell{2, 2}, Cell{3, 2}, Cell{2, 3}})
+      EXPECT_EQ(look_of(at(wd, c.first, c.second)), "3 68 2");
+    for (std::uint32_t c : {7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) {
+      const auto& words = wd.game.city.blocks[BLOCK].tiles[c].base.path_words;
+      EXPECT_EQ(std::count(words.begin(), words.end(), 2), mode) << c;
+    }
+    // The anchor and mode draws, the anchor's look (mode 1: two more) and
+    // owner, e1, e2; the parts copy its words.
+    EXPECT_EQ(draws_between(start, wd.rng.state), 2 + look_draws(2, false) + 2 * mode + OWNER_DRAWS + 2 + 7 * 3)
+        << mode;
+  }
 
-  Doubles d2;
   World other = lots();
   const World before = other;
   EXPECT_EQ(bc::big8(other, BLOCK, 69, marks), std::nullopt);
@@ -234,16 +256,18 @@ TEST(LotShop3, PartsAndAnchors) {
     std::uint8_t kind;
     std::int32_t first, step;
     std::optional<Cell> anchor;
-    std::vector<std::string> looks;  // after the anchor's
+    std::vector<std::string> looks;  // of the three cells from the first
+    std::size_t draws;
   };
+  // Kinds 15 and 95 draw fresh looks for the parts; the others copy the anchor's words.
+  const std::size_t anchor_draws = 1 + look_draws(2, false) + OWNER_DRAWS + 2;
   const std::vector<Case> cases = {
-      {15, 0, 1, Cell{1, 1}, {"look 11 27 2 ", "look 11 26 2 "}},
-      {95, 6, -1, Cell{1, 3}, {"look 11 29 2 ", "look 11 28 2 "}},
-      {4, 2, 1, Cell{3, 2}, {"look 11 17 2 ", "look 11 17 2 "}},
-      {3, 0, 1, std::nullopt, {}},
+      {15, 0, 1, Cell{1, 1}, {"3 15 2", "11 27 2", "11 26 2"}, anchor_draws + 2 * look_draws(2, false)},
+      {95, 6, -1, Cell{1, 3}, {"3 95 2", "11 29 2", "11 28 2"}, anchor_draws + 2 * look_draws(2, false)},
+      {4, 2, 1, Cell{3, 2}, {"11 17 2", "3 4 2", "11 17 2"}, anchor_draws + 2 * 3},
+      {3, 0, 1, std::nullopt, {}, 0},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = lots();
     const std::uint32_t start = wd.rng.state;
     EXPECT_EQ(bc::shop_row(wd, BLOCK, c.first, c.step, c.kind), c.anchor) << int(c.kind);
@@ -251,15 +275,16 @@ TEST(LotShop3, PartsAndAnchors) {
       EXPECT_EQ(wd.rng.state, start);
       continue;
     }
-    const auto looks = logged("look 11 ");
-    ASSERT_EQ(looks.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(looks[i].substr(0, c.looks[i].size()), c.looks[i]);
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const Cell cell = bc::ring_at(c.first + i * c.step);
+      EXPECT_EQ(look_of(at(wd, cell.first, cell.second)), c.looks[static_cast<std::size_t>(i)]) << int(c.kind);
+    }
+    EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << int(c.kind);
     EXPECT_EQ(parts_of(wd, *c.anchor).size(), 2u);
   }
 }
 
 TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
-  Doubles d;
   World wd = lots();
   wd.game.economy.businesses.resize(100);
   auto kit = sim::people::spawn::person_kit(wd);
@@ -267,7 +292,8 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   const auto views = wd.assets->views();
   const std::uint32_t start = wd.rng.state;
   bc::setup_anchor(wd, *kit, views, BLOCK, Cell{2, 1}, 120, 2, 0);
-  EXPECT_EQ(draws_between(start, wd.rng.state), 1u + 2 + 2);
+  // The look, the owner, e1 and e2.
+  EXPECT_EQ(draws_between(start, wd.rng.state), look_draws(2, false) + OWNER_DRAWS + 2);
   const auto& t = at(wd, 2, 1);
   const auto& k3 = std::get<city::body::Kind3>(t.body).k3;
   EXPECT_EQ(k3.cash, 0u);
@@ -275,7 +301,7 @@ TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
   EXPECT_EQ(k3.business, 120);
   EXPECT_EQ(t.a, -1);
   EXPECT_EQ(t.kind, 3);
-  EXPECT_EQ(logged("actor_init ").size(), 1u);
+  EXPECT_EQ(look_of(t), "3 120 2");
   EXPECT_TRUE(controller_of(wd, BLOCK, 7).has_value());
 }
 
@@ -288,7 +314,6 @@ TEST(AddOwner, NeedsAnActorToCopy) {
 }
 
 TEST(Charity, OneTileBusinessWithItsOwner) {
-  Doubles d;
   World wd = lots();
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   EXPECT_EQ(bc::charity(wd, BLOCK, 7), 1);
@@ -298,7 +323,8 @@ TEST(Charity, OneTileBusinessWithItsOwner) {
   const auto& k7 = std::get<city::body::Kind7>(t.body);
   EXPECT_EQ(k7.building.bits_40_lo, 0x3C);
   EXPECT_EQ(k7.v_44[1], 999u);
-  EXPECT_EQ(logged("look 7 0 2 2").size(), 1u);
+  EXPECT_EQ(look_of(t), "7 0 2");
+  EXPECT_TRUE(controller_of(wd, BLOCK, 7).has_value());
   wd.assets.reset();
   EXPECT_EQ(bc::charity(wd, BLOCK, 8), 2);
 }
@@ -327,6 +353,7 @@ TEST(BlockTypeTail, Codes) {
 TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
   World wd = lots();
   auto& a = *wd.assets;
+  a = {};
   a.look_starts = {0, 0, 0, 1};
   a.look_records.resize(3);
   a.look_records[1].first = 500;
@@ -369,13 +396,15 @@ TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
   ASSERT_TRUE(bc::look_from(views, out, 3, 1, 2, 1, anchor, rng));
   EXPECT_EQ(draws_between(9, rng.state), 4u);
   EXPECT_EQ(out.steps, (std::vector<std::uint8_t>{0, 2, 4, 6, 7}));
-  // Too short an anchor: the fresh look's draws only.
-  Doubles d;
-  nb::Look fresh, short_anchor;
+  // Too short an anchor: a fresh look of the same class, offset, middle and mode.
+  nb::Look fresh, short_anchor, direct;
   short_anchor.words = {1, 2, 3};
-  GameRng rng2{9};
+  GameRng rng2{9}, rng3{9};
   bc::look_from(views, fresh, 3, 1, 2, 1, short_anchor, rng2);
-  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 1 2 1"}));
+  nb::look_generate(views, direct, 3, 1, 2, 1, rng3);
+  EXPECT_EQ(fresh, direct);
+  EXPECT_EQ(rng2.state, rng3.state);
+  EXPECT_EQ(draws_between(9, rng2.state), 8u);  // colours, choice, two middle words, the mode-1 three
 }
 
 TEST(ControllerMove, ByClass) {
@@ -569,13 +598,11 @@ TEST(Construct, RefusalsChangeNothing) {
        }},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     c.setup(wd);
     const World before = wd;
     EXPECT_EQ(bc::construct(wd, c.x, c.y, c.kind, c.sub), (bc::ConstructResult{bc::Answer::Refused, 0, 0})) << c.name;
     expect_unchanged(wd, before, c.name);
-    EXPECT_TRUE(log().empty()) << c.name;
   }
 }
 
@@ -609,13 +636,11 @@ TEST(Construct, DivergedChangesNothing) {
       {"whole block without game assets", 7, 3, 124, no_assets},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     c.setup(wd);
     const World before = wd;
     EXPECT_EQ(build(wd, c.cell, c.kind, c.sub).answer, bc::Answer::Diverged) << c.name;
     expect_unchanged(wd, before, c.name);
-    EXPECT_TRUE(log().empty()) << c.name;
   }
 }
 
@@ -629,14 +654,14 @@ TEST(Construct, IllegalBusiness) {
     std::uint32_t draws;
   };
   const std::vector<Case> cases = {
-      {"first set-up", 3, true, 0x04, 0, 9, 0xC4, 4, 1, 33, 2},
-      {"state 3 masks the sprite words", 3, true, 0x00, 3, 9, 0xC0, 4, 0x07, 33, 2},
-      {"already set up", 3, true, 0x80, 2, 9, 0x80, 2, 9, 33, 2},
-      {"beyond the illegal records", 20, true, 0x00, 0, 9, 0xC0, 4, 1, 0, 2},
+      // The income draw, then a look of class 13 that is dropped.
+      {"first set-up", 3, true, 0x04, 0, 9, 0xC4, 4, 1, 33, 1 + look_draws(2)},
+      {"state 3 masks the sprite words", 3, true, 0x00, 3, 9, 0xC0, 4, 0x07, 33, 1 + look_draws(2)},
+      {"already set up", 3, true, 0x80, 2, 9, 0x80, 2, 9, 33, 1 + look_draws(2)},
+      {"beyond the illegal records", 20, true, 0x00, 0, 9, 0xC0, 4, 1, 0, 1 + look_draws(2)},
       {"without game assets", 3, false, 0x00, 0, 9, 0xC0, 4, 1, 33, 1},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     if (!c.assets) wd.assets.reset();
     {
@@ -654,7 +679,6 @@ TEST(Construct, IllegalBusiness) {
     const std::uint32_t d0 = GameRng{start}.next();
     ASSERT_EQ(build(wd, 7, 2, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
     EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
-    EXPECT_EQ(logged("look 13 0 2 2").size(), c.assets ? 1u : 0u) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 2) << c.name;
     EXPECT_EQ(t.base.b_7, 2) << c.name;
@@ -679,7 +703,6 @@ TEST(Construct, IllegalBusiness) {
 }
 
 TEST(Construct, BlockFillingBuilding) {
-  Doubles d;
   World wd = classed();
   wd.game.city.blocks.get_mut(BLOCK)->land_value = 0xF0;
   wd.gang_slots.resize(1);
@@ -690,8 +713,7 @@ TEST(Construct, BlockFillingBuilding) {
   const auto r = build(wd, 7, 6, 0);
   ASSERT_EQ(r.answer, bc::Answer::Built);
   EXPECT_EQ(r.block, BLOCK);
-  EXPECT_EQ(draws_between(start, wd.rng.state), 9u);
-  EXPECT_EQ(logged("look 6 0 2 2").size(), 9u);
+  EXPECT_EQ(draws_between(start, wd.rng.state), 9 * look_draws(2));
   EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 10u);
   EXPECT_EQ(wd.game.economy.businesses[146].v_25, held + 64);
   EXPECT_TRUE(wd.gang_slots[0].tiles.tiles_1dc.empty());
@@ -699,7 +721,8 @@ TEST(Construct, BlockFillingBuilding) {
     const auto& t = wd.game.city.blocks[BLOCK].tiles[c];
     EXPECT_EQ(t.kind, 6) << c;
     EXPECT_EQ(t.a, -1) << c;
-    EXPECT_EQ(t.base.path_c, 40) << c;
+    EXPECT_EQ(look_of(t), "6 0 2") << c;
+    EXPECT_EQ(t.base.path_c, 1200) << c;
     ASSERT_TRUE(std::holds_alternative<city::body::Kind6>(t.body)) << c;
     const auto& b = std::get<city::body::Kind6>(t.body).building;
     EXPECT_EQ(b.bits_40_lo, 0xFC) << c;
@@ -722,14 +745,16 @@ TEST(Construct, Kind7Business) {
     bool person;
   };
   const std::vector<Case> cases = {
-      {"owner made, block type drawn", 0, 0, true, 1 + 1 + 2, true},
-      {"owner made, business block kept", 0, 16, true, 1 + 2, true},
-      {"no owner for the family's others", 1, 16, true, 1, false},
-      {"owner drawn without an actor to copy", 0, 16, false, 1 + 2, false},
+      // The block type's draw, the dropped look's three (class 7 at the
+      // kind, mode 2), the owner's.
+      {"owner made, block type drawn", 0, 0, true, 1 + 3 + OWNER_DRAWS, true},
+      {"owner made, business block kept", 0, 16, true, 3 + OWNER_DRAWS, true},
+      {"no owner for the family's others", 1, 16, true, 3, false},
+      {"owner drawn without an actor to copy", 0, 16, false, 3 + OWNER_DRAWS, false},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
+    *wd.assets = {};
     wd.assets->look_starts.assign(8, 0);
     wd.assets->look_starts[7] = 2;
     wd.assets->look_records.resize(5);
@@ -743,8 +768,6 @@ TEST(Construct, Kind7Business) {
     ASSERT_EQ(build(wd, 7, 7, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
     EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
     EXPECT_EQ(wd.objects.size(), objects + (c.person ? 1 : 0)) << c.name;
-    EXPECT_EQ(logged("actor_init ").size(), c.sub == 0 ? 1u : 0u) << c.name;
-    EXPECT_EQ(logged(cat("look 7 ", c.sub, " 2 2")).size(), 1u) << c.name;
     EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.block_type ? c.block_type : 15 + (first & 3)) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 7) << c.name;
@@ -762,24 +785,22 @@ TEST(Construct, OneTileBusiness) {
   struct Case {
     std::uint8_t kind;
     std::uint32_t block_type, want_type;
-    std::uint32_t draws;  // after the look, the owner's two and the share's two
+    std::uint32_t draws;  // after the look, the owner's and the share's two
   };
   // Kind 31 takes its own block type; others keep a business block's.
   const std::vector<Case> cases = {{10, 16, 16, 0}, {31, 16, 49, 0}, {10, 3, 0, 1}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 1;
     wd.game.city.blocks.get_mut(BLOCK)->block_type = c.block_type;
     sim::map::tile_controller::tile_mut(wd, BLOCK, 7).b = 2;
     const std::uint32_t start = wd.rng.state;
     GameRng r{start};
-    for (int i = 0; i < 3; ++i) r.next();
+    for (std::size_t i = 0; i < look_draws(2) + OWNER_DRAWS; ++i) r.next();
     const std::uint32_t d1 = r.next(), d2 = r.next(), type_draw = r.next();
     const auto objects = wd.objects.size();
     ASSERT_EQ(build(wd, 7, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << int(c.kind);
-    EXPECT_EQ(draws_between(start, wd.rng.state), 5 + c.draws) << int(c.kind);
-    EXPECT_EQ(logged(cat("look 3 ", c.kind, " 2 2")).size(), 1u);
+    EXPECT_EQ(draws_between(start, wd.rng.state), look_draws(2) + OWNER_DRAWS + 2 + c.draws) << int(c.kind);
     EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.want_type ? c.want_type : 15 + (type_draw & 3));
     EXPECT_EQ(wd.objects.size(), objects + 1);
     EXPECT_EQ(wd.game.economy.businesses[c.kind].v_25, 128u + 64);
@@ -787,6 +808,7 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(t.kind, 3);
     EXPECT_EQ(t.a, -1);
     EXPECT_EQ(t.b, 2);
+    EXPECT_EQ(t.base.path_c, 600 + c.kind);  // the record's look number
     const auto& body = std::get<city::body::Kind3>(t.body);
     const std::uint32_t share = 10 + d1 % 81;
     EXPECT_EQ(body.building.works_weeks, static_cast<std::uint8_t>(200 + c.kind));
@@ -801,7 +823,6 @@ TEST(Construct, OneTileBusiness) {
 }
 
 TEST(Construct, OtherLotSizesOnlyTypeTheBlock) {
-  Doubles d;
   World wd = classed();
   wd.game.economy.businesses[10].raw_07[4] = 2;
   wd.game.city.blocks.get_mut(BLOCK)->block_type = 3;
@@ -830,7 +851,6 @@ TEST(Construct, ShopRows) {
       {4, 12, std::nullopt, {}},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = 3;
     wd.game.city.blocks.get_mut(BLOCK)->block_type = 16;
@@ -857,7 +877,6 @@ TEST(Construct, LargeLots) {
   };
   const std::vector<Case> cases = {{67, 8, 12, 17, 50}, {67, 9, 12, 12, 50}, {31, 8, 7, 7, 49}, {68, 9, 6, 6, 55}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed();
     wd.game.economy.businesses[c.kind].raw_07[4] = c.size;
     auto& centre = sim::map::tile_controller::tile_mut(wd, BLOCK, 12);
@@ -886,8 +905,8 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
   };
   const std::vector<Case> cases = {{124, false, 9}, {124, true, 9}, {139, false, 7}, {142, true, 4}, {120, false, 0}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = classed(10, 1);
+    wd.assets->people_looks = kit_fx::assets(64).people_looks;  // for the dock group's people
     wd.faults.set("QZ5", c.fix);
     // Block 3 of a city ten blocks wide, ordered on cell 7.
     const auto r = bc::construct(wd, 17, 1, 3, c.kind);
@@ -905,29 +924,39 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
         EXPECT_EQ(base.b_4.v, c.fix ? 15 + col : 17) << name;
         EXPECT_EQ(base.b_5.v, c.fix ? row : 16) << name;
       }
-    // The anchor's controller, its owner, is moved to the anchor's
-    // position words and offered a dock group.
-    const auto moves = logged("move ");
-    ASSERT_EQ(moves.size(), 1u) << name;
-    EXPECT_EQ(logged("dock 3 ").size(), 1u) << name;
-    std::uint32_t anchors = 0;
+    std::vector<std::uint32_t> anchors;
     for (std::uint32_t cell : {6u, 7u, 8u, 11u, 13u, 16u, 17u, 18u}) {
       const auto& t = b.tiles[cell];
       if (t.kind != 3 || t.a != -1) continue;
-      ++anchors;
+      anchors.push_back(cell);
       EXPECT_EQ(std::get<city::body::Kind3>(t.body).building.works_weeks, static_cast<std::uint8_t>(200 + c.kind)) << name;
     }
-    EXPECT_EQ(anchors, 1u) << name;
+    ASSERT_EQ(anchors.size(), 1u) << name;
+    // The anchor's controller, its owner, is moved to the anchor's position
+    // words and offered a dock group, which a block of type 7 takes.
+    const auto& base = b.tiles[anchors[0]].base;
+    const o::Pos words{static_cast<std::int16_t>(base.b_4.v), static_cast<std::int16_t>(base.b_5.v), 48, 48};
+    const auto owner = controller_of(wd, 3, anchors[0]);
+    ASSERT_TRUE(owner) << name;
+    EXPECT_EQ(actor(wd, *owner).base.pos, words) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_x.v, base.b_4.v) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_y.v, base.b_5.v) << name;
+    const auto& docks = wd.lists.rows[3];
+    ASSERT_EQ(docks.size(), b.block_type == 7 ? 1u : 0u) << name;
+    if (!docks.empty()) {
+      EXPECT_EQ(wd.obj(docks[0]).data.get<Class::DockGroup>()->pos, words) << name;
+    }
   }
 }
 
 TEST(Construct, WholeBlockWithoutAnOwnerMovesNothing) {
-  Doubles d;
   World wd = classed();
   wd.lists.rows[8].clear();
+  const auto objects = wd.objects.size();
   ASSERT_EQ(build(wd, 7, 3, 124).answer, bc::Answer::Built);
-  EXPECT_TRUE(logged("move ").empty());
-  EXPECT_TRUE(logged("dock ").empty());
+  EXPECT_EQ(wd.objects.size(), objects);  // no owner: nobody to move, no dock group
+  for (std::uint32_t cell : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u})
+    EXPECT_FALSE(controller_of(wd, BLOCK, cell).has_value()) << cell;
 }
 
 }  // namespace

@@ -63,7 +63,6 @@ TEST(BuildingRemove, RefusalsChangeNothing) {
       {"a street", 0, [](World&) {}},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = shop_row_world();
     c.edit(wd);
     const World before = wd;
@@ -78,7 +77,6 @@ TEST(BuildingRemove, RefusalsChangeNothing) {
 
 TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
   for (bool fix : {false, true}) {
-    Doubles d;
     World wd = shop_row_world();
     wd.faults.set("QZ12", fix);
     set_controller(wd, 0, 5, true, SQUAD);
@@ -116,7 +114,6 @@ TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
 }
 
 TEST(BuildingRemove, AKind6BuildingClearsEveryKind6TileAnchorLast) {
-  Doubles d;
   World wd = shop_row_world();
   wd.game.economy.group_starts[3] = 1;
   gf::business_held_mut(wd.game.economy.businesses[1]) = 96;
@@ -156,7 +153,6 @@ TEST(BuildingRemove, CountersGoDownToNoLessThan32) {
   // unsigned 16-bit one.
   for (const Case& c : {Case{9, 100, 36}, Case{9, 96, 32}, Case{9, 40, 32}, Case{9, 0xFFFFFF00, 32},
                         Case{2, 100, 36}, Case{2, 40000, 39936}, Case{2, 96, 32}}) {
-    Doubles d;
     World wd = shop_row_world();
     wd.game.economy.group_starts[7] = 3;
     auto& t = tile(wd, 3, 0);
@@ -182,7 +178,6 @@ TEST(BuildingRemove, CountersGoDownToNoLessThan32) {
 }
 
 TEST(BuildingRemove, TheWeekRemovesEachDestroyedBuildingOnce) {
-  Doubles d;
   World wd = shop_row_world();
   auto& t = tile(wd, 2, 24);
   city::body::Kind7 body;
@@ -213,7 +208,6 @@ const br::TileSteps LOGGING_STEPS{
     }};
 
 TEST(BuildingRemove, WeekTilesStepsEachAnchorOnceThenRemoves) {
-  Doubles d;
   World wd = shop_row_world();
   auto& t = tile(wd, 1, 3);
   t.kind = 2;
@@ -231,7 +225,6 @@ TEST(BuildingRemove, WeekTilesStepsEachAnchorOnceThenRemoves) {
 }
 
 TEST(BuildingRemove, WeekTilesSkipsTheStepOfAPartTile) {
-  Doubles d;
   World wd = shop_row_world();
   tile(wd, 0, 5).body = city::body::Kind3{};  // no longer destroyed
   steps_log().clear();

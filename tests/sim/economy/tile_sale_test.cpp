@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/support/kit_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 
 namespace {
@@ -58,7 +59,6 @@ TEST(TileSale, PriceOfABuilding) {
       {3, city::body::Kind3{}, 0x20, false, true, 300},  {2, city::body::Kind2{}, 0xF0, false, false, 1860},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = controller_world();
     land_rows(wd);
     wd.game.city.blocks.get_mut(0)->land_value = c.land;
@@ -70,7 +70,6 @@ TEST(TileSale, PriceOfABuilding) {
 }
 
 TEST(TileSale, LandPriceOfAMissingOrEmptyRowIsZeroAndTruncates) {
-  Doubles d;
   World wd = controller_world();
   wd.game.economy.table_c.rows = {{-7}, {}};
   wd.game.city.blocks.get_mut(0)->land_value = 0x00;
@@ -148,7 +147,6 @@ TEST(TileSale, EarningValue) {
       {"type 9 takes the land eight times", std::nullopt, {0, 0}, true, {50}, 0, 9, 2400},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = controller_world();
     business_economy(wd);
     wd.game.economy.label.bytes = c.percent;
@@ -167,7 +165,6 @@ TEST(TileSale, EarningValue) {
 }
 
 TEST(TileSale, EarningValueWithoutABusinessIsZeroAndWritesNothing) {
-  Doubles d;
   World wd = controller_world();
   business_economy(wd);
   set_kind(wd, 0, 6, 6, city::body::Kind6{});
@@ -196,7 +193,6 @@ TEST(TileSale, SellingByKindAndHolder) {
       {"a building of the gang's lieutenant, sold by another gang", 1, LIEUTENANT, GANG2, false},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = controller_world();
     land_rows(wd);
     set_kind(wd, 0, 6, c.kind, city::body::Kind6{});
@@ -214,7 +210,6 @@ TEST(TileSale, SellingByKindAndHolder) {
 }
 
 TEST(TileSale, ALegalBusinessGoesToANewOwner) {
-  Doubles d;
   World wd = controller_world();
   business_economy(wd);
   set_kind(wd, 0, 6, 3, business_body(0));
@@ -226,20 +221,30 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
   proto.bits_24.v.assign(13, 0);
   const ObjId first = wd.add_object(Class::Actor, w::object::ObjData(proto));
   wd.lists.rows[8] = {SQUAD, first};
-  wd.assets.emplace();
+  wd.assets = kit_fx::assets(0);
+  wd.assets->face_variants[1] = {4, 8, 2, 8};
   number_constants(wd);
+  for (auto& pair : wd.names_used.slots.v)
+    for (auto& b : pair.v) b = formats::save::names_used::PairBitmap{4, 2, {0}};
   wd.person_counter = 40;
   wd.record_shift = 1;
   set_controller(wd, 0, 6, true, SQUAD);
   wd.obj_mut(GANG2).data.get<Class::Gang>()->cash = 100;
   ASSERT_EQ(wd.gang_slots[2].tiles.tiles_1dc.size(), 1u);
-  log().clear();
+  // The owner drawn from state 4 with constants 37, 36, 11, 10 and 63, the
+  // gangs' grid flags, the person counter and the world's face grids.
+  const auto pool = sim::people::spawn::name_pool(wd);
+  auto faces = pool;
+  std::uint32_t counter = 40;
+  sim::core::rng::GameRng rng{4};
+  sim::economy::new_business::ActorInit want;
+  sim::economy::new_business::actor_init(want, {1037, 1036, 1011, 1010, 1063}, faces, wd.assets->views(), 65536,
+                                         counter, rng);
   wd.rng.state = 4;
   const auto [sold, amount] = gang_sell_property(wd, GANG2, 0, 6);
   const Sale s{sold, amount};
   ASSERT_TRUE(s.sold);
-  EXPECT_EQ(wd.rng.state, advanced(4, 2));  // actor_init's draws
-  EXPECT_EQ(logged("actor_init"), (std::vector<std::string>{"actor_init 1037 1063 flags 65536"}));
+  EXPECT_EQ(wd.rng.state, advanced(4, OWNER_DRAWS));
   const auto owner = controller_of(wd, 0, 6);
   ASSERT_TRUE(owner);
   EXPECT_EQ(wd.obj(*owner).cls, Class::Actor);
@@ -250,9 +255,14 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
   EXPECT_EQ(a.bits_24b, 0);
   EXPECT_EQ(a.game_id, 40u);
   EXPECT_EQ(wd.person_counter, 41u);
-  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{63, 3, 7, 1, 7, 0, 0, 0, 0, 0, 0, 1, 15}));
+  p::Actor drawn = a;
+  sim::economy::tile_sale::write_owner(drawn, want, 1);
+  EXPECT_TRUE(a == drawn);
+  EXPECT_NE(a.bits_24.v, proto.bits_24.v);
   EXPECT_EQ(wd.lists.rows[8].back(), *owner);
-  EXPECT_EQ(wd.names_used.slots[0][1].data, (std::vector<std::uint8_t>{0x40}));
+  // The face taken is marked in the world's grids.
+  EXPECT_EQ(sim::people::spawn::name_pool(wd), faces);
+  EXPECT_NE(faces, pool);
   // The new owner, an acting person, is another kind of controller: it pays the cost.
   EXPECT_EQ(s.amount, (10 + (726 - 65) * 2) * 3);
   EXPECT_EQ(wd.obj(GANG2).data.get<Class::Gang>()->cash, 100u + s.amount);
@@ -262,7 +272,6 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
 }
 
 TEST(TileSale, ALegalSaleWithoutKitOrTemplate) {
-  Doubles d;
   World wd = controller_world();
   business_economy(wd);
   set_kind(wd, 0, 6, 3, business_body(0));
@@ -275,7 +284,7 @@ TEST(TileSale, ALegalSaleWithoutKitOrTemplate) {
   ASSERT_TRUE(owner);
   EXPECT_EQ(actor(wd, *owner).game_id, 7u);  // no kit: the counter gives the id
   EXPECT_EQ(wd.person_counter, 8u);
-  EXPECT_TRUE(logged("actor_init").empty());
+  EXPECT_EQ(wd.rng.state, World{}.rng.state);  // nothing drawn
 
   wd.lists.rows[8].clear();
   set_controller(wd, 0, 6, true, SQUAD);
@@ -286,7 +295,6 @@ TEST(TileSale, ALegalSaleWithoutKitOrTemplate) {
 }
 
 TEST(TileSale, PropertyFlagsWeek) {
-  Doubles d;
   World wd = controller_world();
   land_rows(wd);
   // Every tile of block 0 holds an open kind-1 building.

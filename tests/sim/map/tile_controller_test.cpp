@@ -41,7 +41,6 @@ int known_by(const World& wd, std::uint32_t block, std::uint32_t tile) {
 }
 
 TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
-  Doubles d;
   World wd = controller_world();
   EXPECT_EQ(wd.tile_links.size(), 0u);
   EXPECT_EQ(set_controller(wd, 0, 6, true, LIEUTENANT), 1);
@@ -62,7 +61,6 @@ TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
 }
 
 TEST(TileController, HandingFromALieutenantToAnotherGang) {
-  Doubles d;
   World wd = controller_world();
   set_controller(wd, 0, 6, true, LIEUTENANT);
   EXPECT_EQ(set_controller(wd, 0, 6, true, GANG2), 1);
@@ -86,7 +84,6 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
 // knows stays known), the new gang knows both; the tile's business states
 // and attack marks start again.
 TEST(TileController, HandingOverBetweenWideGangs) {
-  Doubles d;
   World wd = wide_world();
   set_controller(wd, 0, 6, true, LIEUTENANT);
   EXPECT_EQ(known_by(wd, 0, 6), 1 << 1);
@@ -105,7 +102,6 @@ TEST(TileController, HandingOverBetweenWideGangs) {
 
 TEST(TileController, AnOwnerOfTheSameGangStays) {
   for (const bool wide : {false, true}) {
-    Doubles d;
     World wd = wide ? wide_world() : controller_world();
     set_owner(wd, 0, 6, true, GANG2);
     set_controller(wd, 0, 6, true, SQUAD);
@@ -120,7 +116,6 @@ TEST(TileController, AnOwnerOfTheSameGangStays) {
 
 TEST(TileController, TheBlockCentreIsMarkedThroughItsVirtualTile) {
   for (const bool wide : {false, true}) {
-    Doubles d;
     World wd = wide ? wide_world() : controller_world();
     auto& centre = city_fx::tile(wd, 7, 2);  // block 1's centre, a part of its tile 1
     centre.a = 1;
@@ -135,7 +130,6 @@ TEST(TileController, TheBlockCentreIsMarkedThroughItsVirtualTile) {
 }
 
 TEST(TileController, NoChangeMakesNoStamp) {
-  Doubles d;
   World wd = controller_world();
   EXPECT_EQ(set_controller(wd, 0, 6, false, 0), 0);
   set_controller(wd, 0, 6, true, GANG1);
@@ -146,7 +140,6 @@ TEST(TileController, NoChangeMakesNoStamp) {
 }
 
 TEST(TileController, ClearingLeavesAFreeBuilding) {
-  Doubles d;
   World wd = controller_world();
   set_controller(wd, 0, 6, true, GANG1);
   EXPECT_EQ(set_controller(wd, 0, 6, false, 0), 1);
@@ -164,7 +157,6 @@ TEST(TileController, ClearingLeavesAFreeBuilding) {
 TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
   // Six slots: the wide slots 4 and 5 learn it too.
   for (Class c : {Class::CityPerson, Class::Mayor, Class::PoliceHead, Class::FbiHead}) {
-    Doubles d;
     World wd = controller_world(6);
     set_owner(wd, 0, 6, true, GANG1);
     const ObjId who = wd.add_object(c, world_data(c));
@@ -177,7 +169,6 @@ TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
 }
 
 TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
-  Doubles d;
   World wd = controller_world();
   auto& t = city_fx::tile(wd, 6, 1);  // block 1, tile 6: anchored at (5, 0)
   t.base.b_4 = 5;
@@ -197,7 +188,6 @@ TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
 // gang keeps its facts except on the tiles the ended gang owned, whose
 // facts go with the owner.
 TEST(TileController, EndOfAWideGangForgetsEveryTile) {
-  Doubles d;
   World wd = wide_world();
   set_owner(wd, 0, 6, true, GANG1);
   set_owner(wd, 3, 9, true, GANG1);
@@ -230,7 +220,6 @@ TEST(TileController, PresenceCountersByGangSlot) {
   const Case cases[] = {{4, 4, -1, 1, 0}, {4, 5, -1, 0, 1}, {4, 6, -1, 0, 0}, {6, 4, 4, 0, 0}, {6, 5, 5, 0, 0},
                         {4, 1, 1, 0, 0}};
   for (const auto& c : cases) {
-    Doubles d;
     World wd = controller_world(c.slots);
     const ObjId gang = wd.add_object(Class::Gang, w::object::ObjData(gang_record(c.g, 2, 2)));
     set_owner(wd, 0, 6, true, gang);
@@ -268,7 +257,6 @@ TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
       {{-3, 8, 10, 20}, std::nullopt, 0xFD},  // off the map: he stays
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = controller_world();
     wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = c.hq;
     set_controller(wd, 0, 6, true, LIEUTENANT);
@@ -282,12 +270,11 @@ TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
 }
 
 TEST(TileController, GiveBusinessOffTheMapDoesNothing) {
-  Doubles d;
   World wd = controller_world();
   const auto generation = wd.game.city.blocks.generation();
   for (auto [x, y] : {std::pair<std::int16_t, std::int16_t>{-1, 0}, {0, -1}, {10, 0}, {0, 10}})
     EXPECT_EQ(give_business(wd, x, y, GANG1), 0);
-  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(wd.rng.state, controller_world().rng.state);
   EXPECT_EQ(wd.game.city.blocks.generation(), generation);
   EXPECT_EQ(give_business(wd, 6, 7, GANG1), 1);
   EXPECT_EQ(controller_of(wd, 3, 11), GANG1);
@@ -302,7 +289,6 @@ TEST(TileController, GiveBusinessOffTheMapDoesNothing) {
 }
 
 TEST(TileController, EndOfAGang) {
-  Doubles d;
   World wd = controller_world();
   set_controller(wd, 0, 6, true, GANG1);       // the gang itself
   set_controller(wd, 1, 7, true, LIEUTENANT);  // one of its people
@@ -324,7 +310,6 @@ TEST(TileController, EndOfAGang) {
 }
 
 TEST(TileControllerDeath, AnOwnerThatIsNoGangStops) {
-  Doubles d;
   World wd = controller_world();
   link_of(wd, 0, 6).owner = w::object::To{HOOD};
   EXPECT_DEATH(set_owner(wd, 0, 6, false, 0), "not a gang object");

@@ -121,7 +121,6 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
 }
 
 TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
-  Doubles d;
   World wd = people_world();
   wd.order_serial = 500;
   wd.saved_layout = true;
@@ -159,7 +158,6 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
 }
 
 TEST(Spawn, WithoutAssetsNothingIsMadeOrDrawn) {
-  Doubles d;
   World wd = city_fx::city_of(2, 2);
   wd.rng.state = 5;
   EXPECT_TRUE(sim::people::spawn::create_civilians(wd, 4).empty());
@@ -167,11 +165,9 @@ TEST(Spawn, WithoutAssetsNothingIsMadeOrDrawn) {
   EXPECT_FALSE(sim::people::spawn::create_judge(wd));
   EXPECT_FALSE(sim::people::spawn::create_attorney(wd));
   EXPECT_EQ(wd.rng.state, 5u);
-  EXPECT_TRUE(log().empty());
 }
 
 TEST(Spawn, ZeroCiviliansStillWriteTheKitBack) {
-  Doubles d;
   World wd = people_world();
   wd.names_used.slots[0][0].data = {1, 2};
   EXPECT_TRUE(sim::people::spawn::create_civilians(wd, 0).empty());
@@ -202,7 +198,6 @@ TEST(Spawn, InformerKindAndFearRows) {
       {{0, 1, 2}, 3, std::nullopt},
   };
   for (const auto& c : cases) {
-    Doubles d;
     World wd = with_informers(c.taken);
     World twin = wd;
     const auto init = inits_on(twin, 36, 1);
@@ -240,7 +235,6 @@ std::uint32_t start_ending_on(const World& wd, std::uint32_t after) {
 }
 
 TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
-  Doubles d;
   World wd = people_world();
   wd.saved_layout = true;
   // Four gangs, headquartered at (1 + 5g, 1); gang 2's headquarters has no door.

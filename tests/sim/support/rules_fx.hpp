@@ -1,7 +1,7 @@
 #pragma once
-// Recording doubles of the calls the city rules make into code that is not
-// built yet, and small worlds for their tests. Every double that draws
-// makes a fixed number of draws; each call is written to the log.
+// Small worlds for the city rules' tests: look records whose words tell each
+// look, a controller world, records and people.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "city_fx.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/building_remove.hpp"
@@ -31,11 +30,6 @@ using base::cat;
 using w::object::Class;
 using w::object::ObjId;
 
-inline std::vector<std::string>& log() {
-  thread_local std::vector<std::string> l;
-  return l;
-}
-
 // The generator's state after n draws from s.
 inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
   sim::core::rng::GameRng r{s};
@@ -43,131 +37,38 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
   return r.state;
 }
 
-// Settings the doubles read.
-struct Answers {
-  std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
-  bool shop3 = true;
-  bool owner = true;  // business_setup wants an owner
-  std::uint32_t look_words = 2;  // words of a drawn look (0: an empty look)
-};
-inline Answers& answers() {
-  thread_local Answers a;
-  return a;
+// The state one draw before s.
+inline std::uint32_t state_before_draw(std::uint32_t s) {
+  // The multiplier's inverse modulo 2^32.
+  std::uint32_t inv = sim::core::rng::MUL;
+  for (int i = 0; i < 5; ++i) inv *= 2 - sim::core::rng::MUL * inv;
+  return (s - sim::core::rng::ADD) * inv;
 }
 
-// Draws: actor_init 2, business_setup 2,
-// look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
-namespace fake {
+// Look records for the look classes 0 to 13: record 200 c + k is class c's
+// look at offset k, its first word the record's number, with one choice
+// whose lists give 1 for each middle word and 3 for the last. A drawn look
+// of middle n is (number, 1 n times, 3).
+inline void look_assets(w::assets::GameAssets& a) {
+  a.look_starts.clear();
+  for (std::uint32_t c = 0; c < 14; ++c) a.look_starts.push_back(200 * c);
+  a.look_records.assign(14 * 200, w::LookRecord{{0}, 0});
+  for (std::size_t i = 0; i < a.look_records.size(); ++i) a.look_records[i].first = static_cast<std::uint16_t>(i);
+  a.look_sequences.assign(1, w::LookSequence{{std::vector<std::uint16_t>{1}, {}, {3}}});
+}
+// Draws of a look of middle n drawn from look_assets: the mode's draw for
+// mode 2, two colours, the choice, the middle words and the last word.
+inline constexpr std::size_t look_draws(std::size_t middle, bool mode_2 = true) { return middle + 4 + mode_2; }
+// Draws of an owner (actor_init over blank face grids): the tick counter,
+// eight values, sex and face group, the face's cell and the body's five.
+inline constexpr std::size_t OWNER_DRAWS = 18;
 
-inline void lot_charity(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("charity ", b, " ", t)); }
-inline bool lot_shop3(w::World&, std::uint32_t b, std::uint8_t corner, std::int8_t dir, std::uint8_t rec) {
-  log().push_back(cat("shop3 ", b, " ", corner, " ", dir, " ", rec));
-  return answers().shop3;
-}
-inline void lot_big8(w::World&, std::uint32_t b, std::uint8_t rec, const sim::economy::building_construct::FreedTiles& f) {
-  std::string freed;
-  for (std::size_t i = 0; i < f.size(); ++i)
-    if (f[i]) freed += cat(" ", i);
-  log().push_back(cat("big8 ", b, " ", rec, freed));
-}
-inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
-  wd.rng.next();
-  log().push_back(cat("group1 ", b, " ", rec));
-}
-inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
-                                               const sim::economy::building_construct::FreedTiles&) {
-  wd.rng.next();
-  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].block_type, " land ", wd.game.city.blocks[b].land_value));
-  return answers().houses;
-}
-inline void controller_move(w::World&, ObjId id, std::int32_t x, std::int32_t y) {
-  log().push_back(cat("move ", id, " ", x, " ", y));
-}
-inline bool dock_group_opt(w::World&, std::uint32_t b, std::int32_t x, std::int32_t y, bool fix) {
-  log().push_back(cat("dock ", b, " ", x, " ", y, " ", fix));
-  return false;
-}
-
-inline bool look_generate(const w::assets::AssetViews&, sim::economy::new_business::Look& look, std::uint32_t cls,
-                          std::int32_t offset, std::uint32_t middle, std::uint8_t mode, sim::core::rng::GameRng& rng) {
-  rng.next();
-  log().push_back(cat("look ", cls, " ", offset, " ", middle, " ", mode));
-  look.words.assign(answers().look_words, static_cast<std::uint16_t>(cls));
-  look.steps.assign(answers().look_words, 9);
-  look.number = 40;
-  look.colour_1 = 41;
-  look.colour_2 = 42;
-  return true;
-}
-
-inline void actor_init(sim::economy::new_business::ActorInit& out, const sim::economy::new_business::OwnerSettings& s,
-                       std::span<sim::world::FaceSlot> faces, const w::assets::AssetViews&,
-                       std::uint32_t flags, std::uint32_t& counter, sim::core::rng::GameRng& rng) {
-  rng.next();
-  rng.next();
-  out.hostility = {31, 32, 33, 34};
-  out.fear = {35, 36, 37, 38};
-  out.attitude = {39, 40, 41, 42};
-  out.game_id = counter++;
-  out.body = 0x7FFF;
-  out.face = 3;
-  out.face_part = 4;
-  out.tick_counter = 5;
-  out.flags = 0x1F;
-  if (!faces.empty()) faces[0].used[1].data.assign(1, 0x40);
-  log().push_back(cat("actor_init ", s[0], " ", s[4], " flags ", flags));
-}
-
-inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::int32_t kind, std::uint32_t middle,
-                           std::uint8_t mode, bool without_owner, std::int32_t price, const w::assets::AssetViews& v,
-                           std::uint32_t flags, sim::economy::new_business::Look& look, w::assets::PersonKit& kit,
-                           sim::core::rng::GameRng& rng) {
-  fake::look_generate(v, look, 3, kind, middle, mode, rng);
-  rng.next();
-  out.owner = !without_owner && answers().owner;
-  if (out.owner) {
-    out.actor.game_id = kit.next_id++;
-    out.actor.face = 9;
-    out.actor.body = 0x1041;  // fields 1, 1, 0, 0, 1
-    out.actor.flags = 0x0B;   // sex 1, group 5
-  }
-  out.price = price / 2;
-  out.share = 50;
-  out.second = 100;
-  log().push_back(cat("setup ", kind, " ", middle, " ", mode, " ", without_owner, " ", price, " flags ", flags));
-}
-
-}  // namespace fake
-
-// Every double installed for the scope; the log and answers start fresh.
-struct Doubles {
-  template <class T, class F>
-  using Swap = base::TableSwap<T, F>;
-  using Lots = sim::economy::building_construct::LotBuilds;
-  using Draws = sim::economy::new_business::BusinessDraws;
-  Swap<Lots, decltype(Lots::lot_charity)> s17{&Lots::lot_charity, &fake::lot_charity};
-  Swap<Lots, decltype(Lots::lot_shop3)> s18{&Lots::lot_shop3, &fake::lot_shop3};
-  Swap<Lots, decltype(Lots::lot_big8)> s19{&Lots::lot_big8, &fake::lot_big8};
-  Swap<Lots, decltype(Lots::lot_group1)> s20{&Lots::lot_group1, &fake::lot_group1};
-  Swap<Lots, decltype(Lots::lot_houses)> s21{&Lots::lot_houses, &fake::lot_houses};
-  Swap<Lots, decltype(Lots::controller_move)> s22{&Lots::controller_move, &fake::controller_move};
-  Swap<Lots, decltype(Lots::dock_group_opt)> s23{&Lots::dock_group_opt, &fake::dock_group_opt};
-  Swap<Draws, decltype(Draws::look_generate)> s24{&Draws::look_generate, &fake::look_generate};
-  Swap<Draws, decltype(Draws::actor_init)> s25{&Draws::actor_init, &fake::actor_init};
-  Swap<Draws, decltype(Draws::business_setup)> s26{&Draws::business_setup, &fake::business_setup};
-
-  Doubles() {
-    log().clear();
-    answers() = Answers{};
-  }
-};
-
-// The log entries that begin with the prefix.
-inline std::vector<std::string> logged(std::string_view prefix) {
-  std::vector<std::string> out;
-  for (const auto& l : log())
-    if (l.rfind(prefix, 0) == 0) out.push_back(l);
-  return out;
+// A tile's look as "class offset middle" read from look_assets' words;
+// "none" without words.
+inline std::string look_of(const formats::save::city::Tile& t) {
+  const auto& words = t.base.path_words;
+  if (words.empty()) return "none";
+  return cat(words[0] / 200, " ", words[0] % 200, " ", std::count(words.begin(), words.end(), 1));
 }
 
 // Constant i holds 1000 + i.

@@ -81,7 +81,7 @@ void look_number(const world::assets::AssetViews& views, city::TileBase& base, s
 void drop_look(const world::assets::AssetViews& views, std::uint32_t look_class, std::int32_t offset,
                core::rng::GameRng& rng) {
   new_business::Look look;
-  new_business::business_draws().look_generate(views, look, look_class, offset, 2, 2, rng);
+  new_business::look_generate(views, look, look_class, offset, 2, 2, rng);
 }
 
 void set_block_type(World& w, std::uint32_t block, std::uint32_t type) {
@@ -128,7 +128,7 @@ ConstructResult block_filling(World& w, std::uint32_t block) {
     delete_old(w, tc::list_pos(w, block, c));
     const city::Building old = *buildings::building_of(tc::tile_at(w, block, c).body);
     new_business::Look look;
-    new_business::business_draws().look_generate(views, look, 6, 0, 2, 2, w.rng);
+    new_business::look_generate(views, look, 6, 0, 2, 2, w.rng);
     const std::uint8_t land = legal_week::bytes_land(w, block, c);
     auto& t = tc::tile_mut(w, block, c);
     if (!look.words.empty()) {
@@ -303,8 +303,8 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   if (id && *id < w.objects.size() && !w.is_dead(*id) && w.obj(*id).data.cls() != Class::Gang) {
     const auto& base = tc::tile_at(w, block, anchor_cell).base;
     const std::int32_t x = base.b_4.v, y = base.b_5.v;
-    lot_builds().controller_move(w, *id, x, y);
-    lot_builds().dock_group_opt(w, block, x, y, w.faults.qz4);
+    controller_move(w, *id, x, y);
+    dock_group_opt(w, block, x, y, w.faults.qz4);
   }
   finish(w, block, *anchor, weeks);
   return built(block, cell);

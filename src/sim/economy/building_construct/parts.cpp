@@ -64,7 +64,7 @@ bool look_from(const world::assets::AssetViews& views, new_business::Look& out, 
                core::rng::GameRng& rng) {
   const auto& w = anchor.words;
   if (w.size() < std::size_t{n} + 2)
-    return new_business::business_draws().look_generate(views, out, look_class, kind_offset, n, mode, rng);
+    return new_business::look_generate(views, out, look_class, kind_offset, n, mode, rng);
   const auto& a = views.assets;
   if (mode == 2) mode = static_cast<std::uint8_t>(rng.next() & 1);
   std::int64_t number = kind_offset;
@@ -107,7 +107,7 @@ new_business::ActorInit owner_draw(world::assets::PersonKit& kit, const world::a
   new_business::ActorInit owner;
   const new_business::OwnerSettings settings = {kit.consts_d[0], kit.consts_d[1], kit.consts_d[2], kit.consts_d[3],
                                                 kit.const_e};
-  new_business::business_draws().actor_init(owner, settings, kit.face_slots, views, kit.grid_flags(), kit.next_id, rng);
+  new_business::actor_init(owner, settings, kit.face_slots, views, kit.grid_flags(), kit.next_id, rng);
   return owner;
 }
 
@@ -146,7 +146,7 @@ new_business::Look setup_anchor(World& w, world::assets::PersonKit& kit, const w
     gf::business_held_mut(list[kind]) += 64;
   }
   new_business::Look look;
-  new_business::business_draws().look_generate(views, look, 3, kind, middle, mode, w.rng);
+  new_business::look_generate(views, look, 3, kind, middle, mode, w.rng);
   const auto owner = owner_draw(kit, views, w.rng);
   const std::uint32_t e1 = w.rng.next(), e2 = w.rng.next();
   city::Kind3 record = part_record();
@@ -167,7 +167,7 @@ void put_part(World& w, const world::assets::AssetViews& views, std::uint32_t bl
   new_business::Look look;
   const auto cls = static_cast<std::uint32_t>(part.look_class);
   if (part.how == LookHow::Fresh)
-    new_business::business_draws().look_generate(views, look, cls, part.offset, part.middle, part.mode, w.rng);
+    new_business::look_generate(views, look, cls, part.offset, part.middle, part.mode, w.rng);
   else if (part.how == LookHow::FromAnchor)
     look_from(views, look, cls, part.offset, part.middle, part.mode, anchor_look, w.rng);
   put_tile(w, block, at.first + 5u * at.second, look, anchor, part_record());

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/economy/new_business/actor_init.hpp"
 #include "sim/world/face_slot.hpp"
 #include "sim/core/rng.hpp"
@@ -68,23 +67,5 @@ inline constexpr std::array<std::uint8_t, 29> FACE_GROUPS = {0, 0, 8, 8, 9, 9, 1
 void business_setup(BusinessSetup& out, std::int32_t kind, std::uint32_t middle, std::uint8_t mode,
                     bool without_owner, std::int32_t price_base, const world::assets::AssetViews& views,
                     std::uint32_t head_flags, Look& look, world::assets::PersonKit& kit, core::rng::GameRng& rng);
-
-// The draws of looks and owners as the building and lot code makes them;
-// tests swap an entry to watch the draws.
-struct BusinessDraws {
-  bool (*look_generate)(const world::assets::AssetViews& views, Look& out, std::uint32_t look_class,
-                        std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, core::rng::GameRng& rng);
-  void (*actor_init)(ActorInit& out, const OwnerSettings& settings, std::span<world::FaceSlot> faces,
-                     const world::assets::AssetViews& body_tables, std::uint32_t head_flags, std::uint32_t& counter,
-                     core::rng::GameRng& rng);
-  void (*business_setup)(BusinessSetup& out, std::int32_t kind, std::uint32_t middle, std::uint8_t mode,
-                         bool without_owner, std::int32_t price_base, const world::assets::AssetViews& views,
-                         std::uint32_t head_flags, Look& look, world::assets::PersonKit& kit, core::rng::GameRng& rng);
-  static BusinessDraws standard() {
-    return BusinessDraws{&new_business::look_generate, &new_business::actor_init, &new_business::business_setup};
-  }
-};
-// This thread's draws.
-inline const BusinessDraws& business_draws() { return base::thread_table<BusinessDraws>(); }
 
 }  // namespace sim::economy::new_business
