@@ -41,7 +41,6 @@ struct EditFocus : ::testing::Test, card_fx::CardWorld {
     o.calls.mode_click = [this](Organiser&, session::Session&, std::uint8_t m) {
       calls.push_back("mode " + std::to_string(m));
     };
-    o.calls.lt_pages_tail = [](Organiser&, session::Session&) {};
   }
   money::BizPanel& panel() { return o.orders.ord.job_card->biz->panel; }
 };
