@@ -326,9 +326,9 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
     o.people.scroll = 0;
     if (lt_page) {
       if (o.people.skills == 1)
-        o.calls.show_skills(o, s);
+        people::show_skills(o, s);
       else
-        o.calls.show_squad(o, s);
+        people::show_squad(o, s);
     }
     if (lt != p && lt_page && (o.money.orders_view || o.orders.card_open)) {
       if (orders::new_order_open(o))
@@ -344,7 +344,7 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   if (orders::new_order_open(o))
     orders::order_prefer(o, p);
   else if (!o.orders.card_open)
-    o.calls.show_member(o, s);
+    people::show_member(o, s);
 }
 
 OrgOutcome act_btn(Organiser& o, session::Session& s, Act a, std::int32_t x, std::int32_t y) {

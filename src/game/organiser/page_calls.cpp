@@ -186,9 +186,6 @@ PageCalls PageCalls::standard() {
   c.pay_close = people::pay_close;
   c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
   c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
-  c.show_squad = [](Organiser& o, Sess& s) { people::show_squad(o, s); };
-  c.show_skills = [](Organiser& o, Sess& s) { people::show_skills(o, s); };
-  c.show_member = [](Organiser& o, Sess& s) { people::show_member(o, s); };
   c.act = people::act;
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;

@@ -174,9 +174,6 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&)> pay_close;
   std::function<std::optional<std::uint32_t>(Organiser&, Sess&)> card_lt;
   std::function<std::uint8_t(const Sess&, std::uint32_t)> slot_of;
-  std::function<void(Organiser&, Sess&)> show_squad;
-  std::function<void(Organiser&, Sess&)> show_skills;
-  std::function<void(Organiser&, Sess&)> show_member;
   std::function<OrgOutcome(Organiser&, Sess&, Act)> act;
   std::function<OrgOutcome(Organiser&, Sess&, Act, std::uint32_t)> act_person;
   std::function<void(Organiser&, Sess&, Act, std::optional<std::uint32_t>, const confirm::Placement&, std::int32_t)>

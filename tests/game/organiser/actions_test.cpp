@@ -64,9 +64,6 @@ struct Actions : ::testing::Test {
     };
     c.card_lt = [this](Organiser&, Sess&) { return card; };
     c.slot_of = [this](const Sess&, std::uint32_t p) { return static_cast<std::uint8_t>(p == lt2 ? 1 : 0); };
-    c.show_squad = plain("show_squad");
-    c.show_skills = plain("show_skills");
-    c.show_member = plain("show_member");
     c.act = [this](Organiser&, Sess&, Act a) {
       note("act " + n(static_cast<int>(a.kind)) + " " + n(a.value));
       return OrgOutcome::stay();
@@ -169,14 +166,20 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.people.pool && !t.o.people.shown && t.o.people.scroll == 0; }, {}},
       {"scroll never below 0", Page::Lieutenants, Btn::of(K::Scroll, -3), [](auto& t) { t.o.people.scroll = 2; },
        [](auto& t) { return t.o.people.scroll == 0; }, {}},
-      {"skills mode on", Page::Lieutenants, Btn::of(K::SkillsMode), {}, [](auto& t) { return t.o.people.skills == 1; },
-       {"show_skills"}},
-      {"skills mode off", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
-       [](auto& t) { return t.o.people.skills == 0; }, {"show_squad"}},
-      {"skills: a marked row", Page::Lieutenants, Btn::of(K::Skills, 1),
-       [](auto& t) { t.o.people.tabs[0].marks[0] = true; }, {}, {"show_squad"}},
-      {"skills: second panel", Page::Lieutenants, Btn::of(K::Skills),
-       [](auto& t) { t.o.people.tabs[0].panel2 = true; }, {}, {"show_skills"}},
+      {"skills mode on: the skills panel", Page::Lieutenants, Btn::of(K::SkillsMode), {},
+       [](auto& t) { return t.o.people.skills == 1 && t.o.people.tabs[0].panel1; }, {}},
+      {"skills mode off: the squad", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
+       [](auto& t) { return t.o.people.skills == 0 && t.o.people.tabs[0].panel2; }, {}},
+      {"skills: a marked row shows the squad", Page::Lieutenants, Btn::of(K::Skills, 1),
+       [](auto& t) { t.o.people.tabs[0].marks[0] = true; },
+       [](auto& t) { return !t.o.people.tabs[0].marks[0] && t.o.people.tabs[0].panel2; }, {}},
+      {"skills: the second panel gives way to the skills", Page::Lieutenants, Btn::of(K::Skills),
+       [](auto& t) { t.o.people.tabs[0].panel2 = true; },
+       [](auto& t) {
+         const people::TabView& v = t.o.people.tabs[0];
+         return !v.panel2 && v.panel1 && t.o.people.skills == 1;
+       },
+       {}},
       {"holder drops a market pick", Page::Resources, Btn::holder(7),
        [](auto& t) {
          t.o.market_pick = 2;
@@ -790,23 +793,27 @@ TEST_F(Actions, PersonClicks) {
   EXPECT_EQ(o.people.scroll, 0);
   EXPECT_EQ(o.people.tabs[0], people::TabView{});
   EXPECT_EQ(o.people.skills, 0);
-  EXPECT_EQ(calls, (Calls{"team_commit", "show_squad"}));
+  EXPECT_EQ(calls, (Calls{"team_commit"}));
+  EXPECT_TRUE(o.people.tabs[1].panel2);  // his squad shows
   // A hood of the card's squad: his row and his card.
   calls.clear();
   fire(Btn::person(hood));
   EXPECT_EQ(o.people.chosen, hood);
   EXPECT_EQ(o.people.tabs[0].row, 0);
-  EXPECT_EQ(calls, Calls{"show_member"});
+  EXPECT_TRUE(calls.empty());
+  const people::TabView& shown = o.people.tabs[1];  // the card lieutenant's panel
+  EXPECT_TRUE(shown.marks[shown.row] && !shown.panel2);  // the member's card shows
   // On the recruit page a gang candidate is only chosen; a squad member is not.
-  calls.clear();
   o.page = Page::Recruit;
   o.people.rec_pay = true;
   fire(Btn::person(cand));
   EXPECT_EQ(o.people.chosen, cand);
   EXPECT_FALSE(o.people.rec_pay);
+  o.people.tabs[1] = {};
   fire(Btn::person(hood));
-  EXPECT_EQ(o.people.chosen, cand);
-  EXPECT_EQ(calls, Calls{"show_member"});
+  EXPECT_FALSE(o.people.chosen);  // not chosen; his card takes the candidate's place
+  EXPECT_TRUE(o.people.tabs[1].marks[0] && !o.people.tabs[1].panel2);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Actions, CancelBribeAndStaffTabs) {
