@@ -190,8 +190,6 @@ PageCalls PageCalls::standard() {
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;
   c.res_act = people::res_act;
-  c.lt_select_tab = people::lt_select_tab;
-  c.mode_click = people::mode_click;
   c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
   c.snitch = [](Organiser& o, Sess& s) { return people::snitch(o, s.world, compose::player_slot(s.world)); };
   c.team_commit = people::team_commit;

@@ -179,8 +179,6 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, Act, std::optional<std::uint32_t>, const confirm::Placement&, std::int32_t)>
       ask_sack_kill;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> res_act;
-  std::function<void(Organiser&, Sess&, std::uint32_t)> lt_select_tab;
-  std::function<void(Organiser&, Sess&, std::uint8_t)> mode_click;
   std::function<std::vector<std::uint32_t>(Organiser&, Sess&)> gangs_shown;
   std::function<std::optional<Snitch>(Organiser&, Sess&)> snitch;
   std::function<void(Organiser&, Sess&)> team_commit;

@@ -78,8 +78,6 @@ struct Actions : ::testing::Test {
            n(at.x640) + "," + n(at.y640) + " " + n(w));
     };
     c.res_act = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("res_act " + n(a) + " " + n(b)); };
-    c.lt_select_tab = [this](Organiser&, Sess&, std::uint32_t p) { note("lt_select_tab " + n(p)); };
-    c.mode_click = [this](Organiser&, Sess&, std::uint8_t m) { note("mode_click " + n(m)); };
     c.gangs_shown = [this](Organiser&, Sess&) { return std::vector<std::uint32_t>{cand, hood}; };
     c.snitch = [this](Organiser&, Sess&) -> std::optional<Snitch> {
       note("snitch");
@@ -212,7 +210,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"business card: its payload's low byte", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Tab, 0x102),
        [](auto& t) { open_biz_card(t.o); },
        [](auto& t) { return t.o.orders.ord.job_card->biz->panel.tab == 2; }, {}},
-      {"lieutenant tab", Page::Lieutenants, Btn::team_lt(9), {}, {}, {"lt_select_tab 9"}},
+      {"lieutenant tab: his card, the team name kept first", Page::Lieutenants, Btn::team_lt(lt2), {},
+       [](auto& t) { return t.o.people.card_lt == t.lt2; }, {"team_commit"}},
       {"swap", Page::Lieutenants, Btn::of(K::Swap), [](auto& t) { t.o.people.swap_target = 3; },
        [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }, {}},
       {"swap to", Page::Lieutenants, Btn::of(K::SwapTo, 3), {}, [](auto& t) { return t.o.people.swap_target == 3u; }, {}},
@@ -268,7 +267,12 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"reject", Page::Gangs, Btn::of(K::SnitchReject), [](auto& t) { t.o.people.informer = 1; },
        [](auto& t) { return !t.o.people.informer; }, {}},
       {"recruit pay view", Page::Recruit, Btn::of(K::RecPay), {}, [](auto& t) { return t.o.people.rec_pay; }, {}},
-      {"mode", Page::Lieutenants, Btn::of(K::Mode, 2), {}, {}, {"mode_click 2"}},
+      {"mode: the resources page in its mode, back to this page", Page::Lieutenants, Btn::of(K::Mode, 2), {},
+       [](auto& t) {
+         const auto& p = t.o.people;
+         return t.o.page == Page::Resources && p.res_mode == 2 && p.res_return == Page::Lieutenants;
+       },
+       {}},
       {"hire turns the pay view off", Page::Recruit, Btn::act({Act::Kind::Hire, 1}),
        [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return !t.o.people.rec_pay; }, {"act 7 1"}},
       {"tax evasion keeps it", Page::Recruit, Btn::act({Act::Kind::EvadeTax, 0}),

@@ -5,6 +5,7 @@
 
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/tabs.hpp"
 
 namespace game::organiser::people {
 
@@ -49,7 +50,7 @@ OrgOutcome on_skills_mode(Organiser& o, Sess& s, const Btn&, std::int32_t, std::
 }
 
 OrgOutcome on_team_tab(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.lt_select_tab(o, s, static_cast<std::uint32_t>(b.a));
+  lt_select_tab(o, s, static_cast<std::uint32_t>(b.a));
   return OrgOutcome::stay();
 }
 
@@ -70,7 +71,7 @@ OrgOutcome on_move_hood(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::
 }
 
 OrgOutcome on_mode(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.mode_click(o, s, static_cast<std::uint8_t>(b.a));
+  mode_click(o, s, static_cast<std::uint8_t>(b.a));
   return OrgOutcome::stay();
 }
 

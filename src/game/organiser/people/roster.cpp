@@ -277,7 +277,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   }
   if (view == 2) show_skills(o, s);
   if (view == 3) show_squad(o, s);
-  if (noted) o.calls.lt_select_tab(o, s, *noted);
+  if (noted) lt_select_tab(o, s, *noted);
   return OrgOutcome::stay();
 }
 
