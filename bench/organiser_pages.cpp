@@ -45,7 +45,7 @@ struct Pages {
     paper.headline = "THE HEADLINE";
     paper.subhead = "The sub-headline under it";
     s.newspaper = paper;
-    o.calls.org_art = [this](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return oa ? &*oa : nullptr; };
+    o.installed.org_art = [this](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return oa ? &*oa : nullptr; };
   }
 };
 

@@ -1,4 +1,7 @@
 #include "game/organiser/actions.hpp"
+#include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
@@ -244,23 +248,23 @@ void page_tab(Organiser& o, session::Session& s, Page p) {
   o.people.scroll = 0;
   o.people.chosen.reset();
   o.status.clear();
-  if (p == Page::Accountant && old != Page::Accountant) o.calls.acc_entry(o, s, false, 0);
+  if (p == Page::Accountant && old != Page::Accountant) money::acc_entry(o, s, false, 0);
   if (p == Page::Gangs) o.people.gangs_map = o.people.gangs_plan = false;
-  if (p == Page::Lawyer && old != Page::Lawyer) o.calls.law_entry(o, s, false, 0);
+  if (p == Page::Lawyer && old != Page::Lawyer) money::law_entry(o, s, false, 0);
 }
 
 void nav_to(Organiser& o, session::Session& s, std::uint8_t n) {
   const Page to = NAV_PAGES[n];
   if ((o.page == Page::Lieutenants || o.page == Page::Recruit) && n != 0)
-    o.calls.ord_click(o, s, orders::OrdBtn::Open, 0);
+    orders::ord_click(o, s, orders::OrdBtn::Open, 0);
   if (to != o.page) {
-    if (o.page == Page::Accountant && o.calls.drop_card(o, false)) o.orders.clip_open = false;
-    if (o.page == Page::Lawyer && o.calls.drop_card(o, true)) {
+    if (o.page == Page::Accountant && money::drop_card(o, false)) o.orders.clip_open = false;
+    if (o.page == Page::Lawyer && money::drop_card(o, true)) {
       o.orders.clip_open = false;
       o.money.law_scroll = 0;
     }
   }
-  if (o.page == Page::Maps) o.calls.placement_close(o, s);
+  if (o.page == Page::Maps) orders::placement_close(o, s);
   switch (to) {
     case Page::Lieutenants:
       if (o.page >= 2) {
@@ -274,13 +278,13 @@ void nav_to(Organiser& o, session::Session& s, std::uint8_t n) {
       }
       break;
     case Page::Accountant:
-      if (o.page != to) o.calls.acc_entry(o, s, false, 0);
+      if (o.page != to) money::acc_entry(o, s, false, 0);
       break;
     case Page::Gangs:
       if (o.page != to) o.people.gangs_map = o.people.gangs_plan = false;
       break;
     case Page::Lawyer:
-      if (o.page != to) o.calls.law_entry(o, s, false, 0);
+      if (o.page != to) money::law_entry(o, s, false, 0);
       break;
     case Page::News:
       o.pages.news.reset();
@@ -322,9 +326,9 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
     o.people.scroll = 0;
     if (lt_page) {
       if (o.people.skills == 1)
-        o.calls.show_skills(o, s);
+        people::show_skills(o, s);
       else
-        o.calls.show_squad(o, s);
+        people::show_squad(o, s);
     }
     if (lt != p && lt_page && (o.money.orders_view || o.orders.card_open)) {
       if (orders::new_order_open(o))
@@ -340,7 +344,7 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   if (orders::new_order_open(o))
     orders::order_prefer(o, p);
   else if (!o.orders.card_open)
-    o.calls.show_member(o, s);
+    people::show_member(o, s);
 }
 
 OrgOutcome act_btn(Organiser& o, session::Session& s, Act a, std::int32_t x, std::int32_t y) {

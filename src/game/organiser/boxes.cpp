@@ -8,6 +8,7 @@
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/roster.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/windrag.hpp"
@@ -191,10 +192,10 @@ OrgOutcome Organiser::box_answer(session::Session& s, std::uint32_t id, std::uin
       break;
     case K::PersonAct:
       asked_act = {};
-      if (yes) calls.act_on(*this, s, ask);
+      if (yes) people::box_yes(*this, s, ask);
       break;
     case K::OrderAgain:
-      if (yes || answer == confirm::REFUSE) calls.order_again(*this, s, ask, yes);
+      if (yes || answer == confirm::REFUSE) orders::order_again(*this, s, ask, yes);
       break;
     case K::StaffRetry:
       if (yes)
@@ -243,7 +244,7 @@ void Organiser::box_close(session::Session& s, std::uint32_t id) {
       pages.options.chosen_slot.reset();
       break;
     case 4:
-      if (b.kind.kind == K::OrderAgain) calls.order_again(*this, s, b.kind, false);
+      if (b.kind.kind == K::OrderAgain) orders::order_again(*this, s, b.kind, false);
       break;
     default:
       break;

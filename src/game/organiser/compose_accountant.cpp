@@ -9,6 +9,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/maps_page.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
@@ -112,7 +113,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
     card(acc_id);
   else
     o.calls.acc_blank_card(o, f, art);
-  if (!o.money.acc_side) o.calls.acc_entry(o, s, false, 0);
+  if (!o.money.acc_side) money::acc_entry(o, s, false, 0);
   const std::uint8_t tab = o.money.acc_side.value_or(0);
   if (tab == 4)
     o.calls.roof_page(o, f, art, s, 0);

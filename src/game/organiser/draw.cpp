@@ -13,6 +13,7 @@
 #include "game/organiser/compositor.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/targets.hpp"
+#include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -252,7 +253,7 @@ void Organiser::settle(session::Session& s) {
       if (!g.child_list(sim::world::link_names::HOODS_A).empty() || !g.child_list(sim::world::link_names::HOODS_B).empty()) lock = false;
     }
   }
-  calls.lt_pages_tail(*this, s);
+  orders::lt_pages_tail(*this, s);
 }
 
 void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {

@@ -1,5 +1,6 @@
 #include "game/organiser/hotkeys.hpp"
 
+#include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 
@@ -103,7 +104,7 @@ std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t 
       return OrgOutcome::stay();
     case HK::LoadPanel:
     case HK::SavePanel: {
-      calls.placement_close(*this, s);
+      orders::placement_close(*this, s);
       const pages::OptPanel want = k->kind == HK::LoadPanel ? pages::OptPanel::Load : pages::OptPanel::Save;
       OrgOutcome out;
       if (page != Page::Options) out = fire(s, Btn::nav(7), 0, 0);

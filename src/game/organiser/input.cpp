@@ -200,7 +200,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   drag = {};
   // A plan drag start that no click took is not this press's.
   lt_map.press_at.reset();
-  calls.team_sync(*this, s);
+  people::team_sync(*this, s);
   if (modal_blocks(x, y)) return OrgOutcome::stay();
   const auto [sx, sy] = scale_point(x, y);
   if (people::team_press(*this, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();

@@ -162,11 +162,6 @@ void add_painters(PageCalls& c) {
 PageCalls PageCalls::standard() {
   using Sess = session::Session;
   PageCalls c;
-  c.team_sync = people::team_sync;
-  c.lt_pages_tail = orders::lt_pages_tail;
-  c.act_on = people::box_yes;
-  c.order_again = orders::order_again;
-  c.placement_close = orders::placement_close;
   c.trim_save_name = &pages::trim_save_name;
   c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
   c.slot_files = &pages::slot_files;
@@ -177,15 +172,10 @@ PageCalls PageCalls::standard() {
   c.pay_close = people::pay_close;
   c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
   c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
-  c.show_squad = [](Organiser& o, Sess& s) { people::show_squad(o, s); };
-  c.show_skills = [](Organiser& o, Sess& s) { people::show_skills(o, s); };
-  c.show_member = [](Organiser& o, Sess& s) { people::show_member(o, s); };
   c.act = people::act;
   c.act_person = people::act_on;
   c.ask_sack_kill = people::ask_sack_kill;
   c.res_act = people::res_act;
-  c.lt_select_tab = people::lt_select_tab;
-  c.mode_click = people::mode_click;
   c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
   c.snitch = [](Organiser& o, Sess& s) { return people::snitch(o, s.world, compose::player_slot(s.world)); };
   c.team_commit = people::team_commit;
@@ -199,45 +189,6 @@ PageCalls PageCalls::standard() {
   c.res_do = people::res_do;
   c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
   c.res_zones = people::zones;
-  c.acc_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t panel) { money::acc_entry(o, s, keep, panel); };
-  c.audit_targets = [](Organiser& o, Sess& s) {
-    const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o, s);
-    return t && sim::plans::gcount(t->grids[23]) > 0;
-  };
-  c.audit_view = [](Organiser& o, Sess& s) { money::audit_view(o, s, o.money.audit_pos); };
-  c.law_entry = [](Organiser& o, Sess& s, bool keep, std::uint8_t side) { money::law_entry(o, s, keep, side); };
-  c.drop_card = [](Organiser& o, bool lawyer) -> bool {
-    if (!lawyer) return money::audit_drop(o);
-    if (!o.money.law_card) return false;
-    o.money.law_card.reset();
-    o.money.law_marks.clear();
-    return true;
-  };
-  // The job card's buttons go to the lawyer's card while it is open on his
-  // page (or on the maps page entered from it).
-  c.card_btn = [](Organiser& o, Sess& s, accountant::AccBtn b, std::int64_t v) {
-    const bool lawyer = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
-    if (lawyer && o.money.law_card)
-      money::law_card_btn(o, s, b, v);
-    else
-      money::audit_btn(o, s, b, v);
-  };
-  c.law_btn = money::law_btn;
-  c.law_jobs = [](Organiser& o, Sess& s, bool show) {
-    if (show) money::law_view(o, s, false, 0, o.money.law_job_pos);
-  };
-  c.crime_counts = [](const Sess& s) { return money::crime_counts(s.world); };
-  c.legal_empty = [](Organiser&, Sess& s) { return money::legal_list(s.world, compose::player_slot(s.world)).empty(); };
-  c.law_lists = [](Organiser&, Sess& s) { return money::law_clip_lists(s.world); };
-  c.law_card_open = money::law_card_open;
-  c.police_kinds = [](Organiser& o, Sess& s) { return money::load_police_kinds(o, s.world); };
-  c.crime_entries = [](const Sess& s, std::uint8_t type) { return money::crime_entries(s.world, type).size(); };
-  c.ord_click = orders::ord_click;
-  c.clip_click = orders::clip_click;
-  c.clip_open_card = [](Organiser& o, Sess& s) { orders::clip_open_card(o, s); };
-  c.clip_open_picker = orders::clip_open_picker;
-  c.pick_request = orders::pick_request;
-  c.plan_zoom = orders::plan_zoom;
   return c;
 }
 

@@ -76,13 +76,6 @@ struct PickAsk {
 
 struct PageCalls {
   using Sess = session::Session;
-  // The people pages.
-  std::function<void(Organiser&, Sess&)> team_sync;
-  std::function<void(Organiser&, Sess&)> lt_pages_tail;
-  std::function<void(Organiser&, Sess&, const confirm::Ask&)> act_on;
-  // The orders pages.
-  std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
-  std::function<void(Organiser&, Sess&)> placement_close;
   // The newspaper, graphs and options pages.
   std::function<std::string(std::string_view)> trim_save_name;
   std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
@@ -165,16 +158,11 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&)> pay_close;
   std::function<std::optional<std::uint32_t>(Organiser&, Sess&)> card_lt;
   std::function<std::uint8_t(const Sess&, std::uint32_t)> slot_of;
-  std::function<void(Organiser&, Sess&)> show_squad;
-  std::function<void(Organiser&, Sess&)> show_skills;
-  std::function<void(Organiser&, Sess&)> show_member;
   std::function<OrgOutcome(Organiser&, Sess&, Act)> act;
   std::function<OrgOutcome(Organiser&, Sess&, Act, std::uint32_t)> act_person;
   std::function<void(Organiser&, Sess&, Act, std::optional<std::uint32_t>, const confirm::Placement&, std::int32_t)>
       ask_sack_kill;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> res_act;
-  std::function<void(Organiser&, Sess&, std::uint32_t)> lt_select_tab;
-  std::function<void(Organiser&, Sess&, std::uint8_t)> mode_click;
   std::function<std::vector<std::uint32_t>(Organiser&, Sess&)> gangs_shown;
   std::function<std::optional<Snitch>(Organiser&, Sess&)> snitch;
   std::function<void(Organiser&, Sess&)> team_commit;
@@ -186,39 +174,6 @@ struct PageCalls {
   std::function<bool(Organiser&, Sess&, std::uint32_t)> recheck;
   // The resources drag pictures' zone bounds A, B, C; none without them.
   std::function<std::optional<std::array<std::int32_t, 3>>()> res_zones;
-  // The money pages.
-  std::function<void(Organiser&, Sess&, bool, std::uint8_t)> acc_entry;
-  std::function<void(Organiser&, Sess&, bool, std::uint8_t)> law_entry;
-  // The gang's target lists hold a person to audit; the accountant's queued
-  // audits shown.
-  std::function<bool(Organiser&, Sess&)> audit_targets;
-  std::function<void(Organiser&, Sess&)> audit_view;
-  // Drops the staff page's open card; whether there was one.
-  std::function<bool(Organiser&, bool lawyer)> drop_card;
-  std::function<void(Organiser&, Sess&, accountant::AccBtn, std::int64_t)> card_btn;
-  std::function<void(Organiser&, Sess&, lawyer::LawBtn, std::int64_t)> law_btn;
-  // The lawyer's job list dropped and its positions reset; shown again
-  // from the view position when asked.
-  std::function<void(Organiser&, Sess&, bool show)> law_jobs;
-  std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
-  // Whether the gang's legal list is empty.
-  std::function<bool(Organiser&, Sess&)> legal_empty;
-  // Whether the clipboard's lists 8, 26 and 29 of the player's gang hold anyone.
-  std::function<std::array<bool, 3>(Organiser&, Sess&)> law_lists;
-  // Opens the lawyer's law card of a job kind (25 to 30).
-  std::function<void(Organiser&, Sess&, std::uint32_t, std::uint8_t)> law_card_open;
-  // Reloads the law card's police-kind list; the eleven kinds' states.
-  std::function<std::array<std::uint8_t, 11>(Organiser&, Sess&)> police_kinds;
-  // How many crime entries of a crime type the world holds.
-  std::function<std::size_t(const Sess&, std::uint8_t)> crime_entries;
-  // The orders pages.
-  std::function<void(Organiser&, Sess&, orders::OrdBtn, std::int64_t)> ord_click;
-  std::function<void(Organiser&, Sess&, clipboard::ClipBtn, std::int64_t)> clip_click;
-  std::function<void(Organiser&, Sess&)> clip_open_card;
-  std::function<bool(Organiser&, Sess&)> clip_open_picker;
-  std::function<std::optional<PickAsk>(Organiser&, Sess&)> pick_request;
-  // Zooms a map panel onto a point (the maps page's when the flag is set).
-  std::function<void(Organiser&, Sess&, std::pair<std::int32_t, std::int32_t>, bool)> plan_zoom;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

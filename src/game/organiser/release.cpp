@@ -3,6 +3,8 @@
 #include "game/organiser/actions.hpp"
 #include "game/organiser/input.hpp"
 #include "game/organiser/map_drags.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -68,7 +70,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
     if (staff_page(old)) {
       const bool lawyer = old == Page::Lawyer;
       if (page == Page::Maps) {
-        if (calls.drop_card(*this, lawyer)) orders.clip_open = false;
+        if (money::drop_card(*this, lawyer)) orders.clip_open = false;
         if (lawyer)
           money.law_side = 2;
         else
@@ -96,7 +98,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
     if (lt_pages(old) && !lt_pages(page)) reports::lt_view_keep(*this, true);
   }
   tail_pending = true;
-  calls.lt_pages_tail(*this, s);
+  orders::lt_pages_tail(*this, s);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -54,7 +55,7 @@ namespace {
 
 // The end of the turn and the options page's pending work.
 OrgOutcome turn_and_options(Organiser& o, session::Session& s) {
-  o.calls.team_sync(o, s);
+  people::team_sync(o, s);
   switch (o.end_turn) {
     case 4:
       if (o.save_on_end) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "formats/save/report.hpp"
+#include "formats/tables/exe_guard.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -36,7 +37,6 @@ struct Actions : ::testing::Test {
   std::optional<std::uint32_t> card;  // the card's lieutenant
   std::optional<std::string> question;
   std::optional<std::array<std::int32_t, 3>> zones;
-  std::array<std::uint8_t, 11> police{2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
 
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
@@ -64,9 +64,6 @@ struct Actions : ::testing::Test {
     };
     c.card_lt = [this](Organiser&, Sess&) { return card; };
     c.slot_of = [this](const Sess&, std::uint32_t p) { return static_cast<std::uint8_t>(p == lt2 ? 1 : 0); };
-    c.show_squad = plain("show_squad");
-    c.show_skills = plain("show_skills");
-    c.show_member = plain("show_member");
     c.act = [this](Organiser&, Sess&, Act a) {
       note("act " + n(static_cast<int>(a.kind)) + " " + n(a.value));
       return OrgOutcome::stay();
@@ -81,8 +78,6 @@ struct Actions : ::testing::Test {
            n(at.x640) + "," + n(at.y640) + " " + n(w));
     };
     c.res_act = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("res_act " + n(a) + " " + n(b)); };
-    c.lt_select_tab = [this](Organiser&, Sess&, std::uint32_t p) { note("lt_select_tab " + n(p)); };
-    c.mode_click = [this](Organiser&, Sess&, std::uint8_t m) { note("mode_click " + n(m)); };
     c.gangs_shown = [this](Organiser&, Sess&) { return std::vector<std::uint32_t>{cand, hood}; };
     c.snitch = [this](Organiser&, Sess&) -> std::optional<Snitch> {
       note("snitch");
@@ -97,55 +92,29 @@ struct Actions : ::testing::Test {
     c.promote_hood_ask = [this](Organiser&, Sess&, std::uint32_t p) { note("promote_hood_ask " + n(p)); };
     c.res_do = [this](Organiser&, Sess&, std::uint8_t k, std::size_t i) { note("res_do " + n(k) + " " + n(i)); };
     c.res_zones = [this] { return zones; };
-    c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("acc_entry " + n(r) + " " + n(a)); };
-    c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { note("law_entry " + n(r) + " " + n(a)); };
-    c.drop_card = [this](Organiser&, bool lawyer) {
-      note(lawyer ? "drop law card" : "drop audit card");
-      return true;
-    };
-    c.card_btn = [this](Organiser&, Sess&, AccBtn a, std::int64_t v) {
-      note("card_btn " + n(static_cast<int>(a)) + " " + n(v));
-    };
-    c.law_btn = [this](Organiser&, Sess&, LawBtn a, std::int64_t v) {
-      note("law_btn " + n(static_cast<int>(a)) + " " + n(v));
-    };
-    c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
     // The clipboard's rows: one in the squealers' list, none on the payroll.
     auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
     (*raw)[orders::subs_of(0, 6, false)[3]] = {sim::orders::order_issue::Block{1, 1}};
     o.orders.clip.raw_cache = raw;
-    c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
-    c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
-      note("law_card_open " + n(who == law) + " " + n(kind));
-    };
-    c.police_kinds = [this](Organiser&, Sess&) {
-      note("police_kinds");
-      return police;
-    };
-    c.crime_entries = [this](const Sess&, std::uint8_t type) {
-      note("crime_entries " + n(type));
-      return std::size_t{3};
-    };
-    c.ord_click = [this](Organiser&, Sess&, orders::OrdBtn b, std::int64_t v) {
-      note("ord_click " + n(static_cast<int>(b)) + " " + n(v));
-    };
-    c.clip_click = [this](Organiser&, Sess&, clipboard::ClipBtn b, std::int64_t v) {
-      note("clip_click " + n(static_cast<int>(b)) + " " + n(v));
-    };
-    c.clip_open_card = plain("clip_open_card");
-    c.clip_open_picker = [this](Organiser&, Sess&) {
-      note("clip_open_picker");
-      return false;
-    };
-    c.pick_request = [](Organiser&, Sess&) { return std::optional<PickAsk>(PickAsk{3, "Pick a target"}); };
-    c.plan_zoom = [this](Organiser&, Sess&, std::pair<std::int32_t, std::int32_t> p, bool maps) {
-      note("plan_zoom " + n(p.first) + "," + n(p.second) + " " + n(maps));
-    };
-    c.placement_close = plain("placement_close");
-    c.lt_pages_tail = [](Organiser& g, Sess&) { g.tail_pending = false; };
   }
 
   OrgOutcome fire(const Btn& b, std::int32_t x = 0, std::int32_t y = 0) { return o.fire_btn(s, b, x, y); }
+  // The world's report entries: one crime of each order type given.
+  void crimes(std::initializer_list<std::uint8_t> types) {
+    std::vector<formats::save::report::Entry>& e = s.world.game.report.entries;
+    e.clear();
+    for (const std::uint8_t type : types) {
+      formats::save::report::WithObject r;
+      r.object.order_type = type;
+      e.push_back({0, 0, r});
+    }
+  }
+  // The staff pages' open cards: the lawyer's law card and the audit card.
+  void staff_cards() {
+    o.money.law_card.emplace();
+    o.money.law_marks = {{1, 2}};
+    o.money.audit_card.emplace();
+  }
   void open_pay(std::uint32_t p, std::int32_t wage, bool hood_pay = false) { o.people.pay = people::PayEditor{p, wage, hood_pay}; }
 };
 
@@ -160,6 +129,19 @@ orders::CardSel& open_biz_card(Organiser& o) {
 
 // The clipboard's lists were built (a new clipboard holds none).
 bool built(const Actions& t) { return !t.o.orders.clip.lists[0].empty(); }
+
+// The lawyer's law card of a job kind, open for him.
+bool law_card_of(const Actions& t, std::uint8_t kind) {
+  const auto& c = t.o.money.law_card;
+  return c && c->kind == kind && c->lawyer == t.law;
+}
+
+// The lieutenant's one plan of a police order type, or none.
+void police_plan(Actions& t, std::optional<std::uint8_t> type) {
+  auto& plans = t.s.world.obj_mut(t.lt).data.get<Class::Lieutenant>()->plans_a;
+  plans.clear();
+  if (type) plans.emplace_back().head.order_type = *type;
+}
 
 Btn acc_btn(AccBtn a, std::int64_t v = 0) { return Btn::sub(K::Acc, a, v); }
 Btn law_btn(LawBtn a, std::int64_t v = 0) { return Btn::sub(K::Law, a, v); }
@@ -182,14 +164,20 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.people.pool && !t.o.people.shown && t.o.people.scroll == 0; }, {}},
       {"scroll never below 0", Page::Lieutenants, Btn::of(K::Scroll, -3), [](auto& t) { t.o.people.scroll = 2; },
        [](auto& t) { return t.o.people.scroll == 0; }, {}},
-      {"skills mode on", Page::Lieutenants, Btn::of(K::SkillsMode), {}, [](auto& t) { return t.o.people.skills == 1; },
-       {"show_skills"}},
-      {"skills mode off", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
-       [](auto& t) { return t.o.people.skills == 0; }, {"show_squad"}},
-      {"skills: a marked row", Page::Lieutenants, Btn::of(K::Skills, 1),
-       [](auto& t) { t.o.people.tabs[0].marks[0] = true; }, {}, {"show_squad"}},
-      {"skills: second panel", Page::Lieutenants, Btn::of(K::Skills),
-       [](auto& t) { t.o.people.tabs[0].panel2 = true; }, {}, {"show_skills"}},
+      {"skills mode on: the skills panel", Page::Lieutenants, Btn::of(K::SkillsMode), {},
+       [](auto& t) { return t.o.people.skills == 1 && t.o.people.tabs[0].panel1; }, {}},
+      {"skills mode off: the squad", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
+       [](auto& t) { return t.o.people.skills == 0 && t.o.people.tabs[0].panel2; }, {}},
+      {"skills: a marked row shows the squad", Page::Lieutenants, Btn::of(K::Skills, 1),
+       [](auto& t) { t.o.people.tabs[0].marks[0] = true; },
+       [](auto& t) { return !t.o.people.tabs[0].marks[0] && t.o.people.tabs[0].panel2; }, {}},
+      {"skills: the second panel gives way to the skills", Page::Lieutenants, Btn::of(K::Skills),
+       [](auto& t) { t.o.people.tabs[0].panel2 = true; },
+       [](auto& t) {
+         const people::TabView& v = t.o.people.tabs[0];
+         return !v.panel2 && v.panel1 && t.o.people.skills == 1;
+       },
+       {}},
       {"holder drops a market pick", Page::Resources, Btn::holder(7),
        [](auto& t) {
          t.o.market_pick = 2;
@@ -202,15 +190,10 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"res", Page::Resources, Btn::sub(K::Res, ResKind::Pic, 233), {}, {}, {"res_act 8 233"}},
       {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {},
        [](auto& t) { return t.o.pages.news && t.o.pages.news->section_view && t.o.pages.news->section == 1; }, {}},
-      {"map click: the zoom box zooms at the pointer", Page::Maps, Btn::pg({pages::PgBtn::Kind::MapClick, 0}),
-       [](auto& t) {
-         t.o.reports.zoom = true;
-         t.o.pages.map_view = views::plan::View{4, 6, 60, 40, 0, 0};
-       },
-       [](auto& t) { return !t.o.reports.zoom; }, {"plan_zoom 90,210 1"}},
-      {"order button", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3), {}, {}, {"ord_click 4 3"}},
-      {"order pick", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Pick), {}, {},
-       {"clip_open_picker"}, Out::Pick},
+      {"order button and its value", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3),
+       [](auto& t) { t.o.orders.ord.men = 2; }, [](auto& t) { return t.o.orders.ord.men == 5; }, {}},
+      {"order pick: without the clipboard's records, a pick on the map", Page::Lieutenants,
+       Btn::sub(K::Ord, orders::OrdBtn::Pick), [](auto& t) { t.o.orders.ord.kind = 5; }, {}, {}, Out::Pick},
       {"order pick on a business order's card opens its panel afresh", Page::Lieutenants,
        Btn::sub(K::Ord, orders::OrdBtn::Pick),
        [](auto& t) {
@@ -222,11 +205,13 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"reports", Page::Lieutenants, Btn::sub(K::Rep, reports::RepBtn::Tab, 2),
        [](auto& t) { t.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}}; },  // a prisoner
        [](auto& t) { return t.o.reports.ui.tab_open && t.o.reports.ui.tab == 2 && t.o.reports.ui.card; }, {}},
-      {"clipboard", Page::Lieutenants, Btn::sub(K::Clip, clipboard::ClipBtn::Row, 4), {}, {}, {"clip_click 7 4"}},
+      {"clipboard button and its value", Page::Lieutenants, Btn::sub(K::Clip, clipboard::ClipBtn::Sub, 4), {},
+       [](auto& t) { return t.o.orders.clip.sub == 4; }, {}},
       {"business card: its payload's low byte", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Tab, 0x102),
        [](auto& t) { open_biz_card(t.o); },
        [](auto& t) { return t.o.orders.ord.job_card->biz->panel.tab == 2; }, {}},
-      {"lieutenant tab", Page::Lieutenants, Btn::team_lt(9), {}, {}, {"lt_select_tab 9"}},
+      {"lieutenant tab: his card, the team name kept first", Page::Lieutenants, Btn::team_lt(lt2), {},
+       [](auto& t) { return t.o.people.card_lt == t.lt2; }, {"team_commit"}},
       {"swap", Page::Lieutenants, Btn::of(K::Swap), [](auto& t) { t.o.people.swap_target = 3; },
        [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }, {}},
       {"swap to", Page::Lieutenants, Btn::of(K::SwapTo, 3), {}, [](auto& t) { return t.o.people.swap_target == 3u; }, {}},
@@ -282,7 +267,12 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"reject", Page::Gangs, Btn::of(K::SnitchReject), [](auto& t) { t.o.people.informer = 1; },
        [](auto& t) { return !t.o.people.informer; }, {}},
       {"recruit pay view", Page::Recruit, Btn::of(K::RecPay), {}, [](auto& t) { return t.o.people.rec_pay; }, {}},
-      {"mode", Page::Lieutenants, Btn::of(K::Mode, 2), {}, {}, {"mode_click 2"}},
+      {"mode: the resources page in its mode, back to this page", Page::Lieutenants, Btn::of(K::Mode, 2), {},
+       [](auto& t) {
+         const auto& p = t.o.people;
+         return t.o.page == Page::Resources && p.res_mode == 2 && p.res_return == Page::Lieutenants;
+       },
+       {}},
       {"hire turns the pay view off", Page::Recruit, Btn::act({Act::Kind::Hire, 1}),
        [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return !t.o.people.rec_pay; }, {"act 7 1"}},
       {"tax evasion keeps it", Page::Recruit, Btn::act({Act::Kind::EvadeTax, 0}),
@@ -318,7 +308,9 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.overlay_bits == views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[3]); }, {}},
       {"audit order: a new audit card for the accountant", Page::Accountant, acc_btn(AccBtn::AuditOrder), {},
        [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->accountant == t.acc; }, {}},
-      {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
+      {"card button: the audit card's option", Page::Accountant, acc_btn(AccBtn::CardOption, 6),
+       [](auto& t) { t.o.money.audit_card.emplace(); },
+       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->options == 6; }, {}},
       {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
          t.o.money.payroll = t.hood;
@@ -340,32 +332,37 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
       {"business sheet: closed", Page::Accountant, acc_btn(AccBtn::Biz, 2), [](auto& t) { t.o.money.tab_panel2 = true; },
        [](auto& t) { return !t.o.money.tab_panel2; }, {}},
-      {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; }, {},
-       {"law_card_open 1 25"}},
+      {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; },
+       [](auto& t) { return law_card_of(t, 25); }, {}},
       {"law card: police, the first free kind", Page::Lawyer, law_btn(LawBtn::Cat, 1),
-       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return t.o.money.police_kind == 3; },
-       {"police_kinds", "law_card_open 1 26"}},
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         police_plan(t, 18);  // kind 1
+       },
+       [](auto& t) { return t.o.money.police_kind == 1 && t.o.money.police_present[1] == 0 && law_card_of(t, 26); },
+       {}},
       {"law card: police, none free", Page::Lawyer, law_btn(LawBtn::Cat, 1),
        [](auto& t) {
          t.o.money.orders_view = true;
          t.o.money.police_kind = 5;
-         t.police.fill(2);
+         police_plan(t, std::nullopt);
        },
-       [](auto& t) { return t.o.money.police_kind == 0; }, {"police_kinds", "law_card_open 1 26"}},
+       [](auto& t) { return t.o.money.police_kind == 0 && law_card_of(t, 26); }, {}},
       {"law card: without weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
-       [](auto& t) { t.o.money.orders_view = true; }, {}, {"law_card_open 1 27"}},
+       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return law_card_of(t, 27); }, {}},
       {"law card: with weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
        [](auto& t) {
          t.o.money.orders_view = true;
          sim::week::gang_data_mut(t.s.world, 0).lawyer_weeks = 2;
        },
-       {}, {"law_card_open 1 30"}},
+       [](auto& t) { return law_card_of(t, 30); }, {}},
       {"law card: no candidate", Page::Lawyer, law_btn(LawBtn::Cat, 3), [](auto& t) { t.o.money.orders_view = true; },
-       {}, {"law_card_open 1 28"}},
-      {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {}, {}, {}},
+       [](auto& t) { return law_card_of(t, 28); }, {}},
+      {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {},
+       [](auto& t) { return !t.o.money.law_card; }, {}},
       {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4),
-       [](auto& t) { t.o.money.law_card.emplace().kind = 26; }, {},
-       {"law_btn 4 4"}},
+       [](auto& t) { t.o.money.law_card.emplace().kind = 26; },
+       [](auto& t) { return t.o.money.police_kind == 4 && t.o.money.crime_kind == 0; }, {}},
       {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
        [](auto& t) {
          t.o.money.crimes_view = true;
@@ -374,21 +371,29 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return t.o.money.crime_kind == 4 && t.o.money.crime_pos == 0; }, {}},
       {"the next crime", Page::Lawyer, law_btn(LawBtn::Next),
        [](auto& t) {
+         t.crimes({28, 28, 28});
          t.o.money.crimes_view = true;
          t.o.money.crime_kind = 12;
          t.o.money.crime_pos = 1;
        },
-       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 28"}},
-      {"not past the last crime", Page::Lawyer, law_btn(LawBtn::Next),
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {}},
+      {"not past the last crime of the kind", Page::Lawyer, law_btn(LawBtn::Next),
        [](auto& t) {
+         t.crimes({17, 17, 17, 28, 28, 28, 28});
          t.o.money.crimes_view = true;
          t.o.money.crime_pos = 2;
        },
-       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 17"}},
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {}},
       {"the previous crime, not below 0", Page::Lawyer, law_btn(LawBtn::Prev),
        [](auto& t) { t.o.money.crimes_view = true; }, [](auto& t) { return t.o.money.crime_pos == 0; }, {}},
       {"the legal view's cases", Page::Lawyer, law_btn(LawBtn::Prev),
-       [](auto& t) { t.o.money.legal_view = t.o.money.crimes_view = true; }, {}, {"law_btn 5 0"}},
+       [](auto& t) {
+         t.o.money.legal_view = t.o.money.crimes_view = true;
+         t.o.money.legal.resize(3);
+         t.o.money.law_scroll = 2;
+         t.o.money.legal_who = 1;
+       },
+       [](auto& t) { return t.o.money.law_scroll == 1 && t.o.money.legal_who == 0 && t.o.money.crime_pos == 0; }, {}},
       {"lawyer's tab 0", Page::Lawyer, law_btn(LawBtn::Tab, 0), {},
        [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }, {}},
       {"lawyer's open tab again closes it", Page::Lawyer, law_btn(LawBtn::Tab, 3),
@@ -404,7 +409,10 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        {}},
       {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
-       [](auto& t) { t.o.money.crime_pos = 4; },
+       [](auto& t) {
+         t.crimes({20, 19, 28});
+         t.o.money.crime_pos = 4;
+       },
        [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
       {"lawyer's legal view: the list from its top", Page::Lawyer, law_btn(LawBtn::Tab, 4),
        [](auto& t) {
@@ -416,10 +424,30 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) { return !t.o.money.staff_tab && built(t) && !t.o.orders.clip.is_open; }, {}},
       {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
        [](auto& t) { return !t.o.money.staff_tab; }, {}},
-      {"lawyer's orders view", Page::Lawyer, law_btn(LawBtn::Orders), [](auto& t) { t.o.money.staff_tab = 0; },
-       [](auto& t) { return t.o.money.orders_view && !t.o.money.staff_tab; }, {"law_jobs show"}},
-      {"lawyer's reports view", Page::Lawyer, law_btn(LawBtn::Reports), [](auto& t) { t.o.money.orders_view = true; },
-       [](auto& t) { return !t.o.money.orders_view; }, {"drop law card", "law_jobs drop"}},
+      {"lawyer's orders view: his queued jobs shown, none queued drops a shown one", Page::Lawyer,
+       law_btn(LawBtn::Orders),
+       [](auto& t) {
+         t.o.money.staff_tab = 0;
+         t.o.money.law_card.emplace().mode = 1;
+         t.o.money.law_marks = {{1, 2}};
+       },
+       [](auto& t) {
+         const auto& m = t.o.money;
+         return m.orders_view && !m.staff_tab && !m.law_card && m.law_marks.empty();
+       },
+       {}},
+      {"lawyer's reports view drops the law card", Page::Lawyer, law_btn(LawBtn::Reports),
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         t.o.money.law_card.emplace();
+         t.o.orders.clip_open = true;
+         t.o.money.law_scroll = 3;
+       },
+       [](auto& t) {
+         const auto& m = t.o.money;
+         return !m.orders_view && !m.law_card && !t.o.orders.clip_open && m.law_scroll == 0;
+       },
+       {}},
       {"map tool 0 on the lieutenants page", Page::Lieutenants, map_btn(MapBtn::Tool, 0),
        [](auto& t) { t.o.people.side_panel = 4; },
        [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }, {}},
@@ -444,8 +472,8 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        {}},
       {"back to the accountant", Page::Maps, map_btn(MapBtn::Expand),
-       [](auto& t) { t.o.map_return_page = Page::Accountant; }, [](auto& t) { return t.o.page == Page::Accountant; },
-       {"acc_entry 1 4"}},
+       [](auto& t) { t.o.map_return_page = Page::Accountant; },
+       [](auto& t) { return t.o.page == Page::Accountant && t.o.money.acc_side == 4; }, {}},
       {"back to the lieutenants", Page::Maps, map_btn(MapBtn::Expand), {},
        [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }, {}},
       {"rooftop click: a press on the form", Page::Lieutenants, map_btn(MapBtn::Client),
@@ -474,7 +502,6 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     o = Organiser::make();
     record();
     calls.clear();
-    police = {2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
     o.page = c.page;
     if (c.prep) c.prep(*this);
     EXPECT_EQ(fire(c.b, 10, 20).kind, c.out);
@@ -490,11 +517,32 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
   }
 }
 
+// A click on the maps page's plan with the zoom box zooms at the pointer.
+TEST_F(Actions, MapClickZoomsAtThePointer) {
+  s.world.game.city.width = 20;  // blocks: a plan of 640 by 960
+  s.world.game.city.height = 30;
+  o.page = Page::Maps;
+  o.reports.zoom = true;
+  o.pages.map_view = views::plan::View{4, 6, 60, 40, 100, 100};
+  fire(Btn::pg({pages::PgBtn::Kind::MapClick, 0}), 10, 20);
+  EXPECT_FALSE(o.reports.zoom);
+  ASSERT_TRUE(o.pages.map_view);
+  // The pointer's plan point (106, 114) in the middle of the view.
+  EXPECT_EQ((std::pair{o.pages.map_view->off_x, o.pages.map_view->off_y}), std::pair(106 - 30, 114 - 20));
+  EXPECT_EQ(o.pages.map_centre, std::pair(106 * 15, 114 * 15));
+}
+
+// The pick asks for the order kind's crime with its target class's prompt.
 TEST_F(Actions, PickCarriesTheRequest) {
+  formats::tables::exe::ExeTexts texts = formats::tables::exe::ExeTexts::defaults();
+  texts.templates[207] = "Pick a person";
+  texts.templates[209] = "Pick a building";
+  const formats::tables::exe::InstallTextsGuard installed(std::move(texts));
+  o.orders.ord.kind = 5;  // crime 7
   const OrgOutcome out = fire(Btn::sub(K::Ord, orders::OrdBtn::Pick));
   EXPECT_EQ(out.kind, Out::Pick);
-  EXPECT_EQ(out.pick_kind, 3);
-  EXPECT_EQ(out.prompt, "Pick a target");
+  EXPECT_EQ(out.pick_kind, 7);
+  EXPECT_EQ(out.prompt, "Pick a building");
 }
 
 TEST_F(Actions, PayEditorClosingRule) {
@@ -655,14 +703,17 @@ TEST_F(Actions, NavigationAndTabs) {
   o.page = Page::Recruit;
   o.people.scroll = 3;
   o.people.chosen = cand;
+  o.orders.card_open = true;
   fire(Btn::nav(1));
   EXPECT_EQ(o.page, Page::Accountant);
   EXPECT_EQ(o.people.scroll, 0);
   EXPECT_FALSE(o.people.chosen);
-  EXPECT_EQ(calls, (Calls{"ord_click 0 0", "acc_entry 0 0"}));
+  EXPECT_FALSE(o.orders.card_open);
+  EXPECT_EQ(o.money.acc_side, 7);  // entered afresh
+  EXPECT_TRUE(calls.empty());
   // Nav(0) from the lawyer drops its card, then the map side and the tail.
-  calls.clear();
   o.page = Page::Lawyer;
+  staff_cards();
   o.orders.clip_open = true;
   o.money.law_scroll = 4;
   fire(Btn::nav(0));
@@ -670,15 +721,23 @@ TEST_F(Actions, NavigationAndTabs) {
   EXPECT_EQ(o.people.side_panel, 2);
   EXPECT_TRUE(o.tail_pending);
   EXPECT_EQ(o.money.law_scroll, 0);
-  EXPECT_EQ(calls, Calls{"drop law card"});
-  // From an enlarged maps page the side shows 4 and the placement ends.
+  EXPECT_FALSE(o.orders.clip_open);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.law_marks.empty());
+  EXPECT_TRUE(o.money.audit_card);
+  // From an enlarged maps page the side shows 4 and the placement ends:
+  // the orders panel closes and both staff cards go.
   calls.clear();
   o.page = Page::Maps;
   o.reports.enlarged = o.reports.zoom = true;
+  o.orders.card_open = true;
+  staff_cards();
   fire(Btn::nav(0));
   EXPECT_EQ(o.people.side_panel, 4);
   EXPECT_FALSE(o.reports.zoom);
-  EXPECT_EQ(calls, Calls{"placement_close"});
+  EXPECT_FALSE(o.orders.card_open);
+  EXPECT_FALSE(o.money.law_card || o.money.audit_card);
+  EXPECT_TRUE(calls.empty());
   // Page(Gangs) clears the gangs map even on the gangs page; Nav(3) does not.
   o.page = Page::Gangs;
   o.people.gangs_map = true;
@@ -691,10 +750,11 @@ TEST_F(Actions, NavigationAndTabs) {
   fire(Btn::nav(4));
   EXPECT_FALSE(o.pages.news);
   // A tab to the lawyer enters it once.
-  calls.clear();
   fire(page_btn(Page::Lawyer));
+  EXPECT_EQ(o.money.law_side, 8);  // entered afresh
+  o.money.law_side = 3;
   fire(page_btn(Page::Lawyer));
-  EXPECT_EQ(calls, Calls{"law_entry 0 0"});
+  EXPECT_EQ(o.money.law_side, 3);
   // The benchmark's switch is the tab's click.
   o.page = Page::Gangs;
   o.people.gangs_map = true;
@@ -737,23 +797,27 @@ TEST_F(Actions, PersonClicks) {
   EXPECT_EQ(o.people.scroll, 0);
   EXPECT_EQ(o.people.tabs[0], people::TabView{});
   EXPECT_EQ(o.people.skills, 0);
-  EXPECT_EQ(calls, (Calls{"team_commit", "show_squad"}));
+  EXPECT_EQ(calls, (Calls{"team_commit"}));
+  EXPECT_TRUE(o.people.tabs[1].panel2);  // his squad shows
   // A hood of the card's squad: his row and his card.
   calls.clear();
   fire(Btn::person(hood));
   EXPECT_EQ(o.people.chosen, hood);
   EXPECT_EQ(o.people.tabs[0].row, 0);
-  EXPECT_EQ(calls, Calls{"show_member"});
+  EXPECT_TRUE(calls.empty());
+  const people::TabView& shown = o.people.tabs[1];  // the card lieutenant's panel
+  EXPECT_TRUE(shown.marks[shown.row] && !shown.panel2);  // the member's card shows
   // On the recruit page a gang candidate is only chosen; a squad member is not.
-  calls.clear();
   o.page = Page::Recruit;
   o.people.rec_pay = true;
   fire(Btn::person(cand));
   EXPECT_EQ(o.people.chosen, cand);
   EXPECT_FALSE(o.people.rec_pay);
+  o.people.tabs[1] = {};
   fire(Btn::person(hood));
-  EXPECT_EQ(o.people.chosen, cand);
-  EXPECT_EQ(calls, Calls{"show_member"});
+  EXPECT_FALSE(o.people.chosen);  // not chosen; his card takes the candidate's place
+  EXPECT_TRUE(o.people.tabs[1].marks[0] && !o.people.tabs[1].panel2);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(Actions, CancelBribeAndStaffTabs) {
@@ -818,6 +882,7 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   o.money.law_side = 8;
   o.orders.clip_open = true;
   o.money.orders_view = true;
+  staff_cards();
   EXPECT_EQ(o.fire(s, map_btn(MapBtn::Expand), 0, 0), OrgOutcome::stay());
   EXPECT_EQ(o.page, Page::Maps);
   EXPECT_EQ(o.map_return_page, Page::Lawyer);
@@ -826,7 +891,8 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   EXPECT_FALSE(o.orders.clip_open);
   EXPECT_EQ(o.money.law_side, 2);
   EXPECT_FALSE(o.tail_pending);  // the lieutenant pages' tail took it
-  EXPECT_EQ(calls, Calls{"drop law card"});
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_TRUE(o.money.audit_card);
   reports::RepUi law_view;  // the page's view kept: its orders mode, the tab closed before
   law_view.mode = 1;
   EXPECT_EQ(o.reports.law_memo, law_view);
@@ -835,10 +901,12 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   calls.clear();
   o.page = Page::Accountant;
   o.money.staff_tab = 1;
+  staff_cards();
   o.fire(s, acc_btn(AccBtn::MapExpand), 0, 0);
   EXPECT_EQ(o.money.staff_tab, 1);
   EXPECT_EQ(o.map_return_page, Page::Accountant);
-  EXPECT_EQ(calls, Calls{"drop audit card"});
+  EXPECT_FALSE(o.money.audit_card);
+  EXPECT_TRUE(o.money.law_card);
   reports::RepUi acc_view;  // the kept tab
   acc_view.mode = 1;
   acc_view.tab_open = true;
@@ -895,8 +963,10 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
   EXPECT_TRUE(o.people.tabs[0].panel2);
   calls.clear();
   o.reports.seen = reports::View{true, 3, std::vector<std::uint32_t>{5}, 0, 2};
+  o.orders.card_open = true;
   o.fire(s, Btn::nav(4), 0, 0);
-  EXPECT_EQ(calls, Calls{"ord_click 0 0"});
+  EXPECT_FALSE(o.orders.card_open);  // the orders panel closed
+  EXPECT_TRUE(calls.empty());
   // Leaving them keeps the view seen before the button and clears the panel's.
   EXPECT_EQ(o.reports.lt_memo, o.reports.seen);
   EXPECT_FALSE(o.reports.ui.tab_open || o.reports.ui.list || o.reports.ui.card);
@@ -904,15 +974,18 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
 
 TEST_F(Firing, HeldButtonsActOnReleaseOverThemselves) {
   o.buttons = {{0, 0, 10, 10, law_btn(LawBtn::Next)}, {20, 0, 10, 10, Btn::of(K::PayStep, 50)}};
+  o.page = Page::Lawyer;
+  o.money.legal_view = true;  // the next case of three
+  o.money.legal.resize(3);
   // Pressed on a stepping button and released over another: nothing.
   o.held = law_btn(LawBtn::Next);
   EXPECT_EQ(o.release(s, 25, 5), OrgOutcome::stay());
   EXPECT_FALSE(o.held);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(o.money.law_scroll, 0);
   // Released over it: it fires.
   o.held = law_btn(LawBtn::Next);
   o.release(s, 5, 5);
-  EXPECT_EQ(calls, Calls{"law_btn 6 0"});
+  EXPECT_EQ(o.money.law_scroll, 1);
   // Moving off while held gives the press up.
   o.held = law_btn(LawBtn::Next);
   o.hold(s, 25, 5);

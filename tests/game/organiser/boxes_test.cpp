@@ -4,6 +4,7 @@
 
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
 
 namespace game::organiser {
 namespace {
@@ -11,18 +12,29 @@ namespace {
 using confirm::Ask;
 using K = Ask::Kind;
 
+// A gang with a lieutenant and his hood; the person acts write whom they act on.
 struct Boxes : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
+  std::uint32_t gang = 0, lt = 0, hood = 0;
   void SetUp() override {
-    o.calls.act_on = [this](Organiser&, session::Session&, const Ask& a) { calls.push_back(base_name("act", a)); };
-    o.calls.order_again = [this](Organiser&, session::Session&, const Ask&, bool yes) {
-      calls.push_back(yes ? "confirm plan" : "cancel plan");
+    gang = plan_fx::add_gang(s.world, 0);
+    lt = plan_fx::member(s.world, sim::world::object::Class::Lieutenant, gang, "t1f_a", 1, 1);
+    hood = plan_fx::member(s.world, sim::world::object::Class::Hood, lt, "hoods_a", 1, 1);
+    o.calls.act_person = [this](Organiser&, session::Session&, Act, std::uint32_t p) {
+      calls.push_back("act " + std::to_string(p));
+      return OrgOutcome::stay();
     };
   }
-  static std::string base_name(std::string_view what, const Ask& a) {
-    return std::string(what) + " " + std::to_string(a.person);
+  // A give-again question waiting on a plan the lieutenant does not hold:
+  // a yes is refused with a message, a no cancels quietly.
+  void ask_again() {
+    o.orders.ord.message.clear();
+    orders::AskedOrder& a = o.orders.ord.asked_again.emplace();
+    a.gang = gang;
+    a.lt = lt;
+    a.plan = 99;
   }
   std::uint32_t open(const Ask& a, std::int32_t style = 0) {
     o.open_box(a, "text", 300, 300, style);
@@ -111,20 +123,31 @@ TEST_F(Boxes, AnswersActByKind) {
   EXPECT_TRUE(o.save_on_end);
   EXPECT_EQ(o.end_turn, 4);
 
-  o.asked_act = {3, 77};
+  o.asked_act = {3, hood};
   Ask act = Ask::of(K::PersonAct);
-  act.person = 77;
+  act.person = hood;
   o.box_answer(s, open(act, 4), confirm::REFUSE);
   EXPECT_EQ(o.asked_act.kind, -1);
   EXPECT_TRUE(calls.empty());
   o.box_answer(s, open(act, 4), confirm::CONFIRM);
-  EXPECT_EQ(calls, std::vector<std::string>{"act 77"});
+  EXPECT_EQ(calls, std::vector<std::string>{"act " + std::to_string(hood)});
 
-  calls.clear();
+  // A refusal and a closed box cancel the waiting order; answer 1 leaves it.
+  const orders::OrdUi& u = o.orders.ord;
+  ask_again();
   o.box_answer(s, open(Ask::of(K::OrderAgain), 3), confirm::REFUSE);
+  EXPECT_FALSE(u.asked_again);
+  EXPECT_EQ(u.message, "");
+  ask_again();
   o.box_close(s, open(Ask::of(K::OrderAgain), 3));
+  EXPECT_FALSE(u.asked_again);
+  EXPECT_EQ(u.message, "");
+  ask_again();
   o.box_answer(s, open(Ask::of(K::OrderAgain), 3), 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"cancel plan", "cancel plan"}));
+  EXPECT_TRUE(u.asked_again);
+  o.box_answer(s, open(Ask::of(K::OrderAgain), 3), confirm::CONFIRM);
+  EXPECT_FALSE(u.asked_again);
+  EXPECT_NE(u.message, "");
 
   o.box_answer(s, open(Ask::of(K::Restart), 4), confirm::CONFIRM);
   EXPECT_EQ(o.pages.options_action->kind, pages::OptionsAction::Kind::Restart);

@@ -14,17 +14,17 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "support/org_exe.hpp"
+#include "support/org_install.hpp"
 
 namespace game::organiser {
 namespace {
 
 using B = Btn::Kind;
 
-// A press with the other pages' answers given and their calls recorded.
+// A press with the resources page's layout given.
 struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  std::vector<std::string> calls;
   org_art::OrgArt art;
   org_rec::Holders recs{[] {
     static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
@@ -34,7 +34,6 @@ struct ClickTest : ::testing::Test {
   void SetUp() override {
     o.faults.set("GU5", false);
     o.faults.set("GU16", false);
-    o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
   }
   // The resources page with its records' lists, out of the market.
   void res_lists() {
@@ -42,6 +41,8 @@ struct ClickTest : ::testing::Test {
     o.installed.records = [this]() -> org_rec::Holders& { return recs; };
     o.people.holder = 1;
   }
+  // A team-name editor of no card's lieutenant: the press's team sync drops it.
+  void stale_editor() { o.people.team_editor.emplace().lt = 9999; }
   // A new order's card open on the orders panel in map-pick mode `mode`.
   void live_card(std::uint8_t mode) {
     o.orders.card_open = true;
@@ -74,17 +75,26 @@ struct ClickTest : ::testing::Test {
 };
 
 TEST_F(ClickTest, APressNotesItselfAndTheTeamFieldComesFirst) {
+  // The lieutenants page with its card's records: the field of the card's
+  // lieutenant stays through the press's team sync.
+  const test_support::OrgInstall inst;
+  const org_art::ScopedInstall in(inst.game);
+  const auto g = plan_fx::add_gang(s.world, 0);
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
+  o.page = Page::Lieutenants;
+  o.people.card_lt = lt;
   o.pages.options.knob_drag = 2;
   o.drag.started = true;
   o.res_drag.started = true;
   only(Btn::of(B::Law, 5));
-  o.people.team_editor.emplace().box = people::TeamEdit::Box{0, 0, 800, 600};  // the team-name field
+  people::TeamEdit& e = o.people.team_editor.emplace();
+  e.lt = lt;
+  e.box = people::TeamEdit::Box{0, 0, 800, 600};  // the team-name field
   EXPECT_EQ(o.click(s, 30, 40), OrgOutcome::stay());
   EXPECT_TRUE(o.press.down);
   EXPECT_EQ(std::pair(o.press.x, o.press.y), std::pair(30, 40));
   EXPECT_EQ(o.mouse, (std::pair<std::int32_t, std::int32_t>{30, 40}));
   EXPECT_FALSE(o.pages.options.knob_drag || o.drag.started || o.res_drag.started);
-  EXPECT_EQ(calls, std::vector<std::string>{"team_sync"});
   EXPECT_EQ(o.held, std::nullopt);  // the field took it
   EXPECT_TRUE(o.people.team_editor->active);
 }
@@ -173,8 +183,9 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.money.acc_view = views::plan::View{0, 0, 800, 600};
   law_area_card(0);  // the police map in drag mode, entered from the lawyer
   o.map_return_page = Page::Lawyer;
+  stale_editor();
   o.click(s, 400, 300);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_FALSE(o.people.team_editor);
   EXPECT_EQ(label(), (std::tuple{true, 500, 375}));
   EXPECT_EQ(overlay(), std::nullopt);
   EXPECT_EQ(area(), (std::pair{500, 375}));
@@ -186,10 +197,10 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   views::plan::set_lieutenant(s.plan_switches, 0);
   o.overlay_bits = 0x8;
   o.money.law_card.reset();
-  calls.clear();
+  stale_editor();
   o.held.reset();
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_FALSE(o.people.team_editor);
   EXPECT_EQ(label(), (std::tuple{true, 5, 5}));
   EXPECT_EQ(overlay(), (maps::OverlayDrag{true, 5, 5}));
   EXPECT_TRUE(o.reports.map_drag);
@@ -197,12 +208,12 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   EXPECT_EQ(o.held, std::nullopt);
   // A job card placing its target: the overlay drag and the area drag both.
   live_card(3);
-  calls.clear();
+  stale_editor();
   o.scaled = false;
   o.page = Page::Accountant;
   only(acc_map);
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_FALSE(o.people.team_editor);
   EXPECT_EQ(label(), (std::tuple{false, 4, 4}));
   EXPECT_EQ(overlay(), (maps::OverlayDrag{false, 4, 4}));
   EXPECT_EQ(area(), (std::pair{4, 4}));
@@ -212,9 +223,9 @@ TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
   o.orders.card_open = false;
   law_area_card(1);
   o.page = Page::Lawyer;
-  calls.clear();
+  stale_editor();
   o.click(s, 4, 4);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync"}));
+  EXPECT_FALSE(o.people.team_editor);
   EXPECT_EQ(label(), (std::tuple{false, 4, 4}));
   EXPECT_EQ(overlay(), std::nullopt);
   EXPECT_EQ(area(), (std::pair{4, 4}));

@@ -60,11 +60,13 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   org_art = &blank_art;
   acc_recs = true;
   use_recs = true;
-  // No accountant: the empty card, a tab asked for, no tax panel or officer.
-  entry_tab = 7;
+  // No accountant: the empty card, the page entered for its side (the
+  // finance panel), no tax panel or officer.
   o.money.tax_open = true;
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"acc_blank_card", "acc_entry", "acc_finance", "acc_panel", "clip_draw",
+  EXPECT_EQ(o.money.acc_side, 7);
+  EXPECT_FALSE(o.money.tax_open);
+  EXPECT_EQ(calls, (std::vector<std::string>{"acc_blank_card", "acc_finance", "acc_panel", "clip_draw",
                                              "audit_card_draw"}));
   const ObjId acc = add(Class::Accountant, gang, "t1a");
   struct Case {
@@ -80,6 +82,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   for (const Case& c : cases) {
     calls.clear();
     o.money.acc_side = c.tab;
+    o.money.tax_open = true;
     o.money.audit_open = c.audit;
     o.people.pay = c.pay ? std::optional(people::PayEditor{acc, 0, false}) : std::nullopt;
     o.money.acc_pay = c.from_acc;

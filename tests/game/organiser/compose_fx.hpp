@@ -45,7 +45,6 @@ struct Fixture {
   std::optional<std::int32_t> snitch_price;
   std::map<ObjId, std::uint8_t> category;
   bool acc_recs = false;
-  std::uint8_t entry_tab = 0;
   ObjId gang = 0;
   std::size_t seen = 0;  // the buttons looked at by take_reports
 
@@ -133,10 +132,6 @@ struct Fixture {
     c.lawyer = rec("lawyer");
     c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
       note(base::cat("staff_card ", id, " ", st));
-    };
-    c.acc_entry = [this](Organiser& org, Sess&, bool, std::uint8_t) {
-      note("acc_entry");
-      org.money.acc_side = entry_tab;
     };
     c.acc_finance = rec("acc_finance");
     c.acc_panel = rec("acc_panel");

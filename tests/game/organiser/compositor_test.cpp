@@ -120,7 +120,6 @@ struct Compositor : ::testing::Test {
     };
     c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
     c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
-    c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
     auto paint = [=, this](std::string name) {
       return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
         if (org.orders.clip.raw_cache) note("visit's lists");
@@ -476,8 +475,7 @@ TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot)
   o.settle(s);
   EXPECT_TRUE(o.people.pool_locked);
   EXPECT_FALSE(o.people.pool);  // the pool view closes
-  EXPECT_TRUE(o.tail_pending);
-  EXPECT_EQ(log.back(), "lt_pages_tail");
+  EXPECT_FALSE(o.tail_pending);  // the lieutenant pages' tail runs after, and takes it
   o.reports.ui.card = false;
   o.page = Page::Recruit;
   o.settle(s);

@@ -23,7 +23,6 @@ using money::BizPanel;
 
 struct EditFocus : ::testing::Test, card_fx::CardWorld {
   Organiser o = Organiser::make();
-  std::vector<std::string> calls;
 
   EditFocus() {
     // A set-up job card with a business panel on the open orders panel.
@@ -38,10 +37,6 @@ struct EditFocus : ::testing::Test, card_fx::CardWorld {
     // The vehicles button of a lieutenant page, which V fires.
     o.page = Page::Lieutenants;
     o.buttons.push_back({0, 0, 10, 10, Btn::of(Btn::Kind::Mode, 1)});
-    o.calls.mode_click = [this](Organiser&, session::Session&, std::uint8_t m) {
-      calls.push_back("mode " + std::to_string(m));
-    };
-    o.calls.lt_pages_tail = [](Organiser&, session::Session&) {};
   }
   money::BizPanel& panel() { return o.orders.ord.job_card->biz->panel; }
 };
@@ -54,7 +49,6 @@ TEST_F(EditFocus, AHotKeyTypedIntoEitherFieldIsALetter) {
   } cases[] = {{"business panel", true}, {"clipboard search", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
-    calls.clear();
     panel().focus = c.biz;
     panel().typed.clear();
     o.orders.clip.is_open = !c.biz;
@@ -64,7 +58,7 @@ TEST_F(EditFocus, AHotKeyTypedIntoEitherFieldIsALetter) {
     EXPECT_FALSE(editor_focus(o));  // the other editors do not count it
     for (const std::uint32_t key : {std::uint32_t{'V'}, std::uint32_t{'C'}, std::uint32_t{'H'}})
       EXPECT_EQ(o.hot_key(s, key, false, false), std::nullopt) << char(key);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(o.people.res_mode, 0);  // no mode fired
     EXPECT_EQ(o.page, Page::Lieutenants);
     // The letter goes where the loop sends characters: the panel first.
     if (!money::biz_char_at(o, s, 'v', 24, 0)) {
@@ -78,7 +72,8 @@ TEST_F(EditFocus, AHotKeyTypedIntoEitherFieldIsALetter) {
   o.orders.clip.typing = false;
   EXPECT_FALSE(o.edit_focus());
   EXPECT_EQ(o.hot_key(s, 'V', false, false), OrgOutcome::stay());
-  EXPECT_EQ(calls, std::vector<std::string>{"mode 1"});
+  EXPECT_EQ(o.page, Page::Resources);  // the vehicles mode
+  EXPECT_EQ(o.people.res_mode, 1);
 }
 
 TEST_F(EditFocus, OnlyTheFieldsThatTakeTheTypingCount) {

@@ -40,9 +40,6 @@ struct Keys : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  void SetUp() override {
-    o.calls.placement_close = [this](Organiser&, game::session::Session&) { calls.push_back("placement_close"); };
-  }
   std::optional<OrgOutcome> key(std::uint32_t k, bool ctrl = false, bool covered = false) {
     return o.hot_key(s, k, ctrl, covered);
   }
@@ -75,8 +72,15 @@ TEST_F(Keys, KeysWhoseButtonIsNotThereStay) {
 TEST_F(Keys, SavePanelAlreadyOpenDoesNothingMore) {
   o.page = Page::Options;
   o.pages.options.panel = pages::OptPanel::Save;
+  // The placements still open close: the orders panel, the law card and the clipboard.
+  o.orders.card_open = true;
+  o.money.law_card.emplace();
+  o.orders.clip.is_open = true;
   EXPECT_EQ(key('S', true), OrgOutcome::stay());
-  EXPECT_EQ(calls, std::vector<std::string>{"placement_close"});
+  EXPECT_EQ(o.pages.options.panel, pages::OptPanel::Save);
+  EXPECT_FALSE(o.orders.card_open);
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_FALSE(o.orders.clip.is_open);
 }
 
 TEST_F(Keys, OrderVerbsNeedTheOrdersTabOnScreen) {
@@ -88,16 +92,18 @@ TEST_F(Keys, OrderVerbsNeedTheOrdersTabOnScreen) {
 }
 
 TEST_F(Keys, F2OnTheNewspaperFiresTheAccountantTabAsItsClickDoes) {
-  o.calls.acc_entry = [this](Organiser&, session::Session&, bool, std::uint8_t) { calls.push_back("acc_entry"); };
-  o.calls.lt_pages_tail = [this](Organiser&, session::Session&) { calls.push_back("lt_pages_tail"); };
   o.page = Page::News;
+  o.tail_pending = true;  // the lieutenant pages' tail takes it after the click
   Organiser clicked = o;
   EXPECT_EQ(key(0x71), OrgOutcome::stay());
   EXPECT_EQ(o.page, Page::Accountant);
   EXPECT_EQ(clicked.fire(s, Btn::nav(1), 0, 0), OrgOutcome::stay());
   EXPECT_EQ(clicked.page, o.page);
   EXPECT_EQ(clicked.people, o.people);
-  EXPECT_EQ(calls, (std::vector<std::string>{"acc_entry", "lt_pages_tail", "acc_entry", "lt_pages_tail"}));
+  EXPECT_EQ(o.money.acc_side, 7);  // both entered the accountant page afresh
+  EXPECT_EQ(clicked.money.acc_side, 7);
+  EXPECT_FALSE(o.tail_pending);
+  EXPECT_FALSE(clicked.tail_pending);
 }
 
 }  // namespace
@@ -112,8 +118,6 @@ TEST(PageHotKeys, LoadAndSaveKeysOpenThePanelsAsTheirClicks) {
   for (const bool save : {false, true}) {
     session::Session s;
     Organiser o = Organiser::make();
-    o.calls.placement_close = [](Organiser&, game::session::Session&) {};
-    o.calls.lt_pages_tail = [](Organiser&, session::Session&) {};
     o.page = Page::Options;
     o.pages.options.chosen_slot = 3;
     o.pages.options.test_sfx = true;

@@ -18,7 +18,6 @@ struct Update : ::testing::Test {
   std::vector<std::string> calls;
   void SetUp() override {
     s.world.week = 3;
-    o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
     o.calls.trim_save_name = [this](std::string_view n) {
       calls.push_back("trim " + std::string(n));
       return std::string(n);
@@ -30,7 +29,15 @@ struct Update : ::testing::Test {
       return std::filesystem::path("Saved Games") / (std::string(n) + ".03");
     };
   }
-  Out step() { return o.update(s).kind; }
+  // One update with a team-name editor of no lieutenant: the update syncs
+  // the team field first, which drops it.
+  Out step() {
+    o.people.team_editor.emplace().lt = 9999;
+    const std::size_t before = calls.size();
+    const Out out = o.update(s).kind;
+    if (!o.people.team_editor) calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(before), "team_sync");
+    return out;
+  }
   Ask::Kind top() const { return o.boxes.back().kind.kind; }
 };
 
@@ -61,11 +68,14 @@ TEST_F(Update, EndTurnButtonRunsThroughTheWeekStartBoxToClose) {
 // back in the world) in the update, before the frame is drawn; not on the
 // frame that closes the organiser.
 TEST_F(Update, PagesSettleAfterTheUpdateWhileTheOrganiserStays) {
-  o.calls.lt_pages_tail = [this](Organiser&, session::Session&) { calls.push_back("tail"); };
+  o.tail_pending = true;
   EXPECT_EQ(step(), Out::Stay);
+  EXPECT_FALSE(o.tail_pending);  // the tail ran
+  o.tail_pending = true;
   o.end_turn = 7;
   EXPECT_EQ(step(), Out::Close);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "tail", "team_sync"}));
+  EXPECT_TRUE(o.tail_pending);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "team_sync"}));
 }
 
 TEST_F(Update, QuitWithAFailedAutosaveLeavesAfterTheErrorBox) {

@@ -63,7 +63,7 @@ void map_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y
   if (press) press = to_frame(o, *press);
   const std::optional<View> v = drawn_plan(o, true);
   if (std::exchange(o.reports.zoom, false)) {
-    if (v) o.calls.plan_zoom(o, s, {(x + v->off_x - v->x) * 15, (y + v->off_y - v->y) * 15}, true);
+    if (v) orders::plan_zoom(o, s, {(x + v->off_x - v->x) * 15, (y + v->off_y - v->y) * 15}, true);
     return;
   }
   if (law_area(o)) {

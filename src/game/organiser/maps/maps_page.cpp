@@ -5,6 +5,8 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
@@ -62,7 +64,7 @@ void map_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       switch (o.map_return_page) {
         case Page::Accountant:
           o.page = Page::Accountant;
-          o.calls.acc_entry(o, s, true, 4);
+          money::acc_entry(o, s, true, 4);
           break;
         case Page::Gangs:
           o.page = Page::Gangs;
@@ -71,7 +73,7 @@ void map_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
           break;
         case Page::Lawyer:
           o.page = Page::Lawyer;
-          o.calls.law_entry(o, s, true, 4);
+          money::law_entry(o, s, true, 4);
           break;
         default:
           o.page = Page::Lieutenants;

@@ -346,7 +346,7 @@ void plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
   LtMap& m = o.lt_map;
   if (std::exchange(o.reports.zoom, false)) {
     if (v) {
-      o.calls.plan_zoom(o, s, {(x + v->off_x - v->x) * 15, (y + v->off_y - v->y) * 15}, false);
+      orders::plan_zoom(o, s, {(x + v->off_x - v->x) * 15, (y + v->off_y - v->y) * 15}, false);
       m.press_at.reset();
     }
     return;

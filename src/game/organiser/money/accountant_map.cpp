@@ -9,6 +9,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
@@ -143,7 +144,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     if (card || !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty())
       refused = false;
     else
-      refused = !o.calls.audit_targets(o, s);
+      refused = !audit_targets(o, s);
   }
   o.money.orders_view = false;
   o.money.tab_panel = true;
@@ -152,7 +153,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     o.money.tax_open = o.money.audit_open = o.money.acc_pay = false;
     o.money.acc_side = 7;
     o.money.sheet.reset();
-    o.calls.drop_card(o, false);
+    audit_drop(o);
     o.money.payroll.reset();
     std::uint8_t frame = 0;
     if (acc && w.obj(*acc).cls == sim::world::object::Class::Accountant)
@@ -174,7 +175,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
   }
   o.money.acc_refused = refused;
   if (acc && o.money.orders_view && !o.money.audit_card && !sim::plans::staff_jobs::accountant_queue(w, *acc).empty())
-    o.calls.audit_view(o, s);
+    audit_view(o, s, o.money.audit_pos);
 }
 
 }  // namespace game::organiser::money

@@ -7,6 +7,7 @@
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/resources_page.hpp"
@@ -14,6 +15,14 @@
 #include "sim/gangs/resources.hpp"
 
 namespace game::organiser::money {
+
+void job_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value) {
+  const bool lawyer = o.page == Page::Lawyer || (o.page == Page::Maps && o.map_return_page == Page::Lawyer);
+  if (lawyer && o.money.law_card)
+    law_card_btn(o, s, b, value);
+  else
+    audit_btn(o, s, b, value);
+}
 
 namespace {
 
@@ -84,7 +93,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
         out_of_range();
         return;
       }
-      o.calls.card_btn(o, s, a, b.b);
+      job_card_btn(o, s, a, b.b);
       return;
   }
 }

@@ -16,6 +16,7 @@
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
@@ -27,6 +28,7 @@
 #include "sim/orders/order_issue.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/people/services.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/world/world.hpp"
 
@@ -260,6 +262,19 @@ bool audit_drop(Organiser& o) {
   const bool had = o.money.audit_card.has_value();
   o.money.audit_card.reset();
   return had;
+}
+
+bool drop_card(Organiser& o, bool lawyer) {
+  if (!lawyer) return audit_drop(o);
+  if (!o.money.law_card) return false;
+  o.money.law_card.reset();
+  o.money.law_marks.clear();
+  return true;
+}
+
+bool audit_targets(Organiser& o, session::Session& s) {
+  const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o, s);
+  return t && sim::plans::gcount(t->grids[23]) > 0;
 }
 
 void officer_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {

@@ -71,6 +71,11 @@ void audit_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
 std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCard& c);
 // Drops the card; whether there was one.
 bool audit_drop(Organiser& o);
+// Drops the staff page's open card: the lawyer's law card with its marks,
+// else the audit card; whether there was one.
+bool drop_card(Organiser& o, bool lawyer);
+// Whether the gang's target lists hold a person to audit.
+bool audit_targets(Organiser& o, session::Session& s);
 
 // Finishes a staff job that the reports panel gave again, for report entry
 // `report`: an audit stands; a lawyer job (`job` in `staff`'s list) is

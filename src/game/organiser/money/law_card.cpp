@@ -273,7 +273,7 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
     case AccBtn::CardPick: {
       if (card.kind != 25) return;
       const std::uint16_t options = card.options;
-      o.calls.law_card_open(o, s, card.lawyer, 25);
+      law_card_open(o, s, card.lawyer, 25);
       if (m.law_card) m.law_card->options = options;
       return;
     }

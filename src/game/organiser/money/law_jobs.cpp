@@ -7,6 +7,7 @@
 #include "game/organiser/card_kinds.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -64,8 +65,8 @@ void law_edit(Organiser& o, session::Session& s) {
   if (card.position < jobs.size())
     sim::orders::order_issue::lawyer_job_remove(w, card.lawyer, jobs[card.position].number);
   (void)sim::plans::staff_jobs::lawyer_check_player(w, compose::player_slot(w), card.lawyer);
-  if (card.kind == 26) o.calls.police_kinds(o, s);
-  o.calls.law_card_open(o, s, card.lawyer, card.kind);
+  if (card.kind == 26) load_police_kinds(o, w);
+  law_card_open(o, s, card.lawyer, card.kind);
 }
 
 }  // namespace game::organiser::money

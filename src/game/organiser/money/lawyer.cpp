@@ -96,7 +96,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   const sim::world::World& w = s.world;
   State& m = o.money;
   const auto [ox, oy] = o.origin;
-  if (m.law_side == 0) o.calls.law_entry(o, s, false, 0);
+  if (m.law_side == 0) law_entry(o, s, false, 0);
   const auto list = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
   const bool listed = !list.empty();
   const std::uint32_t first = listed ? list.front() : 0;
@@ -164,7 +164,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
       push(o, r, law(LawBtn::Pay));
     }
   if (acc && !acc->buttons.empty()) page_btn_tip(f, oa, acc->buttons.back(), ox, oy);
-  if (m.law_side == 0) o.calls.law_entry(o, s, false, 0);
+  if (m.law_side == 0) law_entry(o, s, false, 0);
 
   // The right half.
   switch (m.law_side) {

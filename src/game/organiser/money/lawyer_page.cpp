@@ -5,6 +5,11 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/law_card.hpp"
+#include "game/organiser/money/law_jobs.hpp"
+#include "game/organiser/money/lawyer.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/resources_page.hpp"
@@ -37,11 +42,10 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       return;
     case LawBtn::Reports:
       if (!o.money.orders_view) return;
-      if (o.calls.drop_card(o, true)) {
+      if (drop_card(o, true)) {
         o.orders.clip_open = false;
         o.money.law_scroll = 0;
       }
-      o.calls.law_jobs(o, s, false);
       o.close_staff_tab(s, true);
       o.money.orders_view = false;
       return;
@@ -49,7 +53,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       if (o.money.orders_view) return;
       o.close_staff_tab(s, true);
       o.money.orders_view = true;
-      o.calls.law_jobs(o, s, true);
+      law_view(o, s, false, 0, o.money.law_job_pos);
       return;
     case LawBtn::Tab:
       law_tab_button(o, s, law, b.b);
@@ -61,7 +65,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       std::uint8_t kind = 25;
       if (b.b == 1) {
         kind = 26;
-        const std::array<std::uint8_t, 11> states = o.calls.police_kinds(o, s);
+        const std::array<std::uint8_t, 11> states = load_police_kinds(o, s.world);
         const auto free = std::find_if(states.begin(), states.end(), [](std::uint8_t v) { return v != 2; });
         o.money.police_kind = free == states.end() ? 0 : static_cast<std::uint8_t>(free - states.begin());
       } else if (b.b == 2) {
@@ -71,7 +75,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
         const std::uint32_t g = player_gang(s);
         kind = std::any_of(race.slots.begin() + 2, race.slots.end(), [&](auto c) { return c == g; }) ? 29 : 28;
       }
-      o.calls.law_card_open(o, s, *law, kind);
+      law_card_open(o, s, *law, kind);
       return;
     }
     case LawBtn::Crime:
@@ -88,7 +92,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
         o.money.crime_pos = std::max(0, o.money.crime_pos - 1);
       } else {
         static constexpr std::array<std::uint8_t, 11> TYPES = {17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28};
-        const std::size_t n = o.calls.crime_entries(s, TYPES[std::min<std::size_t>(o.money.crime_kind, 10)]);
+        const std::size_t n = crime_entries(s.world, TYPES[std::min<std::size_t>(o.money.crime_kind, 10)]).size();
         if (static_cast<std::size_t>(o.money.crime_pos) + 1 < n) ++o.money.crime_pos;
       }
       return;
@@ -99,7 +103,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       }
       break;
   }
-  o.calls.law_btn(o, s, l, b.b);
+  law_btn(o, s, l, b.b);
 }
 
 void law_tab_button(Organiser& o, session::Session& s, std::optional<std::uint32_t> law, std::int64_t t) {
@@ -130,7 +134,7 @@ void law_tab_button(Organiser& o, session::Session& s, std::optional<std::uint32
       return;
     case 2: {
       o.money.crimes_view = true;
-      const std::array<std::uint32_t, 11> counts = o.calls.crime_counts(s);
+      const std::array<std::uint32_t, 11> counts = crime_counts(s.world);
       const auto first = std::find_if(counts.begin(), counts.end(), [](std::uint32_t c) { return c != 0; });
       o.money.crime_kind = first == counts.end() ? 0 : static_cast<std::uint8_t>(first - counts.begin());
       o.money.crime_pos = 0;

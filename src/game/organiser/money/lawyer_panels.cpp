@@ -97,7 +97,7 @@ void crime_keys(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const La
     st = m.police_present;
     if (m.police_kind <= 10 && st[m.police_kind] != 2) st[m.police_kind] = 1;
   } else if (m.crimes_view) {
-    const std::array<std::uint32_t, 11> counts = o.calls.crime_counts(s);
+    const std::array<std::uint32_t, 11> counts = crime_counts(s.world);
     for (std::size_t i = 0; i < st.size(); ++i) st[i] = counts[i] == 0 ? 2 : 0;
   } else {
     return;
@@ -116,7 +116,7 @@ void crimes_list(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, oa, p.crime_back, 0, ox, oy);
   const std::uint8_t type = crime_type_of(m.crime_kind);
-  const std::size_t n = o.calls.crime_entries(s, type);
+  const std::size_t n = crime_entries(s.world, type).size();
   const auto last = static_cast<std::int32_t>(std::min<std::size_t>(n == 0 ? 0 : n - 1, 0x7FFFFFFF));
   m.crime_pos = std::clamp(m.crime_pos, 0, last);
   paged_btn(o, f, oa, p.prev_btn, m.crime_pos == 0, law(LawBtn::Prev));

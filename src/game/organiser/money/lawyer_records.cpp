@@ -10,6 +10,9 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/law_jobs.hpp"
+#include "game/organiser/money/legal.hpp"
 #include "game/organiser/money/record_reader.hpp"
 #include "game/organiser/orders/clipboard_lists.hpp"
 #include "game/organiser/orders/knowledge.hpp"
@@ -325,9 +328,10 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
   m.staff_tab.reset();
   m.orders_view = false;
   if (!keep) {
-    m.law_states = law_states(w, {[&] { return o.calls.crime_counts(s); }, [&] { return o.calls.legal_empty(o, s); },
-                                  [&] { return o.calls.law_lists(o, s); }});
-    o.calls.drop_card(o, true);
+    m.law_states = law_states(w, {[&] { return crime_counts(w); },
+                                  [&] { return legal_list(w, compose::player_slot(w)).empty(); },
+                                  [&] { return law_clip_lists(w); }});
+    drop_card(o, true);
     m.police_grids.clear();
     m.law_marks.clear();
     m.crime_kind = 0;
@@ -349,7 +353,7 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
   // The view kept when the page was left gives the mode: orders only while
   // the lawyer can take them.
   if (const std::optional<reports::RepUi>& kept = o.reports.law_memo) m.orders_view = kept->mode == 1 && ready;
-  if (law && m.orders_view && !o.money.law_card_kind()) o.calls.law_jobs(o, s, true);
+  if (law && m.orders_view && !o.money.law_card_kind()) law_view(o, s, false, 0, o.money.law_job_pos);
 }
 
 std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w) {

@@ -8,6 +8,8 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
 #include "game/organiser/orders/targets.hpp"
@@ -92,7 +94,7 @@ void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
   OrdUi& u = o.orders.ord;
   if (!u.job_card || !lists || !u.job_card->set_recruit(s.world, *lists, type)) return;
-  if (orders::recs() && o.installed.org_art(o)) o.calls.clip_open_card(o, s);
+  if (orders::recs() && o.installed.org_art(o)) clip_open_card(o, s);
 }
 
 // A living lieutenant of the world.
@@ -238,8 +240,8 @@ void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) 
 void placement_close(Organiser& o, session::Session& s) {
   const OrdUi& u = o.orders.ord;
   if (o.orders.card_open || u.job_card || u.card_in_use) ord_click(o, s, OrdBtn::Open, 0);
-  if (o.calls.drop_card(o, true)) o.orders.clip.is_open = false;
-  if (o.calls.drop_card(o, false)) o.orders.clip.is_open = false;
+  if (money::drop_card(o, true)) o.orders.clip.is_open = false;
+  if (money::drop_card(o, false)) o.orders.clip.is_open = false;
 }
 
 }  // namespace game::organiser::orders

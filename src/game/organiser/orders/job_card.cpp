@@ -363,7 +363,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (c == 1 || c == 4 || c == 5 || c == 9) o.overlay_bits |= 0x800;
   if (u.job_card->mode != 0) o.overlay_bits &= ~0x8u;
   if (!orders::recs() || !o.installed.org_art(o)) return;
-  o.calls.clip_open_card(o, s);
+  clip_open_card(o, s);
   ClipUi& clip = o.orders.clip;
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
   std::vector<oi::Target> targets;

@@ -122,7 +122,7 @@ bool card_plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int
   }
   const Press p = card.plan_press(s.world, cell.first, cell.second);
   if (p.kind == Press::Kind::Changed) card.changed_with_quote(s, false);
-  if (p.kind == Press::Kind::Zoom) o.calls.plan_zoom(o, s, {p.fx, p.fy}, on_maps);
+  if (p.kind == Press::Kind::Zoom) plan_zoom(o, s, {p.fx, p.fy}, on_maps);
   return true;
 }
 

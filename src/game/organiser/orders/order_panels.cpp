@@ -4,6 +4,9 @@
 
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser::orders {
@@ -15,12 +18,12 @@ using Sess = session::Session;
 
 OrgOutcome on_order(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
   if (b.a == static_cast<std::int64_t>(OrdBtn::Pick)) return OrdersPanel::pick(o, s);
-  o.calls.ord_click(o, s, static_cast<OrdBtn>(b.a), b.b);
+  ord_click(o, s, static_cast<OrdBtn>(b.a), b.b);
   return OrgOutcome::stay();
 }
 
 OrgOutcome on_clip(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.clip_click(o, s, static_cast<clipboard::ClipBtn>(b.a), b.b);
+  clip_click(o, s, static_cast<clipboard::ClipBtn>(b.a), b.b);
   return OrgOutcome::stay();
 }
 
@@ -35,11 +38,11 @@ std::span<const ButtonRow> Clipboard::buttons() { return CLIP_BUTTONS; }
 OrgOutcome OrdersPanel::pick(Organiser& o, session::Session& s) {
   if (money::biz_reopen(o, s)) return OrgOutcome::stay();
   if (orders::new_order_open(o) && o.orders.ord.job_card.has_value()) {
-    o.calls.clip_open_card(o, s);
+    clip_open_card(o, s);
     return OrgOutcome::stay();
   }
-  if (o.calls.clip_open_picker(o, s)) return OrgOutcome::stay();
-  if (auto ask = o.calls.pick_request(o, s)) {
+  if (clip_open_picker(o, s)) return OrgOutcome::stay();
+  if (auto ask = pick_request(o, s)) {
     OrgOutcome out = OrgOutcome::of(OrgOutcome::Kind::Pick);
     out.pick_kind = ask->kind;
     out.prompt = ask->prompt;

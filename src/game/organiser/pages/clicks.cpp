@@ -9,6 +9,8 @@
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/options.hpp"
@@ -80,7 +82,7 @@ void close_page(Organiser& o, session::Session& s) {
   switch (o.map_return_page) {
     case Page::Accountant:
       o.page = Page::Accountant;
-      o.calls.acc_entry(o, s, true, 2);
+      money::acc_entry(o, s, true, 2);
       break;
     case Page::Gangs:
       o.page = Page::Gangs;
@@ -88,7 +90,7 @@ void close_page(Organiser& o, session::Session& s) {
       break;
     case Page::Lawyer:
       o.page = Page::Lawyer;
-      o.calls.law_entry(o, s, true, 2);
+      money::law_entry(o, s, true, 2);
       break;
     default:
       o.page = Page::Lieutenants;

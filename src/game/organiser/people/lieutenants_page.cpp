@@ -4,6 +4,8 @@
 #include <array>
 
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/tabs.hpp"
 
 namespace game::organiser::people {
 
@@ -27,9 +29,9 @@ OrgOutcome on_group(Organiser& o, Sess&, const Btn& b, std::int32_t, std::int32_
 OrgOutcome on_skills(Organiser& o, Sess& s, const Btn&, std::int32_t, std::int32_t) {
   const TabView& t = o.people.tabs[o.slot_ix(s)];
   if (t.marks[std::min<std::size_t>(t.row, 8)])
-    o.calls.show_squad(o, s);
+    show_squad(o, s);
   else if (t.panel2)
-    o.calls.show_skills(o, s);
+    show_skills(o, s);
   return OrgOutcome::stay();
 }
 
@@ -38,17 +40,17 @@ OrgOutcome on_skills_mode(Organiser& o, Sess& s, const Btn&, std::int32_t, std::
   if (p.skills == 1) {
     p.skills = 0;
     p.prefer_skills = false;
-    o.calls.show_squad(o, s);
+    show_squad(o, s);
   } else {
     p.skills = 1;
     p.prefer_skills = true;
-    o.calls.show_skills(o, s);
+    show_skills(o, s);
   }
   return OrgOutcome::stay();
 }
 
 OrgOutcome on_team_tab(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.lt_select_tab(o, s, static_cast<std::uint32_t>(b.a));
+  lt_select_tab(o, s, static_cast<std::uint32_t>(b.a));
   return OrgOutcome::stay();
 }
 
@@ -69,7 +71,7 @@ OrgOutcome on_move_hood(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::
 }
 
 OrgOutcome on_mode(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.mode_click(o, s, static_cast<std::uint8_t>(b.a));
+  mode_click(o, s, static_cast<std::uint8_t>(b.a));
   return OrgOutcome::stay();
 }
 

@@ -13,6 +13,8 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
@@ -330,8 +332,8 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
     st.shown.reset();
   else if (card)
     st.shown = card;
-  if (o.page == Page::Lawyer) o.calls.law_entry(o, s, false, 0);
-  if (o.page == Page::Accountant) o.calls.acc_entry(o, s, false, 0);
+  if (o.page == Page::Lawyer) money::law_entry(o, s, false, 0);
+  if (o.page == Page::Accountant) money::acc_entry(o, s, false, 0);
 }
 
 std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {

@@ -276,9 +276,9 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     const std::optional<Id> card = card_lt(o, w);
     view = card && !squad_rows(w, *card).empty() ? 3 : 2;
   }
-  if (view == 2) o.calls.show_skills(o, s);
-  if (view == 3) o.calls.show_squad(o, s);
-  if (noted) o.calls.lt_select_tab(o, s, *noted);
+  if (view == 2) show_skills(o, s);
+  if (view == 3) show_squad(o, s);
+  if (noted) lt_select_tab(o, s, *noted);
   return OrgOutcome::stay();
 }
 

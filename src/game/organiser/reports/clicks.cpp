@@ -9,6 +9,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/hotkeys.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/commands.hpp"
@@ -89,9 +90,9 @@ void staff_page(Organiser& o, session::Session& s, Page p) {
   o.people.chosen.reset();
   o.status.clear();
   if (p == Page::Accountant)
-    o.calls.acc_entry(o, s, false, 0);
+    money::acc_entry(o, s, false, 0);
   else
-    o.calls.law_entry(o, s, false, 0);
+    money::law_entry(o, s, false, 0);
 }
 
 // Opens the job card on the crime type, from the reported order when given;

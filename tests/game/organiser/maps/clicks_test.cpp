@@ -46,7 +46,6 @@ Cells blocks(std::initializer_list<Xy> bs) {
 struct MapClicks : ::testing::Test, card_fx::CardWorld {
   Organiser o = Organiser::make();
   std::uint32_t lt = 0;
-  std::vector<std::string> calls;
 
   MapClicks() : card_fx::CardWorld(4, 3) {}
   void SetUp() override {
@@ -65,9 +64,6 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
     w().obj_mut(lt).data.get<Class::Lieutenant>()->grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
     o.money.acc_view = View{20, 30, 100, 80, 0, 0};
     o.pages.map_view = View{40, 60, 60, 40, 0, 0};
-    o.calls.plan_zoom = [this](Organiser&, session::Session&, std::pair<std::int32_t, std::int32_t> p, bool maps) {
-      calls.push_back(base::cat("plan_zoom ", p.first, ",", p.second, maps ? " maps" : ""));
-    };
   }
   Cells painted() const {
     Cells out;
@@ -180,18 +176,18 @@ TEST_F(MapClicks, MapsPagePlanClickZoomsMovesThePickCentresOrLeavesThePlan) {
   struct Case {
     std::string name;
     bool zoom, picking, fan;
-    std::vector<std::string> calls;
     std::optional<views::plan::Pick> pick;
     Xy scroll;
+    std::optional<Xy> centre;  // the maps page's remembered centre, in fine units
   };
   views::plan::Pick moved, old;
   moved.kind = 0, moved.a = 42, moved.b = 10;
   old.kind = 0, old.a = 5, old.b = 5;
   const std::vector<Case> cases = {
-      {"the zoom box", true, true, true, {base::cat("plan_zoom ", 42 * 15, ",", 10 * 15, " maps")}, old, {0, 0}},
-      {"the pick tool", false, true, true, {}, moved, {0, 0}},
-      {"the fan centres", false, false, true, {}, std::nullopt, {42 - 30, 10 - 20}},
-      {"else nothing", false, false, false, {}, std::nullopt, {0, 0}},
+      {"the zoom box centres at the pointer", true, true, true, old, {42 - 30, 10 - 20}, Xy{42 * 15, 10 * 15}},
+      {"the pick tool", false, true, true, moved, {0, 0}, std::nullopt},
+      {"the fan centres", false, false, true, std::nullopt, {42 - 30, 10 - 20}, Xy{42 * 15, 10 * 15}},
+      {"else nothing", false, false, false, std::nullopt, {0, 0}, std::nullopt},
   };
   for (const Case& c : cases) {
     o.pages.map_view = v;
@@ -199,9 +195,9 @@ TEST_F(MapClicks, MapsPagePlanClickZoomsMovesThePickCentresOrLeavesThePlan) {
     o.reports.zoom = c.zoom;
     o.fan = c.fan;
     o.lt_map.press_at = Xy{1, 1};
-    calls.clear();
+    o.pages.map_centre.reset();
     map_click(o, s, at.first, at.second);
-    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(o.pages.map_centre, c.centre) << c.name;
     EXPECT_EQ(o.pages.plan_pick, c.pick) << c.name;
     EXPECT_EQ((Xy{o.pages.map_view->off_x, o.pages.map_view->off_y}), c.scroll) << c.name;
     EXPECT_FALSE(o.reports.zoom) << c.name;

@@ -49,7 +49,6 @@ struct Panels : ::testing::Test {
   Organiser o = Organiser::make();
   gfx::Frame f{320, 240};
   gfx::Art art;
-  std::vector<std::string> calls;
 
   Panels() {
     s.world = test_support::tile_world(8, 6);
@@ -57,9 +56,6 @@ struct Panels : ::testing::Test {
     auto& hq = sim::week::gang_data_mut(s.world, 0).pos_2d0;
     hq.x = 12, hq.y = 7;
     for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + static_cast<std::uint32_t>(i);
-    o.calls.plan_zoom = [this](Organiser&, session::Session&, std::pair<std::int32_t, std::int32_t> p, bool maps) {
-      calls.push_back(base::cat("plan_zoom ", p.first, ",", p.second, maps ? " maps" : ""));
-    };
     o.calls.map_layers = [](Organiser& org, session::Session& ss) { return map_layers(org, ss.world); };
   }
   // The pages' panel: a 100 by 80 view at (20, 30).
@@ -381,25 +377,23 @@ TEST_F(Panels, PressesOnThePagesPlanThroughTheOrganiser) {
     bool zoom, fan;
     bool label;
     Xy scroll;
-    std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {false, false, true, {0, 0}, {}},
-      {false, true, true, {48 - 50, 48 - 40}, {}},
-      {true, false, false, {0, 0}, {base::cat("plan_zoom ", 48 * 15, ",", 48 * 15)}},
+      {false, false, true, {0, 0}},
+      {false, true, true, {48 - 50, 48 - 40}},
+      {true, false, false, {48 - 50, 48 - 40}},  // the zoom centres the panel at the pointer
   };
   for (const Case& c : cases) {
     const View& v = panel();
     o.lt_map = {};
     o.lt_map.press_at = Xy{1, 1};
-    calls.clear();
+    o.orders.lt_panel.reset();  // the zoom's view: the lieutenant's panel when it is set
     o.buttons = {{v.x, v.y, v.w, v.h, Btn::sub(Btn::Kind::Acc, accountant::AccBtn::MapClick)}};
     o.reports.zoom = c.zoom;
     o.fan = c.fan;
     o.click(s, v.x + 48, v.y + 48);
     EXPECT_EQ(o.lt_map.label_ask.has_value(), c.label) << c.zoom << c.fan;
     EXPECT_EQ((Xy{o.money.acc_view->off_x, o.money.acc_view->off_y}), c.scroll) << c.zoom << c.fan;
-    EXPECT_EQ(calls, c.calls);
     EXPECT_FALSE(o.reports.zoom);
     EXPECT_FALSE(o.lt_map.press_at);
   }

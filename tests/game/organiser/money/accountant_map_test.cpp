@@ -6,10 +6,13 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/grid.hpp"
 #include "support/org_exe.hpp"
 #include "support/street_world.hpp"
 
@@ -41,7 +44,6 @@ struct AccMap : ::testing::Test {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   ObjId gang = 0;
-  bool targets = false;
   std::vector<std::string> calls;
 
   AccMap() {
@@ -58,15 +60,14 @@ struct AccMap : ::testing::Test {
     c.plan_label_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
       calls.push_back("label");
     };
-    c.audit_targets = [this](Organiser&, session::Session&) {
-      calls.push_back("targets");
-      return targets;
-    };
-    c.audit_view = [this](Organiser&, session::Session&) { calls.push_back("audit_view"); };
-    c.drop_card = [this](Organiser&, bool) {
-      calls.push_back("drop_card");
-      return false;
-    };
+    targets_held(false);
+  }
+  // The gang's target lists: someone to audit at (1, 1), or no one.
+  void targets_held(bool held) {
+    auto lists = std::make_shared<orders::TargetLists>();
+    lists->grids[23] = sim::plans::galloc(10, 8);
+    if (held) sim::world::gset(lists->grids[23], 1, 1);
+    o.orders.targets = lists;
   }
   ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
   std::vector<Btn> btns() const {
@@ -142,6 +143,7 @@ TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
   o.money.tax_open = o.money.audit_open = true;
   o.money.sheet = Sheet{};
   o.money.staff_tab = 3;
+  o.money.audit_card.emplace();
   acc_entry(o, s, false, 0);
   EXPECT_TRUE(o.money.acc_refused);
   EXPECT_EQ(o.money.acc_side, 7);
@@ -149,17 +151,15 @@ TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
   EXPECT_TRUE(o.money.tab_panel);
   EXPECT_FALSE(o.money.tax_open || o.money.audit_open || o.money.sheet || o.money.orders_view);
   EXPECT_EQ(o.money.acc_frame, 0);
-  EXPECT_EQ(calls, std::vector<std::string>{"drop_card"});
+  EXPECT_FALSE(o.money.audit_card);  // dropped
   // An accountant given an order: frame 12; orders refused without
   // lieutenants and targets.
   const ObjId a = add(Class::Accountant, "t1a");
   s.world.obj_mut(a).data.part<person::Type1A>()->f_10c = 12000;
-  calls.clear();
   acc_entry(o, s, false, 0);
   EXPECT_EQ(o.money.acc_frame, 12);
   EXPECT_TRUE(o.money.acc_refused);
-  EXPECT_EQ(calls, (std::vector<std::string>{"targets", "drop_card"}));
-  targets = true;
+  targets_held(true);
   acc_entry(o, s, false, 0);
   EXPECT_FALSE(o.money.acc_refused);
   // Held: refused whatever the targets.
@@ -200,7 +200,7 @@ TEST_F(AccMap, ReEntryWithAnAuditCardKeepsItAndTheTab) {
   EXPECT_FALSE(o.money.acc_refused);
   EXPECT_TRUE(o.money.orders_view);
   EXPECT_EQ(o.money.staff_tab, 4);
-  EXPECT_EQ(calls, std::vector<std::string>{});
+  EXPECT_TRUE(o.money.audit_card);  // kept, and no queued audit shown over it
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/grid.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::organiser::money {
@@ -230,7 +233,6 @@ struct AccPanel : Finance {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   PanelRecs r;
-  bool targets = false;
   std::vector<std::string> calls;
   org_rec::Holders recs{[] {
     static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
@@ -244,9 +246,16 @@ struct AccPanel : Finance {
     r.tabs = *org_rec::Group::load(exe.bytes, 0x7AAE10, 0);  // six elements, five used
     r.audit = *org_rec::Group::load(exe.bytes, 0x7AEF28, 0);
     o.orders.clip.raw_cache = std::make_shared<orders::Raw>(orders::RAW_LISTS);  // the visit's lists: no one
-    o.calls.audit_targets = [this](Organiser&, session::Session&) { return targets; };
+    targets_held(false);
     o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
     o.installed.records = [this]() -> org_rec::Holders& { return recs; };
+  }
+  // Target lists holding a person to audit at (1, 1), or none.
+  void targets_held(bool held) {
+    auto lists = std::make_shared<orders::TargetLists>();
+    lists->grids[23] = sim::plans::galloc(4, 4);
+    if (held) sim::world::gset(lists->grids[23], 1, 1);
+    o.orders.targets = lists;
   }
   std::vector<Btn> draw() {
     o.buttons.clear();
@@ -297,9 +306,9 @@ TEST_F(AccPanel, AuditOrderNeedsAFreeAccountantAndSomeoneToAudit) {
   const ObjId a = add(Class::Accountant, "t1a");
   o.money.orders_view = true;
   EXPECT_EQ(draw(), (std::vector<Btn>{VEHICLES, REPORTS, ORDERS}));
-  targets = true;
+  targets_held(true);
   EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
-  targets = false;
+  targets_held(false);
   add(Class::Lieutenant, "t1f_a");
   EXPECT_EQ(draw(), (std::vector<Btn>{AUDIT, VEHICLES, REPORTS, ORDERS}));
   s.world.obj_mut(a).data.part<person::HoodBase>()->flags = 0x80000;

@@ -10,10 +10,12 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
+#include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/orders/order_issue.hpp"
 #include "support/street_world.hpp"
 
 namespace game::organiser::money {
@@ -27,19 +29,11 @@ struct KeptViews : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   ObjId gang = 0;
-  std::vector<std::string> calls;
 
   KeptViews() {
     s.world = test_support::tile_world(4, 4);
+    s.world.tables.crime_types.resize(44);
     gang = plan_fx::add_gang(s.world, 0);
-    PageCalls& c = o.calls;
-    c.crime_counts = [](const session::Session&) { return std::array<std::uint32_t, 11>{}; };
-    c.legal_empty = [](Organiser&, session::Session&) { return true; };
-    c.law_lists = [](Organiser&, session::Session&) { return std::array<bool, 3>{}; };
-    c.drop_card = [](Organiser&, bool) { return false; };
-    c.law_jobs = [this](Organiser&, session::Session&, bool show) { calls.push_back(show ? "law jobs" : "law hide"); };
-    c.audit_targets = [](Organiser&, session::Session&) { return true; };
-    c.audit_view = [this](Organiser&, session::Session&) { calls.push_back("audit_view"); };
   }
   ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
   // Leaves the page in the given mode for the news.
@@ -58,6 +52,9 @@ struct KeptViews : ::testing::Test {
 
 TEST_F(KeptViews, TheLawyerPageComesBackInItsMode) {
   const ObjId l = add(Class::Lawyer, "t1b");
+  std::uint16_t serial = 10;  // one queued job
+  sim::orders::order_issue::lawyer_give(
+      s.world, l, sim::orders::order_issue::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt);
   struct Case {
     const char* what;
     bool orders, out, keep;
@@ -70,22 +67,22 @@ TEST_F(KeptViews, TheLawyerPageComesBackInItsMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    calls.clear();
+    o.money.law_card.reset();
     hold(l, c.out ? 0x80000 : 0);
     leave(Page::Lawyer, c.orders);
     law_entry(o, s, c.keep, 2);
     EXPECT_EQ(o.money.orders_view, c.want);
     EXPECT_FALSE(o.money.staff_tab);  // the tab is not given back
-    // In orders mode the queued jobs are shown again.
-    EXPECT_EQ(calls, c.want ? std::vector<std::string>{"law jobs"} : std::vector<std::string>{});
+    // In orders mode the queued job is shown again.
+    EXPECT_EQ(o.money.law_card && o.money.law_card->mode == 1, c.want);
   }
   // An open job card shows itself: no queued job over it.
   hold(l, 0);
   o.money.law_card.emplace();  // kind 25
-  calls.clear();
   law_entry(o, s, true, 2);
   EXPECT_TRUE(o.money.orders_view);
-  EXPECT_TRUE(calls.empty());
+  ASSERT_TRUE(o.money.law_card);
+  EXPECT_EQ(o.money.law_card->mode, 0);
   // Nothing kept: the entry's own rule.
   o.reports.law_memo.reset();
   o.money.law_card.reset();
@@ -119,7 +116,7 @@ TEST_F(KeptViews, TheAccountantPageComesBackInItsMode) {
   s.world = test_support::tile_world(4, 4);
   gang = plan_fx::add_gang(s.world, 0);
   add(Class::Accountant, "t1a");
-  o.calls.audit_targets = [](Organiser&, session::Session&) { return false; };
+  o.orders.targets = std::make_shared<const orders::TargetLists>();
   leave(Page::Accountant, true);
   acc_entry(o, s, false, 0);
   EXPECT_TRUE(o.money.acc_refused);

@@ -335,28 +335,22 @@ struct LawEntry : ::testing::Test {
     s.world = test_support::tile_world(4, 4);
     gang = plan_fx::add_gang(s.world, 0);
     o.page = Page::Lawyer;
-    PageCalls& c = o.calls;
-    c.crime_counts = [this](const session::Session&) {
-      calls.push_back("counts");
-      return counts;
-    };
-    c.legal_empty = [this](Organiser&, session::Session&) {
-      calls.push_back("legal");
-      return legal_empty;
-    };
-    c.drop_card = [this](Organiser&, bool lawyer) {
-      calls.push_back(lawyer ? "drop law card" : "drop audit card");
-      return false;
-    };
-    c.law_lists = [this](Organiser&, session::Session&) {
-      calls.push_back("lists");
-      return lists;
-    };
   }
   ObjId add(Class c, std::string_view field) { return plan_fx::member(s.world, c, gang, field, 3, 4); }
+  // The tab states' asks, answered from the fixture and written down.
   LawAsks asks() {
-    return {[this] { return o.calls.crime_counts(s); }, [this] { return o.calls.legal_empty(o, s); },
-            [this] { return o.calls.law_lists(o, s); }};
+    return {[this] {
+              calls.push_back("counts");
+              return counts;
+            },
+            [this] {
+              calls.push_back("legal");
+              return legal_empty;
+            },
+            [this] {
+              calls.push_back("lists");
+              return lists;
+            }};
   }
   void race(std::uint8_t week, std::optional<ObjId> slot1 = std::nullopt) {
     sim::law::election_week::RaceState r;
@@ -426,7 +420,10 @@ TEST_F(LawEntry, FreshEntryResetsThePage) {
   o.money.police_present.fill(2);
   o.money.police_grids.resize(11);
   o.money.law_side = 2;
-  counts[0] = 1;
+  o.money.law_card.emplace();
+  formats::save::report::WithObject crime;  // one crime of the first category
+  crime.object.order_type = CRIME_CATS[0];
+  s.world.game.report.entries = {{0, 0, crime}};
   law_entry(o, s, false, 0);
   EXPECT_EQ(o.money.law_side, 8);
   EXPECT_TRUE(o.money.law_marks.empty() && o.money.police_grids.empty());
@@ -435,8 +432,8 @@ TEST_F(LawEntry, FreshEntryResetsThePage) {
   EXPECT_FALSE(o.money.staff_tab);
   EXPECT_FALSE(o.money.tab_panel);
   EXPECT_EQ(o.money.police_present, (std::array<std::uint8_t, 11>{}));
-  EXPECT_EQ(o.money.law_states[2], 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"lists", "counts", "legal", "drop law card"}));
+  EXPECT_EQ(o.money.law_states[2], 0);  // the crimes tab, from the world's crimes
+  EXPECT_FALSE(o.money.law_card);
 }
 
 TEST_F(LawEntry, WithoutALawyerTheMostWantedTabOpens) {
@@ -461,13 +458,14 @@ TEST_F(LawEntry, ReEntryKeepsThePanelsAndTakesOrdersWithACard) {
   o.money.crimes_view = o.money.law_pay = true;
   o.money.law_marks = {{1, 2}};
   o.people.pay = people::PayEditor{l, 50, false};
+  o.money.law_states.fill(1);
   law_entry(o, s, true, 4);
   EXPECT_EQ(o.money.law_side, 4);
   EXPECT_TRUE(o.money.crimes_view);
   EXPECT_FALSE(o.money.law_pay || o.money.tab_panel || o.money.orders_view);
   EXPECT_FALSE(o.people.pay);  // the lawyer's wage editor is closed
   EXPECT_EQ(o.money.law_marks.size(), 1u);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(o.money.law_states, (States{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));  // the tab states not asked again
   o.money.law_card.emplace();
   o.money.law_card->kind = 26;
   law_entry(o, s, true, 2);
@@ -538,9 +536,15 @@ TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
   EXPECT_EQ(o.money.police_present, present);
   ASSERT_EQ(o.money.police_grids.size(), 11u);
   EXPECT_EQ(grid_tiles(o.money.police_grids[9]), (Tiles{{3, 4}}));
-  // The organiser's own entry reloads them the same way.
+  // The lawyer's area card, asked for in his orders view, reloads them the same way.
+  add(Class::Lawyer, "t1b");
   Organiser fresh = Organiser::make();
-  EXPECT_EQ(fresh.calls.police_kinds(fresh, s), present);
+  fresh.page = Page::Lawyer;
+  fresh.money.orders_view = true;
+  fresh.fire_btn(s, Btn::sub(Btn::Kind::Law, lawyer::LawBtn::Cat, 1), 0, 0);
+  ASSERT_TRUE(fresh.money.law_card);
+  EXPECT_EQ(fresh.money.law_card->kind, 26);
+  EXPECT_EQ(fresh.money.police_present, present);
   EXPECT_EQ(fresh.money.police_grids, o.money.police_grids);
 }
 

@@ -16,6 +16,7 @@
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/session/hof_calls.hpp"
+#include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
@@ -44,8 +45,6 @@ Btn law(LawBtn b, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Law, b, v); }
 struct LawyerPage : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank;
   LawPage p = *LawPage::load(test_support::org_exe().bytes);
-  std::size_t crimes = 0;
-  std::array<std::uint32_t, 11> counts{};
 
   LawyerPage() {
     org_art = &blank;
@@ -54,15 +53,6 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
     o.origin = {10, 20};
     o.money.law_side = 2;
     PageCalls& c = o.calls;
-    c.law_entry = [this](Organiser& org, Sess&, bool keep, std::uint8_t side) {
-      calls.push_back(base::cat("law_entry ", int{keep}, " ", int{side}));
-      org.money.law_side = 8;
-    };
-    c.crime_entries = [this](const Sess&, std::uint8_t type) {
-      calls.push_back(base::cat("crime_entries ", int{type}));
-      return crimes;
-    };
-    c.crime_counts = [this](const Sess&) { return counts; };
     c.law_card_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { calls.push_back("law_card_draw"); };
   }
   ObjId lawyer_obj() { return add(Class::Lawyer, gang, "t1b"); }
@@ -166,7 +156,7 @@ TEST_F(LawyerPage, RightHalfBySide) {
       {2, 2, false, {"acc_map", "officer_draw", "clip_draw"}},
       {8, 0, false, {"officer_draw", "clip_draw"}},
       {8, 0, true, {"officer_draw", "clip_draw"}},
-      {0, 2, false, {"law_entry 0 0", "officer_draw", "clip_draw"}},
+      {0, 2, false, {"officer_draw", "clip_draw"}},  // entered afresh: the map side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.side});
@@ -176,9 +166,9 @@ TEST_F(LawyerPage, RightHalfBySide) {
     draw();
     std::vector<std::string> got;
     for (const std::string& k : calls)
-      if (k == "roof_page 0" || k == "acc_map" || k == "officer_draw" || k == "clip_draw" || k.starts_with("law_entry"))
-        got.push_back(k);
+      if (k == "roof_page 0" || k == "acc_map" || k == "officer_draw" || k == "clip_draw") got.push_back(k);
     EXPECT_EQ(got, c.want);
+    EXPECT_EQ(o.money.law_side, c.side == 0 ? 8 : c.side);
     EXPECT_EQ(pushed(law(LawBtn::CloseTab)), c.panel);
   }
 }
@@ -233,7 +223,6 @@ TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
 TEST_F(LawyerPage, CrimesListShowsItsEntryAndMarksIt) {
   namespace report = formats::save::report;
   lawyer_obj();
-  o.calls.crime_entries = PageCalls::standard().crime_entries;
   const auto arson = [](std::uint16_t x, std::uint16_t y) {
     report::WithObject r;
     r.object.order_type = 28;
@@ -259,12 +248,28 @@ TEST_F(LawyerPage, CrimeKeysAndAnEmptyCrimesList) {
   o.money.crimes_view = true;
   o.money.crime_kind = 14;  // counts as the last category
   o.money.crime_pos = 4;
-  counts = {0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  // Three crimes of the second category, one of the last, at (2, 2).
+  namespace report = formats::save::report;
+  const auto crime = [](std::uint8_t type) {
+    report::WithObject r;
+    r.object.order_type = type;
+    r.object.rec_a = {2, 2, 0, 0};
+    return report::Entry{0, 0, r};
+  };
+  s.world.game.report.entries = {crime(18), crime(18), crime(18), crime(28)};
   draw();
   EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Crime), (std::vector<std::int64_t>{1, 10}));
-  EXPECT_TRUE(called("crime_entries 28"));
+  EXPECT_EQ(o.money.crime_pos, 0);  // the only one
+  EXPECT_EQ(o.money.law_marks, crime_marks(s.world, 0, 3));
+  EXPECT_FALSE(o.money.law_marks.empty());
+  EXPECT_FALSE(pushed(law(LawBtn::Prev)) || pushed(law(LawBtn::Next)));
+  // A kind without crimes: an empty list.
+  o.money.crime_kind = 0;
+  o.money.crime_pos = 4;
+  draw();
   EXPECT_EQ(o.money.crime_pos, 0);
   EXPECT_FALSE(pushed(law(LawBtn::Prev)) || pushed(law(LawBtn::Next)));
+  s.world.game.report.entries.clear();
   // The area card being set up shows the police kinds instead, and its
   // keys pick among those present.
   o.money.crimes_view = false;
@@ -372,13 +377,11 @@ struct LawJobs : LawyerPage {
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 25, 600, std::nullopt, 0x106, serial), true, target).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 26, 0, blocks, 0, serial), false, std::nullopt).first);
     serials.push_back(oi::lawyer_give(s.world, l, oi::lawyer_head(s.world, 27, 0, std::nullopt, 0, serial), false, std::nullopt).first);
-    o.calls.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
-      calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
-    };
-    o.calls.police_kinds = [this](Organiser&, Sess&) {
-      calls.push_back("police_kinds");
-      return std::array<std::uint8_t, 11>{};
-    };
+  }
+  // The lawyer's law card of a job kind, fresh for setting up.
+  bool fresh_card(std::uint8_t kind) const {
+    const auto& c = o.money.law_card;
+    return c && c->mode == 0 && c->kind == kind && c->lawyer == l;
   }
 };
 
@@ -424,22 +427,26 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
 
 TEST_F(LawJobs, EditTakesBackOnlyTheShownJob) {
   law_edit(o, s);  // no card: nothing
-  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(o.money.law_card);
+  EXPECT_EQ(oi::lawyer_jobs(s.world, l).size(), 3u);
   law_view(o, s, false, 0, 1);
-  calls.clear();
   law_edit(o, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"police_kinds", base::cat("law_card_open ", l, " 26")}));
+  // The area job's card set up afresh, with the police kinds loaded.
+  EXPECT_TRUE(fresh_card(26));
+  EXPECT_EQ(o.money.police_grids.size(), 11u);
   const auto left = oi::lawyer_jobs(s.world, l);
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].number, serials[0]);
   EXPECT_EQ(left[1].number, serials[2]);
   // A position past the queue removes nothing and still opens the card.
+  o.money.law_card->mode = 1;
   o.money.law_card->position = 5;
   o.money.law_card->kind = 27;
-  calls.clear();
+  o.money.police_grids.clear();
   law_edit(o, s);
   EXPECT_EQ(oi::lawyer_jobs(s.world, l).size(), 2u);
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("law_card_open ", l, " 27")}));
+  EXPECT_TRUE(fresh_card(27));
+  EXPECT_TRUE(o.money.police_grids.empty());  // only the area card loads them
 }
 
 TEST_F(LawJobs, CardButtons) {
@@ -466,14 +473,10 @@ TEST_F(LawJobs, CardButtons) {
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left.back().number, serials[1]);
   // Picking again opens a fresh bribe card that keeps the options.
-  o.calls.law_card_open = [this](Organiser& org, Sess&, std::uint32_t who, std::uint8_t kind) {
-    calls.push_back(base::cat("law_card_open ", who, " ", int{kind}));
-    org.money.law_card = LawCard{};
-    org.money.law_card->kind = kind;
-  };
   o.money.law_card->mode = 0;
+  o.money.law_card->target = target;
   law_card_btn(o, s, AccBtn::CardPick, 0);
-  EXPECT_EQ(calls.back(), base::cat("law_card_open ", l, " 25"));
+  EXPECT_TRUE(fresh_card(25));
   EXPECT_EQ(o.money.law_card->options, before ^ 0x100);
   EXPECT_FALSE(o.money.law_card->target);
   o.money.law_marks = {{1, 1}};
@@ -485,10 +488,10 @@ TEST_F(LawJobs, CardButtons) {
   // The frame sends the card's buttons to the lawyer's card on his page only.
   o.money.law_card = LawCard{};
   o.page = Page::Accountant;
-  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  job_card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_TRUE(o.money.law_card);
   o.page = Page::Lawyer;
-  Organiser::make().calls.card_btn(o, s, AccBtn::CardCancel, 0);
+  job_card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_FALSE(o.money.law_card);
   // The maps page asks whether the lawyer's card is being set up.
   EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));

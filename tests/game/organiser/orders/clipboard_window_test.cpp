@@ -508,7 +508,7 @@ TEST_F(Window, OpensOnTheJobCardsList) {
   }
   // Reached through the page calls as the card and the orders commands reach it.
   fresh();
-  o.calls.clip_open_card(o, s);
+  orders::clip_open_card(o, s);
   EXPECT_TRUE(c().pending);
 }
 

@@ -286,7 +286,7 @@ TEST_F(Commands, ACardOrderHeldAlreadyAsksAgain) {
   EXPECT_FALSE(u.job_card);
 
   // An answer with nothing waiting does nothing.
-  o.calls.order_again(o, s, Ask::of(Ask::Kind::OrderAgain), true);
+  orders::order_again(o, s, Ask::of(Ask::Kind::OrderAgain), true);
   EXPECT_EQ(lines().size(), 2u);
 }
 
@@ -470,13 +470,13 @@ TEST_F(Commands, PlacementCloseEndsEveryCard) {
   o.money.law_card = game::organiser::money::LawCard{};
   o.money.law_marks = {{1, 1}};
   o.orders.clip.is_open = true;
-  o.calls.placement_close(o, s);
+  orders::placement_close(o, s);
   EXPECT_FALSE(o.orders.card_open || u.job_card || u.card_in_use || o.orders.clip.is_open);
   EXPECT_FALSE(o.money.law_card);
   EXPECT_TRUE(o.money.law_marks.empty());
   o.money.audit_card = game::organiser::money::AuditCard{};
   o.orders.clip.is_open = true;
-  o.calls.placement_close(o, s);
+  orders::placement_close(o, s);
   EXPECT_FALSE(o.money.audit_card || o.orders.clip.is_open);
 }
 

@@ -356,10 +356,9 @@ TEST_F(JobCard, OpeningOnClassesTenAndFourMarksTheClipboardsTargets) {
     sim::world::gset(g, 7, 7);
   }
   o.orders.targets = lists;
-  o.calls.clip_open_card = [](Organiser& org, Sess&) {
-    org.orders.clip.is_open = true;
-    org.orders.clip.override_list = orders::Rows{{"", "", oi::Target{oi::Building{7, 7, 1}}}};
-  };
+  // The clipboard's raw lists: the house at (7, 7) in each.
+  auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
+  for (auto& l : *raw) l = {oi::Target{oi::Building{7, 7, 1}}};
   struct Case {
     std::uint8_t crime, cls;
     bool marks;
@@ -368,6 +367,7 @@ TEST_F(JobCard, OpeningOnClassesTenAndFourMarksTheClipboardsTargets) {
     SCOPED_TRACE(int(c.crime));
     ASSERT_EQ(orders::class_of(c.crime), c.cls);
     o.orders.clip = {};
+    o.orders.clip.raw_cache = raw;
     o.orders.marked.clear();
     orders::card_open(o, s, c.crime, std::nullopt);
     ASSERT_TRUE(o.orders.ord.job_card);

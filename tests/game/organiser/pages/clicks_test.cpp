@@ -34,9 +34,6 @@ struct Clicks : ::testing::Test {
 
   void SetUp() override {
     PageCalls& c = o.calls;
-    using Sess = session::Session;
-    c.acc_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("acc_entry ", r, " ", a)); };
-    c.law_entry = [this](Organiser&, Sess&, bool r, std::uint8_t a) { calls.push_back(base::cat("law_entry ", r, " ", a)); };
     c.slot_files = [this](std::size_t n) {
       calls.push_back(base::cat("slot_files ", n));
       return files.contains(n) ? files.at(n) : std::vector<Path>{};
@@ -115,8 +112,8 @@ TEST_F(Clicks, MapsPageButtons) {
       {{K::MapTool, 1}, Page::Lieutenants, {}, Page::Maps, 0, true},
       {{K::MapTool, 2}, Page::Lieutenants, {}, Page::Maps, 0, false, {(5 * 96 + 48) / 15 - 30, (5 * 96 + 48) / 15 - 20}},
       {{K::MapTool, 0}, Page::Lieutenants, {}, Page::Maps},
-      {{K::ClosePage, 0}, Page::Accountant, {"acc_entry true 2"}, Page::Accountant},
-      {{K::ClosePage, 0}, Page::Lawyer, {"law_entry true 2"}, Page::Lawyer},
+      {{K::ClosePage, 0}, Page::Accountant, {}, Page::Accountant},  // entered again on its map
+      {{K::ClosePage, 0}, Page::Lawyer, {}, Page::Lawyer},
       {{K::ClosePage, 0}, Page::Gangs, {}, Page::Gangs},
       {{K::ClosePage, 0}, Page::Recruit, {}, Page::Lieutenants},
   };
@@ -129,8 +126,11 @@ TEST_F(Clicks, MapsPageButtons) {
     o.map_return_page = c.from;
     o.reports.zoom = true;
     o.pages.map_view = plan;
+    o.money.acc_side = o.money.law_side = 5;
     page_click(o, s, c.b);
     EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(o.money.acc_side, c.page == Page::Accountant ? 2 : 5);
+    EXPECT_EQ(o.money.law_side, c.page == Page::Lawyer ? 2 : 5);
     EXPECT_EQ(o.page, c.page);
     EXPECT_EQ(o.overlay_bits, c.overlays);
     EXPECT_EQ(o.pages.plan_pick.has_value(), c.pick);

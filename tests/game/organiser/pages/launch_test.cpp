@@ -173,7 +173,10 @@ TEST_F(Loading, NewWorldKeepsTheViewAndDropsTheSelections) {
   o.hover_person = 12;
   o.status = "Saved";
   bool recorded = false;
-  o.calls.team_sync = [&](game::organiser::Organiser&, Session&) { recorded = true; };
+  o.calls.card_lt = [&](game::organiser::Organiser&, Session&) -> std::optional<std::uint32_t> {
+    recorded = true;
+    return std::nullopt;
+  };
   pg::new_world(o, s);
   EXPECT_EQ(o.page, game::organiser::Page::Graphs);
   EXPECT_EQ(o.pages.options.panel, pg::OptPanel::Load);
@@ -186,7 +189,7 @@ TEST_F(Loading, NewWorldKeepsTheViewAndDropsTheSelections) {
   EXPECT_FALSE(o.hover_person);
   EXPECT_TRUE(o.status.empty());
   EXPECT_TRUE(o.world_replaced);
-  o.calls.team_sync(o, s);
+  o.calls.card_lt(o, s);  // the page calls carried over
   EXPECT_TRUE(recorded);
 }
 

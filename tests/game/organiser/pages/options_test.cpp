@@ -240,7 +240,6 @@ TEST_F(Saving, OneFolderForBothKeepsEveryFile) {
 TEST_F(Saving, TheFrameUpdateSavesAFrameLater) {
   Session s = running();
   game::organiser::Organiser o = game::organiser::Organiser::make();
-  o.calls.team_sync = [](game::organiser::Organiser&, Session&) {};
   o.page = game::organiser::Page::Options;
   o.pages.options_action = pg::OptionsAction{pg::OptionsAction::Kind::Save, 2};
   o.pages.options.save_name = "Week 5      ";

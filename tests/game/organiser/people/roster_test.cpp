@@ -34,9 +34,6 @@ struct World : people_fx::Gang {
     pooled = add(Class::Hood, gang, "hoods_a");
     o.calls.card_lt = [](Organiser& org, game::session::Session& ss) { return people::card_lt(org, ss.world); };
     o.calls.slot_of = [](const game::session::Session& ss, std::uint32_t p) { return people::slot_of(ss.world, p); };
-    o.calls.show_squad = [](Organiser& org, game::session::Session& ss) { people::show_squad(org, ss); };
-    o.calls.show_skills = [](Organiser& org, game::session::Session& ss) { people::show_skills(org, ss); };
-    o.calls.lt_select_tab = people::lt_select_tab;
     o.calls.act = people::act;
     o.calls.act_person = people::act_on;
     o.calls.pay_close = [](Organiser&, game::session::Session&) {};

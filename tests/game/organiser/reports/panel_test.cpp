@@ -66,12 +66,6 @@ struct ReportsPanel : ::testing::Test {
     for (auto& l : lists.lists) l = {rival};
     lists.lists[9].clear();  // squad verb 0 has no targets
     o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
-    o.calls.acc_entry = [this](Organiser&, session::Session&, bool keep, std::uint8_t p) {
-      log.push_back(base::cat("acc_entry ", keep, " ", p));
-    };
-    o.calls.law_entry = [this](Organiser&, session::Session&, bool keep, std::uint8_t p) {
-      log.push_back(base::cat("law_entry ", keep, " ", p));
-    };
   }
 
   // The job card the last click opened, by its crime type.
@@ -282,15 +276,19 @@ TEST_F(ReportsPanel, TakingUpAStaffJobOpensItsOwnStaffPage) {
     Page page;
     std::string call;
   };
-  for (const Case& c : {Case{0, Page::Accountant, "acc_entry false 0"}, Case{1, Page::Lawyer, "law_entry false 0"},
+  for (const Case& c : {Case{0, Page::Accountant, ""}, Case{1, Page::Lawyer, ""},
                         Case{2, Page::Lieutenants, "card_open 12"}}) {
     SCOPED_TRACE(c.entry);
     log.clear();
     o.page = Page::Lieutenants;
+    o.money.acc_side = o.money.law_side = 5;
     rep_click(o, s, RepBtn::Edit, edit_value(1, static_cast<std::size_t>(c.entry)));
     note_card();
     EXPECT_EQ(o.page, c.page);
-    EXPECT_EQ(log, std::vector<std::string>{c.call});
+    // A staff page is entered afresh: the accountant's finance side, the lawyer's map side.
+    EXPECT_EQ(o.money.acc_side, c.page == Page::Accountant ? 7 : 5);
+    EXPECT_EQ(o.money.law_side, c.page == Page::Lawyer ? 8 : 5);
+    EXPECT_EQ(log, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
   }
 }
 
