@@ -16,7 +16,9 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -88,35 +90,39 @@ constexpr unsigned TABLE_BITS = 12;
 constexpr unsigned TABLE_SHIFT = 64 - TABLE_BITS;
 constexpr std::size_t TABLE_SIZE = std::size_t{1} << TABLE_BITS;
 // Up to this many whole codes are taken together in one look-up.
-constexpr unsigned MOST_CODES = 4;
+constexpr unsigned MOST_CODES = 3;
+// A look-up stores this many bytes, of which its count are real.
+constexpr unsigned STORED = 4;
 // Look-ups on one refill of the bit buffer: a refill leaves at least 56
 // bits, and each look-up takes at most TABLE_BITS of them.
 constexpr unsigned STEPS = 56 / TABLE_BITS;
+// The room that STEPS look-ups may write to.
+constexpr std::ptrdiff_t WHOLE = (STEPS - 1) * MOST_CODES + STORED;
 
 // What the next TABLE_BITS code bits lead to from the root: `count` whole
 // codes of `bits` bits together and their bytes (one to MOST_CODES, as many
 // as fit), or, for a code longer than the table, no bits, no bytes and the
 // inner node reached after all TABLE_BITS bits, from which the walk goes on
-// a bit at a time. In one word, so that a look-up is one load: the bits in
-// the lowest byte, the count in the next, the node in the two after (a tree
-// has at most 511 nodes) and the bytes in the upper half, first at its low
-// end.
-using Entry = std::uint64_t;
+// a bit at a time. In one 32-bit word, so that the table is small and a
+// look-up is one load: the bits in the low six bits, the count in the two
+// above, and above them the bytes, first at the low end, or the node (a
+// tree has at most 511 nodes).
+using Entry = std::uint32_t;
 
 constexpr unsigned entry_bits(Entry e) { return e & 0x3F; }
-constexpr unsigned entry_count(Entry e) { return e >> 8 & 0xFF; }
-constexpr std::uint32_t entry_node(Entry e) { return e >> 16 & 0xFFFF; }
-constexpr std::uint8_t entry_value(Entry e, unsigned k) { return static_cast<std::uint8_t>(e >> (32 + 8 * k)); }
-constexpr Entry code_entry(unsigned bits, std::uint8_t value) { return bits | Entry{1} << 8 | Entry{value} << 32; }
-constexpr Entry node_entry(std::uint32_t node) { return Entry{node} << 16; }
+constexpr unsigned entry_count(Entry e) { return e >> 6 & 3; }
+constexpr std::uint32_t entry_node(Entry e) { return e >> 8 & 0xFFFF; }
+constexpr std::uint8_t entry_value(Entry e, unsigned k) { return static_cast<std::uint8_t>(e >> (8 + 8 * k)); }
+constexpr Entry code_entry(unsigned bits, std::uint8_t value) { return bits | Entry{1} << 6 | Entry{value} << 8; }
+constexpr Entry node_entry(std::uint32_t node) { return node << 8; }
 constexpr Entry with_code(Entry e, unsigned bits, std::uint8_t value) {
   const unsigned count = entry_count(e);
-  return (e & ~Entry{0xFFFF}) | (entry_bits(e) + bits) | Entry{count + 1} << 8 | Entry{value} << (32 + 8 * count);
+  return (e & ~Entry{0xFF}) | (entry_bits(e) + bits) | Entry{count + 1} << 6 | Entry{value} << (8 + 8 * count);
 }
 
-// Stores all MOST_CODES bytes of an entry; the count says how many are real.
+// Stores STORED bytes for an entry: its bytes, then a zero.
 void put_values(std::uint8_t* o, Entry e) {
-  auto v = static_cast<std::uint32_t>(e >> 32);
+  std::uint32_t v = e >> 8;
   if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
   std::memcpy(o, &v, sizeof v);
 }
@@ -246,7 +252,6 @@ Result<Decoded> decode(const std::vector<Node>& nodes, const Table& table, Bytes
     // longer code takes no bits and gives no bytes, so the look-ups after
     // it repeat it and the last one shows it. When shown, it goes in
     // stretches of SHOW_EVERY bytes.
-    constexpr auto WHOLE = static_cast<std::ptrdiff_t>(STEPS * MOST_CODES);
     const std::uint8_t* const stretch = SHOWS ? o + std::min<std::ptrdiff_t>(end - o, SHOW_EVERY) : end;
     while (p - base <= fast_last && stretch - o >= WHOLE) {
       buf |= load_be64(p) >> have;
@@ -337,23 +342,23 @@ struct Runs {
 [[gnu::always_inline]] inline void whole_groups(const std::uint8_t* d, std::size_t n, std::size_t& i,
                                                 std::uint8_t*& o, const std::uint8_t* end, std::uint8_t& last) {
 #if defined(__SSE2__)
-  // Without a branch on the kind of group (the kinds follow each other with
-  // no pattern): blocks of 32 of the next input bytes or of the run's byte,
-  // by mask.
+  // Without a branch on the kind of group or its length (both follow each
+  // other with no pattern): a whole group's bytes, of the next input bytes
+  // or of the run's byte, by mask.
   while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
     const std::size_t c = d[i++];
     const bool run = c >= 128;
     const std::size_t count = run ? 256 - c : c;
     const __m128i fill = _mm_set1_epi8(static_cast<char>(d[i]));
     const __m128i mask = _mm_set1_epi8(static_cast<char>(run ? 0xFF : 0));
-    auto block = [&](std::size_t k) {
-      for (std::size_t h = k; h < k + 32; h += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + h));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + h), _mm_or_si128(_mm_andnot_si128(mask, v), _mm_and_si128(mask, fill)));
-      }
-    };
-    block(0);
-    for (std::size_t k = 32; k < count; k += 32) block(k);
+    for (std::size_t h = 0; h < MOST_GROUP; h += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + h));
+#if defined(__SSE4_1__)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + h), _mm_blendv_epi8(v, fill, mask));
+#else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + h), _mm_or_si128(_mm_andnot_si128(mask, v), _mm_and_si128(mask, fill)));
+#endif
+    }
     // A copy of none keeps the last byte (its own index is the control byte's).
     const std::uint8_t at_end = d[run ? i : i + c - 1];
     last = c == 0 ? last : at_end;
@@ -648,7 +653,6 @@ Result<std::size_t> decode_two(const Coded& c, std::size_t limit, Unpacker::Buff
   starts[counted] = bit;
 
   // Both fast loops together while both can run.
-  constexpr auto WHOLE = static_cast<std::ptrdiff_t>(STEPS * MOST_CODES);
   const std::uint8_t* const stop = code.data() + code.size();
   const std::uint8_t* const front_last = code.data() + (middle - 16);
   const std::uint8_t* const back_last = stop - 8;
