@@ -633,7 +633,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
   l.goals.clear();
   erase_links(w, l.id, [](std::string_view f) { return starts(f, world::link_names::ROUTE_PREFIX); });
   insert_planned(ms, l.id, *l.head);
-  people::route_steps().plan_path(map, w.rng, l, orders::order_state::pos_of(l), point, 0, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, l, orders::order_state::pos_of(l), point, 0, 0, w.faults.gm2);
   run.store(w, l);
   for (ObjId h : plans::street_order::hoods(w, l.id)) {
     auto q = run.load(w, h);
@@ -650,7 +650,7 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     q->hood_flags |= WALKING_TO_MEETING;
     if (ms->planned.contains({h, q->head->order_id})) q->goals.clear();
     else insert_planned(ms, h, *q->head);
-    people::route_steps().plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit, w.faults.gm2);
+    people::plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }

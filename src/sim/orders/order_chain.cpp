@@ -21,7 +21,7 @@
 #include "sim/core/rand_sort.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace sim::orders::order_chain {
 
@@ -185,7 +185,7 @@ void summon(world::World& w, people::PeopleRun& run, ObjId other, std::size_t ma
   os::set_phase(*o->head, 0);
   o->goals.clear();
   o->goals.push_front(meeting_wait(SUMMONED_WAIT, leader));
-  people::route_steps().plan_path(*run.tables.map, w.rng, *o, os::pos_of(*o), spot, 1, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, *o, os::pos_of(*o), spot, 1, 0, w.faults.gm2);
   law::patrol::answer::start_head_goal(*o, w, run);
   run.store(w, *o);
 }
@@ -194,8 +194,8 @@ void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run,
   if (!walker.head) walker.head = gangster_orders::fight_order(run, 0, std::nullopt);
   const world::Pos spot = marker_spot(w, run, marker);
   const world::Pos here = os::pos_of(walker);
-  people::route_steps().plan_path(*run.tables.map, w.rng, walker, spot, here, 0, 0, w.faults.gm2);
-  people::route_steps().plan_path(*run.tables.map, w.rng, walker, here, spot, 0, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, walker, spot, here, 0, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, walker, here, spot, 0, 0, w.faults.gm2);
   law::patrol::answer::start_head_goal(walker, w, run);
 }
 

@@ -340,7 +340,7 @@ void walk_leader(Person& p, World& w, people::PeopleRun& run) {
     if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
     p.goals.clear();
     const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-    people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+    people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
                                  legs, w.faults.gm2);
   }
   gangster_orders::copy_order_to_squad(p, w, run);
@@ -443,7 +443,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
   const world::map::Map& map = map_of(run);
   const auto target = world::Pos::from_saved(p.head->pos_14);
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0;
-  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0, w.faults.gm2);
   start(p, w, run);
   for (ObjId id : os::squad(w, p.id)) {
     if (n > 0) {
@@ -459,7 +459,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
     auto m = run.load(w, id);
     if (!m || !m->head) continue;
     m->goals.clear();
-    people::route_steps().plan_path(map, w.rng, *m, os::pos_of(*m), target, mode, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, *m, os::pos_of(*m), target, mode, 0, w.faults.gm2);
     start(*m, w, run);
     run.store(w, *m);
   }

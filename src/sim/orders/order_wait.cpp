@@ -135,7 +135,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       map::path::spiral_to_street(m, w.rng, start);
     walker.pos = start;
     const world::Pos own = map::spot::next_spot(walker, m, w.rng);
-    people::route_steps().plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0, w.faults.gm2);
+    people::plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0, w.faults.gm2);
     people::route_steps().start_goal(p, w, run);
     run.store(w, p);
     for (world::object::ObjId id : members) {
@@ -148,7 +148,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       } else {
         q->head = people::fresh_route_head(people::new_order(run));
       }
-      people::route_steps().plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0, w.faults.gm2);
+      people::plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0, w.faults.gm2);
       people::route_steps().start_goal(*q, w, run);
       run.store(w, *q);
     }

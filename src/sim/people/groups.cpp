@@ -20,7 +20,6 @@
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::people::groups {
 
@@ -97,7 +96,7 @@ void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
 }
 
 void plan_to(Person& p, world::World& w, const PeopleRun& run, const Pos& to) {
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
 }
 
 std::uint16_t next_order(PeopleRun& run) { return people::new_order(run); }
@@ -156,7 +155,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
     m->head = people::fresh_route_head(next_order(run));
   }
   m->goals.push_front(spot_stand());
-  if (!people::route_steps().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0, w.faults.gm2) && run.stubs)
+  if (!people::plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0, w.faults.gm2) && run.stubs)
     run.stubs->hit(NOTE_NO_PATH);
   start(*m, w, run);
   run.store(w, *m);
@@ -303,7 +302,7 @@ void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
+  people::plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
                            static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1), w.faults.gm2);
 }
 

@@ -26,7 +26,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace sim::plans::street_order {
 
@@ -478,7 +478,7 @@ void gather(world::World& w, people::PeopleRun& run, ObjId leader) {
     spot.sign = w.rng.next() % 2 == 0 ? 1 : -1;
     spot.pos = moved;
     const auto to = map::spot::next_spot(spot, map, w.rng);
-    people::route_steps().plan_path(map, w.rng, *l, from, to, 0, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, *l, from, to, 0, 0, w.faults.gm2);
   }
   start_head(*l, w, run);
   run.store(w, *l);
@@ -492,7 +492,7 @@ void gather(world::World& w, people::PeopleRun& run, ObjId leader) {
     const auto at = world::Pos::from_saved(m->pos);
     if (fine_distance(from, at) > 96) {
       const auto to = map::spot::next_spot(spot, map, w.rng);
-      people::route_steps().plan_path(map, w.rng, *m, at, to, 0, 0, w.faults.gm2);
+      people::plan_path(map, w.rng, *m, at, to, 0, 0, w.faults.gm2);
     } else {
       m->goals.push_front(world::goals::Goal::make(world::goals::kind::STAND));
     }

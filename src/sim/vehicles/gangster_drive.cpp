@@ -66,11 +66,11 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optio
     world::goals::GoalList outer;
     std::swap(outer, p.goals);
     std::swap(p.goals, outer.front().sub);
-    people::route_steps().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p), w.faults.gm2);
+    people::plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p), w.faults.gm2);
     std::swap(p.goals, outer.front().sub);
     std::swap(outer, p.goals);
   } else {
-    people::route_steps().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p), w.faults.gm2);
+    people::plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p), w.faults.gm2);
   }
   world::goals::GoalList& after = world::goals::drive_list(p.goals);
   if (!marked && !after.empty() && after.front().kind() != kind::CAR) {

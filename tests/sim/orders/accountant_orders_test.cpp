@@ -48,7 +48,12 @@ TEST(AccountantLoop, WalksToTheTargetUnlessHeHasALiveCar) {
     acc::tick(p, f.w, f.run);  // phase 0: go
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     EXPECT_EQ(f.note(acc::NOTE_GO_WITH_CAR), removed ? 0u : 1u);
-    EXPECT_EQ(seen, removed ? std::vector<std::string>{base::cat("path ", f.a, " 9,9 0 0")} : std::vector<std::string>{});
+    EXPECT_TRUE(seen.empty());
+    if (removed) {
+      EXPECT_EQ(path_fx::planned(p), "9,9 0 0");
+    } else {
+      for (const auto& r : path_fx::runs(p)) EXPECT_FALSE(r.starts_with("walk ")) << r;
+    }
     EXPECT_EQ(f.run.markers->planned.contains({f.a, 40}), removed);
     p.goals.clear();  // the walk is over
     acc::tick(p, f.w, f.run);
@@ -90,7 +95,12 @@ TEST(AccountantLoop, AuditFromApproachToTheLinkAndTheEndlessWait) {
     EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     EXPECT_NE(f.w.rng.state, rng.state);
-    EXPECT_EQ(seen, car ? std::vector<std::string>{} : std::vector<std::string>{base::cat("path ", f.a, " 6,5 0 0")});
+    EXPECT_TRUE(seen.empty());
+    if (car) {
+      for (const auto& r : path_fx::runs(p)) EXPECT_FALSE(r.starts_with("walk ")) << r;
+    } else {
+      EXPECT_EQ(path_fx::planned(p), "6,5 0 0");
+    }
     p.goals.clear();
     acc::tick(p, f.w, f.run);  // the last steps: a straight walk from where he stands
     EXPECT_EQ(fl::phase_of(flags_of(p)), 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -289,18 +290,23 @@ TEST(RecruitStep, AcceptedCandidateAndEveryoneWalkOutAndBack) {
   const auto rng = f.w.rng;
   recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), PH2 | fl::DONE);
-  // The recruiter, his three members and the candidate: two paths each,
-  // the way out planned last so that it comes first.
-  std::vector<std::string> paths;
-  for (const auto& s : seen)
-    if (s.starts_with("path ")) paths.push_back(s.substr(0, s.find(' ', 5)));
-  EXPECT_EQ(paths, (std::vector<std::string>{"path 0", "path 0", "path 1", "path 1", "path 2", "path 2", "path 3",
-                                             "path 3", base::cat("path ", f.cand), base::cat("path ", f.cand)}));
+  // The recruiter, his three members and the candidate: two paths each, the
+  // way out to a spot planned last so that it comes first, the watch between.
+  for (ObjId id : {LEADER, 1u, 2u, 3u, f.cand}) {
+    const Person q = id == LEADER ? p : f.load(id);
+    const sim::world::Pos home = sim::world::Pos::from_saved(q.pos);
+    const auto r = path_fx::runs(q);
+    ASSERT_GE(r.size(), 3u) << id;
+    EXPECT_TRUE(r[0].starts_with("walk ") && r[0].ends_with(" 1 0")) << id << r[0];
+    EXPECT_EQ(r[1], base::cat("goal ", goals::kind::WATCH)) << id;
+    EXPECT_EQ(r[2], base::cat("walk ", home.x, ",", home.y, " 1 0")) << id;
+  }
   EXPECT_NE(f.w.rng, rng);
-  ASSERT_GE(p.goals.size(), 3u);
-  EXPECT_EQ(p.goals[1].kind(), goals::kind::WATCH);
-  EXPECT_EQ(p.goals[1].u16(8), 300);
-  EXPECT_EQ(p.goals[1].u32(12), f.cand + 1);
+  const auto watch = std::find_if(p.goals.begin(), p.goals.end(),
+                                  [](const auto& g) { return g.kind() == goals::kind::WATCH; });
+  ASSERT_NE(watch, p.goals.end());
+  EXPECT_EQ(watch->u16(8), 300);
+  EXPECT_EQ(watch->u32(12), f.cand + 1);
   // The person-found entry of the candidate.
   ASSERT_FALSE(f.w.game.report.entries.empty());
   EXPECT_EQ(f.w.game.report.entries.back().kind, 1u);

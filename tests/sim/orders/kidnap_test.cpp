@@ -3,14 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/map/spot.hpp"
 #include "squad_fx.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace {
 
-using sim::people::RouteSteps;
 using namespace sim::orders::fight;
 using namespace sim::orders::order_wait;
 using namespace squad_fx;
@@ -130,15 +131,9 @@ TEST(CancelOrder, ReturningPeopleAreNotCancelled) {
 }
 
 // The kidnap helpers: a lawyer of another gang at (6, 6) as the victim
-// (object 6, game id 106), the walks planned recorded.
+// (object 6, game id 106).
 struct KidnapFx : MapFx {
   ObjId victim;
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> paths{
-      &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos&,
-                             const sim::world::Pos& to, std::uint8_t mode, std::uint8_t, bool) {
-        log("path ", p.id, " to ", to.x, ",", to.y, " mode ", mode);
-        return true;
-      }};
   KidnapFx() {
     auto o = world_fx::person(Class::Lawyer, 6, 6);
     o.data.entity()->kind = 0x1A;
@@ -165,7 +160,12 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     if (marker) fx.kidnapper_marker();
     auto spot = marker ? fx.t.markers.markers[0].spot : sim::combat::arrest_marker::Spot{};
     auto rng = fx.w.rng;
-    const auto expect = marker ? sim::map::spot::next_spot(spot, fx.t.map, rng) : sim::world::Pos{};
+    // With a marker he walks from where he stands to its next spot (path kind 0).
+    Person walk = fx.load(fx.victim);
+    walk.goals.clear();
+    if (marker)
+      sim::people::plan_path(fx.t.map, rng, walk, sim::world::Pos::from_saved(walk.pos),
+                             sim::map::spot::next_spot(spot, fx.t.map, rng), 0, 0, fx.w.faults.gm2);
     give_up(fx.w, fx.run, fx.victim, LEADER);
     SCOPED_TRACE(marker);
     const auto& o = fx.w.obj(fx.victim);
@@ -182,15 +182,16 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
       EXPECT_EQ(seen, std::vector<std::string>{base::cat("start ", fx.victim)});
       continue;
     }
-    ASSERT_EQ(v.goals.size(), 1u);
-    EXPECT_EQ(v.goals[0].kind(), goals::kind::WATCH);
-    EXPECT_EQ(v.goals[0].u16(8), 12000);
-    EXPECT_EQ(v.goals[0].u32(12), LEADER + 1);
+    ASSERT_EQ(v.goals.size(), walk.goals.size() + 1);
+    EXPECT_TRUE(std::equal(walk.goals.begin(), walk.goals.end(), v.goals.begin()));
+    const auto& watch = v.goals.back();
+    EXPECT_EQ(watch.kind(), goals::kind::WATCH);
+    EXPECT_EQ(watch.u16(8), 12000);
+    EXPECT_EQ(watch.u32(12), LEADER + 1);
     EXPECT_EQ(fx.t.markers.person_marker.at(fx.victim), 0u);
     EXPECT_EQ(fx.t.markers.markers[0].people, std::vector<ObjId>{fx.victim});
     EXPECT_EQ(fx.t.markers.markers[0].spot, spot);
-    EXPECT_EQ(seen, (std::vector<std::string>{base::cat("path ", fx.victim, " to ", expect.x, ",", expect.y, " mode 0"),
-                                              base::cat("start ", fx.victim)}));
+    EXPECT_EQ(seen, std::vector<std::string>{base::cat("start ", fx.victim)});
   }
 }
 

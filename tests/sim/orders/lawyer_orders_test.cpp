@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/thread_table.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/core/rng.hpp"
@@ -107,15 +109,15 @@ TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
     law::tick(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     if (!drives) {
-      EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 9,9 0 0")});
+      EXPECT_EQ(path_fx::planned(p), "9,9 0 0");
       EXPECT_TRUE(f.run.markers->planned.contains({f.a, 40}));
       continue;
     }
-    EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 35,25 0 0")});
+    // A walk to the car, then the ride.
+    EXPECT_EQ(path_fx::planned(p, 1), "35,25 0 0");
     EXPECT_EQ(f.w.obj(car).data.vehicle()->f_24, 2);
     EXPECT_FALSE(f.run.markers->planned.contains({f.a, 40}));
-    ASSERT_EQ(p.goals.size(), 2u);
-    const auto& ride = p.goals[1];
+    const auto& ride = p.goals.back();
     EXPECT_EQ(ride.kind(), goals::kind::CAR);
     EXPECT_EQ(ride.u32(8), car + 1);
     EXPECT_EQ(ride.u8(12), 1);
@@ -167,9 +169,7 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   law::tick(p, f.w, f.run);
   EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{12, 3, 20, 30}));
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(f.w, car).empty());
-  EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 20,20 0 0")});
-  ASSERT_EQ(p.goals.size(), 1u);
-  EXPECT_EQ(p.goals.front().kind(), goals::kind::WALK);
+  EXPECT_EQ(path_fx::planned(p), "20,20 0 0");
 }
 
 // Gangs at slots 0 to 3: GANG at 1 and three more.
@@ -469,8 +469,9 @@ TEST(LawyerJobs, PoliceJobRoamsThePlacesOfItsArea) {
   p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80, 0, 0, 0, 0, 0});
   seen.clear();
   law::employ_police(p, f.w, f.run);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].rfind(base::cat("path ", f.a, " "), 0), 0u);
+  EXPECT_TRUE(seen.empty());
+  ASSERT_FALSE(p.goals.empty());
+  EXPECT_TRUE(path_fx::runs(p).front().starts_with("walk ")) << path_fx::runs(p).front();
   EXPECT_LT(p.head->pos_14.x, 5);
   EXPECT_LT(p.head->pos_14.y, 5);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
@@ -559,7 +560,8 @@ TEST(BribeOfficials, PhasesAndWaysOut) {
     law::tick(p, f.w, f.run);
     EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
     EXPECT_EQ(flags_of(p), fl::PLANNED | 1 << 10);
-    EXPECT_FALSE(seen.empty());
+    ASSERT_FALSE(p.goals.empty());
+    EXPECT_TRUE(path_fx::runs(p).front().starts_with("walk ")) << path_fx::runs(p).front();
   }
   {  // The meeting place is no building tile, or he is busy: done without cost.
     for (bool busy : {false, true}) {
@@ -643,18 +645,23 @@ TEST(LookForPolice, WonOrRefusedByHostilityLessFear) {
     EXPECT_EQ(sim::orders::order_state::linked(f.w, f.a, "route.+0x1C"), std::optional<ObjId>{f.squad});
     // The officer walks to his spot, talks 12000 and walks back; the lawyer
     // walks to his own spot (path mode 1) and talks.
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_TRUE(seen[0].starts_with(base::cat("path ", f.squad, " 9,7 0 0")));
-    EXPECT_TRUE(seen[1].starts_with(base::cat("path ", f.squad, " ")));
-    EXPECT_TRUE(seen[2].starts_with(base::cat("path ", f.a, " ")) && seen[2].ends_with(" 1 0"));
+    const std::string watch = base::cat("goal ", goals::kind::WATCH);
     const Person o = f.load(f.squad);
-    ASSERT_GE(o.goals.size(), 3u);
-    EXPECT_EQ(o.goals[1].kind(), goals::kind::WATCH);
-    EXPECT_EQ(o.goals[1].u16(8), 12000);
-    ASSERT_GE(p.goals.size(), 2u);
-    EXPECT_EQ(p.goals[1].kind(), goals::kind::WATCH);
-    EXPECT_GE(p.goals[1].u16(8), 160);
-    EXPECT_LT(p.goals[1].u16(8), 320);
+    const auto ro = path_fx::runs(o);
+    ASSERT_GE(ro.size(), 3u);
+    EXPECT_TRUE(ro[0].starts_with("walk ") && ro[0].ends_with(" 0 0")) << ro[0];
+    EXPECT_EQ(ro[1], watch);
+    EXPECT_EQ(ro[2], "walk 9,7 0 0");  // back where he stood
+    const auto rp = path_fx::runs(p);
+    ASSERT_GE(rp.size(), 2u);
+    EXPECT_TRUE(rp[0].starts_with("walk ") && rp[0].ends_with(" 1 0")) << rp[0];
+    EXPECT_EQ(rp[1], watch);
+    auto watch_of = [](const Person& q) {
+      return *std::find_if(q.goals.begin(), q.goals.end(), [](const auto& g) { return g.kind() == goals::kind::WATCH; });
+    };
+    EXPECT_EQ(watch_of(o).u16(8), 12000);
+    EXPECT_GE(watch_of(p).u16(8), 160);
+    EXPECT_LT(watch_of(p).u16(8), 320);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -495,7 +496,7 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   p.head->countdown = 2;
   seen.clear();
   ob::bribe_step(p, f.w, f.run);  // to the street spot of the owner's house
-  EXPECT_EQ(seen.front(), "path 0 6,5 0 0");
+  EXPECT_EQ(path_fx::runs(p).front(), "walk 6,5 0 0");
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH1);
   EXPECT_TRUE(squad_follows(f.w, p));
@@ -602,12 +603,21 @@ TEST(Meeting, FromTheSummonsToTheBribeAtTheSpot) {
   // The resident walks to a spot and waits 12000 for the leader; the leader
   // and each member walk to a spot and back.
   Person o = f.load(f.owner);
-  ASSERT_EQ(o.goals.size(), 2u);
-  EXPECT_EQ(o.goals[1].kind(), goals::kind::WATCH);
-  EXPECT_EQ(o.goals[1].u16(8), 12000);
-  EXPECT_EQ(o.goals[1].u32(12), LEADER + 1);
-  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.starts_with("path "); }),
-            1 + 2 * 4);
+  ASSERT_EQ(path_fx::runs(o).size(), 2u);
+  EXPECT_TRUE(path_fx::runs(o)[0].starts_with("walk ")) << path_fx::runs(o)[0];
+  EXPECT_EQ(o.goals.back().kind(), goals::kind::WATCH);
+  EXPECT_EQ(o.goals.back().u16(8), 12000);
+  EXPECT_EQ(o.goals.back().u32(12), LEADER + 1);
+  // To a spot and back: the way back planned first, so the walks end at home.
+  for (ObjId id : {LEADER, 1u, 2u, 3u}) {
+    const Person q = id == LEADER ? p : f.load(id);
+    const sim::world::Pos home = sim::world::Pos::from_saved(q.pos);
+    ASSERT_FALSE(q.goals.empty()) << id;
+    EXPECT_EQ(path_fx::runs(q).front(), base::cat("walk ", home.x, ",", home.y, " 0 0")) << id;
+    EXPECT_TRUE(std::any_of(q.goals.begin(), q.goals.end(),
+                            [&](const auto& g) { return !sim::people::goals::list::target(g).same_tile(home); }))
+        << id;
+  }
   // He has not arrived: nothing but another wait of 166.
   p.goals.clear();
   order_chain::meet_step(p, f.w, f.run, f.owner, false);
@@ -616,7 +626,7 @@ TEST(Meeting, FromTheSummonsToTheBribeAtTheSpot) {
   EXPECT_EQ(p.goals.front().u16(8), 166);
   EXPECT_TRUE(f.witness());
   // He waits at the spot: the bribe, and the witness leaves his event.
-  o.goals.pop_front();
+  o.goals.assign(1, o.goals.back());
   f.store(o);
   order_chain::meet_step(p, f.w, f.run, f.owner, false);
   EXPECT_EQ(flags_of(p), PH4 | fl::DONE);

@@ -48,15 +48,18 @@ TEST(BuyStep, WalksNextToTheBuildingThenEntersTheSquad) {
   seen.clear();
   business::buy_step(p, f.w, f.run);
   // The street spot of the house is on the street north of it; the target stays.
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 0 0", "start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
   EXPECT_TRUE(squad_follows(f.w, p));
+  EXPECT_EQ(path_fx::planned(p), "6,5 0 0");
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (1 << 10));
   // At the door, the squad caught up: up to ten members only turn.
   f.squad_together();
   seen.clear();
+  const std::size_t walking = p.goals.size();
   business::buy_step(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,6 0 0", "start 0", "start 0", "start 0", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 0", "start 0", "start 0"}));
+  EXPECT_EQ(path_fx::planned(p, walking), "6,6 0 0");
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (2 << 10));
   // With Wait the squad waits at the door instead.
   Person q = f.leader(6, fl::WAIT | (1 << 10), Pos::at(6, 6, 48, 48));

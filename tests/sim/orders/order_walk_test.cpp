@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/law/patrol/points.hpp"
 #include "sim/orders/order_steps.hpp"
+#include "sim/people/services.hpp"
 #include "walk_fx.hpp"
 
 namespace {
@@ -24,7 +26,8 @@ TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
     Person p = f.leader(0, 0, Pos::at(9, 9, 48, 48));
     seen.clear();
     walk_squad_n(p, f.w, f.run, n);
-    std::vector<std::string> want = {"path 0 9,9 0 0", "start 0"};
+    std::vector<std::string> want = {"start 0"};
+    EXPECT_EQ(path_fx::planned(p), "9,9 0 0") << n;
     for (ObjId id : {1u, 2u, 3u}) {
       const Person m = f.load(id);
       if (static_cast<std::int32_t>(id) <= n) {
@@ -34,9 +37,8 @@ TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
         EXPECT_EQ(m.heading, 2) << n;
         EXPECT_EQ(m.back_heading, 6) << n;
       } else {
-        want.push_back(base::cat("path ", id, " 9,9 0 0"));
         want.push_back(base::cat("start ", id));
-        EXPECT_EQ(m.goals.size(), 1u) << n;
+        EXPECT_EQ(path_fx::planned(m), "9,9 0 0") << n;
       }
     }
     EXPECT_EQ(seen, want) << n;
@@ -100,8 +102,9 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   seen.clear();
   goto_step(p, f.w, f.run);
   // (6, 6) is a house of the gang on a corner: the generator picks the street north of it.
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 1 0", "start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
   EXPECT_TRUE(squad_follows(f.w, p));
+  EXPECT_EQ(path_fx::planned(p), "6,5 1 0");
   EXPECT_EQ(p.head->pos_14.x, 6);
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
@@ -121,7 +124,8 @@ TEST(GotoStep, ArrivalWalksTheSquadAndRaisesTheAlarmOrFails) {
   Person p = f.leader(0, 1 << 10, Pos::at(6, 6, 48, 48));
   seen.clear();
   goto_step(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,6 0 0", "start 0", "alarm 0 6,6 11 3 false"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "alarm 0 6,6 11 3 false"}));
+  EXPECT_EQ(path_fx::planned(p), "6,6 0 0");
   EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
   // A street target cannot be entered: done, and no failure report off a building.
   Person s = f.leader(0, fl::PLANNED | (1 << 10), Pos::at(5, 5, 48, 48));
@@ -147,24 +151,27 @@ TEST(GotoStep, FlightAwayFromTheGangFromFifteenTilesOn) {
       f.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d6 = {static_cast<std::int16_t>((48 + extra) / 96), 2,
                                                             static_cast<std::uint8_t>((48 + extra) % 96), 48};
       const auto before = f.w.rng;
+      Person walk = p;
       seen.clear();
       goto_step(p, f.w, f.run);
       if (squad) {
-        ASSERT_EQ(seen.size(), 5u);
-        EXPECT_EQ(std::vector<std::string>(seen.begin() + 1, seen.end()),
-                  (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+        EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
         EXPECT_TRUE(squad_follows(f.w, p));
       } else {
-        ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1], "start 0");
+        EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
       }
       EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
       EXPECT_EQ(flags_of(p) & fl::WAIT, fl::WAIT);
       if (far) {
-        // (15, 2) is a street: the place needs no spiral and no street spot.
-        EXPECT_EQ(seen[0], "path 0 15,2 1 0");
+        // (15, 2) is a street: the place needs no spiral and no street spot,
+        // so the walk is planned from the state before the step.
+        auto rng = before;
+        walk.goals.clear();
+        sim::people::plan_path(f.map, rng, walk, Pos::from_saved(p.pos), Pos::at(15, 2, 48, 48), 1, 0, f.w.faults.gm2);
+        EXPECT_EQ(path_fx::planned(p), "15,2 1 0");
+        EXPECT_TRUE(std::equal(walk.goals.begin(), walk.goals.end(), p.goals.begin()));
         EXPECT_EQ(p.head->pos_14.x, 15);
-        if (!squad) { EXPECT_EQ(f.w.rng, before); }
+        if (!squad) { EXPECT_EQ(f.w.rng, rng); }  // the walk's draws only
       } else {
         if (!squad) { EXPECT_NE(f.w.rng, before); }  // the jitter draws
         EXPECT_LE(std::abs(p.head->pos_14.x), 20);
@@ -205,9 +212,9 @@ TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   ASSERT_TRUE(point);
   seen.clear();
   block_walk_step(p, f.w, f.run, false);
-  const std::string path = base::cat("path 0 ", point->x, ",", point->y, " 0 0");
-  EXPECT_EQ(seen, (std::vector<std::string>{path, "start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
   EXPECT_TRUE(squad_follows(f.w, p));
+  EXPECT_EQ(path_fx::planned(p), base::cat(point->x, ",", point->y, " 0 0"));
   EXPECT_EQ(p.head->pos_14, point->to_saved());
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   // Phase 1 with Wait: the squad waits on the spot; without it, back to phase 0.
@@ -236,7 +243,8 @@ TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
   f.squad_together();
   seen.clear();
   return_step(q, f.w, f.run, true);
-  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 9,9 0 0", "start 0", "alarm 0 9,9 11 3 false"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "alarm 0 9,9 11 3 false"}));
+  EXPECT_EQ(path_fx::planned(q), "9,9 0 0");
   EXPECT_EQ(fl::phase_of(flags_of(q)), 2);
   // Lying low at a street tile: the target cannot be entered, the order ends.
   Person r = f.leader(13, 1 << 10, Pos::at(9, 9, 48, 48));

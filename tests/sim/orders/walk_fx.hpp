@@ -1,30 +1,22 @@
 #pragma once
-// The squad fixture on a street city, with paths recorded.
+// The squad fixture on a street city.
 #include <optional>
 
 #include "sim/map/path/street_city.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/support/path_fx.hpp"
 
 namespace walk_fx {
 
-using sim::people::RouteSteps;
 using namespace squad_fx;
 using sim::world::Pos;
 
 // The squad fixture on a street city of 8 x 6 blocks whose saved city has
 // houses everywhere; block 1's cell (1, 1) belongs to the squad's gang.
-// Paths are recorded.
+// Paths are planned for real; path_fx reads them back.
 struct Walk : Fx {
   sim::world::map::Map map = street_fx::street_city({8, 6, -1, {}});
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> path{
-      &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos&,
-                             const Pos& to, std::uint8_t mode, std::uint8_t legs, bool) {
-        log("path ", p.id, " ", to.x, ",", to.y, " ", mode, " ", legs);
-        p.goals.push_front(goal(goals::kind::WALK));
-        return true;
-      }};
   Walk() {
     run.tables.map = &map;
     w.game.city = city_fx::city_of(8, 6, 10, formats::save::city::body::Kind10{}).game.city;

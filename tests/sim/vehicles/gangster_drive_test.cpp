@@ -1,7 +1,7 @@
-// A gangster and his squad sent somewhere by car, with the path planner,
-// the goal start and the car's driving as recording doubles. Without a car
-// link nobody asks for a door; with one, the door pick and the door's place
-// are doubles too (the door pick belongs to the car code).
+// A gangster and his squad sent somewhere by car, on a small city with the
+// real path planner and the goal start as a recording double. Without a car
+// link nobody asks for a door and each walk ends where it starts; with one,
+// each boarder walks to his door (without a door table, the car's place).
 #include "sim/vehicles/gangster_drive.hpp"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/route_steps.hpp"
+#include "sim/support/path_fx.hpp"
 
 namespace {
 
@@ -41,17 +42,9 @@ constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x1
 
 std::vector<std::string> seen;
 
-// The planner puts one walk in front of the goals it is given.
-bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
-          std::uint8_t, bool) {
-  seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y));
-  p.goals.push_front(Goal::make(kind::WALK));
-  return true;
-}
 void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
 
 struct Seams {
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> a{&RouteSteps::plan_path, &plan};
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> b{&RouteSteps::start_goal, &start};
   Seams() { seen.clear(); }
 };
@@ -86,6 +79,13 @@ struct Fx {
     run.flags = &flags;
     run.route_counter = &counter;
   }
+  // Two doors: the car's next-door byte hands out 1, 0, 1.
+  void two_doors() {
+    auto* car = w.obj_mut(0).data.vehicle();
+    car->list_a = {255, 255};
+    car->list_b = {0, 0};
+    car->f_24 = 0;
+  }
   Person load(ObjId id, GoalList goals = {}) {
     Person p = *Person::load(w, id);
     p.goals = std::move(goals);
@@ -105,15 +105,14 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
   EXPECT_EQ(gd::car(f.w, 1), std::nullopt);
+  const auto rng = f.w.rng;
   gd::drive(leader, f.w, f.run, target);
-  // Each walk ends where it starts, with no car to walk to.
-  EXPECT_EQ(seen, (std::vector<std::string>{"plan 1 3,5 -> 3,5", "start 1", "plan 2 4,5 -> 4,5", "start 2",
-                                            "plan 3 5,5 -> 5,5", "start 3"}));
-  auto check = [&](const GoalList& goals, bool first_walk_marked) {
-    ASSERT_EQ(goals.size(), 2u) << "the old goals are replaced";
-    EXPECT_EQ(goals[0].kind(), kind::WALK);
-    EXPECT_EQ((goals[0].raw[4] & 1) != 0, first_walk_marked);
-    const Goal& car = goals[1];
+  // Each walk ends where it starts, with no car to walk to: no walk, no draw.
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3"}));
+  EXPECT_EQ(f.w.rng, rng);
+  auto check = [&](const GoalList& goals) {
+    ASSERT_EQ(goals.size(), 1u) << "the old goals are replaced";
+    const Goal& car = goals[0];
     EXPECT_EQ(car.kind(), kind::CAR);
     EXPECT_EQ(car.u32(0x08), 0u);
     EXPECT_EQ(car.u8(0x16), 0u);
@@ -123,61 +122,62 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
     want.set_u8(0x16, 0);
     EXPECT_EQ(car, want);
   };
-  check(leader.goals, true);
-  // Only the first walk of one drive is marked.
-  check(Person::load(f.w, 2)->goals, false);
-  check(Person::load(f.w, 3)->goals, false);
+  check(leader.goals);
+  check(Person::load(f.w, 2)->goals);
+  check(Person::load(f.w, 3)->goals);
 }
 
 TEST(GangsterDrive, WithACarEachWalksToTheDoorPickedForHim) {
   Fx f(true);
-  // Two doors: the car's next-door byte hands out 1, 0, 1; without a door
-  // table each door stands at the car's place.
-  auto* car = f.w.obj_mut(0).data.vehicle();
-  car->list_a = {255, 255};
-  car->list_b = {0, 0};
-  car->f_24 = 0;
+  f.two_doors();
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
   gd::drive(leader, f.w, f.run, target);
-  // Each boarder walks to the door picked for him.
-  EXPECT_EQ(seen, (std::vector<std::string>{"plan 1 3,5 -> 3,4", "start 1", "plan 2 4,5 -> 3,4", "start 2",
-                                            "plan 3 5,5 -> 3,4", "start 3"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3"}));
   EXPECT_EQ(f.w.obj(0).data.vehicle()->f_24, 1);
-  auto check = [&](const GoalList& goals, std::uint8_t door_no, bool first_walk_marked) {
-    ASSERT_EQ(goals.size(), 2u);
-    EXPECT_EQ(goals[0].kind(), kind::WALK);
-    EXPECT_EQ((goals[0].raw[4] & 1) != 0, first_walk_marked);
+  // Each boarder walks to the door picked for him, then takes the car; only
+  // the walk just before the car goal of the drive's first boarder is marked.
+  auto check = [&](const Person& p, std::uint8_t door_no, bool first_walk_marked) {
+    SCOPED_TRACE(p.id);
+    ASSERT_GE(p.goals.size(), 2u);
+    EXPECT_EQ(path_fx::planned(p, 1), "3,4 0 0");
+    const std::size_t last_walk = p.goals.size() - 2;
+    for (std::size_t i = 0; i <= last_walk; ++i)
+      EXPECT_EQ((p.goals[i].raw[4] & 1) != 0, first_walk_marked && i == last_walk) << i;
     Goal want = Goal::make(kind::CAR);
     want.set_u32(0x08, 1);  // the car's slot + 1
     want.set_pos(0x10, target.to_saved());
     want.set_u8(0x16, door_no);
-    EXPECT_EQ(goals[1], want);
+    EXPECT_EQ(p.goals.back(), want);
   };
-  check(leader.goals, 1, true);
-  check(Person::load(f.w, 2)->goals, 0, false);
-  check(Person::load(f.w, 3)->goals, 1, false);
+  check(leader, 1, true);
+  check(*Person::load(f.w, 2), 0, false);
+  check(*Person::load(f.w, 3), 1, false);
 }
 
 TEST(GangsterDrive, ANestedListTakesTheWalkAndTheCarGoal) {
-  Fx f(false);
+  Fx f(true);
+  f.two_doors();
   Goal outer = Goal::make(kind::COMPOUND);
   outer.sub = {Goal::make(kind::WALK)};
   Person p = f.load(1, {outer});
   bool marked = false;
-  gd::board(p, f.w, f.run, std::nullopt, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
+  gd::board(p, f.w, f.run, ObjId{0}, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
   ASSERT_EQ(p.goals.size(), 1u);
   ASSERT_EQ(p.goals[0].kind(), kind::COMPOUND);
-  const auto& sub = p.goals[0].sub;
-  ASSERT_EQ(sub.size(), 2u);
-  EXPECT_EQ(sub[0].kind(), kind::WALK);
-  EXPECT_EQ(sub[1].kind(), kind::CAR);
+  Person nested = p;
+  nested.goals = p.goals[0].sub;
+  ASSERT_GE(nested.goals.size(), 2u);
+  EXPECT_EQ(path_fx::planned(nested, 1), "3,4 0 0");
+  EXPECT_EQ(nested.goals.back().kind(), kind::CAR);
+  EXPECT_EQ(nested.goals[nested.goals.size() - 2].raw[4] & 1, 1);
   EXPECT_TRUE(marked);
   // A second board of the same drive marks nothing.
   Person q = f.load(2);
-  gd::board(q, f.w, f.run, std::nullopt, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
-  ASSERT_EQ(q.goals.size(), 2u);
-  EXPECT_EQ(q.goals[0].raw[4] & 1, 0);
+  gd::board(q, f.w, f.run, ObjId{0}, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
+  ASSERT_GE(q.goals.size(), 2u);
+  EXPECT_EQ(path_fx::planned(q, 1), "3,4 0 0");
+  for (std::size_t i = 0; i + 1 < q.goals.size(); ++i) EXPECT_EQ(q.goals[i].raw[4] & 1, 0) << i;
 }
 
 TEST(GangsterDrive, AboardTheCarIsSentOn) {
@@ -205,12 +205,15 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
     EXPECT_EQ(f.stubs.count(NO_CAR), 1u);
   }
   {
-    // A car goal in state 3 boards again.
+    // A car goal in state 3 boards again: a fresh car goal.
     Fx f(false);
     Person p = f.load(1, {car_goal(1, 3)});
     gd::drive(p, f.w, f.run, target);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0], "plan 1 3,5 -> 3,5");
+    EXPECT_EQ(seen[0], "start 1");
+    ASSERT_EQ(p.goals.size(), 1u);
+    EXPECT_EQ(p.goals[0].u32(0x08), 0u);
+    EXPECT_EQ(p.goals[0].u8(0x0C), Goal::make(kind::CAR).u8(0x0C));
   }
 }
 

@@ -81,7 +81,7 @@ void to_marker(Person& p, World& w, PeopleRun& run, std::size_t index, ObjId arr
   const world::Pos at = run.tables.map ? map::spot::next_spot(spot, *run.tables.map, w.rng) : spot.pos;
   officer::push_watch(p.goals, 0, WATCH_TICKS, arrester);
   if (run.tables.map)
-    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), at, 0, 0, w.faults.gm2);
+    people::plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), at, 0, 0, w.faults.gm2);
 }
 
 // A gang person's fresh order, numbered from the run's counter.

@@ -20,7 +20,7 @@
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace sim::law::patrol::squad {
 
@@ -86,7 +86,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (run.tables.map && car && point::drives(*run.tables.map, from, car_at, to)) return drive(boss, w, run, *car, to);
   const std::uint16_t f = boss.head ? flags(*boss.head) : 0;
   if (run.tables.map)
-    people::route_steps().plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
+    people::plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
   copy_order_to_squad(boss, w, run);
   officer::start_goal(boss, w, run);
 }
@@ -121,12 +121,12 @@ void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world:
                const world::Pos& to) {
   if (!run.tables.map) return;
   if (&list == &p.goals) {
-    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
+    people::plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
     return;
   }
   world::goals::GoalList top = std::move(p.goals);
   p.goals = std::move(list);
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0, w.faults.gm2);
   world::goals::GoalList sub = std::move(p.goals);
   p.goals = std::move(top);
   p.goals.front().sub = std::move(sub);
@@ -265,7 +265,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   if (!boss.goals.empty()) boss.goals.pop_front();
   if (boss.head && (boss.goals.empty() || boss.goals.front().kind() != kind::COMPOUND) && run.tables.map) {
     const std::uint16_t f = flags(*boss.head);
-    people::route_steps().plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
+    people::plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
                                  world::Pos::from_saved(vehicle.pos(16)), (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
   }
   car_doors::close_all(w, *car);
@@ -290,7 +290,7 @@ void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, con
   const std::uint8_t kind_was = h.order_type;
   h.order_type = 0;
   if (run.tables.map)
-    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
+    people::plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
                                  (f >> 2) & 1, w.faults.gm2);
   if (!keep_zero) h.order_type = kind_was;
 }

@@ -28,7 +28,6 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/messages/messages.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::accountant {
 
@@ -123,7 +122,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
       const auto dest = world::Pos::from_saved(p.goals.front().pos(DEST));
       p.goals.pop_front();
       const bool mode = p.head && os::has(*p.head, fl::PATH_MODE), legs = p.head && os::has(*p.head, fl::PATH_LEGS);
-      people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0, w.faults.gm2);
+      people::plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0, w.faults.gm2);
       return start(p, w, run, p.head.has_value());
     }
     default:
@@ -197,7 +196,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   p.goals.clear();
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-  people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+  people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
                                legs, w.faults.gm2);
   start(p, w, run, true);
 }

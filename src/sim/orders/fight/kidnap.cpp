@@ -88,7 +88,7 @@ void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victi
       ms->markers[m].add_opt(w, victim, 0);
       const world::Pos spot = marker_spot(w, *run.tables.map, *ms, m);
       law::patrol::officer::push_watch(v->goals, 0, 12000, kidnapper);
-      people::route_steps().plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0, w.faults.gm2);
+      people::plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0, w.faults.gm2);
     }
   }
   people::route_steps().start_goal(*v, w, run);
@@ -183,13 +183,13 @@ void hold_up(world::Person& s, world::World& w, people::PeopleRun& run, ma::Mark
   const auto& map = *run.tables.map;
   s.goals.clear();
   s.goals.push_front(watch_goal(12000, k));
-  people::route_steps().plan_path(map, w.rng, s, os::pos_of(s), map::spot::next_spot(marker.spot, map, w.rng), 0, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, s, os::pos_of(s), map::spot::next_spot(marker.spot, map, w.rng), 0, 0, w.faults.gm2);
   for (world::object::ObjId m : os::squad(w, s.id)) {
     auto q = run.load(w, m);
     if (!q) continue;
     q->goals.clear();
     q->goals.push_front(watch_goal(12000, k));
-    people::route_steps().plan_path(map, w.rng, *q, os::pos_of(*q), map::spot::next_spot(marker.spot, map, w.rng), 0, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, *q, os::pos_of(*q), map::spot::next_spot(marker.spot, map, w.rng), 0, 0, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }
@@ -275,7 +275,7 @@ take_position:
   os::set_flags(*k.head, static_cast<std::uint16_t>(os::flags(*k.head) | fl::PATH_MODE));
   push_watch(k, victim);
   ms.planned.insert({k.id, static_cast<std::int16_t>(k.head->order_id)});
-  people::route_steps().plan_path(map, w.rng, k, os::pos_of(k), to, 1, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, k, os::pos_of(k), to, 1, 0, w.faults.gm2);
   k.head->order_type = os::type::KIDNAP;
   for (world::object::ObjId m : os::squad(w, k.id)) {
     auto q = run.load(w, m);
@@ -286,7 +286,7 @@ take_position:
     os::set_flags(*q->head, static_cast<std::uint16_t>(os::flags(*q->head) | fl::PATH_MODE));
     push_watch(*q, victim);
     ms.planned.insert({m, static_cast<std::int16_t>(q->head->order_id)});
-    people::route_steps().plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0, w.faults.gm2);
     people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }
@@ -321,7 +321,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
     law::patrol::officer::push_stop(k.goals, 0, 160);
     world::Pos street = os::pos_of(k);
     map::path::spiral_to_street(map, w.rng, street);
-    people::route_steps().plan_path(map, w.rng, k, os::pos_of(k), street, 1, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, k, os::pos_of(k), street, 1, 0, w.faults.gm2);
     people::route_steps().start_goal(k, w, run);
     if (!k.head) return;
     os::set_phase(*k.head, 0);

@@ -243,7 +243,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         law::patrol::officer::push_stop(p.goals, 0, kill ? 160 : 166);
         world::Pos street = os::pos_of(p);
         map::path::spiral_to_street(*run.tables.map, w.rng, street);
-        people::route_steps().plan_path(*run.tables.map, w.rng, p, os::pos_of(p), street, 1, 0, w.faults.gm2);
+        people::plan_path(*run.tables.map, w.rng, p, os::pos_of(p), street, 1, 0, w.faults.gm2);
         restart = true;
       }
       if (restart) {

@@ -41,7 +41,6 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::lawyer {
 
@@ -137,7 +136,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
     g.set_u8(22, door);
     p.goals.push_front(std::move(g));
     const auto at = law::patrol::car_doors::door_pos(w, car, door).value_or(os::pos_of(p));
-    people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0, w.faults.gm2);
+    people::plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0, w.faults.gm2);
     for (auto& goal : p.goals)
       if (goal.kind() == world::goals::kind::CAR) {
         goal.raw[4] |= 1;
@@ -147,7 +146,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   }
   if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs, w.faults.gm2);
+  people::plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs, w.faults.gm2);
   start(p, w, run);
 }
 
@@ -331,9 +330,9 @@ std::optional<ObjId> find_police(Person& p, World& w, people::PeopleRun& run) {
 void meet_plan(Person& p, World& w, const world::map::Map& map, combat::arrest_marker::Spot& cursor, ObjId partner) {
   const world::Pos spot = map::spot::next_spot(cursor, map, w.rng);
   const world::Pos here = os::pos_of(p);
-  people::route_steps().plan_path(map, w.rng, p, spot, here, 0, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, spot, here, 0, 0, w.faults.gm2);
   p.goals.push_front(talk_goal(12000, partner));
-  people::route_steps().plan_path(map, w.rng, p, here, spot, 0, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, here, spot, 0, 0, w.faults.gm2);
 }
 
 bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, combat::arrest_marker::Spot& cursor) {
@@ -393,7 +392,7 @@ void look_for_police(Person& p, World& w, people::PeopleRun& run) {
   p.goals.clear();
   const auto time = static_cast<std::uint16_t>(160 + w.rng.next() % 160);
   p.goals.push_front(talk_goal(time, *o));
-  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), spot, 1, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, os::pos_of(p), spot, 1, 0, w.faults.gm2);
   start(p, w, run);
   people::sounds::human_say1(w, speak, p.id, p.pos, people::sounds::phrase_code(13));
 }

@@ -44,7 +44,6 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::recruit {
 
@@ -299,9 +298,9 @@ void walk_and_back(world::Person& p, world::World& w, people::PeopleRun& run, co
   const auto& map = *run.tables.map;
   const world::Pos b = map::spot::next_spot(spot, map, w.rng);
   const world::Pos c = os::pos_of(p);
-  people::route_steps().plan_path(map, w.rng, p, b, c, 1, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, b, c, 1, 0, w.faults.gm2);
   law::patrol::officer::push_watch(p.goals, 0, WATCH_TIME, target);
-  people::route_steps().plan_path(map, w.rng, p, c, b, 1, 0, w.faults.gm2);
+  people::plan_path(map, w.rng, p, c, b, 1, 0, w.faults.gm2);
   people::messages::start_goal(p, w, run);
 }
 

@@ -114,7 +114,7 @@ void engine_start(Person& p, World& w, const PeopleRun& run) {
 
 void plan_walk(Person& p, World& w, const PeopleRun& run, const Pos& to, std::uint8_t kind, std::uint8_t mode) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
-  people::route_steps().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode, w.faults.gm2);
+  people::plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode, w.faults.gm2);
 }
 
 // The route's flag word bits handed to path planning.

@@ -14,12 +14,12 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/support/path_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::people::RouteSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -28,12 +28,6 @@ namespace gk = sim::world::goals::kind;
 using sim::world::goals::Goal;
 
 thread_local std::vector<std::string> seen;
-
-bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos& from,
-                 const sim::world::Pos& to, std::uint8_t a, std::uint8_t b, bool) {
-  seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", int(a), int(b)));
-  return true;
-}
 
 // A detective (0) leading policemen 1 and 2.
 struct Fx {
@@ -138,13 +132,14 @@ TEST(SquadMovement, GoToStepByPhase) {
 
 TEST(SquadMovement, GoWalksWithThePathBitsOfTheOrder) {
   Fx f;
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> swap{&RouteSteps::plan_path, &plan_double};
+  f.map = street_fx::street_city({4, 4, -1, {}});
   auto p = *Person::load(f.w, 0);
   p.head = squad::RouteHead{};
   p.head->pos_14 = {9, 8, 48, 48};
   squad::store_flags(*p.head, 0x80);
   squad::go(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"plan 0 3,3 -> 9,8 10"}));
+  // Bit 7 of the flags is the path's kind; bit 2, clear, its street legs' byte.
+  EXPECT_EQ(path_fx::planned(p), "9,8 1 0");
   EXPECT_EQ(Person::load(f.w, 1)->head, p.head);  // the order went to the squad
 }
 

@@ -20,6 +20,8 @@
 #include "sim/world/world.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/route_steps.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/support/path_fx.hpp"
 
 namespace {
 
@@ -39,11 +41,6 @@ using world_fx::obj;
 thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
-bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
-          std::uint8_t mode, bool) {
-  calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
-  return true;
-}
 
 // A message left pending for the person by himself, which changes nothing
 // when he takes it: whether it is still there tells whether he took his
@@ -61,7 +58,6 @@ void tick_with_message(Person& p, World& w, Tick tick) {
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> h{&RouteSteps::plan_path, &plan};
   Seams() { calls_seen.clear(); }
 };
 
@@ -125,6 +121,12 @@ struct Fx {
   const std::vector<std::uint8_t>& doors() const { return w.obj(0).data.vehicle()->list_b; }
   // Shuts or opens the car's door (its frame byte).
   void door(std::uint8_t d, bool open) { w.obj_mut(0).data.vehicle()->list_a[d] = open ? 255 : 0; }
+  // A street city of the same size for the walks after the ride (the
+  // world's own place map has no streets to plan on).
+  void streets() {
+    map = street_fx::street_city({4, 4, -1, {}});
+    map.tiles[5 + 6 * 20].street_kind = 7;
+  }
   // The car has driven to the place.
   void car_to(const formats::save::objects::Pos& at) { w.obj_mut(0).data.vehicle()->base.pos = at; }
 };
@@ -281,6 +283,7 @@ TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
 TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   Seams s;
   Fx fx;
+  fx.streets();
   sim::vehicles::car_riders::add_passenger(fx.w, 0, 4);
   Person p = fx.load(4, {car_goal(0, 1)});
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
@@ -291,7 +294,6 @@ TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   sim::people::set_order_flags(*p.head, 0x0004);  // the mode bit
   p.head->order_type = 5;
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
-  EXPECT_TRUE(p.goals.empty());
   EXPECT_FALSE(fx.off_map(4));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));  // followed the car
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
@@ -299,7 +301,10 @@ TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   EXPECT_EQ(p.head->order_type, 0);
   EXPECT_EQ(sim::people::order_flags(*p.head), 0x0084);
   EXPECT_TRUE(fx.markers.planned.contains({4, 7}));
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"plan 4 3,4 -> 12,13 1 1"}));
+  // Walks from the car to the order's place, by the order's kind and mode bits.
+  EXPECT_EQ(path_fx::planned(p), "12,13 1 1");
+
+  EXPECT_TRUE(calls_seen.empty());
 }
 
 TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
@@ -380,6 +385,7 @@ TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
 TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   Seams s;
   Fx fx;
+  fx.streets();
   sim::vehicles::car_riders::add_passenger(fx.w, 0, 1);
   fx.w.unlink_from_map(1);
   fx.give(2, {car_goal(0, 3)});
@@ -392,14 +398,16 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
   fx.give(2, {Goal::make(1)});
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
-  EXPECT_EQ(p.goals.size(), 1u);
+  // The car goal is done; he walks on to the order's place before the rest.
+  EXPECT_EQ(path_fx::planned(p, 1), "12,13 1 0");
+  EXPECT_EQ(p.goals.back().kind(), 1);
   EXPECT_FALSE(fx.off_map(1));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{5, 6, 10, 20}));
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
   EXPECT_EQ(calls_seen,
-            (std::vector<std::string>{"plan 1 5,6 -> 12,13 1 0", "start 2 0", "start 3 0"}));
+            (std::vector<std::string>{"start 2 0", "start 3 0"}));
   // The squad takes his order.
   for (const ObjId m : {2u, 3u}) EXPECT_EQ(Person::load(fx.w, m)->head, p.head) << m;
 }

@@ -20,7 +20,6 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace {
 
@@ -32,16 +31,12 @@ using sim::world::goals::Goal;
 using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 using sim::world::object::To;
 using world_fx::obj;
 
-thread_local std::vector<std::string> seen;
-
-void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
 
 // A person of the class with a record kind, at a tile, with a route head
 // when `order`, of gang `gang` (15: none) for gang people.
@@ -81,7 +76,6 @@ struct Fx {
     run.markers = &markers;
     run.flags = &flags;
     run.route_counter = &counter;
-    seen.clear();
   }
   Person load(ObjId id) { return *run.load(w, id); }
   void give(ObjId id, GoalList goals) {
@@ -176,7 +170,6 @@ TEST(Messages, CodesByKind) {
   Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::Accountant, 0x1A, 2, 2, true, 1),
          person(Class::Hood, 0x1D, 3, 3, true, 1), person(Class::Gangster, 0x1C, 4, 4, true, 1),
          person(Class::Policeman, 0x11, 5, 5), person(Class::Hood, 0x1D, 6, 6, true, 15)});
-  base::TableSwap s{&RouteSteps::start_goal, &start};
   struct Case {
     ObjId to;
     std::optional<ObjId> from;
@@ -212,14 +205,16 @@ TEST(Messages, CodesByKind) {
   // A plain person told to flee without a sender.
   msg::send(fx.w, fx.run, 0, std::nullopt, 4);
   EXPECT_EQ(fx.stubs.count(msg::NOTE_FLEE_NO_SENDER), 1u);
-  // A hood without a gang reacts like a plain person: it flees the sender.
+  // A hood without a gang reacts like a plain person: it flees the sender,
+  // and the flight starts at once (its running action).
   fx.give(5, {goal(gk::WALK)});
+  ASSERT_NE(fx.load(5).action, 3);
   msg::send(fx.w, fx.run, 5, 0, 4);
   const auto fled = fx.goals(5);
   ASSERT_EQ(fled.size(), 1u);
   EXPECT_EQ(fled.front().kind(), gk::FLEE);
   EXPECT_EQ(fled.front().u32(8), 1u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 5"}));
+  EXPECT_EQ(fx.load(5).action, 3);
 }
 
 TEST(Messages, GangsterTailsAndBusyHood) {

@@ -12,7 +12,7 @@
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -74,7 +74,7 @@ void replan_to_first_walk(world::Person& p, world::World& w, people::PeopleRun& 
   if (!walk || !run.tables.map) return;
   const world::Pos to = world::Pos::from_saved(walk->pos(0x0A));
   const std::uint8_t path_switch = walk->u8(0x10);
-  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, path_switch, 0, w.faults.gm2);
+  people::plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, path_switch, 0, w.faults.gm2);
 }
 
 void finish_goal(world::Person& p, world::World& w, people::PeopleRun& run) {

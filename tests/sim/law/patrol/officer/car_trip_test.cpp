@@ -5,32 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/services.hpp"
 
 namespace {
 
-using sim::people::RouteSteps;
 using namespace officer_fx;
 namespace squad = sim::law::patrol::squad;
 namespace gk = sim::world::goals::kind;
 using sim::world::Pos;
 using sim::world::goals::Goal;
 
-thread_local std::vector<std::string> plans;
-thread_local bool walks = true;  // the planned path puts in a walk
-
-bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, sim::world::Person& p, const Pos&,
-                 const Pos& to, std::uint8_t, std::uint8_t, bool) {
-  plans.push_back(base::cat(p.id, " -> ", to.x, ",", to.y));
-  if (walks && (to.x != p.pos.x || to.y != p.pos.y)) p.goals.push_front(Goal::make(gk::WALK));
-  return true;
-}
-
 struct CarFx : Fx {
   ObjId car = 0;
-  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> plan{&RouteSteps::plan_path, &plan_double};
   CarFx() {
     world_fx::Object c = world_fx::obj(Class::Car);
     auto* v = c.data.vehicle();
@@ -38,8 +28,6 @@ struct CarFx : Fx {
     v->list_a = {255};
     v->list_b = {0};
     car = w.add_object(Class::Car, c.data);
-    plans.clear();
-    walks = true;
   }
   void give(ObjId id, std::vector<Goal> goals) {
     auto p = person(id);
@@ -87,14 +75,21 @@ TEST(CarTrip, PoliceLeaveOntoTheDoorOfABuildingTile) {
   auto boss = fx.person(fx.detective);
   boss.head = squad::RouteHead{};
   boss.goals.assign(1, car_goal(3));
-  walks = false;  // nothing to start after
-  const auto rng = fx.w.rng;
+  auto rng = fx.w.rng;
   squad::leave_car(boss, fx.w, fx.run, boss.goals.front());
-  EXPECT_EQ(fx.w.rng, rng);
+  // Nothing is drawn before the boss's walk on from the door: it is the walk
+  // planned from the draws as they were before leaving.
+  auto walk = fx.person(fx.detective);
+  walk.goals.clear();
+  const auto before = rng;
+  sim::people::plan_path(fx.map, rng, walk, Pos::at(5, 5, 48, 48), Pos::at(12, 12, 48, 48), 0, 0, fx.w.faults.gm2);
+  EXPECT_NE(rng, before);  // the walk draws, so a draw before it would show
+  ASSERT_FALSE(walk.goals.empty());
+  ASSERT_GE(boss.goals.size(), walk.goals.size());
+  EXPECT_TRUE(std::equal(walk.goals.begin(), walk.goals.end(), boss.goals.begin()));
   EXPECT_EQ(Pos::from_saved(boss.pos), Pos::at(5, 5, 48, 48));
   EXPECT_EQ(fx.at(fx.cop1), Pos::at(5, 5, 48, 48));
   EXPECT_EQ(fx.at(fx.cop2), Pos::at(5, 5, 48, 48));
-  EXPECT_EQ(plans, (std::vector<std::string>{base::cat(fx.detective, " -> 12,12")}));
   EXPECT_EQ(fx.w.obj(fx.car).data.vehicle()->list_b, (std::vector<std::uint8_t>{255}));
 }
 
