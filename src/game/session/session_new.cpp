@@ -6,7 +6,6 @@
 
 #include "base/debug_form.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "formats/people.hpp"
 #include "formats/tables/cart.hpp"
 #include "formats/tables/economics.hpp"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/core/trig.hpp"

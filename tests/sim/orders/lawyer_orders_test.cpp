@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "base/thread_table.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/orders/order_state.hpp"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/thread_table.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/crime_fx.hpp"

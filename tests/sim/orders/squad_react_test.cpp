@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/orders/gangster_react.hpp"
 #include "sim/support/city_fx.hpp"

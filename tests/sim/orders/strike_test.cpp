@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/support/city_fx.hpp"

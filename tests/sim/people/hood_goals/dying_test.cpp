@@ -4,7 +4,6 @@
 
 #include "../../orders/squad_fx.hpp"
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/police_fx.hpp"

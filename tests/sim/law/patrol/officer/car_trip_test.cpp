@@ -1,6 +1,5 @@
 // A squad's trip by car: boarding marks, riding off and leaving the car at
 // its door.
-#include "base/thread_table.hpp"
 #include "sim/law/patrol/movement.hpp"
 
 #include <gtest/gtest.h>
