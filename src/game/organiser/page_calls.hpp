@@ -38,9 +38,6 @@ struct World;
 namespace game::org_art {
 struct OrgArt;
 }
-namespace game::org_rec {
-struct Holders;
-}
 namespace game::views::rooftop {
 struct Roof;
 }

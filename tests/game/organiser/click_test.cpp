@@ -21,7 +21,7 @@ namespace {
 
 using B = Btn::Kind;
 
-// A press with the resources page's layout given.
+// Presses on the organiser's pages, with the resources page's records at hand.
 struct ClickTest : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
