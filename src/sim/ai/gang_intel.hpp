@@ -143,7 +143,7 @@ IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t o
 struct BizTile {
   bool has_owner = false;
   ObjId owner = 0;
-  std::uint32_t owner_pos = 0;  // f_3e | f_3f << 16
+  std::uint32_t owner_pos = 0;  // spot_x | spot_y << 16
   TilePos linked{};
   TilePos anchor{};
   bool operator==(const BizTile&) const = default;

@@ -88,7 +88,7 @@ bool of_type(const world::World& w, std::size_t block, std::size_t tile, std::ui
 // body variant; nothing when the block or tile does not exist.
 struct Kind2Type {
   bool illegal = false;
-  std::uint8_t type = 0;  // the illegal business type (b_54)
+  std::uint8_t type = 0;  // the illegal business type (`business`)
   std::size_t body = 0;   // the body variant of any other tile
   bool operator==(const Kind2Type&) const = default;
 };

@@ -114,7 +114,7 @@ void owner_hostility_drift(world::World& w, const world::map::Map& map, world::o
 // 54 off the map, 41 on a building, else the tile's street kind.
 std::uint8_t street_kind(const world::map::Map& map, std::int32_t x, std::int32_t y);
 // The standing animation of the person's sprite set (or of the first set
-// that has one), then the entity's f_11 = 2.
+// that has one), then the entity's `action` = 2.
 void week_anim(formats::save::objects::person::Civilian& c, const formats::tables::combat::Actions& table);
 // Drops the person's actor tag and high seen tags, its "+0x2C" links and
 // its "+0x48" links at (0, 0, 0).

@@ -100,7 +100,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   actor.bits_24b = 0;
   actor.base.heading = 0;
   actor.base.back_heading = 0;
-  gangs::objects_week::week_anim(h.base, looks);  // and f_11 = 2
+  gangs::objects_week::week_anim(h.base, looks);  // and action = 2
   if (h.f_9d != 255) ++h.f_9d;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
   h.flags |= LOSS_COSTS_LOYALTY;

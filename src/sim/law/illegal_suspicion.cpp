@@ -16,9 +16,9 @@ namespace body = city::body;
 
 namespace {
 
-// Our reading: the illegal business body keeps its type in b_54, its
-// suspicion in b_44 and its anchor in the first two words of rec_56; a
-// front's tested byte is its building's pause counter b_34.
+// Our reading: the illegal business body keeps its type in `business`, its
+// `suspicion` and its anchor in the first two words of rec_56; a
+// front's tested byte is its building's `pause` counter.
 city::Kind2* business_of(city::Tile& t) {
   if (auto* k = std::get_if<body::Kind2>(&t.body)) return &k->k2;
   if (auto* k = std::get_if<body::Kind4>(&t.body)) return &k->k2;

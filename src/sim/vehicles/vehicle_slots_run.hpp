@@ -124,7 +124,7 @@ void tile_objects(const world::tile_people::TileLists& lists, const world::objec
 struct Driven {
   ObjId id = 0;
   std::uint8_t kind = 0;  // entity kind
-  std::uint8_t mark = 0;  // f_48 byte 7
+  std::uint8_t mark = 0;  // `motion` byte 7 (stop code)
 };
 
 // fill_slots with the world's lookups, then the leave of a junction left.

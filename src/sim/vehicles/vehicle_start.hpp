@@ -17,12 +17,12 @@ struct Tables;
 namespace sim::vehicles::vehicle_start {
 
 // The blank road-vehicle record of a new vehicle: the kind in b_0 bits 1
-// to 4, base f_0c the given value, entity kind 12, off the map.
+// to 4, `sprite` the given value, entity kind 12, off the map.
 formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base);
 
 // Where and how a vehicle starts.
 struct VehicleStart {
-  std::uint16_t type = 0;  // the record kind, base f_0c
+  std::uint16_t type = 0;  // the record kind, the `sprite`
   std::int16_t x = 0, y = 0;
   std::uint8_t f_4 = 0, f_5 = 0;
   std::uint8_t truck = 0;

@@ -36,7 +36,7 @@ struct WeekCounts {
 // car of kind 7 or more).
 struct KindEntry {
   std::uint8_t dirs = 0;   // facing steps
-  std::uint8_t speed = 0;  // base of f_48 bytes 0, 1 and 8
+  std::uint8_t speed = 0;  // base of `motion` bytes 0, 1 and 8
   std::uint8_t shift = 0;  // facing to angle, low five bits
 };
 std::optional<KindEntry> kind_entry(const world::World& world, const world::object::ObjData& data);
@@ -52,7 +52,7 @@ struct Lane {
 std::optional<Lane> lane_of(std::uint8_t street_kind, std::uint8_t dirs);
 
 // The motion vector of a facing: magnitudes (65536 = 1.0), signs, the sign
-// along the minor axis and the value of f_48 byte 8.
+// along the minor axis and the value of `motion` byte 8.
 struct Motion {
   std::int32_t mx = 0, my = 0;
   std::int32_t sx = 0, sy = 0;

@@ -111,7 +111,7 @@ void apply_colours(world::World& w, const NewGameSettings& s);
 // the objects of its carriage list in order, while list and records last.
 void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col);
 
-// Each plan block's variant into its saved block's b_78, up to the shorter
+// Each plan block's variant into its saved block's `density`, up to the shorter
 // list.
 void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan);
 // The junction list as the saved city's junction slots: a slot that is not

@@ -26,7 +26,7 @@ std::uint32_t gang_colours(std::uint8_t chosen);
 // 255 when the slot holds no gang with a hidden tax.
 std::uint8_t gang_standing(const world::World& w, std::size_t slot);
 // Each start's headquarters tile on the saved city: its block is stamped,
-// and a Kind2 or Kind4 body takes base + the slot's standing as its b_44.
+// and a Kind2 or Kind4 body takes base + the slot's standing as its `suspicion`.
 void hq_centre_suspicion(world::World& w, std::span<const start::GangStart> starts, std::uint8_t base);
 
 // Every gang slot's object links to itself ("tree.+0x4"), every live

@@ -18,7 +18,7 @@ struct World;
 
 namespace sim::combat::building_attack {
 
-// When the person controls the building of his home tile (`f_3e`, `f_3f`,
+// When the person controls the building of his home tile (`spot_x`, `spot_y`,
 // a building tile on the map), its controller is cleared: that controller
 // tile's (block, tile). Otherwise none.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const world::map::Map& map,

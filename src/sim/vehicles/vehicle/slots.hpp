@@ -70,7 +70,7 @@ struct SlotSet {
 struct TileObj {
   ObjId id = 0;
   std::uint8_t kind = 0;  // its entity kind
-  std::uint8_t mark = 0;  // f_48 byte 7 of a tram, truck or car
+  std::uint8_t mark = 0;  // `motion` byte 7 (stop code) of a tram, truck or car
   bool operator==(const TileObj&) const = default;
 };
 
