@@ -47,7 +47,7 @@ void BM_SharedFullRebuild(benchmark::State& state) {
   for (auto _ : state) {
     std::optional<sim::world::map::CachedMap> slot;
     sim::world::map::Map::cached_update(g, slot);
-    benchmark::DoNotOptimize(std::make_shared<sim::world::map::Map>(slot->map));
+    benchmark::DoNotOptimize(slot->map.get());
   }
 }
 BENCHMARK(BM_SharedFullRebuild)->Unit(benchmark::kMicrosecond);

@@ -143,8 +143,8 @@ std::uint64_t buy_vehicles_world(world::World& w, std::uint32_t slot) {
   core::money_trace::book(g.gang_index, "cars bought", -std::int64_t{price});
   const world::Pos at = world::Pos::at(g.pos_2d0.x, g.pos_2d0.y, g.pos_2d0.f_4, g.pos_2d0.f_5);
   const ObjId owner = w.gang_slots[slot].gang;
-  const auto map = vehicles::vehicle_leave::week_map(w);
-  (void)law::police_car::new_gang_car(w, map, owner, at, kind);
+  const auto map = vehicles::vehicle_leave::lend_week_map(w);
+  (void)law::police_car::new_gang_car(w, *map, owner, at, kind);
   return std::uint64_t{static_cast<std::uint32_t>(price)} << 32 | std::uint64_t{kind} << 8;
 }
 

@@ -977,8 +977,8 @@ std::optional<Pos> find_stop(World& w, const world::map::Map& week, world::objec
 
 void dispatch(World& w, std::size_t slot, LedgerRun& run) {
   if (w.gang_slots.at(slot).deliveries.empty()) return;
-  world::map::Map week = vehicles::vehicle_leave::week_map(w);
-  const auto before = vehicles::vehicle_week::snapshot(week);
+  const auto lent = vehicles::vehicle_leave::lend_week_map(w);
+  world::map::Map& week = *lent;
   const std::vector<world::Delivery> entries = w.gang_slots[slot].deliveries;
   for (const world::Delivery& e : entries) {
     const ObjId id = e.vehicle;
@@ -1020,7 +1020,7 @@ void dispatch(World& w, std::size_t slot, LedgerRun& run) {
     n.b_1 = static_cast<std::uint8_t>(n.b_1 & ~1);
     ++run.dispatched;
   }
-  vehicles::vehicle_week::record_marks(w, week, before);
+  lent.record_marks(w);
 }
 
 LedgerRun recalc(World& w, std::size_t slot) {

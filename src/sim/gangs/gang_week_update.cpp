@@ -23,7 +23,6 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
-#include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/block_stamps.hpp"
 #include "sim/world/person.hpp"
@@ -152,13 +151,12 @@ std::vector<rec::Route> own_routes(const world::World& w, ObjId member) {
   return r ? r->routes : std::vector<rec::Route>{};
 }
 
-// A snapshot of the working map's flag words, the map's changes recorded
-// into the world's tile marks after `step`.
+// The lent working map's changes recorded into the world's tile marks
+// after `step`.
 template <class Step>
-void on_working_map(world::World& w, world::map::Map map, Step&& step) {
-  const auto before = vehicles::vehicle_week::snapshot(map);
-  step(map);
-  (void)vehicles::vehicle_week::record_marks(w, map, before);
+void on_working_map(world::World& w, const vehicles::vehicle_leave::WeekMap& map, Step&& step) {
+  step(*map);
+  (void)map.record_marks(w);
 }
 
 }  // namespace
@@ -286,9 +284,7 @@ VehicleCounts vehicles_week(world::World& w, std::uint32_t slot) {
   const std::vector<ObjId> cars(list.begin(), list.end());
   VehicleCounts counts;
   if (cars.empty()) return counts;
-  world::map::Map map = world::map::Map::from_world(w);
-  for (const auto& mark : w.vehicle_places) vehicles::vehicle_route::write_flags2c(map, mark.x, mark.y, mark.clear, mark.set);
-  on_working_map(w, std::move(map), [&](world::map::Map& m) {
+  on_working_map(w, vehicles::vehicle_leave::lend_week_map(w, false), [&](world::map::Map& m) {
     for (ObjId v : cars) {
       if (!stored(w, v)) continue;
       ++counts.seen;
@@ -305,7 +301,7 @@ void staff_car_week(world::World& w, std::uint32_t slot, ObjId member, StaffSumm
   if (cars.empty()) return;
   const auto hq = gang_rec(w, slot).pos_2d0;
   const world::Pos place = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
-  on_working_map(w, vehicles::vehicle_leave::week_map(w), [&](world::map::Map& m) {
+  on_working_map(w, vehicles::vehicle_leave::lend_week_map(w), [&](world::map::Map& m) {
     for (ObjId v : cars) {
       if (!stored(w, v)) continue;
       ++summary.vehicles_seen;

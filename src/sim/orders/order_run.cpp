@@ -555,8 +555,8 @@ std::size_t place_vehicles(world::World& w, ObjId lt, const world::Pos& pos) {
   for (ObjId v : w.obj(lt).child_list(world::link_names::VEHICLES))
     if (!w.is_dead(v)) cars.push_back(v);
   if (cars.empty()) return 0;
-  world::map::Map week = vehicles::vehicle_leave::week_map(w);
-  const auto before = vehicles::vehicle_week::snapshot(week);
+  const auto lent = vehicles::vehicle_leave::lend_week_map(w);
+  world::map::Map& week = *lent;
   std::size_t count = 0;
   for (ObjId v : cars) {
     const Class c = w.obj(v).cls;
@@ -573,7 +573,7 @@ std::size_t place_vehicles(world::World& w, ObjId lt, const world::Pos& pos) {
     veh->base.frame = 0;
     ++count;
   }
-  vehicles::vehicle_week::record_marks(w, week, before);
+  lent.record_marks(w);
   return count;
 }
 

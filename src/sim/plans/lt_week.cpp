@@ -153,15 +153,14 @@ void vehicles(world::World& w, ObjId g, ObjId l, Record& r) {
   if (cars.empty()) return;
   const auto hq = w.obj(g).data.get<Class::Gang>()->pos_2d0;
   const world::Pos q = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
-  world::map::Map m = vehicles::vehicle_leave::week_map(w);
-  const auto before = vehicles::vehicle_week::snapshot(m);
+  const auto week = vehicles::vehicle_leave::lend_week_map(w);
   for (ObjId v : cars) {
     if (v >= w.objects.size() || !live(w, v)) continue;
-    vehicles::vehicle_week::place_pool_car(w, m, v, q);
-    vehicles::vehicle_week::vehicle_week(w, m, v);
+    vehicles::vehicle_week::place_pool_car(w, *week, v, q);
+    vehicles::vehicle_week::vehicle_week(w, *week, v);
     drop(w, v, {world::link_names::AT_28});
   }
-  (void)vehicles::vehicle_week::record_marks(w, m, before);
+  (void)week.record_marks(w);
   (void)r;
 }
 

@@ -292,8 +292,8 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
 }
 
 WeekCounts free_vehicles_week(World& w) {
-  world::map::Map week = vehicle_leave::week_map(w);
-  const auto before = snapshot(week);
+  const auto lent = vehicle_leave::lend_week_map(w);
+  world::map::Map& week = *lent;
   std::vector<ObjId> ids = w.lists.rows[13];
   ids.insert(ids.end(), w.lists.rows[14].begin(), w.lists.rows[14].end());
   WeekCounts c;
@@ -302,7 +302,7 @@ WeekCounts free_vehicles_week(World& w) {
     ++c.vehicles;
     vehicle_week(w, week, id);
   }
-  c.marks = record_marks(w, week, before);
+  c.marks = lent.record_marks(w);
   return c;
 }
 
@@ -376,8 +376,8 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
 
 std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& place) {
   if (ids.empty()) return 0;
-  world::map::Map week = vehicle_leave::week_map(w);
-  const auto before = snapshot(week);
+  const auto lent = vehicle_leave::lend_week_map(w);
+  world::map::Map& week = *lent;
   std::size_t n = 0;
   for (ObjId id : std::vector<ObjId>(ids.begin(), ids.end())) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
@@ -393,7 +393,7 @@ std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& plac
     vehicle_retire::retire_vehicle(w, id, true);
     ++n;
   }
-  record_marks(w, week, before);
+  lent.record_marks(w);
   return n;
 }
 

@@ -232,9 +232,7 @@ Map Map::from_game(const GameState& g) {
 }
 
 Map Map::from_world(const world::World& w) {
-  Map m = from_game_cached(w.game, w.map_cache);
-  if (w.assets) m.doors = doors_of(w.assets->record_bytes);
-  return m;
+  return from_game_cached(w.game, w.map_cache, w.assets ? &w.assets->record_bytes : nullptr);
 }
 
 namespace {
@@ -273,102 +271,127 @@ bool Map::from_world_inputs_equal(const Map& m, const world::World& w) {
 
 // ---- shared cache --------------------------------------------------------------
 
+namespace {
+
+// Brings block j of `m` up to the saved block.
+void refresh_block(Map& m, const city::Block& b, std::uint32_t width, std::size_t j) {
+  if (j < m.blocks.size()) m.blocks[j] = BlockCell{b.block_type, b.land_value};
+  put_block_tiles(m.tiles, m.own_xy, width, j, block_tiles(b));
+}
+
+// The map `held` points at, copied first when another holder shares it.
+Map& sole(std::shared_ptr<Map>& held) {
+  if (held.use_count() != 1) held = std::make_shared<Map>(*held);
+  return *held;
+}
+
+// Whether the map has the door list asked for: the assets' table, or none.
+bool doors_fit(const Map& m, const AssetDoors* doors) { return doors ? same_doors(m.doors, *doors) : m.doors.empty(); }
+
+void set_doors_of(Map& m, const AssetDoors* doors) {
+  if (doors)
+    m.doors = doors_of(*doors);
+  else
+    m.doors.clear();
+}
+
+void verify(const Map& m, const GameState& g, const AssetDoors* doors, const char* what) {
+  Map full = Map::from_game(g);
+  set_doors_of(full, doors);
+  if (!(m == full)) base::fatal(base::cat("QZ_MAPCACHE_VERIFY: the ", what, " differs from Map::from_game"));
+}
+
+// Whether the private copy can follow the cached map by blocks and tiles.
+bool follows(const WorkCopy& c, const Map& m, const city::Blocks& blocks) {
+  return c.stamps.follows(blocks) && c.map.width == m.width && c.map.height == m.height &&
+         c.map.tiles.size() == m.tiles.size() && c.map.blocks.size() == m.blocks.size();
+}
+
+// Brings the private copy back to the cached map: the tiles the last loan
+// wrote, the blocks stamped since, and the loose inputs.
+void catch_up(WorkCopy& c, const Map& m, const city::Blocks& blocks) {
+  Map& to = c.map;
+  for (const auto& [i, flags] : to.writes.tiles) to.tiles[i] = m.tiles[i];
+  const auto width = static_cast<std::uint32_t>(m.width);
+  c.stamps.catch_up(blocks, [&](std::size_t j) {
+    if (j < to.blocks.size()) to.blocks[j] = m.blocks[j];
+    copy_block_tiles(m, to, width, j);
+  });
+  if (to.pavement != m.pavement) to.pavement = m.pavement;
+  if (to.bands != m.bands) to.bands = m.bands;
+  to.city_value = m.city_value;
+  if (to.own_xy != m.own_xy) to.own_xy = m.own_xy;
+  if (!(to.bits_sync == m.bits_sync)) to.bits_sync = m.bits_sync;
+  if (!(to.kinds == m.kinds)) to.kinds = m.kinds;
+}
+
+}  // namespace
+
 void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
   const auto& blocks = g.city.blocks;
-  const bool reuse = slot && slot->source == blocks.id() && slot->stamps.size() == blocks.size() &&
-                     slot->map.width == static_cast<std::int32_t>(g.city.width) &&
-                     slot->map.height == static_cast<std::int32_t>(g.city.height);
-  if (reuse) {
-    CachedMap& s = *slot;
-    Map* unique = s.shared && s.shared.use_count() == 1 ? s.shared.get() : nullptr;
-    bool changed = false;
-    const auto& stamps = blocks.stamps();
-    auto refresh = [&](std::size_t j) {
-      if (j >= stamps.size() || s.stamps[j] == stamps[j]) return;
-      const city::Block& b = blocks[j];
-      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.block_type, b.land_value};
-      put_block_tiles(s.map.tiles, s.map.own_xy, g.city.width, j, block_tiles(b));
-      if (unique) {
-        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.block_type, b.land_value};
-        copy_block_tiles(s.map, *unique, g.city.width, j);
-      }
-      s.stamps[j] = stamps[j];
-      changed = true;
-    };
-    // Every stamp takes a new generation: an unchanged generation means no
-    // block was stamped since the last refresh. Otherwise the blocks stamped
-    // since then, in ascending order, when the grid still lists them; else
-    // every block, skipping runs of equal stamps a chunk at a time.
-    if (blocks.generation() != s.generation) {
-      if (const auto since = blocks.stamped_since(s.generation)) {
-        std::vector<std::uint32_t>& listed = s.listed;
-        listed.assign(since->begin(), since->end());
-        std::sort(listed.begin(), listed.end());
-        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-        for (const std::uint32_t j : listed) refresh(j);
-      } else {
-        constexpr std::size_t RUN = 32;
-        const std::size_t n = stamps.size();
-        for (std::size_t j = 0; j < n; j += RUN) {
-          const std::size_t m = std::min(RUN, n - j);
-          if (std::memcmp(s.stamps.data() + j, stamps.data() + j, m * sizeof(std::uint64_t)) != 0)
-            for (std::size_t k = j; k < j + m; ++k) refresh(k);
-        }
-      }
-    }
-    s.generation = blocks.generation();
-    if (!pavement_equal(s.map.pavement, g)) {
-      s.map.pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
-      changed = true;
-    }
-    if (!bands_equal(s.map.bands, g)) {
-      s.map.bands = bands_of(g);
-      changed = true;
-    }
-    if (s.map.city_value != game_fields::city_value(g)) {
-      s.map.city_value = game_fields::city_value(g);
-      changed = true;
-    }
-    if (changed) {
-      if (unique) {
-        unique->pavement = s.map.pavement;
-        unique->bands = s.map.bands;
-        unique->city_value = s.map.city_value;
-      } else {
-        s.shared.reset();
-      }
-    }
-  } else {
-    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), blocks.generation(), nullptr, {}};
+  const bool reuse = slot && slot->map && slot->stamps.follows(blocks) &&
+                     slot->map->width == static_cast<std::int32_t>(g.city.width) &&
+                     slot->map->height == static_cast<std::int32_t>(g.city.height);
+  if (!reuse) {
+    slot.emplace();
+    slot->map = std::make_shared<Map>(from_game(g));
+    slot->stamps.take(blocks);
+    return;
   }
-  if (MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
-    base::fatal("QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
+  CachedMap& s = *slot;
+  // Only the blocks stamped since the last refresh are read again; a map
+  // another holder shares is copied first.
+  s.stamps.catch_up(blocks, [&](std::size_t j) { refresh_block(sole(s.map), blocks[j], g.city.width, j); });
+  if (!pavement_equal(s.map->pavement, g)) sole(s.map).pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
+  if (!bands_equal(s.map->bands, g)) sole(s.map).bands = bands_of(g);
+  if (s.map->city_value != game_fields::city_value(g)) sole(s.map).city_value = game_fields::city_value(g);
 }
 
 std::shared_ptr<const Map> Map::from_game_shared(const GameState& g, MapCache& cache, const AssetDoors* doors) {
   return cache.with_slot([&](std::optional<CachedMap>& slot) {
     cached_update(g, slot);
     CachedMap& s = *slot;
-    const bool fits = s.shared && (doors ? same_doors(s.shared->doors, *doors) : s.shared->doors == s.map.doors);
-    if (!fits) {
-      auto fresh = std::make_shared<Map>(s.map);
-      if (doors) fresh->doors = doors_of(*doors);
-      s.shared = std::move(fresh);
-    }
-    std::shared_ptr<const Map> ref = s.shared;
-    if (MAPCACHE_VERIFY.on()) {
-      Map full = from_game(g);
-      if (doors) full.doors = doors_of(*doors);
-      if (!(*ref == full)) base::fatal("QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
-    }
+    if (!doors_fit(*s.map, doors)) set_doors_of(sole(s.map), doors);
+    std::shared_ptr<const Map> ref = s.map;
+    if (MAPCACHE_VERIFY.on()) verify(*ref, g, doors, "shared map");
     return ref;
   });
 }
 
-Map Map::from_game_cached(const GameState& g, MapCache& cache) {
+Map Map::from_game_cached(const GameState& g, MapCache& cache, const AssetDoors* doors) {
   return cache.with_slot([&](std::optional<CachedMap>& slot) {
     cached_update(g, slot);
-    return slot->map;
+    Map out = *slot->map;
+    if (!doors_fit(out, doors)) set_doors_of(out, doors);
+    if (MAPCACHE_VERIFY.on()) verify(out, g, doors, "cached map");
+    return out;
+  });
+}
+
+MapLoan Map::lend(const GameState& g, MapCache& cache, const AssetDoors* doors) {
+  return cache.with_slot([&](std::optional<CachedMap>& slot) {
+    cached_update(g, slot);
+    CachedMap& s = *slot;
+    std::unique_ptr<WorkCopy> c = std::move(s.work);
+    if (c && follows(*c, *s.map, g.city.blocks)) {
+      catch_up(*c, *s.map, g.city.blocks);
+    } else {
+      c = std::make_unique<WorkCopy>(WorkCopy{*s.map, {}});
+      c->stamps.take(g.city.blocks);
+    }
+    Map& m = c->map;
+    if (!doors_fit(m, doors)) set_doors_of(m, doors);
+    m.writes.tiles.clear();
+    m.writes.on = true;
+    if (MAPCACHE_VERIFY.on()) verify(m, g, doors, "lent map");
+    return MapLoan(cache, std::move(c));
+  });
+}
+
+MapLoan::~MapLoan() {
+  if (!work_) return;
+  cache_->with_slot([&](std::optional<CachedMap>& slot) {
+    if (slot && !slot->work) slot->work = std::move(work_);
   });
 }
 
@@ -402,6 +425,7 @@ void Map::sync_bits38(const GameState& g) {
 TileMut Map::tile_mut(std::int32_t x, std::int32_t y) {
   auto i = index(x, y);
   if (!i) return {};
+  if (writes.on) writes.tiles.emplace_back(*i, tiles[*i].flags2c);
   KindEntry* k = kinds.entries.size() == tiles.size() ? &kinds.entries[*i] : nullptr;
   return {&tiles[*i], k};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The read model of the city grid: every tile decoded from the saved city,
 // the block cells, pavement, river bands and door table; the world's shared
-// map cache that rereads only stamped blocks; and the tick's private map
-// kept in step block by block.
+// map cache that rereads only stamped blocks, with a private copy it lends
+// to code that marks tiles; and the tick's private map kept in step block by
+// block.
 //
 // Tiles lie row by row (index x + y * 5 * width), blocks likewise
 // (bx + by * width); saved tile k of block (bx, by) lies at
@@ -24,6 +25,7 @@
 #include "formats/save/game.hpp"
 #include "sim/core/env_switch.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/block_stamps.hpp"
 
 namespace formats::locations {
 struct LocationsDat;
@@ -118,8 +120,16 @@ struct TileMut {
   explicit operator bool() const { return tile != nullptr; }
 };
 
+// The tiles given out by tile_mut while `on`, each with the flags it held
+// then, in the order given.
+struct TileWrites {
+  bool on = false;
+  std::vector<std::pair<std::uint32_t, Flags2c>> tiles;
+};
+
 struct CachedMap;
 class MapCache;
+class MapLoan;
 
 struct Map {
   std::int32_t width = 0;   // blocks
@@ -138,6 +148,7 @@ struct Map {
   KindCache kinds;
   // Tiles whose stored own position differs from their grid position.
   std::map<std::uint32_t, TilePos> own_xy;
+  TileWrites writes;
 
   // ---- construction ----
   static Map from_game(const formats::save::game::GameState& game);
@@ -150,8 +161,13 @@ struct Map {
   // The shared snapshot. Door list: the assets' table, or none.
   static std::shared_ptr<const Map> from_game_shared(const formats::save::game::GameState& game, MapCache& cache,
                                                      const AssetDoors* doors);
-  // A copy of the refreshed cached map (no doors).
-  static Map from_game_cached(const formats::save::game::GameState& game, MapCache& cache);
+  // A copy of the refreshed cached map with that door list (none: no doors).
+  static Map from_game_cached(const formats::save::game::GameState& game, MapCache& cache,
+                              const AssetDoors* doors = nullptr);
+  // The cache's private copy with that door list, lent until the loan ends.
+  // Its tile writes are noted (`writes`), so that the next loan needs to
+  // copy only those tiles and the blocks stamped since.
+  static MapLoan lend(const formats::save::game::GameState& game, MapCache& cache, const AssetDoors* doors);
   // Refreshes the slot: stamped blocks only while the block list is the
   // same, else a full rebuild.
   static void cached_update(const formats::save::game::GameState& game, std::optional<CachedMap>& slot);
@@ -235,7 +251,7 @@ struct Map {
   // The land value of the tile's block; nothing off the map.
   std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const;
 
-  // Compares everything but the two caches.
+  // Compares everything but the two caches and the noted writes.
   bool operator==(const Map& o) const;
 };
 
@@ -250,20 +266,36 @@ inline std::span<const formats::save::city::Tile> block_tiles(const formats::sav
   return {b.tiles.begin(), b.tiles.end()};
 }
 
-// The world's cached map.
+// The cache's private copy for loans and the blocks it holds.
+struct WorkCopy {
+  Map map;
+  BlockStamps stamps;
+};
+
+// The world's cached map. A copy of it shares the map and leaves the
+// private copy behind.
 struct CachedMap {
-  Map map;                              // its door list is always empty
-  std::vector<std::uint64_t> stamps;    // block stamps at the last refresh
-  std::uint64_t source = 0;             // identity of the block list it was built from
-  std::uint64_t generation = 0;         // the block list's generation at the last refresh
-  // The snapshot handed out; changed in place only while nobody else holds
-  // it. No weak references are ever made, so use_count() == 1 means sole.
-  std::shared_ptr<Map> shared;
-  std::vector<std::uint32_t> listed;    // the refresh's own list of stamped blocks
+  // The map, with the door list asked for last. Changed in place only while
+  // nobody else holds it; no weak references are ever made, so
+  // use_count() == 1 means sole.
+  std::shared_ptr<Map> map;
+  BlockStamps stamps;  // the blocks `map` holds
+  std::unique_ptr<WorkCopy> work;  // none while lent
+
+  CachedMap() = default;
+  CachedMap(const CachedMap& o) : map(o.map), stamps(o.stamps) {}
+  CachedMap& operator=(const CachedMap& o) {
+    map = o.map;
+    stamps = o.stamps;
+    work.reset();
+    return *this;
+  }
+  CachedMap(CachedMap&&) noexcept = default;
+  CachedMap& operator=(CachedMap&&) noexcept = default;
 };
 
 // A lock around the cached map; empty until the first request. Copying a
-// cache copies its slot (the snapshot handle is shared, never changed while
+// cache copies its slot (the map handle is shared, never changed while
 // another holder exists).
 class MapCache {
  public:
@@ -292,6 +324,24 @@ class MapCache {
   }
   mutable std::mutex lock_;
   std::optional<CachedMap> slot_;
+};
+
+// The cache's private copy while lent (Map::lend); given back when the loan
+// ends, unless the cache has taken another copy meanwhile.
+class MapLoan {
+ public:
+  MapLoan(MapCache& cache, std::unique_ptr<WorkCopy> work) : cache_(&cache), work_(std::move(work)) {}
+  MapLoan(MapLoan&& o) noexcept : cache_(o.cache_), work_(std::move(o.work_)) {}
+  MapLoan& operator=(MapLoan&&) = delete;
+  MapLoan(const MapLoan&) = delete;
+  ~MapLoan();
+
+  Map& operator*() const { return work_->map; }
+  Map* operator->() const { return &work_->map; }
+
+ private:
+  MapCache* cache_;
+  std::unique_ptr<WorkCopy> work_;
 };
 
 }  // namespace sim::world::map

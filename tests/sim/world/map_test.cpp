@@ -431,6 +431,44 @@ TEST(MapCache, DoorLists) {
   EXPECT_TRUE(Map::from_game_cached(g, cache).doors.empty());
 }
 
+// A loan's copy stays with the cache between loans: the next loan undoes the
+// tiles the last one wrote and takes the blocks stamped since, and a loan
+// asked for while another is out gets a copy of its own.
+TEST(MapCache, LoansUndoTheirWritesAndFollowTheBlocks) {
+  auto g = fx::map::game(4, 3);
+  sim::world::map::MapCache cache;
+  sim::world::map::AssetDoors doors{{1, 2, 3, 4}};
+  const Map* kept = nullptr;
+  {
+    auto loan = Map::lend(g, cache, nullptr);
+    EXPECT_EQ(*loan, Map::from_game(g));
+    kept = &*loan;
+    loan->tile_mut(1, 1).tile->flags2c = 7;
+    loan->tile_mut(19, 14).tile->b6 = 3;  // the last tile, any field
+    loan->tile_mut(1, 1).tile->flags2c |= 8;
+    EXPECT_EQ(loan->writes.tiles.size(), 3u);
+    EXPECT_EQ(*Map::from_game_shared(g, cache, nullptr), Map::from_game(g)) << "the shared map is not written";
+  }
+  g.city.blocks.get_mut(2)->tiles[0] = street_tile(10, 0, 4);
+  g.chunk11.raw[3] = 9;
+  {
+    auto loan = Map::lend(g, cache, &doors);
+    EXPECT_EQ(&*loan, kept);
+    Map full = Map::from_game(g);
+    full.doors = sim::world::map::doors_of(doors);
+    EXPECT_EQ(*loan, full);
+    EXPECT_TRUE(loan->writes.tiles.empty());
+    auto inner = Map::lend(g, cache, nullptr);
+    EXPECT_NE(&*inner, &*loan);
+    EXPECT_EQ(*inner, Map::from_game(g));
+    inner->tile_mut(0, 0).tile->kind = 5;
+  }
+  // A new block list: a fresh copy, whatever the last loans left.
+  g.city.blocks = city::Blocks(g.city.blocks);
+  g.city.blocks.get_mut(0)->tiles[0] = street_tile(0, 0, 2);
+  EXPECT_EQ(*Map::lend(g, cache, nullptr), Map::from_game(g));
+}
+
 TEST(MapCache, NewBlockListRebuildsInFull) {
   auto g = fx::map::game(3, 2);
   sim::world::map::MapCache cache;
@@ -440,9 +478,9 @@ TEST(MapCache, NewBlockListRebuildsInFull) {
   EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g));
   cache.with_slot([&](std::optional<sim::world::map::CachedMap>& slot) {
     ASSERT_TRUE(slot);
-    EXPECT_EQ(slot->source, g.city.blocks.id());
-    EXPECT_EQ(slot->stamps, g.city.blocks.stamps());
-    EXPECT_EQ(slot->shared, nullptr);  // the old snapshot was released
+    EXPECT_TRUE(slot->stamps.follows(g.city.blocks));
+    EXPECT_EQ(slot->stamps.stamps(), g.city.blocks.stamps());
+    EXPECT_EQ(slot->map.use_count(), 1);  // the old map was released
   });
   // A different size rebuilds too.
   g.city.width = 2;
@@ -554,6 +592,13 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
     fx::map::stamp_random_tile(g, rng);
     if (round % 7 == 0) g.chunk11.raw[rng() % 376] = static_cast<std::uint8_t>(rng());
     if (round % 11 == 0) g.chunk0.value = rng();
+    {
+      // A loan that writes a few tiles; the next loan's check sees any it missed.
+      auto loan = Map::lend(g, cache, round % 2 ? &doors : nullptr);
+      for (int k = 0; k < 3; ++k)
+        if (auto t = loan->tile_mut(static_cast<std::int32_t>(rng() % 40), static_cast<std::int32_t>(rng() % 30)))
+          t.tile->flags2c ^= rng();
+    }
     auto snap = Map::from_game_shared(g, cache, round % 3 ? &doors : nullptr);
     if (round % 4 == 0) reader = snap;  // sometimes a reader keeps one
     tick.sync_bits38(g);
@@ -570,14 +615,18 @@ TEST(MapSelfChecks, FireOnABrokenCache) {
   Map::from_game_cached(g, cache);
   sim::core::EnvCell::Force cache_check(sim::world::map::MAPCACHE_VERIFY, true);
   sim::core::EnvCell::Force sync_check(sim::world::map::BITS38_VERIFY, true);
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].b8 ^= 1; });
   EXPECT_DEATH(Map::from_game_cached(g, cache), "QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].b8 ^= 1; });
   auto snap = Map::from_game_shared(g, cache, nullptr);
   snap.reset();
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->shared->tiles[40].b6 = 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].b6 = 1; });
   EXPECT_DEATH(Map::from_game_shared(g, cache, nullptr),
                "QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].b6 = 0; });
+  // A loan that writes a tile past tile_mut leaves its copy wrong: the next loan sees it.
+  Map::lend(g, cache, nullptr)->tiles[7].b6 = 1;
+  EXPECT_DEATH(Map::lend(g, cache, nullptr), "QZ_MAPCACHE_VERIFY: the lent map differs from Map::from_game");
 
   Map tick = Map::from_game(g);
   tick.sync_bits38(g);

@@ -101,8 +101,8 @@ std::optional<ArrestTeam> fbi_start_arrest_team(world::World& w, const world::ma
       team.suspects.push_back(id);
     }
   }
-  const world::map::Map vehicles = vehicles::vehicle_leave::week_map(w);
-  team.truck = police_car::new_fbi_truck(w, vehicles, l);
+  const auto vehicles = vehicles::vehicle_leave::lend_week_map(w);
+  team.truck = police_car::new_fbi_truck(w, *vehicles, l);
   return team;
 }
 

@@ -22,6 +22,13 @@ std::vector<std::pair<world::object::ObjId, std::uint64_t>> leaver_stamps(const 
   return out;
 }
 
+// The city's map with only the pending tile marks applied.
+world::map::Map marked_map(const world::World& w) {
+  world::map::Map m = world::map::Map::from_world(w);
+  for (const auto& mark : w.vehicle_places) apply(m, mark);
+  return m;
+}
+
 bool reusable(const WeekMapCache& c, const world::World& w) {
   if (!c.map || !world::map::Map::from_world_inputs_equal(*c.map, w)) return false;
   const auto& blocks = w.game.city.blocks;
@@ -34,6 +41,56 @@ bool reusable(const WeekMapCache& c, const world::World& w) {
 }
 
 }  // namespace
+
+WeekMap::WeekMap(world::map::MapLoan loan, std::vector<world::map::Flags2c> check)
+    : loan_(std::move(loan)), from_(loan_->writes.tiles.size()), check_(std::move(check)) {}
+
+std::size_t WeekMap::record_marks(world::World& w) const {
+  const world::map::Map& m = *loan_;
+  const std::size_t row = static_cast<std::size_t>(std::max(0, m.width)) * 5;
+  // Each written tile once, with the flags it held at its first write.
+  std::vector<std::pair<std::uint32_t, world::map::Flags2c>> firsts(
+      m.writes.tiles.begin() + static_cast<std::ptrdiff_t>(from_), m.writes.tiles.end());
+  std::stable_sort(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  firsts.erase(std::unique(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               firsts.end());
+  const std::size_t start = w.vehicle_places.size();
+  for (const auto& [i, old] : firsts) {
+    const world::map::Flags2c now = m.tiles[i].flags2c;
+    if (old == now || row == 0) continue;
+    w.vehicle_places.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
+                                               static_cast<std::int16_t>(i / row)});
+  }
+  const std::size_t n = w.vehicle_places.size() - start;
+  if (!check_.empty()) {
+    std::vector<world::TileMark> full;
+    for (std::size_t i = 0; i < m.tiles.size() && i < check_.size() && row > 0; ++i) {
+      const world::map::Flags2c old = check_[i], now = m.tiles[i].flags2c;
+      if (old != now)
+        full.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
+                                       static_cast<std::int16_t>(i / row)});
+    }
+    if (!std::equal(full.begin(), full.end(), w.vehicle_places.begin() + static_cast<std::ptrdiff_t>(start),
+                    w.vehicle_places.end()))
+      base::fatal("QZ_MAPCACHE_VERIFY: the lent week map's written tiles miss a changed tile");
+  }
+  return n;
+}
+
+WeekMap lend_week_map(const world::World& w, bool leavers) {
+  world::map::MapLoan loan =
+      world::map::Map::lend(w.game, w.map_cache, w.assets ? &w.assets->record_bytes : nullptr);
+  if (leavers)
+    for (auto id : w.retired_vehicles) leave_marks(w, id, std::nullopt, *loan);
+  for (const auto& mark : w.vehicle_places) apply(*loan, mark);
+  std::vector<world::map::Flags2c> check;
+  if (world::map::MAPCACHE_VERIFY.on()) {
+    if (!(*loan == (leavers ? week_map(w) : marked_map(w))))
+      base::fatal("QZ_MAPCACHE_VERIFY: the lent week map differs from week_map");
+    for (const auto& t : loan->tiles) check.push_back(t.flags2c);
+  }
+  return WeekMap(std::move(loan), std::move(check));
+}
 
 world::map::Map week_map(const world::World& w) {
   world::map::Map m = world::map::Map::from_world(w);

@@ -100,6 +100,42 @@ TEST(LeaveMap, WeekMapReleasesLeaversAndAppliesMarks) {
   }
 }
 
+// The lent week map is the week map, and its marks are the tiles whose
+// flags changed, once each in tile order, whatever order they were written in.
+TEST(LeaveMap, LentWeekMapAndTheTilesItChanged) {
+  auto w = car_world();
+  street(w, 3, 1)[1] = 0x10;
+  w.retired_vehicles = {1};
+  w.vehicle_places = {{0, 0x80, 8, 2}};
+  // Each loan against week_map, each mark list against a walk of every tile.
+  sim::core::EnvCell::Force check(sim::world::map::MAPCACHE_VERIFY, true);
+  std::uint32_t a = 0, b = 0;
+  {
+    const auto week = vl::lend_week_map(w);
+    EXPECT_EQ(*week, vl::week_map(w));
+    a = week->tile(2, 0)->flags2c;
+    b = week->tile(9, 1)->flags2c;
+    week->tile_mut(9, 1).tile->flags2c |= 0x200;
+    week->tile_mut(2, 0).tile->flags2c = a ^ 0x400;
+    week->tile_mut(9, 1).tile->flags2c &= ~1u;
+    const std::uint32_t held = week->tile(5, 0)->flags2c;
+    week->tile_mut(5, 0).tile->flags2c = held ^ 1;
+    week->tile_mut(5, 0).tile->flags2c = held;  // back to what it held: no mark
+    EXPECT_EQ(week.record_marks(w), 2u);
+  }
+  const std::uint32_t b2 = (b | 0x200) & ~1u, a2 = a ^ 0x400;
+  ASSERT_EQ(w.vehicle_places.size(), 3u);
+  EXPECT_EQ(w.vehicle_places[1], (sim::world::TileMark{a & ~a2, a2 & ~a, 2, 0}));
+  EXPECT_EQ(w.vehicle_places[2], (sim::world::TileMark{b & ~b2, b2 & ~b, 9, 1}));
+  // The next loans: the new marks, a stamped block, with and without the leaver's release.
+  city_fx::tile(w, 0, 0).base.b_6 ^= 1;
+  EXPECT_EQ(*vl::lend_week_map(w), vl::week_map(w));
+  auto plain = sim::world::map::Map::from_world(w);
+  for (const auto& m : w.vehicle_places) plain.tile_mut(m.x, m.y).tile->flags2c = (plain.tile(m.x, m.y)->flags2c & ~m.clear) | m.set;
+  EXPECT_EQ(*vl::lend_week_map(w, false), plain);
+  EXPECT_EQ(vl::lend_week_map(w).record_marks(w), 0u);
+}
+
 TEST(LeaveMap, TrimLowersCountersToTheVehiclesPresent) {
   auto w = car_world();
   street(w, 3, 1) = {0, 0x32, 0x07};  // upper left 3, upper right 2, lower right 7
