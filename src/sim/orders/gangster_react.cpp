@@ -15,12 +15,12 @@
 #include "sim/orders/order_state.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/goals/engine.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -149,7 +149,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   if (officers && !(shot && *shot == own && *shot != NO_GANG)) return;
   if (theirs == own) {
     if (busy) return;
-    const auto enemy = people::hood_steps().find_enemy(leader, w, run, 0);
+    const auto enemy = people::hood_goals::find_enemy(leader, w, run, 0);
     combat::attack::gangster_attack(leader, w, run, enemy.has_value(),
                                                                        enemy.value_or(0));
     return;

@@ -284,8 +284,8 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
   if (p.head && alarms_at_end(p.head->order_type)) {
     for (std::int32_t dx = -5; dx <= 5; ++dx)
       for (std::int32_t dy = -5; dy <= 5; ++dy)
-        squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
-                                              static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
+        squad::alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
+                               static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
   }
   drop_order_pop_queue(p, w);
   if (p.head) gangster_orders::copy_order_to_squad(p, w, run);
@@ -428,7 +428,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
   if (!returning && !business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
     return os::set_done(*p.head);
   walk_squad_n(p, w, run, -1);
-  squad::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+  squad::alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
   if (p.head) os::keep_with_phase(*p.head, os::KEEP_LOW, 2);
 }
 
@@ -528,7 +528,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
         return;
       }
       walk_squad_n(p, w, run, -1);
-      squad::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+      squad::alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
       if (p.head) os::set_phase(*p.head, 2);
       return;
     }

@@ -17,6 +17,7 @@
 #include "sim/world/goal.hpp"
 #include "sim/people/goals/steps.hpp"
 #include "sim/people/hood_fix_refs.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -30,7 +31,6 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace sim::people {
 
@@ -152,14 +152,14 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
     if (c % period(w, 20) == 0) pace::pace_person(p, w, run);
   }
   if (p.tick_counter % 64 == 0)
-    if (auto enemy = people::hood_steps().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
+    if (auto enemy = hood_goals::find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
   if (p.tick_counter % 16 == 8) deliver_messages(p, w, run);
   const bool marked = goal_pool::finish(run.goal_watch, previous);
   const auto now = head_kind(p);
   if (k == world::goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
-    if (p.pos != before) orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
+    if (p.pos != before) orders::squad::alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
   } else if (now == world::goals::kind::STAND || (marked && now == world::goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }

@@ -35,6 +35,10 @@ TEST(LtDie, LieutenantWithADeadSquadLeavesABodyAndLosesHisWeapon) {
   fx.lt().base.base.weapon = 2;
   fx.gang().stock_weapon2 = 3;
   fx.w.person_counter = 500;
+  // Squad leaders standing by: on the street at the far corner of the
+  // body's 11 x 11 square, just past its edge, and in a house inside it.
+  ring_city(fx.w);
+  const ObjId corner = witness(fx.w, 9, 9), past = witness(fx.w, 10, 4), house = witness(fx.w, 7, 7);
   const std::size_t slots = fx.w.objects.size();
   Person p = fx.load(LT);
   lt_die(p, fx.w, fx.run);
@@ -55,9 +59,11 @@ TEST(LtDie, LieutenantWithADeadSquadLeavesABodyAndLosesHisWeapon) {
   ASSERT_EQ(fx.w.game.report.entries.size(), 1u);
   EXPECT_EQ(fx.w.game.report.entries[0].kind, 1);
   EXPECT_EQ(fx.w.game.report.entries[0].v_04, 104u);
-  // The body plays the fall (its alarm of 11 x 11 tiles), and the gang is told.
-  ASSERT_EQ(seen.size(), 121u);
-  EXPECT_EQ(seen.front(), base::cat("alarm ", slots, " -1,-1 21 2 false"));
+  // The body plays the fall: its street alarm of 11 x 11 tiles, queued;
+  // and the gang is told.
+  EXPECT_EQ(heard(fx.run, corner), (Heard{{static_cast<ObjId>(slots), 21}}));
+  EXPECT_TRUE(heard(fx.run, past).empty());
+  EXPECT_TRUE(heard(fx.run, house).empty());
   EXPECT_EQ(log_fx::logged(fx.w), std::vector<std::string>{"slot 1 kind 1 from 4 at 4,4"});
   EXPECT_EQ(fx.gang().stock_weapon2, 2u);
   EXPECT_EQ(fx.lt().base.base.weapon, 0);

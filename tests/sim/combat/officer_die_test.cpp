@@ -143,7 +143,12 @@ TEST(OfficerDie, DetectivesPolicemanIsMadeADetectiveInHisPlace) {
     const sim::world::map::Map map;
     fx.run.tables.map = with_map ? &map : nullptr;
     fx.w.objects.push(officer(Class::Policeman, 0x11, 8));
-    const ObjId cop = 8, heir = 9;
+    const ObjId cop = 8;
+    // Squad leaders on the street at the edge of the 11 x 11 square around
+    // the detective at (6, 3), and just past it.
+    ring_city(fx.w);
+    const ObjId edge = witness(fx.w, 11, 4), past = witness(fx.w, 12, 4);
+    const ObjId heir = static_cast<ObjId>(fx.w.objects.size());
     fx.w.obj_mut(DETECTIVE).children[0].ids = {cop};
     fx.w.obj_mut(cop).owner = Owner{DETECTIVE, "members"};
     fx.w.obj_mut(POLICE).links = {world_fx::link("grid", To{DETECTIVE}, {8, 0, 0}),
@@ -153,8 +158,9 @@ TEST(OfficerDie, DetectivesPolicemanIsMadeADetectiveInHisPlace) {
     Person::store(p, fx.w);
     od::die(fx.w, fx.run, DETECTIVE);
     after.push_back(fx.w.rng);
-    // The dead detective's fall (121 alarms).
-    EXPECT_EQ(seen.size(), 121u);
+    // The dead detective's fall: its street alarm on the square, queued.
+    EXPECT_EQ(heard(fx.run, edge), (Heard{{DETECTIVE, 21}}));
+    EXPECT_TRUE(heard(fx.run, past).empty());
     EXPECT_EQ(fx.w.obj(heir).cls, Class::PoliceSquad);
     EXPECT_EQ(fx.w.obj(heir).data.entity()->kind, 0x12);  // the squad copy of the policeman
     EXPECT_EQ(fx.w.obj(cop).data.actor()->bits_24b, 3);   // the policeman retires

@@ -60,11 +60,12 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
   f.moment(8, 5);
   Person p = f.leader(8, fl::PLANNED | PH1, Pos::at(6, 6, 48, 48));
   p.head->value = 250;
-  seen.clear();
+  const ObjId inside = witness(f.w, 6, 6);
   business::donate_step(p, f.w, f.run);  // the way in is clear: a silent line-up
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   EXPECT_TRUE(f.w.sound_queues.speech.empty());
-  EXPECT_EQ(seen.back(), "alarm 0 6,6 11 3 false");
+  EXPECT_EQ(heard(f.run, inside), (Heard{{LEADER, 11}}));  // the arrival alarm at the target
+  f.w.tile_people.leave(inside);  // out of the way of the entry
   business::donate_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
 

@@ -239,23 +239,26 @@ TEST(OrderSteps, NextOrderReportsAndNotifiesByPlannedSilentAndPlanEnd) {
   }
 }
 
+// A job's end raises kind 20 at once on the 11 x 11 tiles around the
+// leader, houses and street alike: a rival squad leader at the square's far
+// corner draws his spotting roll there and then (the leader hides too well
+// to be seen), one just past its edge does not, and nothing is queued.
 TEST(OrderSteps, NextOrderRaisesTheAlarmSquareForJobsOnly) {
-  for (std::uint8_t type : {0, 23, 30}) {
+  const auto draws_with_witness = [](std::uint8_t type, std::int16_t x, std::int16_t y) {
     Fx fx;
+    ring_city(fx.w);
+    fx.w.obj_mut(LEADER).data.part<person::Hood>()->skills[4] = 100;
+    const ObjId by = witness(fx.w, x, y);
     Person p = fx.with_order(LEADER, type);
     next_order(p, fx.w, fx.run);
-    std::vector<std::string> alarms;
-    for (const auto& s : seen)
-      if (s.starts_with("alarm")) alarms.push_back(s);
-    if (type != 23) {
-      EXPECT_TRUE(alarms.empty()) << int{type};
-      continue;
-    }
-    ASSERT_EQ(alarms.size(), 121u);
-    EXPECT_EQ(alarms.front(), "alarm 0 -3,-3 20 3 true");
-    EXPECT_EQ(alarms[1], "alarm 0 -3,-2 20 3 true");
-    EXPECT_EQ(alarms[11], "alarm 0 -2,-3 20 3 true");
-    EXPECT_EQ(alarms.back(), "alarm 0 7,7 20 3 true");
+    EXPECT_TRUE(heard(fx.run, by).empty()) << int{type};
+    return fx.w.rng.drawn;
+  };
+  for (std::uint8_t type : {0, 23, 30}) {
+    const auto past = draws_with_witness(type, 8, 2);
+    EXPECT_EQ(draws_with_witness(type, 2, 8), past) << int{type};
+    EXPECT_EQ(draws_with_witness(type, 7, 7), past + (type == 23 ? 1 : 0)) << int{type};
+    EXPECT_EQ(draws_with_witness(type, 7, 4), past + (type == 23 ? 1 : 0)) << int{type};  // on the street
   }
 }
 

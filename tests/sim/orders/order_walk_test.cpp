@@ -122,9 +122,12 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
 TEST(GotoStep, ArrivalWalksTheSquadAndRaisesTheAlarmOrFails) {
   Walk f;
   Person p = f.leader(0, 1 << 10, Pos::at(6, 6, 48, 48));
+  const ObjId there = witness(f.w, 6, 6);
   seen.clear();
   goto_step(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "alarm 0 6,6 11 3 false"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(heard(f.run, there), (Heard{{LEADER, 11}}));  // the arrival alarm at the target
+  f.w.tile_people.leave(there);
   EXPECT_EQ(path_fx::planned(p), "6,6 0 0");
   EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
   // A street target cannot be entered: done, and no failure report off a building.
@@ -241,9 +244,12 @@ TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
   EXPECT_EQ(fl::phase_of(flags_of(q)), 1);
   EXPECT_TRUE(squad_follows(f.w, q));
   f.squad_together();
+  const ObjId there = witness(f.w, 9, 9);
   seen.clear();
   return_step(q, f.w, f.run, true);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "alarm 0 9,9 11 3 false"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(heard(f.run, there), (Heard{{LEADER, 11}}));
+  f.w.tile_people.leave(there);
   EXPECT_EQ(path_fx::planned(q), "9,9 0 0");
   EXPECT_EQ(fl::phase_of(flags_of(q)), 2);
   // Lying low at a street tile: the target cannot be entered, the order ends.

@@ -17,7 +17,6 @@ using namespace squad_fx;
 // controlled by the lieutenant.
 struct AlarmCity : Fx {
   sim::world::map::Map map = street_fx::street_city({2, 2, -1, {}});
-  AlarmSwap<decltype(Alarms::alarm_tile_mode)> real{&Alarms::alarm_tile_mode, &alarm_tile_mode};
   AlarmCity() {
     w.game.city = city_fx::city_of(2, 2, 1, formats::save::city::body::Kind1{}).game.city;
     for (std::uint32_t y = 0; y < 10; ++y)

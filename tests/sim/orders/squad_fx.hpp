@@ -1,9 +1,10 @@
 #pragma once
-// A gang of one squad for the order tests, with its goal starts and alarms
-// recorded.
+// A gang of one squad for the order tests, with its goal starts recorded;
+// a saved city and squad leaders standing by to hear the alarms.
 #include <string>
 #include <vector>
 
+#include "sim/support/city_fx.hpp"
 #include "../world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/orders/gangster_orders.hpp"
@@ -19,10 +20,7 @@
 
 namespace squad_fx {
 
-using sim::orders::squad::Alarms;
 using sim::people::RouteSteps;
-template <class F>
-using AlarmSwap = base::TableSwap<Alarms, F>;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -38,15 +36,10 @@ inline void log(const A&... parts) {
   seen.push_back(base::cat(parts...));
 }
 
-// The goal starts and the alarms, recorded.
+// The goal starts, recorded.
 struct Recorded {
   base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
                                                +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
-  AlarmSwap<decltype(Alarms::alarm_tile_mode)> c{
-      &Alarms::alarm_tile_mode,
-      +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k, std::uint8_t m, bool now) {
-        log("alarm ", id, " ", x, ",", y, " ", k, " ", m, " ", now);
-      }};
   Recorded() { seen.clear(); }
 };
 
@@ -126,6 +119,36 @@ inline bool squad_follows(const World& w, const Person& leader) {
 // The lieutenant was asked to reschedule: an order under him ended.
 inline bool reschedule_asked(const World& w, ObjId lt) {
   return w.obj(lt).data.get<Class::Lieutenant>()->reschedule_asked != 0;
+}
+
+// A saved city of 3 x 3 blocks under the world, where the alarms look:
+// houses (kind byte 5) inside the blocks, street (kind byte 0) on their
+// rings.
+inline void ring_city(World& w) {
+  w.game.city = city_fx::city_of(3, 3).game.city;
+  for (std::uint32_t y = 0; y < 15; ++y)
+    for (std::uint32_t x = 0; x < 15; ++x) {
+      const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
+      city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 5;
+    }
+}
+
+// A squad leader of gang slot 2 standing at (x, y); the alarms queued for
+// him wait in the tick's gangster messages.
+inline ObjId witness(World& w, std::int16_t x, std::int16_t y) {
+  Object o = world_fx::person(Class::Gangster, x, y);
+  o.data.entity()->kind = o.data.entity()->action = 0x1C;
+  o.data.part<person::HoodBase>()->flags = 2;
+  o.data.civilian()->base.route.reset();
+  const ObjId id = w.add_object(Class::Gangster, o.data);
+  w.tile_people.join(id, x, y);
+  return id;
+}
+using Heard = std::vector<std::pair<ObjId, std::uint8_t>>;
+// The alarms queued for the person: (source, kind), oldest first.
+inline Heard heard(const PeopleRun& run, ObjId id) {
+  const auto it = run.markers->gangster_msgs.find(id);
+  return it == run.markers->gangster_msgs.end() ? Heard{} : it->second;
 }
 
 inline std::vector<Link> links_of(const World& w, ObjId id) {

@@ -228,26 +228,35 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
   EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
 }
 
-// The acts inside a building at (9, 9), recorded: the alarms (by count);
+// The acts inside a building at (9, 9) of a 4 x 4-block city (its block 5);
 // building attacks are told by their sounds, crimes and projectiles are put
 // into the world.
 struct ActFx : GuardFx {
   ActFx() {
+    w.game.city = city_fx::city_of(4, 4).game.city;
     crime_fx::police_head(w);
     w.sound_switch = 1;
   }
-  // The calls but the alarms, the smash sounds (by tile), then the crimes made.
-  std::vector<std::string> calls_but_alarms() const {
-    std::vector<std::string> out;
-    for (const auto& s : seen)
-      if (!s.starts_with("alarm")) out.push_back(s);
+  // The goal starts, the smash sounds (by tile), then the crimes made.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out = seen;
     for (const auto& e : w.sound_queues.effects)
       if (e.sample == 74) out.push_back(base::cat("smash ", e.x / 96, ",", e.y / 96));
     for (const auto& c : crime_fx::crimes(w)) out.push_back(c);
     return out;
   }
-  std::size_t alarms() const {
-    return static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s.starts_with("alarm"); }));
+  // A civilian standing on the street at (x, y), who runs from whoever
+  // alarms him at once.
+  ObjId bystander(std::int16_t x, std::int16_t y) {
+    Object o = world_fx::person(Class::Civilian, x, y);
+    o.data.entity()->kind = o.data.entity()->action = 0x10;
+    const ObjId id = w.add_object(Class::Civilian, o.data);
+    w.tile_people.join(id, x, y);
+    return id;
+  }
+  bool flees_from(ObjId id, ObjId from) const {
+    const auto q = Person::load(w, id);
+    return q && !q->goals.empty() && q->goals.front().kind() == goals::kind::FLEE && q->goals.front().ref() == from + 1;
   }
   std::vector<sim::combat::projectile::State> projectiles() const {
     std::vector<sim::combat::projectile::State> out;
@@ -262,18 +271,23 @@ TEST(InsideAct, BombSmashAndTorch) {
     std::uint8_t type;
     std::vector<std::string> calls;
     std::uint8_t thrown;  // the projectile's kind, thrown from the actor at (9, 9)
-    std::size_t alarms;
+    std::int32_t radius;  // of the square of kind-10 street alarms around the actor (0: none)
     std::uint8_t land;
     std::int32_t bombs;
   };
   const std::vector<Case> cases = {
       {27, {"smash 9,9", "crime 0 false 0 type 27"}, 1, 0, 92, 1},
-      {25, {"crime 0 false 0 type 25"}, 3, 31 * 31, 100, 0},
-      {28, {"crime 0 false 0 type 28"}, 0, 21 * 21, 84, 1},
+      {25, {"crime 0 false 0 type 25"}, 3, 15, 100, 0},
+      {28, {"crime 0 false 0 type 28"}, 0, 10, 84, 1},
   };
+  // Bystanders at the corners of the squares of 10 and 15 around the actor
+  // at (2, 2), and just past their edges.
+  const std::pair<std::int16_t, std::int16_t> spots[] = {{12, 12}, {13, 2}, {17, 17}, {18, 2}};
   for (const auto& c : cases) {
     ActFx fx;
-    fx.w.game.city.blocks.get_mut(3)->land_value = 100;
+    std::vector<ObjId> by;
+    for (const auto& [x, y] : spots) by.push_back(fx.bystander(x, y));
+    fx.w.game.city.blocks.get_mut(5)->land_value = 100;
     city_fx::tile(fx.w, 9, 9).kind = 1;  // the building: a lot with its record
     city_fx::tile(fx.w, 9, 9).body = city::body::Kind1{};
     fx.w.obj_mut(LT).data.get<Class::Lieutenant>()->stock_explosives = 1;
@@ -285,13 +299,16 @@ TEST(InsideAct, BombSmashAndTorch) {
     ASSERT_EQ(to.y, 9);
     auto draws = fx.w.rng;  // a throw at a spot draws nothing
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
-    EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
+    EXPECT_EQ(fx.calls(), c.calls) << int{c.type};
     const auto want = sim::combat::projectile::setup(c.thrown, from, to, true, p.id, 1, fx.run.tables.sin,
                                                      sim::combat::projectile::no_frames(), draws);
     EXPECT_EQ(fx.projectiles(), std::vector<sim::combat::projectile::State>{want}) << int{c.type};
-    EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
+    for (std::size_t i = 0; i < by.size(); ++i) {
+      const auto [x, y] = spots[i];
+      EXPECT_EQ(fx.flees_from(by[i], LEADER), std::max(x - 2, y - 2) <= c.radius) << int{c.type} << " " << x << "," << y;
+    }
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
-    EXPECT_EQ(fx.w.game.city.blocks[3].land_value, c.land) << int{c.type};
+    EXPECT_EQ(fx.w.game.city.blocks[5].land_value, c.land) << int{c.type};
     EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::Lieutenant>()->stock_explosives), c.bombs) << int{c.type};
   }
 }
@@ -339,8 +356,8 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << c.what;
     const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(fx.w, 0, 0).body).k2;
     EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;
-    if (!first_calls) first_calls = fx.calls_but_alarms();
-    EXPECT_EQ(fx.calls_but_alarms(), *first_calls) << c.what;
+    if (!first_calls) first_calls = fx.calls();
+    EXPECT_EQ(fx.calls(), *first_calls) << c.what;
   }
 }
 
@@ -351,11 +368,12 @@ TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
   cop.data.part<person::Type11>()->grade = 40;
   const ObjId id = fx.w.add_object(Class::Policeman, cop.data);
   fx.w.tile_people.join(id, 9, 9);
+  const ObjId near = fx.bystander(3, 2);
   Person p = fx.with_order(LEADER, 28, fl::REPEAT | fl::PLANNED | 3 << 10);
   inside_act(p, fx.w, fx.run, 28, p.head->pos_14);
   EXPECT_TRUE(fl::get(*p.head) & fl::DONE);
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 3);
-  EXPECT_EQ(fx.alarms(), 0u);
+  EXPECT_FALSE(fx.flees_from(near, LEADER));  // no alarm
   std::size_t reports = 0;
   for (const auto& l : fx.w.logs.logs[1].lists) reports += l.size();
   EXPECT_EQ(reports, 1u);

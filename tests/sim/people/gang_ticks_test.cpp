@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/world/world_fx.hpp"
@@ -17,26 +18,23 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
-#include "sim/orders/squad/squad_enter.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/hood_goals/dying.hpp"
-#include "sim/people/hood_steps.hpp"
 #include "sim/people/pace.hpp"
+#include "sim/support/city_fx.hpp"
 
 namespace {
 
 using namespace sim::people;
 using sim::world::Person;
-using sim::people::HoodSteps;
 using sim::world::World;
 using namespace sim::world::object;
 namespace goals = sim::world::goals;
 namespace rec = formats::save::objects::person;
 
 thread_local std::vector<std::string> seen;
-thread_local std::optional<ObjId> enemy;
 
 template <class... A>
 void log(const A&... parts) {
@@ -65,28 +63,41 @@ void remember_dead(World& w, ObjId id, ObjId dead) {
   looked = false;
 }
 
-// The gang members' enemy search, recorded as an empty step (after the
-// look it follows); find_enemy answers `enemy`.
+// A clean record of the steps for each test.
 struct Steps {
-  using Alarms = sim::orders::squad::Alarms;
-
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World& w, PeopleRun&, std::uint32_t extra) {
-                                        note_look(p, w);
-                                        log("find_enemy ", p.id, " ", extra);
-                                        return enemy;
-                                      }};
-  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> q{
-      &Alarms::alarm_area,
-      +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a, std::uint8_t b, std::uint8_t c) {
-        log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c);
-      }};
-
   Steps() {
     seen.clear();
-    enemy.reset();
     remembered.reset();
   }
 };
+
+// An enemy of gang 1 on the person's tile who shoots at him, kept in his
+// sight beside the dead man he remembers.
+ObjId shoots_at(World& w, ObjId id) {
+  Object o = world_fx::person(Class::Hood, w.obj(id).data.entity()->pos.x, w.obj(id).data.entity()->pos.y);
+  o.data.entity()->kind = 0x1D;
+  o.data.part<rec::HoodBase>()->flags = 1;
+  const ObjId e = w.add_object(Class::Hood, o.data);
+  w.tile_people.join(e, o.data.entity()->pos.x, o.data.entity()->pos.y);
+  auto p = Person::load(w, e);
+  sim::world::goals::Goal shoot = sim::world::goals::Goal::make(3);
+  shoot.set_ref(id + 1);
+  p->goals.assign(1, shoot);
+  Person::store(*p, w);
+  const auto memory = sim::law::patrol::officer::seen(w, id);
+  std::vector<ObjId> ids(memory.list().begin(), memory.list().end());
+  ids.push_back(e);
+  sim::law::patrol::officer::set_seen(w, id, ids);
+  return e;
+}
+
+// What the enemy search left on the person: a shot without a target takes
+// the enemy it found; anyone else tells himself of the sighting and runs.
+void note_enemy_found(const Person& p, ObjId enemy) {
+  if (p.goals.empty() || p.goals.front().ref() != enemy + 1) return;
+  if (p.goals.front().kind() == 3) log("aims at the enemy ", p.id);
+  if (p.goals.front().kind() == sim::world::goals::kind::FLEE) log("flees from the enemy ", p.id);
+}
 
 // A gang person of the class and record kind at tile (2, 2) with an order.
 Object member(Class c, std::uint8_t kind) {
@@ -175,12 +186,13 @@ TEST(GangTicks, NewOrderWrapsItsCounter) {
   EXPECT_EQ(counter, 0);
 }
 
-// Which step runs, by the head goal and the counter. The enemy search is
-// recorded; the other steps show in what they leave: the look forgets a
-// dead man the person remembers, the
-// shot without a target searches (mode 0) and ends, the fall counts its
-// tick, the pace step of a person of no pacing kind counts its
-// note, and the tail step queues a stand in the tail goal.
+// Which step runs, by the head goal and the counter. The steps show in what
+// they leave: the look (and the enemy search, which looks first) forgets a
+// dead man the person remembers; the search finds the enemy who shoots at
+// him, whom a shot without a target takes as its own and anyone else runs
+// from; a shot finding nobody ends; the fall counts its tick, the pace step
+// of a person of no pacing kind counts its note, and the tail step queues a
+// stand in the tail goal.
 TEST(HoodTick, StepsByHeadGoal) {
   struct Case {
     const char* name;
@@ -188,9 +200,11 @@ TEST(HoodTick, StepsByHeadGoal) {
     std::uint8_t counter;
     std::uint8_t speed;
     std::vector<std::string> want;
+    bool enemy = true;
   };
   for (const Case& c : {
-           Case{"shooting", 3, 1, 1, {"find_enemy 0 0", "shoot_tick 0"}},
+           Case{"shooting", 3, 1, 1, {"prune_and_look 0", "aims at the enemy 0"}},
+           Case{"shooting, nobody in sight", 3, 1, 1, {"prune_and_look 0", "shoot_tick 0"}, false},
            Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
            Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 24, speed 2", sim::world::goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
@@ -204,15 +218,16 @@ TEST(HoodTick, StepsByHeadGoal) {
            Case{"tail at 2, speed 10", sim::world::goals::kind::COMPOUND, 2, 10, {"pace_person 0", "hood_tail_tick 0"}},
            Case{"tail at 3, speed 10", sim::world::goals::kind::COMPOUND, 3, 10, {"hood_tail_tick 0"}},
            Case{"stand at 31", sim::world::goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
-           Case{"stand at 63", sim::world::goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
+           Case{"stand at 63", sim::world::goals::kind::STAND, 63, 1, {"prune_and_look 0", "flees from the enemy 0"}},
            Case{"stand at 64", sim::world::goals::kind::STAND, 64, 1, {}},
            Case{"walk at 16", sim::world::goals::kind::WALK, 16, 1, {"prune_and_look 0"}},
            Case{"walk at 40", sim::world::goals::kind::WALK, 40, 1, {"pace_person 0"}},
-           Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
+           Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"prune_and_look 0", "flees from the enemy 0"}},
            Case{"watch at 31", sim::world::goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
        }) {
     Fx f({member(Class::Hood, 0x1E), hood()});
     remember_dead(f.w, 0, 1);
+    const ObjId enemy = c.enemy ? shoots_at(f.w, 0) : 0;
     f.w.speed = c.speed;
     sim::world::goals::Goal g = goal(c.kind);
     if (c.kind == sim::world::goals::kind::WALK) {
@@ -225,6 +240,7 @@ TEST(HoodTick, StepsByHeadGoal) {
     Person p = f.person(0, {g}, c.counter);
     hood_tick(p, f.w, f.run);
     note_look(p, f.w);
+    if (c.enemy) note_enemy_found(p, enemy);
     if (c.kind == 3 && p.goals.empty()) log("shoot_tick ", p.id);
     if (c.kind == 4 && p.tick_counter == c.counter + 1 && p.goals.front().kind() == hood_goals::DYING)
       log("hood_die_tick ", p.id);
@@ -273,8 +289,10 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
 
 TEST(HoodTick, SightingsGoToTheGangster) {
   // 0 the hood, 1 its gangster, 2 the enemy, 3 a gangster ticked as a hood,
-  // 4 a hood of gang 3 whom the enemy (gang 2) shoots at. A gangster told of
-  // the enemy reports the fight he sees to his gang (slot 0).
+  // 4 a hood of gang 3 whom the enemy (gang 2) shoots at, 5 the looker's
+  // gang, at war with gang 2. The looker keeps the enemy in sight; his
+  // search finds him. A gangster told of the enemy reports the fight he
+  // sees to his gang (slot 0).
   struct Case {
     const char* name;
     ObjId looker;
@@ -288,12 +306,15 @@ TEST(HoodTick, SightingsGoToTheGangster) {
     rival.data.part<rec::HoodBase>()->flags = 2;
     Object shot_at = hood();
     shot_at.data.part<rec::HoodBase>()->flags = 3;
-    Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), rival, gangster(), shot_at});
+    Object gang = world_fx::obj(Class::Gang);
+    gang.data.get<Class::Gang>()->stance[2] = 4;
+    Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), rival, gangster(), shot_at, gang});
+    f.w.obj_mut(c.looker).links.push_back(world_fx::link("+0x74", To{5}));
     sim::world::goals::Goal shoot = goal(3);
     shoot.set_ref(4 + 1);
     Person enemy_now = f.person(2, {shoot});
     Person::store(enemy_now, f.w);
-    enemy = 2;
+    sim::law::patrol::officer::set_seen(f.w, c.looker, std::vector<ObjId>{2});
     Person p = f.person(c.looker, {goal(sim::world::goals::kind::STAND)}, 63);
     hood_tick(p, f.w, f.run);
     std::vector<std::uint32_t> reported_by;
@@ -341,8 +362,8 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     bool tailed = false;   // the tail tick ran (and ended the tail)
     bool returns = false;  // the no-order step gave him a return to his spot
   };
-  // He remembers a dead man, whom both dropping the dead links and looking
-  // around forget.
+  // He remembers a dead man, whom dropping the dead links, looking around
+  // and the enemy search all forget; when shooting, an enemy shoots at him.
   constexpr ObjId DEAD = 2;
   for (const Case& c : {
            Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
@@ -356,7 +377,8 @@ TEST(GangsterTick, OrderStepsAndSquads) {
                 {"member 1 stepped"}},
            Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
                 {"forgets the dead 0", "member 1 stepped"}, false, true},
-           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"find_enemy 0 0", "shoot_tick 0", "member 1 stepped"}},
+           Case{"shooting, as a hood", 0, 0, true, {3}, false,
+                {"forgets the dead 0", "aims at the enemy 0", "member 1 stepped"}},
        }) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
@@ -366,6 +388,8 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood(), hood()});
     remember_dead(f.w, 0, DEAD);
+    const bool shot = c.kinds == std::vector<std::uint8_t>{3};
+    const ObjId enemy = shot ? shoots_at(f.w, 0) : 0;
     // His man stands with an order: his step counts his ticks.
     Person man = f.person(1, {goal(sim::world::goals::kind::STAND)}, 0);
     if (!man.head) man.head.emplace();
@@ -386,9 +410,9 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
     if (p.bits_24b == 1 && !p.goals.empty() && p.goals.front().kind() == hood_goals::DYING) log("begin_dying ", p.id);
-    if (sim::law::patrol::officer::seen(f.w, 0).count == 0) log("forgets the dead ", p.id);
-    const bool shot = c.kinds == std::vector<std::uint8_t>{3};
-    if (shot && p.goals.empty()) log("shoot_tick ", p.id);
+    const auto memory = sim::law::patrol::officer::seen(f.w, 0);
+    if (std::ranges::find(memory.list(), DEAD) == memory.list().end()) log("forgets the dead ", p.id);
+    if (shot) note_enemy_found(p, enemy);
     if (Person::load(f.w, 1)->tick_counter != 0) log("member 1 stepped");
     EXPECT_EQ(seen, c.want);
     EXPECT_EQ(c.order && !p.head, c.stepped);
@@ -479,7 +503,9 @@ TEST(GangsterTick, ReadySquadReleasesTheStand) {
 }
 
 // A hood of the street city's list 4 without links takes a new walk, and
-// raises the alarm wherever it steps.
+// raises the alarm wherever it steps: kind 9 to the houses of the 3 x 3
+// tiles around him. A civilian stands on every tile of the city, and the
+// saved city marks the map's buildings as houses, where the alarm looks.
 TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   Steps steps;
   synth::StreetSpec spec;
@@ -495,7 +521,23 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   w.lists.rows[4].push_back(id);
   w.build_tile_people();
   w.sync_all_tiles();
+  std::vector<ObjId> townsfolk;
+  for (std::int16_t y = 0; y < w.city_height() * 5; ++y)
+    for (std::int16_t x = 0; x < w.city_width() * 5; ++x) {
+      Object c = world_fx::person(Class::Civilian, x, y);
+      c.data.entity()->kind = c.data.entity()->action = 0x10;
+      townsfolk.push_back(w.add_object(Class::Civilian, c.data));
+      w.tile_people.join(townsfolk.back(), x, y);
+    }
   auto t = sim::tick::run::TickState::make(w);
+  const auto on_street = [&](const sim::world::Pos& at) {
+    const auto* tile = t.map.tile(at.x, at.y);
+    return tile && tile->kind == 0;
+  };
+  for (std::int16_t y = 0; y < w.city_height() * 5; ++y)
+    for (std::int16_t x = 0; x < w.city_width() * 5; ++x)
+      if (!on_street(sim::world::Pos::at(x, y, 0, 0)))
+        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.b_7 = 5;
   for (auto& tile : t.map.tiles)
     if (tile.kind == 1) tile.kind = 2;
   t.map.doors.assign(8, {48, 48, 48, 48});
@@ -508,25 +550,31 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   auto p = Person::load(w, id);
   ASSERT_FALSE(p->goals.empty());
   EXPECT_EQ(p->goals.front().kind(), sim::world::goals::kind::WALK);
-  std::size_t alarms = 0;
+  std::size_t alarms = 0, told_in_all = 0;
   for (int i = 0; i < 200; ++i) {
-    seen.clear();
+    for (ObjId c : townsfolk) w.obj_mut(c).data.actor()->message_kind = 0;
     const auto before = Person::load(w, id)->pos;
     ASSERT_TRUE(step_object(w, id, run));
     const auto after = Person::load(w, id)->pos;
-    const bool alarm = std::count_if(seen.begin(), seen.end(), [](const std::string& s) {
-                         return s.starts_with("alarm_area");
-                       }) == 1;
+    std::vector<ObjId> told;
+    for (ObjId c : townsfolk)
+      if (w.obj(c).data.actor()->message_kind != 0) told.push_back(c);
     if (after.x != before.x || after.y != before.y || after.f_4 != before.f_4 || after.f_5 != before.f_5) {
       ++alarms;
-      EXPECT_TRUE(alarm) << i;
-      EXPECT_EQ(std::find(seen.begin(), seen.end(), base::cat("alarm_area ", id, " ", after.x, ",", after.y, " 119")),
-                seen.end() - 1)
-          << i;
+      for (ObjId c : told) {
+        const auto at = sim::world::Pos::from_saved(w.obj(c).data.entity()->pos);
+        EXPECT_LE(std::max(std::abs(at.x - after.x), std::abs(at.y - after.y)), 1) << i;
+        EXPECT_FALSE(on_street(at)) << i;
+        EXPECT_EQ(w.obj(c).data.actor()->message_kind, 9) << i;
+        const auto from = w.obj(c).link("+0x48");
+        EXPECT_TRUE(from && from->to() == std::optional<ObjId>(id)) << i;
+      }
+      told_in_all += told.size();
     } else {
-      EXPECT_FALSE(alarm) << i;
+      EXPECT_TRUE(told.empty()) << i;
     }
   }
+  EXPECT_GT(told_in_all, 0u);
   EXPECT_GT(alarms, 0u);
 }
 

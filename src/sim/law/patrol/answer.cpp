@@ -307,8 +307,8 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     const bool law = by == 0x12 || by == 0x14, gang = by == SQUAD_LEADER || by == LIEUTENANT;
     if (law || gang) {
       arrest_message(w, law ? MSG_ARRESTED : MSG_GANG_ARREST, v);
-      orders::squad::alarms().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
-                                               law ? ALARM_LAW : ALARM_GANG);
+      orders::squad::alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
+                                law ? ALARM_LAW : ALARM_GANG);
     }
     officer::set_link(w, v, world::link_names::AT_A4, arrester);
     if (const auto car = officer::link_obj(w, v, world::link_names::AT_154)) {

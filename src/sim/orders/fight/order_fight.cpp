@@ -124,7 +124,7 @@ void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   if (!p.head) return;
   say(w, p, kill && !on_spot ? PHRASE_KILL_SITE : PHRASE_STRIKE);
   const auto at = p.head->pos_14;
-  squad::alarms().alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
+  squad::alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
   set_phase(p, on_spot ? 3 : 2);
 }
 

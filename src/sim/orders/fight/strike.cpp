@@ -146,7 +146,7 @@ void line_up(world::Person& p, world::World& w, people::PeopleRun& run, bool spe
   if (speak) say(w, p, people::sounds::phrase_code(phrase));
   if (!p.head) return;
   const SavedPos t = p.head->pos_14;
-  squad::alarms().alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
+  squad::alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
   os::set_phase(*p.head, 2);
 }
 
@@ -243,8 +243,8 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - 3; x <= at.x + 3; ++x)
     for (std::int32_t y = at.y - 3; y <= at.y + 3; ++y)
-      squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                            10, 2, true);
+      squad::alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                             10, 2, true);
   const std::uint8_t g = os::gang_slot(p);
   std::uint32_t take = 0;
   const auto cell = cell_of(w, target.x, target.y);
@@ -396,8 +396,8 @@ void alarm_square(world::Person& p, world::World& w, people::PeopleRun& run, std
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - r; x <= at.x + r; ++x)
     for (std::int32_t y = at.y - r; y <= at.y + r; ++y)
-      squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                            10, 2, true);
+      squad::alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                             10, 2, true);
 }
 
 void effects(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t u, std::optional<ObjId> c) {

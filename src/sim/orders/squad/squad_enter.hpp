@@ -3,7 +3,6 @@
 // of tiles, and the entry fight.
 #include <cstdint>
 
-#include "base/thread_table.hpp"
 #include "sim/world/fwd.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
@@ -27,17 +26,6 @@ void alarm_area_mode(world::World& world, people::PeopleRun& run, world::object:
 void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjId source, const world::Pos& centre,
                 std::int16_t radius, std::uint8_t mode, std::uint8_t kind);
 
-// The alarms as the gang, police and dying people raise them; tests swap
-// entries with base::TableSwap to see or silence them.
-struct Alarms {
-  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::int16_t,
-                     std::uint8_t, std::uint8_t) = &squad::alarm_area;
-  void (*alarm_tile_mode)(world::World&, people::PeopleRun&, world::object::ObjId, std::int16_t, std::int16_t,
-                          std::uint8_t, std::uint8_t, bool) = &squad::alarm_tile_mode;
-  static Alarms standard() { return {}; }
-};
-// This thread's alarms.
-inline const Alarms& alarms() { return base::thread_table<Alarms>(); }
 // The squad has arrived at the order's target: kind 11 to its tile.
 void arrival_alarm(const world::Person& person, world::World& world, people::PeopleRun& run);
 

@@ -151,8 +151,8 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   const Heading h = fall_direction(w.rng, known, edge_known, edge);
   for (std::int32_t x = p.pos.x - 5; x <= p.pos.x + 5; ++x)
     for (std::int32_t y = p.pos.y - 5; y <= p.pos.y + 5; ++y)
-      orders::squad::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
-                                                    static_cast<std::int16_t>(y), 21, 2, false);
+      orders::squad::alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
+                                     static_cast<std::int16_t>(y), 21, 2, false);
   p.bits_24b = 1;
   p.goals.clear();
   p.goals.push_back(dying_goal(h));

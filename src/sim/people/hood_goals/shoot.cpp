@@ -13,6 +13,7 @@
 #include "sim/orders/plan_finish.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -21,7 +22,6 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -88,11 +88,6 @@ bool advance(world::Person& p, GoalCtx& ctx, std::uint8_t speed) {
 }
 
 
-// After a kill or a lost target: the nearest enemy, looking at `near`'s group.
-std::optional<ObjId> next_enemy(world::Person& p, world::World& w, PeopleRun& run, std::uint32_t extra) {
-  return people::hood_steps().find_enemy(p, w, run, extra);
-}
-
 // The phase after finding an enemy, or false when the goal ended.
 bool after_found(world::Person& p, world::World& w, PeopleRun& run) {
   const std::uint8_t ph = head(p).u8(SHOOT_PHASE);
@@ -124,7 +119,7 @@ bool check_target(world::Person& p, world::World& w, PeopleRun& run) {
     search = 0;
   }
   if (!search) return true;
-  const auto found = next_enemy(p, w, run, *search);
+  const auto found = find_enemy(p, w, run, *search);
   if (!shooting(p)) return false;
   set_target(p, found);
   return found ? after_found(p, w, run) : true;
@@ -162,7 +157,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
       people::hood_goals::die(w, run, t);
       run.load_into(w, p.id, p);
       if (!shooting(p)) return;
-      const auto next = next_enemy(p, w, run, t + 1);
+      const auto next = find_enemy(p, w, run, t + 1);
       if (!shooting(p)) return;
       set_target(p, next);
       if (!next) return;
@@ -177,7 +172,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
 void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& ctx, std::uint8_t speed) {
   p.frame = static_cast<std::uint8_t>(p.frame + speed);
   if (p.tick_counter % 16 == 0)
-    orders::squad::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
+    orders::squad::alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
   if (p.frame >= ctx.frame_count(p.anim, p.heading)) p.frame = 0;
   if (law::patrol::engine::fire_frame(p.look, p.action, p.frame)) {
     ++p.throws;
@@ -194,7 +189,7 @@ void move(world::Person& p, world::World& w, PeopleRun& run, ObjId t, const Pos&
     auto& g = head(p);
     g.set_u8(SHOOT_STEPS, static_cast<std::uint8_t>(std::max(0, g.u8(SHOOT_STEPS) - speed)));
   } else {
-    const auto found = next_enemy(p, w, run, t + 1);
+    const auto found = find_enemy(p, w, run, t + 1);
     if (!shooting(p)) return;
     if (!found) {
       set_target(p, std::nullopt);

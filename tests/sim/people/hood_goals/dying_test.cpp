@@ -116,6 +116,11 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   walk.set_u8(9, 0);
   p.goals = {walk, squad_fx::goal(sim::world::goals::kind::STAND)};
   fx.w.rng.state = 6;  // the jitter draw turns by 0
+  // Squad leaders standing by: on the street at the edge of the 11 x 11
+  // square around him, just past it, and in a house inside it.
+  squad_fx::ring_city(fx.w);
+  const ObjId edge = squad_fx::witness(fx.w, 6, 4), past = squad_fx::witness(fx.w, 7, 4),
+              house = squad_fx::witness(fx.w, 6, 8);
   person_die(p, fx.w, fx.run);
   EXPECT_EQ(fx.w.rng.drawn, 1u);  // the known heading: no heading draws, no edge off the map
   EXPECT_EQ(p.bits_24b, 1);
@@ -127,13 +132,12 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   EXPECT_FALSE(fx.t.markers.person_marker.contains(1));
   EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2, 3}));
   EXPECT_FALSE(fx.t.markers.markers[0].closed);
-  // 121 alarms, column by column, then the start of the dying goal.
-  ASSERT_EQ(squad_fx::seen.size(), 122u);
-  EXPECT_EQ(squad_fx::seen[0], "alarm 1 -4,-2 21 2 false");
-  EXPECT_EQ(squad_fx::seen[1], "alarm 1 -4,-1 21 2 false");
-  EXPECT_EQ(squad_fx::seen[11], "alarm 1 -3,-2 21 2 false");
-  EXPECT_EQ(squad_fx::seen[120], "alarm 1 6,8 21 2 false");
-  EXPECT_EQ(squad_fx::seen[121], "start 1");
+  // The street alarm (kind 21, queued) on the square, then the start of
+  // the dying goal.
+  EXPECT_EQ(squad_fx::heard(fx.run, edge), (squad_fx::Heard{{1, 21}}));
+  EXPECT_TRUE(squad_fx::heard(fx.run, past).empty());
+  EXPECT_TRUE(squad_fx::heard(fx.run, house).empty());
+  EXPECT_EQ(squad_fx::seen, std::vector<std::string>{"start 1"});
 }
 
 TEST(Dying, AFallenHoodIsReportedAndLaidDown) {

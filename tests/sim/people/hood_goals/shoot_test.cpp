@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "base/thread_table.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/core/trig.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/orders/squad/squad_enter.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
@@ -21,20 +21,14 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/hood_steps.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::orders::squad::Alarms;
-using sim::people::HoodSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 using Pos = sim::world::goals::Pos;
-
-std::vector<std::string> calls_seen;
-std::optional<ObjId> next_enemy;
 
 const sim::core::trig::Tables& trig() {
   static const auto t = sim::core::trig::Tables::build();
@@ -45,6 +39,7 @@ struct Fx {
   World w = city_fx::city_of(4, 4);  // 20 x 20 tiles
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::people::PeopleRun run;
+  sim::combat::arrest_marker::Markers markers;
   // Firing (action 7) runs a cycle of six frames: weapon 1 fires on frame
   // 5, weapon 9 on frame 1. Every other action's animation lies beyond the
   // table: one frame, eight directions.
@@ -55,6 +50,7 @@ struct Fx {
   // `kind` in every group.
   Fx(std::int32_t chance, std::int32_t kind) {
     run.tables.map = &map;
+    run.markers = &markers;
     run.tables.sin = trig().sine_256();
     sim::people::AnimRow row;
     row.fill(99);
@@ -100,6 +96,26 @@ struct Fx {
   std::uint8_t phase(const sim::world::Person& p) const {
     return p.goals.empty() ? 0xFF : p.goals.front().u8(hg::SHOOT_PHASE);
   }
+  // The shooter's gang (slot 0) is at war with gang slot 1.
+  void hostile_to_shooter(const sim::world::Person& shooter) {
+    const ObjId gang = w.gang_slots[0].gang;
+    w.obj_mut(gang).data.get<Class::Gang>()->stance[1] = 4;
+    w.obj_mut(shooter.id).links.push_back(world_fx::link("+0x74", world_fx::To{gang}));
+  }
+  // A squad leader of another gang standing at (x, y): the alarms queued
+  // for him wait in the squad markers.
+  ObjId squad_leader(std::int16_t x, std::int16_t y) {
+    auto o = world_fx::person(Class::Gangster, x, y);
+    o.data.entity()->kind = o.data.entity()->action = 0x1C;
+    o.data.part<formats::save::objects::person::HoodBase>()->flags = 2;
+    const ObjId id = w.add_object(Class::Gangster, o.data);
+    w.tile_people.join(id, x, y);
+    return id;
+  }
+  std::vector<std::pair<ObjId, std::uint8_t>> heard(ObjId id) const {
+    const auto it = markers.gangster_msgs.find(id);
+    return it == markers.gangster_msgs.end() ? std::vector<std::pair<ObjId, std::uint8_t>>{} : it->second;
+  }
 };
 
 // The shot's target reports to his gang (slot 1) that he is under attack.
@@ -110,24 +126,6 @@ std::vector<sim::world::message_log::LogMessage> attack_reports(const World& w) 
   return out;
 }
 
-// Records the calls out of the goal.
-struct Doubles {
-  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> find{
-      &HoodSteps::find_enemy, +[](sim::world::Person&, World& w, sim::people::PeopleRun&, std::uint32_t extra) {
-        calls_seen.push_back(base::cat("find_enemy ", extra, " after ", attack_reports(w).size(), " reports"));
-        return next_enemy;
-      }};
-  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarm{
-      &Alarms::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
-                               std::uint8_t a, std::uint8_t b) {
-        calls_seen.push_back(base::cat("alarm ", by, " ", r, " ", int(a), " ", int(b)));
-      }};
-  Doubles() {
-    calls_seen.clear();
-    next_enemy.reset();
-  }
-};
-
 std::uint32_t draws_between(sim::core::rng::GameRng from, const sim::core::rng::GameRng& to) {
   for (std::uint32_t n = 0; n < 64; ++n, from.next())
     if (from == to) return n;
@@ -136,7 +134,6 @@ std::uint32_t draws_between(sim::core::rng::GameRng from, const sim::core::rng::
 
 TEST(Shoot, PhasesToAKill) {
   Fx fx(1000, 3);
-  Doubles d;
   const ObjId target = fx.hood(1, 7, 5, 1);
   // The target's gang holds the kill against the shooter's gang (slot 0).
   const ObjId gang = fx.w.gang_slots[1].gang;
@@ -161,10 +158,8 @@ TEST(Shoot, PhasesToAKill) {
   // for a tick, then the weapon goes away and the goal ends.
   EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 0xFF}));
   EXPECT_EQ(p.heading, 2);  // back to eight facings
-  // The shot tells the target first: he reports the attack before the
-  // shooter looks for the next enemy.
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"find_enemy " + std::to_string(target + 1) + " after 1 reports",
-                                                   "find_enemy 0 after 1 reports"}));
+  // The shot tells the target, who reports the attack; nobody else is in
+  // sight, so the goal ends.
   const auto reports = attack_reports(fx.w);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].from, target);
@@ -184,13 +179,49 @@ TEST(Shoot, PhasesToAKill) {
   EXPECT_EQ(fx.w.obj(gang).data.actor()->hostility[0], 133);
 }
 
+// After a kill the shooter looks over the victim's squad: its visible
+// members join his sight without a spotting roll. With nobody found he
+// looks around on every tick after, keeping whom he has in sight. The enemy
+// at (7, 7) hides too well to be spotted by looking around.
+TEST(Shoot, AfterAKillTheVictimsSquadThenWhoeverIsInSight) {
+  for (const bool squad_mate : {true, false}) {
+    SCOPED_TRACE(squad_mate ? "the victim's squad-mate" : "in sight after the kill");
+    Fx fx(1000, 3);
+    crime_fx::police_head(fx.w);
+    const ObjId target = fx.hood(1, 7, 5, 1), enemy = fx.hood(1, 7, 7, 1);
+    fx.w.obj_mut(enemy).data.get<Class::Hood>()->skills[4] = 200;
+    if (squad_mate) {
+      auto o = world_fx::person(Class::Gangster, 18, 18);
+      o.data.entity()->kind = 0x1C;
+      o.data.part<formats::save::objects::person::HoodBase>()->flags = 1;
+      const ObjId lead = fx.w.add_object(Class::Gangster, o.data);
+      fx.w.obj_mut(lead).children.push_back({"hoods", {target, enemy}});
+      for (ObjId m : {target, enemy}) fx.w.obj_mut(m).links.push_back(world_fx::link("+0xBC", world_fx::To{lead}));
+    }
+    auto p = fx.shooter(target, 1);
+    fx.hostile_to_shooter(p);
+    p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+    p.goals.front().set_u8(hg::SHOOT_STEPS, 0);
+    p.tick_counter = 1;
+    for (int i = 0; i < 10 && fx.w.obj(target).data.actor()->bits_24b == 0; ++i) hg::shoot_tick(p, fx.w, fx.run);
+    ASSERT_EQ(fx.w.obj(target).data.actor()->bits_24b, 1);
+    ASSERT_FALSE(p.goals.empty());
+    if (!squad_mate) {
+      EXPECT_EQ(p.goals.front().ref(), 0u);  // not of the victim's squad: not found at the kill
+      sim::law::patrol::officer::set_seen(fx.w, p.id, std::vector<ObjId>{enemy});
+      hg::shoot_tick(p, fx.w, fx.run);
+      ASSERT_FALSE(p.goals.empty());
+    }
+    EXPECT_EQ(p.goals.front().ref(), enemy + 1);
+  }
+}
+
 // A member standing within 15 fine units of his leader first steps away
 // from him, 4 fine units for each step of the speed, and stays ready.
 TEST(Shoot, AMemberOnHisLeaderStepsOffFirst) {
   for (const std::uint8_t speed : {1, 3}) {
     Fx fx(1000, 3);
-    Doubles d;
-    fx.map.pavement.assign(376, 1);
+      fx.map.pavement.assign(376, 1);
     fx.w.speed = speed;
     const ObjId target = fx.hood(1, 9, 5, 1);
     auto p = fx.shooter(target, 1);
@@ -216,8 +247,7 @@ TEST(Shoot, MissesByWeaponAndRange) {
     fx.w.tables.hit_table.rows[0].assign(10, 0);
     fx.w.tables.hit_table.rows[0][0] = 1;  // weapon 9 reaches within the first tile only
     fx.w.tables.hit_table.rows[2].assign(10, 1);
-    Doubles d;
-    const ObjId target = fx.hood(1, c.target_x, 5, 1);
+      const ObjId target = fx.hood(1, c.target_x, 5, 1);
     auto p = fx.shooter(target, c.weapon);
     p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
     p.goals.front().set_u8(hg::SHOOT_STEPS, 0);
@@ -239,42 +269,45 @@ TEST(Shoot, MissesByWeaponAndRange) {
 }
 
 TEST(Shoot, FiringRaisesTheWideAlarmEverySixteenTicks) {
-  // Radius 10 around the shooter: 441 tiles, kept as the played game does it.
+  // Radius 10 around the shooter at (5, 5), kind 0 on houses and street,
+  // queued: squad leaders at the square's corner and just past its edge.
   Fx fx(0, 0);
-  Doubles d;
   const ObjId target = fx.hood(1, 7, 5, 1);
   auto p = fx.shooter(target, 1);
+  const ObjId corner = fx.squad_leader(15, 15), past = fx.squad_leader(16, 5);
   p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
-  std::vector<std::string> alarms;
+  std::vector<int> alarm_ticks;
   for (int i = 0; i < 32; ++i) {
     p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
     p.goals.front().set_ref(target + 1);
     p.frame = 1;  // not yet at the end of the cycle
-    calls_seen.clear();
+    const auto before = fx.heard(corner).size();
     hg::shoot_tick(p, fx.w, fx.run);
-    for (const auto& c : calls_seen)
-      if (c.starts_with("alarm")) alarms.push_back(base::cat(int(p.tick_counter), " ", c));
+    if (fx.heard(corner).size() != before) alarm_ticks.push_back(p.tick_counter);
   }
-  const std::string me = std::to_string(p.id);
-  EXPECT_EQ(alarms, (std::vector<std::string>{"16 alarm " + me + " 10 3 0", "32 alarm " + me + " 10 3 0"}));
+  EXPECT_EQ(alarm_ticks, (std::vector<int>{16, 32}));
+  EXPECT_EQ(fx.heard(corner), (std::vector<std::pair<ObjId, std::uint8_t>>{{p.id, 0}, {p.id, 0}}));
+  EXPECT_TRUE(fx.heard(past).empty());
 }
 
 TEST(Shoot, LostTargetAndWeaponPutAway) {
   Fx fx(1000, 0);
-  Doubles d;
   const ObjId target = fx.hood(1, 7, 5, 1);
   auto p = fx.shooter(target, 1);
   p.goals.front().set_u8(hg::SHOOT_PHASE, hg::AIM);
   // Target checks come every eighth tick: the dead target has no live
   // successor, so the target is cleared.
   fx.w.obj_mut(target).data.actor()->bits_24b = 2;
+  fx.hostile_to_shooter(p);
+  const ObjId enemy = fx.hood(1, 8, 6, 1);
+  sim::law::patrol::officer::set_seen(fx.w, p.id, std::vector<ObjId>{enemy});
   p.tick_counter = 6;
   hg::shoot_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().ref(), target + 1);
   hg::shoot_tick(p, fx.w, fx.run);
-  // no target: aim becomes put away, which with one frame ends the goal.
+  // no target: aim becomes put away, which with one frame ends the goal;
+  // no search, or he would have turned to the enemy he has in sight.
   EXPECT_TRUE(p.goals.empty());
-  EXPECT_TRUE(calls_seen.empty());
   EXPECT_TRUE(attack_reports(fx.w).empty()) << "no shot, no message";
 }
 

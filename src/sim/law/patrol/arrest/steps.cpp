@@ -213,12 +213,11 @@ void raid_step(Person& o, World& w, PeopleRun& run) {
       if (!enterable(w, run, t)) return squad::set_done(o);
       squad::set_phase(o, 3);
       squad::go(o, w, run);
-      const auto& alarm = orders::squad::alarms().alarm_tile_mode;
       for (std::int16_t dx = -5; dx <= 5; ++dx)
         for (std::int16_t dy = -5; dy <= 5; ++dy)
-          alarm(w, run, o.id, static_cast<std::int16_t>(o.pos.x + dx), static_cast<std::int16_t>(o.pos.y + dy), 23, 3,
-                false);
-      alarm(w, run, o.id, t.x, t.y, 22, 1, false);
+          orders::squad::alarm_tile_mode(w, run, o.id, static_cast<std::int16_t>(o.pos.x + dx),
+                                         static_cast<std::int16_t>(o.pos.y + dy), 23, 3, false);
+      orders::squad::alarm_tile_mode(w, run, o.id, t.x, t.y, 22, 1, false);
       people::sounds::say1(w, o.id, o.pos, RAID_PHRASE);
       return;
     }

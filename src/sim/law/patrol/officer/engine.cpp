@@ -111,8 +111,8 @@ void alarm_around(world::World& w, people::PeopleRun& run, ObjId id, std::int32_
                   std::int32_t radius, std::uint8_t mode, std::uint8_t flag) {
   for (std::int32_t dx = -radius; dx <= radius; ++dx)
     for (std::int32_t dy = -radius; dy <= radius; ++dy)
-      orders::squad::alarms().alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx),
-                                                    static_cast<std::int16_t>(y + dy), mode, flag, false);
+      orders::squad::alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx),
+                                     static_cast<std::int16_t>(y + dy), mode, flag, false);
 }
 
 // ---- goal kinds -------------------------------------------------------------
