@@ -6,7 +6,6 @@
 
 #include "game/audio/ambient/fixture.hpp"
 #include "game/audio/ambient/scan.hpp"
-#include "game/shell/crt.hpp"
 
 namespace {
 
@@ -32,7 +31,6 @@ struct City {
 };
 
 void BM_StreetScan(benchmark::State& state) {
-  game::shell::crt::StateGuard streams;
   City c;
   c.frame(80, 0);
   std::uint64_t now = 0;

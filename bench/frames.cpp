@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "formats/game_dir.hpp"
-#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/headless.hpp"
@@ -27,7 +26,6 @@ void frames(benchmark::State& state, std::vector<std::string> args) {
   const auto dir = formats::GameDir::from_root(home.path() / "game");
   auto art = game::gfx::Art::load(dir);
   if (!art) return state.SkipWithError(art.error().c_str());
-  game::shell::crt::StateGuard crt;
   game::session::Session s;
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "formats/game_dir.hpp"
-#include "game/shell/crt.hpp"
 #include "game/session/session.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
@@ -28,7 +27,6 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   const auto dir = formats::GameDir::from_root(home.path() / "game");
   auto art = game::gfx::Art::load(dir);
   if (!art) return state.SkipWithError(art.error().c_str());
-  game::shell::crt::StateGuard crt;
   test_support::HeadlessWindow win;
   game::loop::main_loop::Start start;
   start.dir = dir;

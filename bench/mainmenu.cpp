@@ -22,6 +22,7 @@ struct Options {
   test_support::ScopedCwd cwd{home.path()};
   std::optional<mm::Menu> menu;
   game::gfx::Art art;
+  sim::world::CrtStreams streams;
   Options() {
     if (!synth::build(home.path() / "game")) return;
     auto dir = formats::GameDir::from_root(home.path() / "game");
@@ -35,9 +36,9 @@ void BM_MenuFrameWarm(benchmark::State& state) {
   Options o;
   if (!o.menu) return state.SkipWithError("no installation");
   game::gfx::Frame frame(640, 480);
-  o.menu->render(frame, o.art);
+  o.menu->render(frame, o.art, o.streams);
   for (auto _ : state) {
-    o.menu->render(frame, o.art);
+    o.menu->render(frame, o.art, o.streams);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }
@@ -49,7 +50,7 @@ void BM_MenuFrameCold(benchmark::State& state) {
   for (auto _ : state) {
     mm::MASKS().clear();
     mm::WIDTHS().clear();
-    o.menu->render(frame, o.art);
+    o.menu->render(frame, o.art, o.streams);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }

@@ -14,7 +14,6 @@
 #include "game/gfx/frame.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/session/session.hpp"
-#include "game/shell/crt.hpp"
 #include "game/shell/mods_glue/glue.hpp"
 #include "mods/glue/requests.hpp"
 #include "mods/glue/snapshot.hpp"
@@ -36,7 +35,6 @@ struct Setup {
   test_support::TempDir dir;
   formats::GameDir game;
   game::gfx::Art art;
-  game::shell::crt::StateGuard crt;
   game::session::Session session;
   game::loop::Ui ui;
   game::gfx::Frame frame{W, H};

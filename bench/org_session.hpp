@@ -19,7 +19,6 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
 #include "support/scoped.hpp"
@@ -51,7 +50,6 @@ struct OrgSession {
   test_support::TempDir home;
   test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
   test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  game::shell::crt::StateGuard crt;
   formats::GameDir dir;
   std::filesystem::path city;
   std::optional<game::gfx::Art> art;

@@ -28,10 +28,11 @@
 namespace {
 
 std::optional<game::menu::MenuResult> first_frame(const formats::GameDir& dir, const game::gfx::Art& art,
-                                                      game::shell::Args, platform::win32::Window* window) {
+                                                      game::shell::Args, platform::win32::Window* window,
+                                                      sim::world::CrtStreams& streams) {
   game::menu::Menu m = game::menu::Menu::make(dir);
   game::gfx::Frame frame(640, 480);
-  m.render(frame, art);
+  m.render(frame, art, streams);
   if (window) window->present(frame.pixels, 640, 480);
   return std::nullopt;
 }

@@ -229,13 +229,14 @@ void BM_PortraitCold(benchmark::State& state) {
   };
   for (std::int32_t k = 0; k < 24; ++k) h.sprites["face.spr"].push_back(part(k, 10));
   for (std::int32_t k = 0; k < 4; ++k) h.sprites["coat.spr"].push_back(part(k, 50));
-  const auto p = pt::build_parts(h, 0, 1, 1, false);
+  sim::world::CrtStreams streams;
+  const auto p = pt::build_parts(h, 0, 1, 1, false, streams);
   if (!p || std::none_of(p->pixels.begin(), p->pixels.end(), [](auto v) { return v != 0; })) {
     state.SkipWithError("the portrait shows nothing");
     return;
   }
   std::uint32_t seed = 1;
-  for (auto _ : state) benchmark::DoNotOptimize(pt::build_parts(h, 0, 1, seed++, false));
+  for (auto _ : state) benchmark::DoNotOptimize(pt::build_parts(h, 0, 1, seed++, false, streams));
 }
 BENCHMARK(BM_PortraitCold)->Unit(benchmark::kMicrosecond);
 

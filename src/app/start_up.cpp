@@ -167,10 +167,11 @@ Direct direct_launch(Args a, const std::optional<NewCityChoice>& city) {
 std::expected<std::optional<session::Session>, std::string> start_chosen(const formats::GameDir& dir,
                                                                            const session::Launch& launch,
                                                                            bool seed_given, std::uint32_t seed,
-                                                                           std::optional<session::Clock> clock) {
+                                                                           std::optional<session::Clock> clock,
+                                                                           const sim::world::SharedCrtStreams& streams) {
   game::menu::hof::enable_recording(dir);
   session::record_weeks_with(&game::menu::hof::week_end);
-  return session::start(dir, launch, seed_given, seed, clock);
+  return session::start(dir, launch, seed_given, seed, clock, streams);
 }
 
 namespace {
@@ -229,10 +230,10 @@ void game_needs(const formats::GameDir& dir) {
   game::ui::portrait::init(dir);
 }
 
-// `budgets` is the computer gangs' budget list of the whole process: each
-// game started here runs on it.
+// `budgets` is the computer gangs' budget list of the whole process and
+// `streams` its C run-time streams: each game started here runs on them.
 Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window,
-              const sim::world::SharedBudgets& budgets) {
+              const sim::world::SharedBudgets& budgets, const sim::world::SharedCrtStreams& streams) {
   namespace shell = game::shell;
   const Args a = args;
   const bool headless = shell::followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
@@ -305,7 +306,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     route = "direct->game";
     zoom = shell::apply_edition(a, config, headless);
     const Direct d = direct_launch(a, *city);
-    auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt);
+    auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt, streams);
     if (!made) {
       line(made.error());
       return {1, {}};
@@ -314,11 +315,11 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   } else {
     route = script ? "script->game" : "menu->game";
     for (;;) {
-      std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
+      std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr, *streams);
       if (!choice) return {0, {}};
       game_needs(dir);
       zoom = shell::apply_edition(a, config, headless);
-      auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
+      auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock, streams);
       if (started && !*started) return {0, {}};
       if (started) {
         running = std::move(**started);
@@ -369,7 +370,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   shell::prefs::enable_store();
   std::optional<game::audio::Audio> sound;
   if (!present(a, "--mute") && shell::prefs::get().sound) {
-    auto opened = game::audio::Audio::open(dir);
+    auto opened = game::audio::Audio::open(dir, *streams);
     if (opened) sound = std::move(*opened);
     else if (auto said = platform::audio::device::no_sound_line(opened.error()); !said.empty()) line(said);
   }
@@ -419,8 +420,9 @@ int run(std::vector<std::string> args) {
   std::optional<platform::win32::Window> window;
   // Kept from one game to the next, as the played game keeps it.
   const sim::world::SharedBudgets budgets = std::make_shared<sim::world::OrderBudgets>();
+  const sim::world::SharedCrtStreams streams = std::make_shared<sim::world::CrtStreams>();
   for (;;) {
-    Pass pass = start_up(std::move(args), window, budgets);
+    Pass pass = start_up(std::move(args), window, budgets, streams);
     if (!pass.restart) return pass.status;
     args = std::move(*pass.restart);
   }

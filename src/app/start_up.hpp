@@ -53,10 +53,10 @@ struct Direct {
 Direct direct_launch(game::shell::Args args, const std::optional<NewCityChoice>& city);
 
 // A game chosen in the main menu: from now on the hall of fame records its
-// weeks on this installation; then the session starts.
+// weeks on this installation; then the session starts on `streams`.
 std::expected<std::optional<game::session::Session>, std::string> start_chosen(
     const formats::GameDir& dir, const game::session::Launch& launch, bool seed_given, std::uint32_t seed,
-    std::optional<game::session::Clock> clock);
+    std::optional<game::session::Clock> clock, const sim::world::SharedCrtStreams& streams);
 
 // The frame of a game: the screen choice ("--res", else the menu's),
 // replaced by a larger "--view-size" view, on which the interface may be

@@ -42,12 +42,14 @@ struct Record {
   int menu_quits_after = 1;  // launches before the player quits
   bool start_fails = false;
   std::vector<std::vector<std::string>> restarts;  // handed back by the loop, in turn
+  std::vector<const sim::world::CrtStreams*> menu_streams;  // the streams each menu drew from
 };
 Record* rec = nullptr;
 
 std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::shell::Args args,
-                                          platform::win32::Window* w) {
+                                          platform::win32::Window* w, sim::world::CrtStreams& streams) {
   rec->calls.push_back("launch");
+  rec->menu_streams.push_back(&streams);
   rec->launch_args.emplace_back(args.begin(), args.end());
   rec->window_at_launch = w != nullptr;
   if (rec->menu_quits_after-- <= 0) return std::nullopt;
@@ -56,10 +58,13 @@ std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::g
 std::expected<std::optional<game::session::Session>, std::string> fake_start(const formats::GameDir&,
                                                                                const mm::Launch&, bool seed_given,
                                                                                std::uint32_t seed,
-                                                                               std::optional<game::session::Clock> c) {
+                                                                               std::optional<game::session::Clock> c,
+                                                                               const sim::world::SharedCrtStreams& streams) {
   rec->calls.push_back(base::cat("start seed=", seed_given ? base::cat(seed) : "none", c ? " clock" : ""));
   if (rec->start_fails) return std::unexpected(std::string("no such game"));
-  return std::optional(game::session::Session{});
+  game::session::Session s;
+  s.world.crt_streams = streams;
+  return std::optional(std::move(s));
 }
 // The session a maker made, as the records show it: a saved game's file
 // name, or a new city's seed, size, gangs, money and leader.
@@ -305,10 +310,17 @@ TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
   EXPECT_EQ(r.launch_args[1], (std::vector<std::string>{"tolvane", "--game-over", "3"}));
   ASSERT_EQ(r.started.size(), 2u);
   EXPECT_EQ(r.started[0].window, r.started[1].window);
-  // Both games run on the process's one budget list.
+  // Both games run on the process's one budget list and C run-time
+  // streams, which both menus drew from too.
   const auto& budgets = r.started[0].session.world.order_budgets;
   ASSERT_TRUE(budgets);
   EXPECT_EQ(r.started[1].session.world.order_budgets, budgets);
+  const auto& streams = r.started[0].session.world.crt_streams;
+  ASSERT_TRUE(streams);
+  EXPECT_EQ(r.started[1].session.world.crt_streams, streams);
+  ASSERT_EQ(r.menu_streams.size(), 2u);
+  EXPECT_EQ(r.menu_streams[0], streams.get());
+  EXPECT_EQ(r.menu_streams[1], streams.get());
 }
 
 TEST_F(StartUp, SoundUnlessMuted) {
@@ -322,14 +334,16 @@ TEST_F(StartUp, SoundUnlessMuted) {
 // quit too, and starts through the session's makers.
 TEST_F(StartUp, AChosenGameStartsTheHallOfFame) {
   const auto dir = formats::GameDir::from_root(dir_->path());
-  auto quit = app::start_chosen(dir, game::session::Quit{}, false, 0, std::nullopt);
+  const auto streams = std::make_shared<sim::world::CrtStreams>();
+  auto quit = app::start_chosen(dir, game::session::Quit{}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(quit);
   EXPECT_FALSE(*quit);
   EXPECT_TRUE(game::menu::hof::recording());
-  auto x = app::start_chosen(dir, game::session::Save{"x"}, false, 0, std::nullopt);
+  auto x = app::start_chosen(dir, game::session::Save{"x"}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(x) << x.error();
   ASSERT_TRUE(*x);
   EXPECT_EQ(made(**x), "x");
+  EXPECT_EQ((*x)->world.crt_streams, streams);
 }
 
 TEST(FramePlan, ScreenViewSizeAndInterfaceScale) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "formats/game_dir.hpp"
-#include "game/shell/crt.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
@@ -18,7 +17,6 @@ struct GameFolderSuite : InstallSuite<Derived> {
   ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
   TempDir cwd;
   ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
   formats::GameDir game = formats::GameDir::from_root(InstallSuite<Derived>::dir_->path());
 };
 

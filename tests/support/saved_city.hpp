@@ -21,7 +21,6 @@
 #include "game/organiser/draw.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
 #include "support/exe_run.hpp"
@@ -118,7 +117,6 @@ struct OrgHere {
   ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
   ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
   std::optional<ScopedCwd> cwd;
-  game::shell::crt::StateGuard crt;
   formats::GameDir dir;
   // The organiser's art and records are this installation's for the test.
   game::org_art::ScopedInstall org;

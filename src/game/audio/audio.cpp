@@ -67,7 +67,8 @@ std::string_view phrase_name(std::uint8_t id) {
   return is_phrase(id) ? formats::sound::SPEECH_PHRASES[id - 2] : std::string_view();
 }
 
-std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, Options options) {
+std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, sim::world::CrtStreams& streams,
+                                              Options options) {
   shell::prefs::Store& store = options.prefs ? *options.prefs : shell::prefs::live();
   auto log_bytes = dir.read("Data/Log.dat");
   if (!log_bytes) return std::unexpected(log_bytes.error().display());
@@ -96,7 +97,7 @@ std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, Optio
     }
   }
   auto music_out = options.music ? std::move(options.music) : std::make_unique<DeviceMusic>();
-  Audio a(std::move(backend), MusicPlayer(dir, true, std::move(music_out), store));
+  Audio a(std::move(backend), MusicPlayer(dir, true, streams, std::move(music_out), store), streams);
   a.prefs_ = &store;
   a.click_ = std::move(raw[0]);
   a.not_valid_ = std::move(raw[1]);
@@ -210,9 +211,9 @@ void Audio::construction_tick() {
   for (std::size_t i = 0; i < noise_slots_.size(); ++i) {
     NoiseSlot& s = noise_slots_[i];
     if (s.playing && backend_.is_playing(s.voice)) continue;
-    if ((shell::crt::main_draw() & 7) < 3) continue;
-    const std::uint32_t r2 = shell::crt::main_draw();
-    const std::uint32_t r3 = shell::crt::main_draw();
+    if ((shell::crt::main_draw(*streams_) & 7) < 3) continue;
+    const std::uint32_t r2 = shell::crt::main_draw(*streams_);
+    const std::uint32_t r3 = shell::crt::main_draw(*streams_);
     if (const auto& pcm = (*noises_)[i].sound) {
       s.voice = play(*pcm, -static_cast<std::int32_t>(r2 & 0x1FFF), static_cast<std::int32_t>(r3 & 0x3FFF) - 8192,
                      false);

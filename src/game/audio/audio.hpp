@@ -83,7 +83,10 @@ class Audio {
  public:
   using Options = AudioOptions;
 
-  static std::expected<Audio, std::string> open(const formats::GameDir& dir, Options options = {});
+  // The construction noises and the music draw from `streams`, which
+  // outlives the sound; the ambient scans from the world's.
+  static std::expected<Audio, std::string> open(const formats::GameDir& dir, sim::world::CrtStreams& streams,
+                                                Options options = {});
 
   VoiceId play(const Pcm& pcm, std::int32_t volume, std::int32_t pan, bool looping) {
     return backend_.play(pcm, volume, pan, looping);
@@ -128,7 +131,8 @@ class Audio {
   std::optional<VoiceId> speech_voice() const { return speech_voice_; }
 
  private:
-  Audio(Backend backend, MusicPlayer music) : backend_(std::move(backend)), music_(std::move(music)) {}
+  Audio(Backend backend, MusicPlayer music, sim::world::CrtStreams& streams)
+      : backend_(std::move(backend)), music_(std::move(music)), streams_(&streams) {}
   // The cached sample of a game file, read and converted on first use.
   const std::optional<Pcm>& cached(const std::string& rel);
   void play_org(const std::string& rel);
@@ -148,6 +152,7 @@ class Audio {
 
   Backend backend_;
   MusicPlayer music_;
+  sim::world::CrtStreams* streams_;
   shell::prefs::Store* prefs_ = nullptr;
   Pcm click_, not_valid_, incoming_;
   std::optional<Pcm> test_;

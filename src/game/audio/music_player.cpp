@@ -22,8 +22,9 @@ float master_gain(const shell::prefs::Prefs& p) {
   return g * g;
 }
 
-MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out, shell::prefs::Store& store)
-    : dir_(std::move(dir)), prefs_(&store), out_(std::move(out)), last_interface_(interface) {
+MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, sim::world::CrtStreams& streams,
+                         std::unique_ptr<MusicOut> out, shell::prefs::Store& store)
+    : dir_(std::move(dir)), streams_(&streams), prefs_(&store), out_(std::move(out)), last_interface_(interface) {
   volume_ = music_volume(prefs_->get());
 }
 
@@ -55,7 +56,8 @@ void MusicPlayer::play_track(std::uint32_t n) {
 void MusicPlayer::choose(bool interface, Stream stream) {
   MusicSettings m = prefs_->get().music;
   auto pick = [&](std::uint32_t& s) { return next(m, interface, s); };
-  m.current_track = stream == Stream::Main ? shell::crt::with_main(pick) : shell::crt::with_timer(pick);
+  m.current_track = stream == Stream::Main ? shell::crt::with_main(*streams_, pick)
+                                           : shell::crt::with_timer(*streams_, pick);
   prefs_->update([&](shell::prefs::Prefs& p) { p.music = m; });
   play_track(m.current_track);
 }

@@ -12,6 +12,7 @@
 #include "formats/game_dir.hpp"
 #include "game/shell/prefs.hpp"
 #include "platform/audio/device.hpp"
+#include "sim/world/crt_streams.hpp"
 
 namespace game::audio {
 
@@ -55,8 +56,10 @@ float master_gain(const shell::prefs::Prefs& p);
 
 class MusicPlayer {
  public:
-  // Reads and writes the preferences of `store`.
-  MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>(),
+  // Reads and writes the preferences of `store`; chooses tracks from the
+  // main and timer streams of `streams`, which outlives the player.
+  MusicPlayer(formats::GameDir dir, bool interface, sim::world::CrtStreams& streams,
+              std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>(),
               shell::prefs::Store& store = shell::prefs::live());
 
   // The track after the current one under the settings; the random rule
@@ -82,6 +85,7 @@ class MusicPlayer {
   void choose(bool interface, Stream stream);
 
   formats::GameDir dir_;
+  sim::world::CrtStreams* streams_;
   shell::prefs::Store* prefs_;
   std::unique_ptr<MusicOut> out_;
   std::uint32_t volume_ = 0;

@@ -265,7 +265,7 @@ void Menu::invert_px(gfx::Frame& frame, std::int32_t x, std::int32_t y) const {
   c = palette[255 - nearest_index(palette, c)];
 }
 
-void Menu::render(gfx::Frame& f, const gfx::Art&) const {
+void Menu::render(gfx::Frame& f, const gfx::Art&, sim::world::CrtStreams& streams) const {
   whole(f);
   f.fill(0, 0, f.width, f.height, 0);
   if (background) {
@@ -287,7 +287,7 @@ void Menu::render(gfx::Frame& f, const gfx::Art&) const {
   }
   if (!portraits.empty() && ui::portrait::menu_heads())
     for (const Face& face : portraits)
-      if (auto pic = ui::portrait::build_face(face.face, face.kind, face.extra)) ui::portrait::blit(f, palette, *pic, face.x, face.y);
+      if (auto pic = ui::portrait::build_face(face.face, face.kind, face.extra, streams)) ui::portrait::blit(f, palette, *pic, face.x, face.y);
   for (const Label& l : labels) {
     if (l.left) text_left(f, l.x, l.y, l.w, l.text, l.ink);
     else text_centred(f, l.x, l.y, l.w, l.text, l.ink);

@@ -313,10 +313,10 @@ std::string rect_listing(const Menu& m) {
 }
 
 std::expected<std::optional<Launch>, std::string> snapshot(Menu& menu, const gfx::Art& art, std::string_view script,
-                                                           const std::string& png) {
+                                                           const std::string& png, sim::world::CrtStreams& streams) {
   std::optional<Launch> l = menu.script(script);
   gfx::Frame frame(640, 480);
-  menu.render(frame, art);
+  menu.render(frame, art, streams);
   const auto own = process_args();
   if (std::find(own.begin(), own.end(), "--menu-rects") != own.end()) {
     const std::string listing = rect_listing(menu);
@@ -364,7 +364,7 @@ std::atomic<void (*)()> FIRST_SHOWN{nullptr};
 
 void after_first_frame(void (*call)()) { FIRST_SHOWN.store(call); }
 
-Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* given) {
+Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* given, sim::world::CrtStreams& streams) {
   shell::prefs::enable_store();
   {
     const shell::prefs::Prefs p = shell::prefs::get();
@@ -419,7 +419,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
   if (auto l = menu_video(m, *window, frame, sound, off)) return *l;
   std::optional<audio::MusicPlayer> music;
   if (!mute) {
-    music.emplace(m.game_dir, false);
+    music.emplace(m.game_dir, false, streams);
     music->start_menu();
   }
 
@@ -496,7 +496,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
     write_prefs(m);
     write_registry(m, written);
     if (!stale) continue;
-    m.render(frame, art);
+    m.render(frame, art, streams);
     window->present_px(frame.pixels, 640, 480);
     stale = false;
     if (auto call = FIRST_SHOWN.exchange(nullptr)) call();
@@ -512,11 +512,12 @@ bool wants_intro(shell::Args args) {
   return !shell::present(args, "--no-video") && !shell::present(args, "--no-intro") && !byte_after(args, "--game-over");
 }
 
-Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window) {
+Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
+                       sim::world::CrtStreams& streams) {
   if (auto png = after(args, "--menu-png")) {
     Menu m = build(dir, args);
     const std::string script(after(args, "--menu-click").value_or(""));
-    auto shot = snapshot(m, art, script, std::string(*png));
+    auto shot = snapshot(m, art, script, std::string(*png), streams);
     if (!shot) {
       err_line(shot.error());
       return {std::nullopt, 1};
@@ -549,13 +550,13 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   m.videos = !shell::present(args, "--no-video");
   m.intro = wants_intro(args);
   const bool mute = shell::present(args, "--mute");
-  Launch l = run(m, art, mute, window);
+  Launch l = run(m, art, mute, window, streams);
   return {result_of(m, std::move(l)), std::nullopt};
 }
 
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
-                                 platform::win32::Window* window) {
-  Outcome o = launch_outcome(dir, art, args, window);
+                                 platform::win32::Window* window, sim::world::CrtStreams& streams) {
+  Outcome o = launch_outcome(dir, art, args, window, streams);
   if (o.exit) {
     std::fflush(stdout);
     std::fflush(stderr);

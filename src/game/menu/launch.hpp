@@ -13,6 +13,7 @@
 #include "game/shell/options.hpp"
 #include "game/session/start.hpp"
 #include "platform/audio/device.hpp"
+#include "sim/world/crt_streams.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -46,15 +47,16 @@ struct MenuResult {
 
 // The player's choice, or nothing when the command line starts a session
 // itself. "--menu-png" and a "--menu-click" without a launch end the
-// process.
+// process. The menu's faces and music draw from `streams`.
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
-                                 platform::win32::Window* window);
+                                 platform::win32::Window* window, sim::world::CrtStreams& streams);
 // What launch does: a result, or the status the process ends with.
 struct Outcome {
   std::optional<MenuResult> result;
   std::optional<int> exit;
 };
-Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window);
+Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
+                       sim::world::CrtStreams& streams);
 
 // Whether the menu opens with the opening video: videos on, no
 // "--no-intro", no ending given with "--game-over".
@@ -65,13 +67,14 @@ bool wants_intro(shell::Args args);
 void after_first_frame(void (*call)());
 
 // The menu loop; Quit when the window closes.
-Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
+Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window,
+           sim::world::CrtStreams& streams);
 
 // Runs the click script, renders the menu into a PNG file and gives the
 // script's launch; with "--menu-rects" among the process's arguments the
 // widget listing goes to standard output.
 std::expected<std::optional<Launch>, std::string> snapshot(Menu& menu, const gfx::Art& art, std::string_view script,
-                                                           const std::string& png);
+                                                           const std::string& png, sim::world::CrtStreams& streams);
 // The widget listing of the current page, one line each.
 std::string rect_listing(const Menu& menu);
 

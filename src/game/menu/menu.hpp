@@ -302,7 +302,8 @@ struct Menu {
   std::int32_t setup_value(std::uint8_t kind) const;
 
   // ---- drawing (draw.cpp) ----
-  void render(gfx::Frame& frame, const gfx::Art& art) const;
+  // The faces leave the main seed of `streams` where their drawing ended.
+  void render(gfx::Frame& frame, const gfx::Art& art, sim::world::CrtStreams& streams) const;
   void invert_px(gfx::Frame& frame, std::int32_t x, std::int32_t y) const;
 };
 

@@ -160,10 +160,14 @@ struct Session {
   static std::expected<Session, std::string> load_named(const formats::GameDir& dir, const SaveName& name);
   // The same with a name from the command line (a path or a saves' name).
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
+  // A scenario started with `leader`; its world runs on `streams` (the
+  // running game's C run-time streams), from which the start draws.
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
-                                                           const shell::setup::Leader& leader);
+                                                           const shell::setup::Leader& leader,
+                                                           const sim::world::SharedCrtStreams& streams);
   // The same with the executable's default leader.
-  static std::expected<Session, std::string> new_game(const formats::GameDir& dir, std::string_view name);
+  static std::expected<Session, std::string> new_game(const formats::GameDir& dir, std::string_view name,
+                                                      const sim::world::SharedCrtStreams& streams);
   // The tutorial of `file` (a path in the game folder).
   static std::expected<Session, std::string> start_tutorial(const formats::GameDir& dir, std::string_view file,
                                                             const shell::setup::Leader& leader);

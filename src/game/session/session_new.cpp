@@ -36,14 +36,16 @@ std::optional<formats::tables::text::MenuEntry> scenario_entry(const formats::Ga
 }  // namespace
 
 std::expected<Session, std::string> Session::new_game_with(const formats::GameDir& dir, std::string_view name,
-                                                           const shell::setup::Leader& leader) {
+                                                           const shell::setup::Leader& leader,
+                                                           const sim::world::SharedCrtStreams& streams) {
   const auto entry = scenario_entry(dir, name);
   auto loaded = load(dir, entry ? std::string_view(entry->tail) : name);
   if (!loaded) return loaded;
   Session s = std::move(*loaded);
   if (s.world.record_shift != 0) return std::unexpected(s.path.string() + ": not a scenario file");
   const std::vector<std::optional<sim::city_gen::new_game::LeaderDetails>> leaders{leader.details()};
-  shell::crt::with_main([&](std::uint32_t& state) { sim::city_gen::new_game::start_scenario(s.world, leaders, state); });
+  s.world.crt_streams = streams;
+  shell::crt::with_main(*streams, [&](std::uint32_t& state) { sim::city_gen::new_game::start_scenario(s.world, leaders, state); });
   s.tick.map = sim::world::map::Map::from_world(s.world);
   s.edges_done = true;
   s.keep_milestones = true;
@@ -57,8 +59,9 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   return s;
 }
 
-std::expected<Session, std::string> Session::new_game(const formats::GameDir& dir, std::string_view name) {
-  return new_game_with(dir, name, shell::setup::Leader::defaults());
+std::expected<Session, std::string> Session::new_game(const formats::GameDir& dir, std::string_view name,
+                                                      const sim::world::SharedCrtStreams& streams) {
+  return new_game_with(dir, name, shell::setup::Leader::defaults(), streams);
 }
 
 std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir& dir, std::string_view file,

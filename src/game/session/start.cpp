@@ -12,13 +12,15 @@ static_assert(CITY_MIN_WIDTH == plan::MIN_WIDTH && CITY_MAX_WIDTH == plan::MAX_W
 
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& l,
                                                          bool seed_given, std::uint32_t seed,
-                                                         std::optional<Clock> clock) {
-  auto made = [](std::expected<Session, std::string> s) -> std::expected<std::optional<Session>, std::string> {
+                                                         std::optional<Clock> clock,
+                                                         const sim::world::SharedCrtStreams& streams) {
+  auto made = [&](std::expected<Session, std::string> s) -> std::expected<std::optional<Session>, std::string> {
     if (!s) return std::unexpected(std::move(s.error()));
+    s->world.crt_streams = streams;
     return std::optional<Session>(std::move(*s));
   };
   if (const auto* s = std::get_if<Save>(&l)) return made(Session::load(dir, s->path));
-  if (const auto* s = std::get_if<Scenario>(&l)) return made(Session::new_game_with(dir, s->title, s->leader));
+  if (const auto* s = std::get_if<Scenario>(&l)) return made(Session::new_game_with(dir, s->title, s->leader, streams));
   if (const auto* t = std::get_if<Tutorial>(&l)) return made(Session::start_tutorial(dir, t->file, t->leader));
   if (const auto* n = std::get_if<NewCity>(&l)) {
     if (!seed_given) {

@@ -47,9 +47,11 @@ using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
 // A running session, nothing for a quit, or the failure text. A new city is
 // built on `seed`, or without `seed_given` on the seconds of the system
 // clock, at its launch's size and gangs; the millisecond clock goes to its
-// gangs.
+// gangs. The session's world runs on `streams`, the C run-time streams the
+// program keeps for all its games.
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& launch,
                                                          bool seed_given, std::uint32_t seed,
-                                                         std::optional<Clock> clock);
+                                                         std::optional<Clock> clock,
+                                                         const sim::world::SharedCrtStreams& streams);
 
 }  // namespace game::session

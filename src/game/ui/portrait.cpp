@@ -243,7 +243,7 @@ std::uint8_t dress_kind(std::uint32_t t, std::uint32_t parity) {
 }
 
 std::optional<Portrait> build_parts(const Heads& h, std::uint32_t code, std::uint32_t kind, std::uint32_t seed,
-                                    bool news) {
+                                    bool news, shell::crt::State& streams) {
   const std::uint32_t number = code & 63;
   if (number >= h.file.faces.size()) return std::nullopt;
   const auto& face = h.file.faces[number];
@@ -270,7 +270,7 @@ std::optional<Portrait> build_parts(const Heads& h, std::uint32_t code, std::uin
         choice.push_back(slot.empty() ? 0 : pick(shell::crt::draw(state), slot.size()));
     }
   }
-  shell::crt::set_main(state);
+  shell::crt::set_main(streams, state);
 
   if (clothes) draw_layer(p, h, clothes->layers.first, choice);
   if (v.size() > 5) {
@@ -326,7 +326,7 @@ std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object:
   if (!a || a->bits_24.v.size() <= 5) return std::nullopt;
   const auto& b = a->bits_24.v;
   const std::uint32_t code = (b[0] & 63u) | (b[1] & 3u) << 6 | (b[2] & 7u) << 8 | (b[3] & 1u) << 11 | (b[4] & 7u) << 12;
-  return build_parts(*h, code, dress_kind_of(w, id), a->game_id + face_seed, news);
+  return build_parts(*h, code, dress_kind_of(w, id), a->game_id + face_seed, news, *w.crt_streams);
 }
 
 std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::Portrait& subject,
@@ -336,13 +336,14 @@ std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::
   const auto& look = std::get<sim::news::FacePortrait>(subject);
   const Heads* h = choose_set(true, small);
   if (!h) return std::nullopt;
-  return build_parts(*h, look.parts, dress_kind(look.head, look.key), look.key + face_seed, true);
+  return build_parts(*h, look.parts, dress_kind(look.head, look.key), look.key + face_seed, true, *w.crt_streams);
 }
 
-std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed) {
+std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed,
+                                   shell::crt::State& streams) {
   const Heads* h = menu_heads();
   if (!h) return std::nullopt;
-  return build_parts(*h, code, dress_kind(record_type, seed), seed, false);
+  return build_parts(*h, code, dress_kind(record_type, seed), seed, false, streams);
 }
 
 std::array<std::uint32_t, 4> face_counts(std::uint32_t face) {

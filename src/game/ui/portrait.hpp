@@ -17,6 +17,7 @@
 #include "formats/spr.hpp"
 #include "game/gfx/frame.hpp"
 #include "sim/news/newspaper.hpp"
+#include "sim/world/crt_streams.hpp"
 #include "sim/world/lazy.hpp"
 #include "sim/world/object.hpp"
 
@@ -78,16 +79,17 @@ const Heads* menu_heads();
 std::uint8_t dress_kind(std::uint32_t record_type, std::uint32_t parity);
 
 // Composes face `code` (15 bits) of the set in dress kind `kind`; the
-// clothes are drawn from `seed` with the C run-time generator, whose main
-// seed is left where the drawing ended.
+// clothes are drawn from `seed` with the C run-time generator, and the main
+// seed of `streams` is left where the drawing ended.
 std::optional<Portrait> build_parts(const Heads& heads, std::uint32_t code, std::uint32_t kind, std::uint32_t seed,
-                                    bool news);
+                                    bool news, sim::world::CrtStreams& streams);
 // The dress kind of a person object by its class (a hood or T1C with flag
 // bit 22 is dressed as kind 3).
 std::uint8_t dress_kind_of(const sim::world::World& w, sim::world::object::ObjId id);
 // The portrait of a person object from HEADS (HATLESS when `news`), its
 // seed the actor's game id plus `face_seed`, the world's face seed offset;
-// from the small set when `small` and it is loaded.
+// from the small set when `small` and it is loaded. The world's parked
+// main seed is left where the drawing ended.
 std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object::ObjId id, bool news,
                                  std::uint32_t face_seed, bool small);
 // A newspaper portrait: a person, or a look (record type `head`, face code
@@ -95,7 +97,8 @@ std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object:
 std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::Portrait& subject,
                                    std::uint32_t face_seed, bool small);
 // A main-menu face from MENU; none unless MENU is filled.
-std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed);
+std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed,
+                                   sim::world::CrtStreams& streams);
 
 // The choices of hair, eyes, nose and mouth of a menu face (4, 6, 2, 4 by
 // default).

@@ -30,6 +30,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/crt_streams.hpp"
 #include "sim/world/order_budgets.hpp"
 #include "sim/world/rules.hpp"
 #include "sim/world/trouble.hpp"
@@ -223,6 +224,8 @@ struct World {
   core::rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word
+  // The C run-time's parked streams, shared like the budget list. Not saved.
+  SharedCrtStreams crt_streams = std::make_shared<CrtStreams>();
   // Per ordered pair of gangs (gang * 8 + other gang).
   std::array<std::uint32_t, 64> gang_pair_values = filled_pairs(56);
   // The colour slot of the gang in each gang slot, before masking; worlds

@@ -38,7 +38,7 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
   void edit(const std::function<void(game::shell::prefs::Prefs&)>& f) { store.update(f); }
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   std::vector<std::string> music;
-  game::shell::crt::StateGuard streams;
+  game::shell::crt::State streams;
 
   formats::GameDir game() const { return formats::GameDir::from_root(dir_->path()); }
   Audio open(const formats::GameDir& g) {
@@ -47,7 +47,7 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
     o.music = std::make_unique<Recorder>(&music);
     o.prefs = &store;
     const std::size_t before = writes();
-    auto a = Audio::open(g, std::move(o));
+    auto a = Audio::open(g, streams, std::move(o));
     EXPECT_TRUE(a) << (a ? "" : a.error());
     // The output thread primes its buffers from the mixer once; until then a
     // voice started here could be mixed away before the test looks at it.
@@ -77,7 +77,7 @@ TEST_F(AudioFront, MissingFilesFailTheOpenWithTheirPath) {
     test_support::TempDir copy;
     std::filesystem::copy(dir_->path(), copy.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(copy / std::string(name));
-    auto a = Audio::open(formats::GameDir::from_root(copy.path()),
+    auto a = Audio::open(formats::GameDir::from_root(copy.path()), streams,
                          {std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink), nullptr, &store});
     ASSERT_FALSE(a);
     EXPECT_NE(a.error().find((copy / std::string(name)).string()), std::string::npos) << a.error();
@@ -222,11 +222,11 @@ TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
   std::vector<game::shell::crt::State> with, without;
   std::vector<std::size_t> started;
   {
-    game::shell::crt::StateGuard g;
+    streams = {};
     Audio a = open();
     for (int i = 0; i < 6; ++i) {
       a.construction_tick();
-      with.push_back(game::shell::crt::state());
+      with.push_back(streams);
       started.push_back(voices(a));
       a.backend().mixer()->stop_all();  // the noises have ended by the next frame
     }
@@ -236,11 +236,11 @@ TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
   for (const char* n : {"Bulldozer", "Saw", "Hammering", "Excavator"})
     std::filesystem::remove(copy / (std::string("Sound/") + n + ".raw"));
   {
-    game::shell::crt::StateGuard g;
+    streams = {};
     Audio a = open(formats::GameDir::from_root(copy.path()));
     for (int i = 0; i < 6; ++i) {
       a.construction_tick();
-      without.push_back(game::shell::crt::state());
+      without.push_back(streams);
       EXPECT_EQ(voices(a), 0u);
     }
   }

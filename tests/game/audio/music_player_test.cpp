@@ -37,15 +37,15 @@ struct Player {
   game::shell::prefs::Store store;
   std::vector<std::string> log;
   Recorder* out = nullptr;
+  game::shell::crt::State streams;
   std::optional<MusicPlayer> p;
-  game::shell::crt::StateGuard streams;
 
   explicit Player(bool interface = true, bool with_music = true) {
     if (with_music)
       for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
     auto r = std::make_unique<Recorder>(&log);
     out = r.get();
-    p.emplace(formats::GameDir::from_root(dir.path()), interface, std::move(r), store);
+    p.emplace(formats::GameDir::from_root(dir.path()), interface, streams, std::move(r), store);
   }
   void edit(const std::function<void(game::shell::prefs::Prefs&)>& f) { store.update(f); }
 };
@@ -119,8 +119,8 @@ TEST(MusicPlayer, EndOfTrackChoosesFromTheTimerStream) {
   t.p->update(true);
   EXPECT_EQ(t.log.back(), "play 2.mp3 154");  // the first draw, 41, gives track 3
   EXPECT_EQ(t.store.get().music.current_track, 3u);
-  EXPECT_EQ(game::shell::crt::state().main, 1u);
-  EXPECT_NE(game::shell::crt::state().timer, 1u);
+  EXPECT_EQ(t.streams.main, 1u);
+  EXPECT_NE(t.streams.timer, 1u);
 }
 
 TEST(MusicPlayer, RepeatPlaysTheSameFileAgain) {
@@ -142,10 +142,10 @@ TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
   t.p->start();
   t.p->update(false);
   EXPECT_EQ(t.log.back(), "play 5.mp3 154");  // track 6
-  EXPECT_EQ(game::shell::crt::state().main, 1u);     // the ambient rule draws nothing
+  EXPECT_EQ(t.streams.main, 1u);     // the ambient rule draws nothing
   t.p->update(true);
-  EXPECT_EQ(game::shell::crt::state().timer, 1u);
-  EXPECT_NE(game::shell::crt::state().main, 1u);  // random, from the main stream
+  EXPECT_EQ(t.streams.timer, 1u);
+  EXPECT_NE(t.streams.main, 1u);  // random, from the main stream
   const auto n = t.log.size();
   t.p->update(true);
   EXPECT_EQ(t.log.size(), n);
@@ -160,7 +160,7 @@ TEST(MusicPlayer, FolderWithoutMusicCostsAtMostTwoChoices) {
   Player t(true, false);
   t.edit([](game::shell::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
-  const auto timer = game::shell::crt::state().timer;
+  const auto timer = t.streams.timer;
   for (int i = 0; i < 5; ++i) t.p->update(true);
   EXPECT_FALSE(t.p->active());
   EXPECT_TRUE(t.log.empty());
@@ -169,7 +169,7 @@ TEST(MusicPlayer, FolderWithoutMusicCostsAtMostTwoChoices) {
   game::shell::prefs::Music m = game::shell::prefs::Prefs{}.music;
   m.random_play = true;
   MusicPlayer::next(m, true, s);
-  EXPECT_EQ(game::shell::crt::state().timer, s);
+  EXPECT_EQ(t.streams.timer, s);
 }
 
 TEST(MusicPlayer, FocusPausesOnceAndHoldsTheVolume) {

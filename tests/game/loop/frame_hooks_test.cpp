@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/headless.hpp"
 #include "game/loop/render.hpp"
@@ -15,7 +14,6 @@
 namespace {
 
 struct Hooks : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;

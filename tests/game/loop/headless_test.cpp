@@ -35,7 +35,6 @@ std::uint32_t ticks_since(const Session& s, std::uint8_t from) {
 }
 
 struct Rig {
-  game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
   Session s = game_fx::small_session();
   game_fx::Reports reports{s};

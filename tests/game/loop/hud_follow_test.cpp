@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/loop/render.hpp"
@@ -61,7 +60,6 @@ TEST(HudFollow, StreetSteps) {
 }
 
 struct Hud : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;

@@ -34,7 +34,6 @@ TEST(LoopSound, QueuedEntriesInTheSoundOutputsForm) {
 }
 
 struct Sound : test_support::InstallSuite<Sound> {
-  game::shell::crt::StateGuard crt;
   game::shell::prefs::Store store;
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   game::session::Session s;
@@ -49,7 +48,8 @@ struct Sound : test_support::InstallSuite<Sound> {
     game::audio::Audio::Options o;
     o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink);
     o.prefs = &store;
-    auto a = game::audio::Audio::open(formats::GameDir::from_root(dir_->path()), std::move(o));
+    // The game's sound draws from the streams its session's world runs on.
+    auto a = game::audio::Audio::open(formats::GameDir::from_root(dir_->path()), *s.world.crt_streams, std::move(o));
     EXPECT_TRUE(a) << (a ? "" : a.error());
     return std::move(*a);
   }

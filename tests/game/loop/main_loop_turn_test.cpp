@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/shell/crt.hpp"
 #include "game/session/small_session.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
@@ -26,7 +25,6 @@ struct ManualClock final : game::loop::main_loop::Clock {
 };
 
 struct LoopTurn : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   test_support::HeadlessWindow win;
   game::gfx::Art art;
   ManualClock clock;

@@ -12,7 +12,6 @@
 #include "game/loop/headless.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/loop/render.hpp"
-#include "game/shell/crt.hpp"
 #include "game/session/small_session.hpp"
 #include "game/session/hof_calls.hpp"
 #include "support/scoped.hpp"
@@ -119,7 +118,6 @@ void small_weeks(game::session::Session& s) {
 }
 
 TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
-  game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
   small_weeks(st.session);
   game_fx::Reports reports{st.session};
@@ -152,7 +150,6 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
 // "--processing" runs a loaded game's pending processing steps before the
 // picture, as the window's loop does first; without it they stay pending.
 TEST_F(Picture, ProcessingRunsThePendingStepsFirst) {
-  game::shell::crt::StateGuard crt;
   small_weeks(st.session);
   game_fx::Reports reports{st.session};
   st.session.processing_pending = true;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
@@ -21,7 +20,6 @@ using game::loop::Target;
 using Place = game::loop::popups::Place;
 
 struct Routing : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;

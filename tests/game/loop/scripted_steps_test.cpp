@@ -355,7 +355,6 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
 }  // namespace
 
 #include "formats/save/objects/person.hpp"
-#include "game/shell/crt.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 
@@ -366,7 +365,6 @@ using formats::save::objects::person::HoodBase;
 // The player's gang (number 2) with a lieutenant and a hood, and a rival
 // hood of gang 3, all on tile (2, 3) of a street view.
 struct StreetSteps : Steps {
-  game::shell::crt::StateGuard crt;
   ObjId hood = 0, rival = 0;
   StreetSteps() {
     Builder b;

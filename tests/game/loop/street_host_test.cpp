@@ -15,7 +15,6 @@
 #include "game/loop/scripted.hpp"
 #include "game/loop/views.hpp"
 #include "game/session/session.hpp"
-#include "game/shell/crt.hpp"
 #include "game/ui/uiscale.hpp"
 #include "support/street_host.hpp"
 #include "support/synth_install.hpp"
@@ -26,7 +25,6 @@ namespace {
 
 
 struct StreetLoop : test_support::StreetSuite<StreetLoop> {
-  game::shell::crt::StateGuard crt;
   std::vector<std::string> lines;
 
   void SetUp() override {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/views/street/orders_column.hpp"
@@ -29,7 +28,6 @@ void flags(Builder& b, ObjId id, std::uint32_t f) { b[id].data.part<HoodBase>()-
 
 // The player's gang (gang number 2) with one lieutenant and its hoods.
 struct StreetPick : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;

@@ -95,10 +95,11 @@ TEST(MenuDraw, PressedButtonsAndEditFields) {
   game::gfx::Frame f(640, 480);
   const mm::Button ok = *fx.find(mm::Act::DetailsOk);
   const game::gfx::Rect area{ok.x, ok.y, ok.w, ok.h};
-  m.render(f, game::gfx::Art{});
+  sim::world::CrtStreams streams;
+  m.render(f, game::gfx::Art{}, streams);
   auto up = box_of(f, 0, {ok.x + 3, ok.y + 3, ok.w - 6, ok.h - 6});
   m.pressed = m.focus = std::size_t(fx.find(mm::Act::DetailsOk) - m.buttons.data());
-  m.render(f, game::gfx::Art{});
+  m.render(f, game::gfx::Art{}, streams);
   auto down = box_of(f, 0, {ok.x + 6, ok.y + 6, ok.w - 12, ok.h - 12});
   if (up && down) {  // the label moves one pixel right and down
     EXPECT_EQ(down->x, up->x + 1);
@@ -112,7 +113,7 @@ TEST(MenuDraw, PressedButtonsAndEditFields) {
   m.pressed.reset();
   m.edit_focus = 0;
   m.caret = 1, m.anchor = 3;
-  m.render(f, game::gfx::Art{});
+  m.render(f, game::gfx::Art{}, streams);
   const mm::Edit e = m.edits[0];
   EXPECT_TRUE(box_of(f, 0x000080, {e.x, e.y, e.w, e.h}));
   if (mm::gdi(false)) {
@@ -121,7 +122,7 @@ TEST(MenuDraw, PressedButtonsAndEditFields) {
     EXPECT_EQ(navy->x, cx + 1);  // the caret column is inverted
   }
   m.edit_focus.reset();
-  m.render(f, game::gfx::Art{});
+  m.render(f, game::gfx::Art{}, streams);
   EXPECT_FALSE(box_of(f, 0x000080, {e.x, e.y, e.w, e.h}));  // unfocused: one segment
 }
 

@@ -16,7 +16,8 @@ using namespace platform::win32;
 
 mm::Outcome outcome(Args a) {
   static const game::gfx::Art art;
-  return mm::launch_outcome(menu_fx::install(), art, a, nullptr);
+  sim::world::CrtStreams streams;
+  return mm::launch_outcome(menu_fx::install(), art, a, nullptr, streams);
 }
 
 TEST(MenuLaunch, MenuWordsPickALaunchWithoutShowingAnything) {
@@ -141,6 +142,7 @@ struct Loop : test_support::HeadlessWindow {
   test_support::TempDir home;
   test_support::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").string()};
   test_support::ScopedCwd cwd{home.path()};
+  sim::world::CrtStreams streams;
 };
 
 TEST(MenuLoop, ClosingTheWindowQuits) {
@@ -149,7 +151,7 @@ TEST(MenuLoop, ClosingTheWindowQuits) {
     mm::Menu m = mm::Menu::make(menu_fx::install());
     m.intro = intro;
     l.sys->post(WM_CLOSE, 0, 0);
-    EXPECT_TRUE(std::holds_alternative<mm::Quit>(mm::run(m, game::gfx::Art{}, true, &*l.w))) << intro;
+    EXPECT_TRUE(std::holds_alternative<mm::Quit>(mm::run(m, game::gfx::Art{}, true, &*l.w, l.streams))) << intro;
     EXPECT_FALSE(l.w->open);
   }
 }
@@ -165,7 +167,7 @@ TEST(MenuLoop, InputIsDroppedWhileInactive) {
   l.sys->post(WM_SETFOCUS, 0, 0);
   l.batch_end();
   l.click(300, 378);  // Exit
-  auto r = mm::run(m, game::gfx::Art{}, true, &*l.w);
+  auto r = mm::run(m, game::gfx::Art{}, true, &*l.w, l.streams);
   EXPECT_TRUE(std::holds_alternative<mm::Quit>(r));
   EXPECT_EQ(m.page, mm::Page::Main);
   EXPECT_FALSE(m.exit_fade);

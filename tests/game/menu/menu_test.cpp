@@ -121,7 +121,8 @@ TEST(Menu, WithoutItsFilesNothingFails) {
     EXPECT_EQ(b.h, 16);
   }
   game::gfx::Frame frame(640, 480);
-  m.render(frame, game::gfx::Art{});
+  sim::world::CrtStreams streams;
+  m.render(frame, game::gfx::Art{}, streams);
 }
 
 }  // namespace

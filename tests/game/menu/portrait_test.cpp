@@ -40,47 +40,46 @@ TEST(Portrait, PartsInTheirOrderWithTheClothesDrawnFromTheSeed) {
   const pt::Heads h = heads();
   const std::uint32_t code = 1u << 6 | 2u << 8 | 1u << 11 | 3u << 12;
   for (std::uint32_t seed : {1u, 7u, 12345u}) {
-    game::shell::crt::StateGuard guard;
+    game::shell::crt::State streams;
     std::uint32_t s = seed;
     lcg(s);                                  // the clothes of the list of one
     const std::uint32_t coat = lcg(s) % 3;   // the first slot; the empty one draws nothing
-    auto p = pt::build_parts(h, code, 0, seed, false);
+    auto p = pt::build_parts(h, code, 0, seed, false, streams);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->size, 8);
     std::set<std::uint8_t> want = {10, 11, 10 + 13, 10 + 6, 10 + 3, 10 + 19, std::uint8_t(50 + coat)};
     if (coat == 0) want.insert(53);  // the over-layer's one coat goes with choice 0 only
     EXPECT_EQ(values(*p), want) << seed;
-    EXPECT_EQ(game::shell::crt::state().main, s) << "the main seed is left where the drawing ended";
+    EXPECT_EQ(streams.main, s) << "the main seed is left where the drawing ended";
   }
 }
 
 TEST(Portrait, NoDrawsWithoutClothesAndNoneOutOfRange) {
   const pt::Heads h = heads();
   {
-    game::shell::crt::StateGuard guard;
-    auto p = pt::build_parts(h, 0, 1, 99, false);
+    game::shell::crt::State streams;
+    auto p = pt::build_parts(h, 0, 1, 99, false, streams);
     ASSERT_TRUE(p);
     EXPECT_EQ(values(*p), (std::set<std::uint8_t>{10, 11, 12, 14, 22, 26}));
-    EXPECT_EQ(game::shell::crt::state().main, 99u);
+    EXPECT_EQ(streams.main, 99u);
   }
   {  // inside an open main section the seed waits for its close
     game::shell::crt::State open;
     open.depth = 1;
-    game::shell::crt::StateGuard guard(open);
-    (void)pt::build_parts(h, 0, 1, 99, false);
-    EXPECT_EQ(game::shell::crt::state().pending_main, 99u);
-    EXPECT_EQ(game::shell::crt::state().main, 1u);
+    (void)pt::build_parts(h, 0, 1, 99, false, open);
+    EXPECT_EQ(open.pending_main, 99u);
+    EXPECT_EQ(open.main, 1u);
   }
   {  // the news form has no background
-    game::shell::crt::StateGuard guard;
-    auto p = pt::build_parts(h, 0, 1, 5, true);
+    game::shell::crt::State streams;
+    auto p = pt::build_parts(h, 0, 1, 5, true, streams);
     ASSERT_TRUE(p);
     EXPECT_FALSE(values(*p).contains(10));
   }
-  game::shell::crt::StateGuard guard;
-  EXPECT_FALSE(pt::build_parts(h, 1, 0, 5, false));  // no face 1
-  EXPECT_FALSE(pt::build_parts(h, 0, 2, 5, false));  // no dress kind 2
-  EXPECT_EQ(game::shell::crt::state().main, 1u);
+  game::shell::crt::State streams;
+  EXPECT_FALSE(pt::build_parts(h, 1, 0, 5, false, streams));  // no face 1
+  EXPECT_FALSE(pt::build_parts(h, 0, 2, 5, false, streams));  // no dress kind 2
+  EXPECT_EQ(streams, game::shell::crt::State{});
 }
 
 TEST(Portrait, DressKindsOfRecordTypes) {

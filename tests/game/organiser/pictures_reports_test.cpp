@@ -16,7 +16,6 @@
 #include "formats/save/report.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
-#include "game/shell/crt.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
 #include "support/saved_city.hpp"
@@ -85,7 +84,6 @@ TEST(ReportTabPictures, RetriesAndPrisonersTabsOfAddedOrderReports) {
   {
     test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
     test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-    game::shell::crt::StateGuard crt;
     auto s = game::session::Session::load(formats::GameDir::from_root(c.game.path()), save.string());
     ASSERT_TRUE(s) << s.error();
     auto& entries = s->world.game.report.entries;

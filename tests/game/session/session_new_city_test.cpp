@@ -34,7 +34,6 @@ struct NewCity : ::testing::Test {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
   // What the last build made, before the session's own steps.
   nc::build::NewCity built;
   game::shell::setup::Leader leader = [] {
@@ -122,7 +121,7 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   EXPECT_FALSE(s->launch.scenario_name || s->launch.scenario_path);
   EXPECT_EQ(s->week_options, game::shell::fixes::global().week_options());
   // New cities draw nothing from the C run-time streams.
-  EXPECT_EQ(game::shell::crt::state(), game::shell::crt::State{});
+  EXPECT_EQ(*s->world.crt_streams, game::shell::crt::State{});
 }
 
 // The builder's settings: one human gang in slot 0 with the leader, the

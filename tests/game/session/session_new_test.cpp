@@ -35,7 +35,8 @@ struct NewSessions : ::testing::Test {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
-  game::shell::crt::StateGuard crt;
+  // The running game's streams, which a started scenario takes.
+  const game::shell::crt::Shared streams = std::make_shared<game::shell::crt::State>();
   game::shell::setup::Leader leader = [] {
     auto l = game::shell::setup::Leader::defaults();
     l.first = "Ada";
@@ -68,8 +69,8 @@ TEST_F(NewSessions, AScenarioOfTheListStartsWithTheLeader) {
   sim::city_gen::new_game::start_scenario(by_hand, leaders, state);
   ASSERT_NE(state, 777u);
 
-  game::shell::crt::set_main(777);
-  auto s = Session::new_game_with(in.game, "SCENARIO 0", leader);  // the case of letters aside
+  game::shell::crt::set_main(*streams, 777);
+  auto s = Session::new_game_with(in.game, "SCENARIO 0", leader, streams);  // the case of letters aside
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->path, in.game.path("Scenarios/Scenario0.tut"));
   EXPECT_EQ(s->launch.scenario_path, "Scenarios\\Scenario0.tut");
@@ -77,7 +78,8 @@ TEST_F(NewSessions, AScenarioOfTheListStartsWithTheLeader) {
   EXPECT_EQ(s->launch.leader, leader);
   EXPECT_TRUE(same_objects(s->world, by_hand));
   EXPECT_EQ(first_name(s->world, 0), "Ada");
-  EXPECT_EQ(game::shell::crt::state().main, state);  // the main stream goes on from the start's draws
+  EXPECT_EQ(streams->main, state);  // the main stream goes on from the start's draws
+  EXPECT_EQ(s->world.crt_streams, streams);
   EXPECT_EQ(s->world.crt_word, 1u);  // set after the start
   EXPECT_TRUE(s->edges_done);
   EXPECT_TRUE(s->keep_milestones);
@@ -87,19 +89,19 @@ TEST_F(NewSessions, AScenarioOfTheListStartsWithTheLeader) {
 }
 
 TEST_F(NewSessions, ANameOfNoEntryIsLoadedAsAFile) {
-  auto s = Session::new_game_with(in.game, "Scenario0.tut", leader);
+  auto s = Session::new_game_with(in.game, "Scenario0.tut", leader, streams);
   ASSERT_TRUE(s) << s.error();
   EXPECT_FALSE(s->launch.scenario_path);
   EXPECT_FALSE(s->launch.scenario_name);
   EXPECT_EQ(first_name(s->world, 0), "Ada");
 
-  auto plain = Session::new_game(in.game, "Scenario0.tut");
+  auto plain = Session::new_game(in.game, "Scenario0.tut", streams);
   ASSERT_TRUE(plain) << plain.error();
   EXPECT_EQ(plain->launch.leader, game::shell::setup::Leader::defaults());
   EXPECT_EQ(plain->leader, game::shell::setup::Leader::defaults().details());
   EXPECT_EQ(first_name(plain->world, 0), game::shell::setup::Leader::defaults().first);
 
-  auto missing = Session::new_game_with(in.game, "Nowhere", leader);
+  auto missing = Session::new_game_with(in.game, "Nowhere", leader, streams);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "save \"Nowhere\" not found (Saved Games, Scenarios, Tutorials)");
 }

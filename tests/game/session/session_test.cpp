@@ -22,7 +22,6 @@ using game_fx::gang;
 
 // A session on the small world, its week three ticks long.
 struct SessionTurns : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game_fx::HofCalls hof;
   Session s = game_fx::small_session();
   game_fx::Reports reports{s};
@@ -42,7 +41,7 @@ TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
   const auto& turn = reports.seen[0];
   EXPECT_FALSE(turn.step);
   EXPECT_TRUE(turn.on_main);
-  EXPECT_FALSE(game::shell::crt::in_main());
+  EXPECT_FALSE(game::shell::crt::in_main(*s.world.crt_streams));
   EXPECT_EQ(s.report, summary_of(24, turn.report));
   EXPECT_EQ(s.week_box, "Week 25 has ended. (80 steps, 11 not reproduced yet)");
   EXPECT_EQ(s.world.week, 25u);
@@ -72,10 +71,10 @@ TEST_F(SessionTurns, TheTickDrawsOnTheSimStream) {
   s.world.sound_switch = 1;
   s.world.sound_bursts.emplace_back();  // plays at its first step, two draws
   s.world.crt_word = 7;
-  const std::uint32_t main = game::shell::crt::state().main;
+  const std::uint32_t main = s.world.crt_streams->main;
   EXPECT_FALSE(s.tick_once());  // the people's half, with the sounds, is every other tick
   EXPECT_FALSE(s.tick_once());
-  EXPECT_EQ(game::shell::crt::state().main, main);
+  EXPECT_EQ(s.world.crt_streams->main, main);
   EXPECT_NE(s.world.crt_word, 7u);
 }
 

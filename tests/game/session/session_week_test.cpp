@@ -38,7 +38,6 @@ Marked mark_two(World& w, TickState& tick) {
 }
 
 struct SessionWeek : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   Session s = game_fx::small_session();
   game_fx::Reports reports{s};
   Marked m = mark_two(s.world, s.tick);
@@ -68,7 +67,7 @@ TEST_F(SessionWeek, TheWeeklyTurnRunsBetweenTheMarkersHooks) {
   EXPECT_EQ(s.week_box, base::cat("Week 7 has ended. (", s.report->steps, " steps, ", s.report->unreproduced,
                                   " not reproduced yet)"));
   EXPECT_TRUE(s.processing_pending);
-  EXPECT_FALSE(game::shell::crt::in_main());
+  EXPECT_FALSE(game::shell::crt::in_main(*s.world.crt_streams));
 
   // The next week starts from the counter the turn left.
   s.week_box.reset();

@@ -82,8 +82,8 @@ struct Reports {
   std::vector<Seen> seen;
   sim::week::Watch watch;
   explicit Reports(game::session::Session& s) {
-    watch.done = [this](const sim::world::World&, const sim::week::WeekReport& r, std::optional<std::uint32_t> step) {
-      seen.push_back({step, r, game::shell::crt::in_main()});
+    watch.done = [this](const sim::world::World& w, const sim::week::WeekReport& r, std::optional<std::uint32_t> step) {
+      seen.push_back({step, r, game::shell::crt::in_main(*w.crt_streams)});
     };
     s.week_watch = &watch;
   }

@@ -27,28 +27,30 @@ TEST(SessionStart, ANewGameAndASavedGameStart) {
   ASSERT_TRUE(added) << added.error();
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  game::shell::crt::StateGuard crt;
+  const auto streams = std::make_shared<game::shell::crt::State>();
   Leader leader = Leader::defaults();
   leader.first = "Ada";
 
-  auto game = gs::start(in.game, gs::Scenario{"SCENARIO 0", leader}, false, 0, std::nullopt);
+  auto game = gs::start(in.game, gs::Scenario{"SCENARIO 0", leader}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(game) << game.error();
   ASSERT_TRUE(*game);
   EXPECT_EQ((*game)->path, in.game.path("Scenarios/Scenario0.tut"));
   EXPECT_EQ((*game)->launch.leader, leader);
   EXPECT_TRUE((*game)->playing());
   EXPECT_EQ(leader_name((*game)->world), "Ada");  // the scenario started with the leader
+  EXPECT_EQ((*game)->world.crt_streams, streams);  // every made world runs on the streams handed in
 
-  auto saved = gs::start(in.game, gs::Save{"Week 25.011"}, false, 0, std::nullopt);
+  auto saved = gs::start(in.game, gs::Save{"Week 25.011"}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(saved) << saved.error();
   ASSERT_TRUE(*saved);
   EXPECT_EQ((*saved)->path.filename(), "Week 25.011");
   EXPECT_TRUE((*saved)->processing_pending);
+  EXPECT_EQ((*saved)->world.crt_streams, streams);
 
-  auto quit = gs::start(in.game, gs::Quit{}, false, 0, std::nullopt);
+  auto quit = gs::start(in.game, gs::Quit{}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(quit);
   EXPECT_FALSE(*quit);
-  EXPECT_EQ(gs::start(in.game, gs::Save{"none.sav"}, false, 0, std::nullopt).error(),
+  EXPECT_EQ(gs::start(in.game, gs::Save{"none.sav"}, false, 0, std::nullopt, streams).error(),
             "save \"none.sav\" not found (Saved Games, Scenarios, Tutorials)");
 }
 
@@ -67,19 +69,19 @@ TEST(SessionStart, EachLaunchGoesToItsMaker) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  game::shell::crt::StateGuard crt;
+  const auto streams = std::make_shared<game::shell::crt::State>();
   Leader l = Leader::defaults();
   l.first = "Al";
 
-  auto tut = gs::start(in.game, gs::Tutorial{in.game.path("Tutorials/Tutorial0.tut").string(), l}, false, 0, std::nullopt);
+  auto tut = gs::start(in.game, gs::Tutorial{in.game.path("Tutorials/Tutorial0.tut").string(), l}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(tut) << tut.error();
   ASSERT_TRUE(*tut);
   EXPECT_EQ((*tut)->path, in.game.path("Tutorials/Tutorial0.tut"));
   EXPECT_EQ(leader_name((*tut)->world), "Al");
 
-  EXPECT_FALSE(gs::start(in.game, gs::Scenario{"S", l}, false, 0, std::nullopt));
+  EXPECT_FALSE(gs::start(in.game, gs::Scenario{"S", l}, false, 0, std::nullopt, streams));
 
-  auto seeded = gs::start(in.game, gs::NewCity{{}, l}, true, 7, &clock_ms);
+  auto seeded = gs::start(in.game, gs::NewCity{{}, l}, true, 7, &clock_ms, streams);
   ASSERT_TRUE(seeded) << seeded.error();
   ASSERT_TRUE(*seeded);
   const sim::world::World& w = (*seeded)->world;
@@ -89,8 +91,9 @@ TEST(SessionStart, EachLaunchGoesToItsMaker) {
   EXPECT_EQ(w.gang_count(), 4u);
   EXPECT_EQ(gang_clock(w, 0), 5u);
   EXPECT_EQ((*seeded)->launch.leader, l);
+  EXPECT_EQ((*seeded)->world.crt_streams, streams);
 
-  auto now = gs::start(in.game, gs::NewCity{{}, l}, false, 0, std::nullopt);
+  auto now = gs::start(in.game, gs::NewCity{{}, l}, false, 0, std::nullopt, streams);
   ASSERT_TRUE(now) << now.error();
   ASSERT_TRUE(*now);
   EXPECT_GT((*now)->world.city_seed, 1'700'000'000u);

@@ -88,7 +88,6 @@ struct PortraitOf : ::testing::Test {
 
 TEST_F(PortraitOf, OnePersonOnePictureAndTwoSeedsDifferInClothesOnly) {
   Holders holders(false);
-  game::shell::crt::StateGuard guard;
   const std::uint32_t offset = 1000;
   // Hoods of even game ids wear kind 1: two draws, the list of one, then the coat.
   std::uint32_t coat_of[2] = {};
@@ -105,7 +104,7 @@ TEST_F(PortraitOf, OnePersonOnePictureAndTwoSeedsDifferInClothesOnly) {
   ASSERT_TRUE(p1);
   std::uint32_t end = ids[0] + offset;
   lcg(end), lcg(end);
-  EXPECT_EQ(game::shell::crt::state().main, end) << "the main seed is left at the portrait's end";
+  EXPECT_EQ(w.crt_streams->main, end) << "the main seed is left at the portrait's end";
   auto again = pt::build_as(w, one, false, offset, false);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->pixels, p1->pixels);
@@ -139,7 +138,6 @@ TEST_F(PortraitOf, DressKindsOfClasses) {
 
 TEST_F(PortraitOf, NoPortraitAndTheAbsenceIsCached) {
   Holders holders(false);
-  game::shell::crt::StateGuard guard;
   const ObjId t18 = person(Class::CityPerson, 3);               // kind 8: beyond the group
   const ObjId other_face = person(Class::Hood, 3, 5);    // face 5 of one
   const ObjId short_bits = person(Class::Hood, 3);
@@ -154,15 +152,14 @@ TEST_F(PortraitOf, NoPortraitAndTheAbsenceIsCached) {
     ASSERT_TRUE(cache.faces.contains({false, id})) << id;
     EXPECT_FALSE(cache.faces.at({false, id})) << id;
   }
-  EXPECT_EQ(game::shell::crt::state().main, 1u) << "nothing composed, nothing drawn";
+  EXPECT_EQ(w.crt_streams->main, 1u) << "nothing composed, nothing drawn";
   // A face without clothes for its kind draws nothing yet leaves its seed.
   EXPECT_TRUE(pt::build_as(w, person(Class::Gang, 77), false, 3, false));
-  EXPECT_EQ(game::shell::crt::state().main, 80u);
+  EXPECT_EQ(w.crt_streams->main, 80u);
 }
 
 TEST_F(PortraitOf, CacheDrawsOnceAndKeepsDeadSlotsApart) {
   Holders holders(true);
-  game::shell::crt::StateGuard guard;
   const ObjId id = person(Class::Hood, 2);
   pt::Cache cache;
   game::gfx::Colours colours{};
@@ -170,10 +167,10 @@ TEST_F(PortraitOf, CacheDrawsOnceAndKeepsDeadSlotsApart) {
   game::gfx::Frame f(16, 16);
   cache.draw(f, colours, w, id, 0, 0, 0, false);
   EXPECT_EQ(f.pixels[0], 10u);
-  const std::uint32_t after = game::shell::crt::state().main;
-  game::shell::crt::set_main(5);
+  const std::uint32_t after = w.crt_streams->main;
+  game::shell::crt::set_main(*w.crt_streams, 5);
   cache.draw(f, colours, w, id, 0, 0, 0, false);
-  EXPECT_EQ(game::shell::crt::state().main, 5u) << "a cached face is not composed again";
+  EXPECT_EQ(w.crt_streams->main, 5u) << "a cached face is not composed again";
   EXPECT_NE(after, 5u);
   // The small set and its own entry.
   cache.draw(f, colours, w, id, 0, 0, 0, true);
@@ -193,7 +190,6 @@ TEST_F(PortraitOf, CacheDrawsOnceAndKeepsDeadSlotsApart) {
 
 TEST_F(PortraitOf, SmallWithOnlyTheLargeSetUsesTheLargeOne) {
   Holders holders(false);
-  game::shell::crt::StateGuard guard;
   auto p = pt::build_as(w, person(Class::Hood, 2), false, 0, true);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->size, 8);
@@ -206,7 +202,6 @@ TEST_F(PortraitOf, NewspaperFacesAreHatlessAndSepia) {
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::uint8_t(i ? 255 - i : 0);
     return std::optional<pt::Sepia>{s};
   });
-  game::shell::crt::StateGuard guard;
   const ObjId id = person(Class::Hood, 2);
   auto p = pt::build_news(w, sim::news::PersonPortrait{id}, 0, false);
   ASSERT_TRUE(p);
@@ -218,7 +213,7 @@ TEST_F(PortraitOf, NewspaperFacesAreHatlessAndSepia) {
   EXPECT_TRUE(pt::build_news(w, look, 10, false));
   std::uint32_t end = 16;
   lcg(end), lcg(end);
-  EXPECT_EQ(game::shell::crt::state().main, end);
+  EXPECT_EQ(w.crt_streams->main, end);
   pt::Cache cache;
   game::gfx::Frame f(16, 16);
   cache.draw_news(f, game::gfx::Colours{}, w, look, 0, 0, 10, false);
@@ -313,12 +308,12 @@ TEST(PortraitDraws, AgreeWithAnIndependentReplayOfTheGenerator) {
     std::uint32_t seed = 7;
     for (int n = 0; n < 300; ++n) {
       seed = seed * 1103515245u + 12345u;
-      game::shell::crt::StateGuard guard;
-      auto p = pt::build_parts(h, 0, 0, seed, false);
+      game::shell::crt::State streams;
+      auto p = pt::build_parts(h, 0, 0, seed, false, streams);
       ASSERT_TRUE(p);
       const std::uint32_t a = p->pixels[7 * 8] - 1u, b = p->pixels[7 * 8 + 1] - 33u;
       out << seed << ' ' << a / 8 << ' ' << a % 8 << ' ' << b - (a / 8) * 8 << ' '
-          << game::shell::crt::state().main << '\n';
+          << streams.main << '\n';
     }
   }
   const std::string cmd = py + " " + TOLVANE_SOURCE_DIR "/tests/game/ui/portrait_ref.py " + cases.string() + " 2>&1";
@@ -337,7 +332,7 @@ namespace {
 TEST(PortraitHolders, TheInstalledSetsDressEveryKind) {
   Holders::reset();
   pt::init(menu_fx::install());
-  game::shell::crt::StateGuard guard;
+  game::shell::crt::State streams;
   const auto& heads = pt::HEADS.get([] { return pt::HeadPair{}; });
   const auto& hatless = pt::HATLESS.get([] { return pt::HeadPair{}; });
   ASSERT_TRUE(heads[0] && heads[1] && hatless[0] && hatless[1]);
@@ -359,8 +354,8 @@ TEST(PortraitHolders, TheInstalledSetsDressEveryKind) {
       for (std::size_t small = 0; small < 2; ++small) {
         SCOPED_TRACE(testing::Message() << "face " << face << " kind " << kind << " small " << small);
         const std::uint32_t code = face | 1u << 6 | 2u << 8 | 1u << 11 | 3u << 12;
-        auto p = pt::build_parts(*heads[small], code, kind, 1000 + face, false);
-        auto n = pt::build_parts(*hatless[small], code, kind, 1000 + face, true);
+        auto p = pt::build_parts(*heads[small], code, kind, 1000 + face, false, streams);
+        auto n = pt::build_parts(*hatless[small], code, kind, 1000 + face, true, streams);
         ASSERT_TRUE(p && n);
         EXPECT_EQ(p->size, small ? 64 : 80);
         const auto top = above_head(*p), bare = above_head(*n);

@@ -394,7 +394,6 @@ using test_support::OneFace;
 // when the window draws small portraits.
 TEST(BuildingWin, DrawsTheManagersFace) {
   OneFace heads;
-  game::shell::crt::StateGuard guard;
   World wd = window_world();
   auto* a = wd.obj_mut(MANAGER).data.actor();
   ASSERT_TRUE(a);
@@ -414,10 +413,10 @@ TEST(BuildingWin, DrawsTheManagersFace) {
   EXPECT_NE(at(5, 0), 200u) << "above the clip";
   EXPECT_NE(at(12, 1), 200u);
   EXPECT_NE(at(5, 8), 200u);
-  EXPECT_EQ(game::shell::crt::state().main, 41u) << "composed: the main seed is the portrait's";
-  game::shell::crt::set_main(5);
+  EXPECT_EQ(wd.crt_streams->main, 41u) << "composed: the main seed is the portrait's";
+  game::shell::crt::set_main(*wd.crt_streams, 5);
   b.draw(f, art, wd);
-  EXPECT_EQ(game::shell::crt::state().main, 5u) << "drawn again from the cache";
+  EXPECT_EQ(wd.crt_streams->main, 5u) << "drawn again from the cache";
 
   b.small_portraits = true;
   f = game::gfx::Frame(800, 600);

@@ -15,7 +15,6 @@
 #include "game/loop/render.hpp"
 #include "game/loop/views.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/shell/crt.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/portrait.hpp"
@@ -231,7 +230,6 @@ struct InProcess {
   Standard st;
   test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
   test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-  game::shell::crt::StateGuard crt;
   game::windows::person_popup::StripGuard strip;
   formats::GameDir dir = formats::GameDir::from_root(st.game.path());
   // The installation's executable texts and organiser art, as start-up

@@ -8,7 +8,6 @@
 
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
-#include "game/shell/crt.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/mods_glue/glue.hpp"
 #include "mods/glue/snapshot.hpp"
@@ -41,7 +40,6 @@ struct LayerDouble final : test_support::QuietLayer {
 };
 
 struct ModsGlueSession : ::testing::Test {
-  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;

@@ -193,7 +193,7 @@ std::optional<std::uint64_t> map_sample(const sim::world::World& w, std::int32_t
   const TileSound ts = tile_sound(*t, x, y, rnd);
   if (!ts.street) return ts.sample;
   if (!ts.source || (flags & PLAYING)) return std::nullopt;
-  const std::uint32_t r = shell::crt::main_draw() & 7;
+  const std::uint32_t r = shell::crt::main_draw(*w.crt_streams) & 7;
   return r <= 2 ? 7 : r <= 5 ? r + 5 : 11;
 }
 
@@ -241,10 +241,10 @@ void shot(Rec& r, std::uint8_t& unsounded, std::uint64_t s, const Context& c) {
   if (!was_playing) --unsounded;
 }
 
-void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c) {
+void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c, shell::crt::State& streams) {
   const std::uint8_t& S = unsounded;
   if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.frame <= 4) {
-    const std::uint32_t d = shell::crt::main_draw();
+    const std::uint32_t d = shell::crt::main_draw(streams);
     take(r, look.gender == 1 ? 57 + (d & 1) : 51 + d % 5, c);
     r.flags |= LATCH;
   }
@@ -263,13 +263,13 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
         case 2: shot(r, unsounded, 44, c); break;
         case 3:
           if (S > 0) {
-            shot(r, unsounded, shell::crt::main_draw() & 1 ? 42 : 60, c);
+            shot(r, unsounded, shell::crt::main_draw(streams) & 1 ? 42 : 60, c);
             r.flags |= SHOT_TAIL;
           }
           break;
         case 4:
         case 5:
-          if (S > 0 && !(r.flags & PLAYING)) shot(r, unsounded, shell::crt::main_draw() & 1 ? 49 : 50, c);
+          if (S > 0 && !(r.flags & PLAYING)) shot(r, unsounded, shell::crt::main_draw(streams) & 1 ? 49 : 50, c);
           break;
         case 9: shot(r, unsounded, 45, c); break;
         case 10: shot(r, unsounded, 41, c); break;
@@ -278,13 +278,13 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
       break;
     case 11: shot(r, unsounded, 48, c); break;
     case 12:
-      if (S > 0) shot(r, unsounded, shell::crt::main_draw() & 1 ? 67 : 68, c);
+      if (S > 0) shot(r, unsounded, shell::crt::main_draw(streams) & 1 ? 67 : 68, c);
       break;
     case 14: shot(r, unsounded, 45, c); break;
     case 15:
     case 16:
       if (S > 0 && (W == 0 || W == 11)) {
-        const std::uint32_t d = shell::crt::main_draw();
+        const std::uint32_t d = shell::crt::main_draw(streams);
         if (W == 11)
           shot(r, unsounded, d & 1 ? 65 : 66, c);
         else
@@ -417,7 +417,7 @@ void object_rule(const sim::world::World& w, const ObjectKey& key, Rec& r, Scan&
   auto it = scan.shots.find(key.id);
   const std::uint8_t sounded = it == scan.shots.end() ? 0 : it->second;
   std::uint8_t unsounded = static_cast<std::uint8_t>(fired - sounded);
-  person_sample(look, r, unsounded, c);
+  person_sample(look, r, unsounded, c, *w.crt_streams);
   if (fired != 0) scan.shots[key.id] = static_cast<std::uint8_t>(fired - unsounded);
 }
 

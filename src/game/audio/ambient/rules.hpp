@@ -40,7 +40,8 @@ void one_shot(Rec& r, std::uint64_t s, const Context& c);
 // The saved tile at (x, y), none off the map or outside the block list.
 const formats::save::city::Tile* tile_at(const sim::world::World& w, std::int32_t x, std::int32_t y);
 bool map_object_count(const sim::world::World& w, std::int32_t x, std::int32_t y);
-// Draws from the main stream for a street tile that is not playing.
+// Draws from the world's parked main stream for a street tile that is not
+// playing.
 std::optional<std::uint64_t> map_sample(const sim::world::World& w, std::int32_t x, std::int32_t y,
                                         std::uint8_t flags, std::uint32_t rnd);
 // A tile source: its sample at the tile's centre, or the record unchanged.
@@ -62,8 +63,10 @@ struct Look {
 };
 Look person_look(const sim::world::World& w, ObjId id);
 
-// `unsounded` is the person's count of shots not yet sounded, changed in place.
-void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c);
+// `unsounded` is the person's count of shots not yet sounded, changed in
+// place; the random choices draw from the main stream of `streams`.
+void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c,
+                   sim::world::CrtStreams& streams);
 void shot(Rec& r, std::uint8_t& unsounded, std::uint64_t s, const Context& c);
 bool siren(const sim::world::World& w, ObjId car);
 

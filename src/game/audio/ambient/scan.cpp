@@ -52,10 +52,10 @@ Mode street_mode(Scan& s, Tile t) {
 
 namespace {
 
-void draw_rnd(Scan& s, std::uint64_t now_ms) {
+void draw_rnd(Scan& s, std::uint64_t now_ms, shell::crt::State& streams) {
   if (s.next_draw_ms && *s.next_draw_ms >= now_ms) return;
   s.next_draw_ms = now_ms + 100;
-  s.rnd = shell::crt::main_draw();
+  s.rnd = shell::crt::main_draw(streams);
 }
 
 // Keeps PLAYING only on records whose voice the map tracks and still plays.
@@ -183,7 +183,7 @@ void add_events(const Scan& s, std::vector<Key>& keys) {
 
 std::vector<Voice> scan(const sim::world::World& w, const audio::Ear& ear, Bank bank, std::uint32_t voices, Scan& s,
                         std::uint64_t now_ms, const Playing& playing, const IsPlaying& is_playing) {
-  draw_rnd(s, now_ms);
+  draw_rnd(s, now_ms, *w.crt_streams);
   const Tile t = listener_tile(ear);
   const std::optional<Tile> previous = s.last_tile;
   const Mode m = street_mode(s, t);
@@ -219,7 +219,7 @@ std::vector<Voice> scan(const sim::world::World& w, const audio::Ear& ear, Bank 
 
 std::vector<Voice> plan_scan(const sim::world::World& w, const audio::Ear& ear, Bank bank, std::uint32_t voices,
                              Scan& s, std::uint64_t now_ms, const Playing& playing, const IsPlaying& is_playing) {
-  draw_rnd(s, now_ms);
+  draw_rnd(s, now_ms, *w.crt_streams);
   const Tile t = listener_tile(ear);
   s.last_tile = t;
   drop_done(s);

@@ -126,12 +126,14 @@ std::expected<void, std::string> reload(session::Session& s, const Rebuild& rebu
   auto rebuilt = round_trip(s, rebuild);
   if (!rebuilt) return std::unexpected(rebuilt.error());
   // The live stream word stays: the check's draws are not the game's. The
-  // budget list goes on.
+  // budget list and the parked streams go on.
   const std::uint32_t crt = s.world.crt_word;
   sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
+  sim::world::SharedCrtStreams streams = std::move(s.world.crt_streams);
   s.world = std::move(rebuilt->world);
   s.world.crt_word = crt;
   s.world.order_budgets = std::move(budgets);
+  s.world.crt_streams = std::move(streams);
   s.tick = std::move(rebuilt->tick);
   s.chunks = std::move(rebuilt->chunks);
   s.fan = std::move(rebuilt->fan);

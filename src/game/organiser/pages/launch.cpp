@@ -71,7 +71,8 @@ Made launch_saved(const formats::GameDir& dir, const Session& running) {
 
 Made launch_scenario(const formats::GameDir& dir, const Session& running) {
   if (!running.launch.scenario_path) return std::unexpected(std::string(NO_LAUNCH_FILE));
-  Made made = Session::new_game_with(dir, launch_path(dir, *running.launch.scenario_path), running.launch.leader);
+  Made made = Session::new_game_with(dir, launch_path(dir, *running.launch.scenario_path), running.launch.leader,
+                                     running.world.crt_streams);
   if (!made) return made;
   made->launch = running.launch;
   if (running.launch.scenario_name) made->world.scenario_name = running.launch.scenario_name;
@@ -126,9 +127,11 @@ Made load_fallback(const formats::GameDir& dir, const Session& running, bool exi
 void take_over(session::Session& s, session::Session next) {
   const std::uint32_t saved = s.world.crt_word;
   sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
+  sim::world::SharedCrtStreams streams = std::move(s.world.crt_streams);
   s = std::move(next);
   s.world.crt_word = saved;
   s.world.order_budgets = std::move(budgets);
+  s.world.crt_streams = std::move(streams);
 }
 
 void new_world(Organiser& o, session::Session& s) {

@@ -110,7 +110,7 @@ News build_news(session::Session& s, const gfx::Art& art, bool scaled) {
   if (s.newspaper) {
     n.paper = *s.newspaper;
   } else {
-    const shell::crt::State st = shell::crt::state();
+    const shell::crt::State& st = *s.world.crt_streams;
     const std::uint32_t word = st.depth > 0 ? s.world.crt_word : st.main;
     const std::uint32_t seed = ((word * 214013u + 2531011u) >> 16) & 0x7FFF;
     n.paper = sim::news::build_with(s.world, shell::names::all(), seed, s.week_options.ge1);

@@ -13,7 +13,6 @@ using namespace ambient_fx;
 using sim::world::object::Class;
 
 struct Rules : ::testing::Test {
-  game::shell::crt::StateGuard streams;
   sim::world::World w = world();
   std::vector<formats::sound::Sample> b = bank();
   Scan s;
@@ -45,7 +44,7 @@ TEST_F(Rules, EchoFollowsTheShot) {
   w.count_shot(p);
   Rec r;
   eval(p, r);
-  const std::uint32_t drawn = game::shell::crt::state().main;
+  const std::uint32_t drawn = w.crt_streams->main;
   std::uint32_t st = 1;
   const std::uint64_t first = game::shell::crt::draw(st) & 1 ? 42 : 60;
   EXPECT_EQ(st, drawn);
@@ -70,7 +69,7 @@ TEST_F(Rules, TalkOncePerRecord) {
   EXPECT_TRUE(r.flags & LATCH);
   r.flags = LATCH;
   eval(p, r);
-  EXPECT_EQ(game::shell::crt::state().main, st);  // no second draw
+  EXPECT_EQ(w.crt_streams->main, st);  // no second draw
   w.obj_mut(p).data.actor()->bits_24.v[10] = 1;  // her voice bit
   Rec her;
   eval(p, her);

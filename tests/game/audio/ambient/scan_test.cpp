@@ -131,7 +131,6 @@ TEST(StartTop, OrderAmongCandidates) {
 }
 
 struct Street : ::testing::Test {
-  game::shell::crt::StateGuard streams;
   sim::world::World w = world();
   std::vector<formats::sound::Sample> b = bank();
   Scan s;
@@ -161,7 +160,7 @@ TEST_F(Street, TilesAndObjectsOfTheWindow) {
   frame(ear_at(8));
   // Sorted after evaluation: the people's fresh records (priority 0) lead.
   EXPECT_EQ(keys(), (std::vector<Key>{ObjectKey{0, early}, ObjectKey{0, near}, TileKey{12, 12}, TileKey{1, 1}}));
-  EXPECT_EQ(game::shell::crt::state().main, 2'531'011u + 214'013u);  // the one draw of rnd
+  EXPECT_EQ(w.crt_streams->main, 2'531'011u + 214'013u);  // the one draw of rnd
   // One tile to the right: a Shift brings the new column's objects.
   const auto right = person(w, 18, 10, 28);
   frame(ear_at(9));
@@ -191,12 +190,12 @@ TEST_F(Street, TheWindowReachesNineTilesPastTheListenerAndTenBefore) {
 
 TEST_F(Street, TheRandomValueIsDrawnAgainOnlyPastItsTime) {
   frame(ear_at(8), 1000);
-  const auto first = game::shell::crt::state().main;
+  const auto first = w.crt_streams->main;
   frame(ear_at(8), 1100);  // at the time: no draw
-  EXPECT_EQ(game::shell::crt::state().main, first);
+  EXPECT_EQ(w.crt_streams->main, first);
   EXPECT_EQ(s.next_draw_ms, 1100u);
   frame(ear_at(8), 1101);
-  EXPECT_NE(game::shell::crt::state().main, first);
+  EXPECT_NE(w.crt_streams->main, first);
   EXPECT_EQ(s.next_draw_ms, 1201u);
 }
 
@@ -205,13 +204,13 @@ TEST_F(Street, StreetTileDrawsOnlyWhileSilent) {
   EXPECT_TRUE(map_object_count(w, 8, 8));
   EXPECT_FALSE(map_object_count(w, 9, 8));
   frame(ear_at(8), 1000);
-  const auto after_one = game::shell::crt::state().main;
+  const auto after_one = w.crt_streams->main;
   ASSERT_EQ(s.sources.size(), 1u);
   EXPECT_EQ(s.sources[0].second.flags & PLAYING, PLAYING);
   playing[TileKey{8, 8}] = {7, 1};
   answer = [](std::uint64_t) { return true; };
   frame(ear_at(8), 1050);  // same 100 ms: no rnd draw, and the tile plays
-  EXPECT_EQ(game::shell::crt::state().main, after_one);
+  EXPECT_EQ(w.crt_streams->main, after_one);
 }
 
 TEST_F(Street, Kind2PlaysByTheRandomValue) {
@@ -277,7 +276,6 @@ TEST_F(Street, DeadObjectsLeaveTheSources) {
 }
 
 TEST(PlanScan, RebuildsEveryFrameAndKeepsRecords) {
-  game::shell::crt::StateGuard streams;
   auto w = world();
   auto b = bank();
   auto& t = tile(w, 8, 8);

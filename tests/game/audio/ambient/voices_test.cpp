@@ -19,7 +19,7 @@ using platform::headless::AudioSink;
 
 class AmbientVoices : public test_support::InstallSuite<AmbientVoices> {
  protected:
-  game::shell::crt::StateGuard streams;
+  game::shell::crt::State streams;
   game::shell::prefs::Store store;
   std::optional<Audio> a;
   void SetUp() override {
@@ -27,7 +27,7 @@ class AmbientVoices : public test_support::InstallSuite<AmbientVoices> {
     auto sink = std::make_shared<AudioSink::State>();
     o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink);
     o.prefs = &store;
-    auto r = Audio::open(formats::GameDir::from_root(dir_->path()), std::move(o));
+    auto r = Audio::open(formats::GameDir::from_root(dir_->path()), streams, std::move(o));
     ASSERT_TRUE(r) << r.error();
     a.emplace(std::move(*r));
     // The audio thread primes its four buffers once it runs; wait for that, so
@@ -120,14 +120,15 @@ TEST_F(AmbientVoices, NoBankNoWork) {
   Audio::Options o;
   o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual);
   o.prefs = &store;
-  auto silent = Audio::open(formats::GameDir::from_root(copy.path()), std::move(o));
+  auto silent = Audio::open(formats::GameDir::from_root(copy.path()), streams, std::move(o));
   ASSERT_TRUE(silent) << silent.error();
   auto w = world();
   const SoundRequest r[] = {{0, 0, 0, 0, 1}};
   silent->street_ambient_at(w, ear_at(8), r, 0);
   silent->plan_ambient_at(w, ear_at(8), r, 0);
   EXPECT_TRUE(silent->ambient_scan().queued.empty());
-  EXPECT_EQ(game::shell::crt::state().main, 1u);
+  EXPECT_EQ(*w.crt_streams, game::shell::crt::State{});
+  EXPECT_EQ(streams, game::shell::crt::State{});
 }
 
 }  // namespace

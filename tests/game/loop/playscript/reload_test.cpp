@@ -133,10 +133,12 @@ TEST_F(RoundTrip, ANewCityTickedAndAfterAPlayedWeekGoesRoundAndPlaysOn) {
   for (int i = 0; i < 40; ++i) (void)s.tick_with({});
   const std::uint32_t crt_word = s.world.crt_word;
   const sim::world::SharedBudgets budgets = s.world.order_budgets;
+  const sim::world::SharedCrtStreams streams = s.world.crt_streams;
   done = ps::reload(s, ps::rebuild_from(game, "city.0"));
   ASSERT_TRUE(done) << done.error();
   EXPECT_EQ(s.world.crt_word, crt_word);
   EXPECT_EQ(s.world.order_budgets, budgets);
+  EXPECT_EQ(s.world.crt_streams, streams);
   // The rebuilt game plays its week and its weekly turn, and goes round
   // again.
   game::loop::headless::run_weeks(s, 1, nullptr);

@@ -119,17 +119,20 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
 }
 
 // A loaded game takes the running one's place; the main stream's saved
-// state and the computer gangs' budget list go on with it.
+// state, the parked streams and the computer gangs' budget list go on with it.
 TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   Session s = running();
   s.world.crt_word = 777;
   const sim::world::SharedBudgets budgets = s.world.order_budgets;
   budgets->add({15, 40, 32, 200, 160, 1500}, 13);
+  const sim::world::SharedCrtStreams streams = s.world.crt_streams;
+  streams->main = 4321;
   auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
   ASSERT_TRUE(path) << path.error();
   auto loaded = pg::load_slot(game, s, *path);
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_NE(loaded->world.order_budgets, budgets);
+  EXPECT_NE(loaded->world.crt_streams, streams);
   const std::uint32_t week = loaded->world.week + 7;
   loaded->world.week = week;
   loaded->world.crt_word = 1;
@@ -138,6 +141,8 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   EXPECT_EQ(s.world.crt_word, 777u);
   EXPECT_EQ(s.world.order_budgets, budgets);
   EXPECT_EQ(s.world.order_budgets->find({15, 40, 32, 200, 160, 1500}), 13);
+  EXPECT_EQ(s.world.crt_streams, streams);
+  EXPECT_EQ(s.world.crt_streams->main, 4321u);
 }
 
 TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {

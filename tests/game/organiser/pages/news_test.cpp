@@ -70,19 +70,18 @@ TEST(NewsPage, BuildTakesTheSessionsPaperOrBuildsOneWithoutDrawing) {
 
   s.newspaper.reset();
   s.world.crt_word = 1234;
-  shell::crt::StateGuard guard;
-  const shell::crt::State before = shell::crt::state();
+  const shell::crt::State before = *s.world.crt_streams;
   build_news(s, art, true);
   EXPECT_EQ(s.world.crt_word, 1234u);
-  EXPECT_EQ(shell::crt::state(), before);
+  EXPECT_EQ(*s.world.crt_streams, before);
 }
 
 // Both ways of the GE1 switch reach the build, with the main stream's next draw.
 TEST(NewsPage, BuildWithoutAPaperPassesGE1AndTheNextDraw) {
   const gfx::Art art = pages_fx::text_art();
   session::Session s;
-  shell::crt::StateGuard guard;
-  const std::uint32_t seed = ((shell::crt::state().main * 214013u + 2531011u) >> 16) & 0x7FFF;
+  s.world.crt_streams->main = 77;  // the parked main stream, no section open
+  const std::uint32_t seed = ((77u * 214013u + 2531011u) >> 16) & 0x7FFF;
   for (const bool ge1 : {false, true}) {
     s.week_options.ge1 = ge1;
     EXPECT_EQ(build_news(s, art, false).paper, sim::news::build_with(s.world, shell::names::all(), seed, ge1)) << ge1;
