@@ -37,6 +37,7 @@ namespace mm = game::menu;
 struct Record {
   std::vector<std::string> calls;
   std::vector<std::vector<std::string>> launch_args;
+  std::vector<const game::shell::mods_glue::Glue*> launch_mods;
   std::vector<game::loop::main_loop::Start> started;
   bool window_at_launch = false;
   int menu_quits_after = 1;  // launches before the player quits
@@ -46,9 +47,10 @@ struct Record {
 Record* rec = nullptr;
 
 std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::shell::Args args,
-                                          platform::win32::Window* w) {
+                                          platform::win32::Window* w, game::shell::mods_glue::Glue* mods) {
   rec->calls.push_back("launch");
   rec->launch_args.emplace_back(args.begin(), args.end());
+  rec->launch_mods.push_back(mods);
   rec->window_at_launch = w != nullptr;
   if (rec->menu_quits_after-- <= 0) return std::nullopt;
   return mm::MenuResult{mm::Save{"x"}, "640", 2, 0};
@@ -309,6 +311,15 @@ TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
   const auto& budgets = r.started[0].session.world.order_budgets;
   ASSERT_TRUE(budgets);
   EXPECT_EQ(r.started[1].session.world.order_budgets, budgets);
+  // And on its one mod glue, with the mod layer in it: the menu, the loop
+  // and the saves of each game get the same.
+  const game::shell::mods_glue::Glue* mods = r.started[0].mods;
+  ASSERT_TRUE(mods && mods->layer);
+  EXPECT_EQ(r.launch_mods, (std::vector<const game::shell::mods_glue::Glue*>{mods, mods}));
+  for (const auto& s : r.started) {
+    EXPECT_EQ(s.mods, mods);
+    EXPECT_EQ(s.session.mods, mods);
+  }
 }
 
 TEST_F(StartUp, SoundUnlessMuted) {

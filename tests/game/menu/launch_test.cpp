@@ -16,7 +16,7 @@ using namespace platform::win32;
 
 mm::Outcome outcome(Args a) {
   static const game::gfx::Art art;
-  return mm::launch_outcome(menu_fx::install(), art, a, nullptr);
+  return mm::launch_outcome(menu_fx::install(), art, a, nullptr, nullptr);
 }
 
 TEST(MenuLaunch, MenuWordsPickALaunchWithoutShowingAnything) {

@@ -126,9 +126,11 @@ Made load_fallback(const formats::GameDir& dir, const Session& running, bool exi
 void take_over(session::Session& s, session::Session next) {
   const std::uint32_t saved = s.world.crt_word;
   sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
+  shell::mods_glue::Glue* mods = s.mods;
   s = std::move(next);
   s.world.crt_word = saved;
   s.world.order_budgets = std::move(budgets);
+  s.mods = mods;
 }
 
 void new_world(Organiser& o, session::Session& s) {

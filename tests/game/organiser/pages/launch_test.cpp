@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
+#include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"
 #include "sim/week/access.hpp"
 
@@ -119,10 +120,12 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
 }
 
 // A loaded game takes the running one's place; the main stream's saved
-// state and the computer gangs' budget list go on with it.
-TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
+// state, the computer gangs' budget list and the mod glue go on with it.
+TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamTheBudgetsAndTheModGlue) {
   Session s = running();
   s.world.crt_word = 777;
+  game::shell::mods_glue::Glue mods;
+  s.mods = &mods;
   const sim::world::SharedBudgets budgets = s.world.order_budgets;
   budgets->add({15, 40, 32, 200, 160, 1500}, 13);
   auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
@@ -130,6 +133,7 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   auto loaded = pg::load_slot(game, s, *path);
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_NE(loaded->world.order_budgets, budgets);
+  EXPECT_EQ(loaded->mods, nullptr);
   const std::uint32_t week = loaded->world.week + 7;
   loaded->world.week = week;
   loaded->world.crt_word = 1;
@@ -138,6 +142,7 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   EXPECT_EQ(s.world.crt_word, 777u);
   EXPECT_EQ(s.world.order_budgets, budgets);
   EXPECT_EQ(s.world.order_budgets->find({15, 40, 32, 200, 160, 1500}), 13);
+  EXPECT_EQ(s.mods, &mods);
 }
 
 TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {
