@@ -47,7 +47,7 @@ struct Setup {
       std::abort();
     }
     ui.in_street = true;
-    ui.views->street_render(frame, art, session);
+    ui.views->street_render(frame, art, session, false);
   }
 };
 
@@ -106,8 +106,7 @@ BENCHMARK(BM_ModsSevenPanelsDrawn1024x768)->Unit(benchmark::kMicrosecond);
 void BM_ModsDispatchNothingAsked(benchmark::State& state) {
   Setup& s = setup();
   auto m = all_on();
-  glue::LayerSwap swap(m.get());
-  for (auto _ : state) mods::glue::carry_out(s.session, s.ui, s.art, W, H, 512, 384);
+  for (auto _ : state) mods::glue::carry_out(*m, s.session, s.ui, s.art, W, H, 512, 384);
 }
 BENCHMARK(BM_ModsDispatchNothingAsked)->Unit(benchmark::kMicrosecond);
 

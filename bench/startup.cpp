@@ -29,7 +29,7 @@ namespace {
 
 std::optional<game::menu::MenuResult> first_frame(const formats::GameDir& dir, const game::gfx::Art& art,
                                                       game::shell::Args, platform::win32::Window* window,
-                                                      sim::world::CrtStreams& streams) {
+                                                      sim::world::CrtStreams& streams, game::shell::mods_glue::Glue*) {
   game::menu::Menu m = game::menu::Menu::make(dir);
   game::gfx::Frame frame(640, 480);
   m.render(frame, art, streams);

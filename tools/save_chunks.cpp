@@ -59,7 +59,7 @@ int put(const char* file, std::uint8_t id, const char* from, const char* out) {
   if (!found) return fail(file, base::cat("no chunk ", int(id)));
   auto packed = formats::save::write::write_packed_fan(loaded->chunks, loaded->fan);
   if (!packed) return fail(out, packed.error().display());
-  auto written = game::session::save_out::write_atomic(out, *packed);
+  auto written = game::session::save_out::write_atomic(out, *packed, nullptr);
   if (!written) return fail(out, written.error());
   return 0;
 }
@@ -89,7 +89,7 @@ int put_report(const char* file, const char* report, const char* records, const 
   }
   auto packed = fs::write::save_file(save, payload);
   if (!packed) return fail(out, packed.error().display());
-  auto written = game::session::save_out::write_atomic(out, *packed);
+  auto written = game::session::save_out::write_atomic(out, *packed, nullptr);
   if (!written) return fail(out, written.error());
   return 0;
 }

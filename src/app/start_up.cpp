@@ -231,9 +231,11 @@ void game_needs(const formats::GameDir& dir) {
 }
 
 // `budgets` is the computer gangs' budget list of the whole process and
-// `streams` its C run-time streams: each game started here runs on them.
+// `streams` its C run-time streams, `mod_glue` its mod glue: each game
+// started here runs on them.
 Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window,
-              const sim::world::SharedBudgets& budgets, const sim::world::SharedCrtStreams& streams) {
+              const sim::world::SharedBudgets& budgets, const sim::world::SharedCrtStreams& streams,
+              game::shell::mods_glue::Glue& mod_glue) {
   namespace shell = game::shell;
   const Args a = args;
   const bool headless = shell::followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
@@ -315,7 +317,8 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   } else {
     route = script ? "script->game" : "menu->game";
     for (;;) {
-      std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr, *streams);
+      std::optional<game::menu::MenuResult> choice =
+          calls.launch(dir, *art, menu_args, window ? &*window : nullptr, *streams, &mod_glue);
       if (!choice) return {0, {}};
       game_needs(dir);
       zoom = shell::apply_edition(a, config, headless);
@@ -334,6 +337,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     }
   }
   running->world.order_budgets = budgets;
+  running->mods = &mod_glue;
 
   // The notes on the screen options come first, in every kind of run.
   FramePlan plan = plan_frame(a, screen, zoom);
@@ -364,8 +368,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   }
   window->set_frame_size(plan.frame_w, plan.frame_h);
   window->trace_transition(route);
-  shell::mods_glue::init();
-  if (shell::mods_glue::wants_wheel()) window->enable_wheel();
+  if (shell::mods_glue::wants_wheel(&mod_glue)) window->enable_wheel();
   window->set_system_cursor(false);
   shell::prefs::enable_store();
   std::optional<game::audio::Audio> sound;
@@ -387,6 +390,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   start.small_portraits = plan.small_portraits;
   start.headless = headless;
   start.audio = std::move(sound);
+  start.mods = &mod_glue;
   auto ended = calls.play(std::move(start));
   return {ended.status, std::move(ended.restart)};
 }
@@ -414,15 +418,15 @@ int run(std::vector<std::string> args) {
     line("tolvane: " + *wrong);
     return 1;
   }
-  // The UI thread's mod layer, with the user's profile, for the whole run.
+  // The mod layer, with the user's profile, and its glue for the whole run.
   mods::manager::Manager mod_layer(mods::manager::from_env());
-  const game::shell::mods_glue::LayerSwap layer_in_place(&mod_layer);
+  game::shell::mods_glue::Glue mod_glue{&mod_layer};
   std::optional<platform::win32::Window> window;
   // Kept from one game to the next, as the played game keeps it.
   const sim::world::SharedBudgets budgets = std::make_shared<sim::world::OrderBudgets>();
   const sim::world::SharedCrtStreams streams = std::make_shared<sim::world::CrtStreams>();
   for (;;) {
-    Pass pass = start_up(std::move(args), window, budgets, streams);
+    Pass pass = start_up(std::move(args), window, budgets, streams, mod_glue);
     if (!pass.restart) return pass.status;
     args = std::move(*pass.restart);
   }

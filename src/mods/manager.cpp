@@ -277,7 +277,7 @@ glue::Snapshot Manager::snapshot(const game::session::Session& session, const ga
 
 void Manager::carry_out(game::session::Session& session, game::loop::Ui& ui, const game::gfx::Art& art,
                         std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y) {
-  ::mods::glue::carry_out(session, ui, art, frame_w, frame_h, x, y);
+  ::mods::glue::carry_out(*this, session, ui, art, frame_w, frame_h, x, y);
 }
 
 std::vector<game::shell::mods_glue::Place> Manager::floating_places(std::int32_t w, std::int32_t h) const {

@@ -2,7 +2,7 @@
 // The mod manager: the registry of built-in mods in a fixed order, enabled
 // by the user's profile, offered input before the game, drawn over the
 // frame, and switched off for the session when one fails (its failure goes
-// to the mod crash log). It is the glue's layer for the UI thread.
+// to the mod crash log). It is the layer in the run's glue.
 #include <cstdint>
 #include <expected>
 #include <filesystem>

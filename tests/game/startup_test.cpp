@@ -37,6 +37,7 @@ namespace mm = game::menu;
 struct Record {
   std::vector<std::string> calls;
   std::vector<std::vector<std::string>> launch_args;
+  std::vector<const game::shell::mods_glue::Glue*> launch_mods;
   std::vector<game::loop::main_loop::Start> started;
   bool window_at_launch = false;
   int menu_quits_after = 1;  // launches before the player quits
@@ -47,10 +48,12 @@ struct Record {
 Record* rec = nullptr;
 
 std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::shell::Args args,
-                                          platform::win32::Window* w, sim::world::CrtStreams& streams) {
+                                          platform::win32::Window* w, sim::world::CrtStreams& streams,
+                                          game::shell::mods_glue::Glue* mods) {
   rec->calls.push_back("launch");
   rec->menu_streams.push_back(&streams);
   rec->launch_args.emplace_back(args.begin(), args.end());
+  rec->launch_mods.push_back(mods);
   rec->window_at_launch = w != nullptr;
   if (rec->menu_quits_after-- <= 0) return std::nullopt;
   return mm::MenuResult{mm::Save{"x"}, "640", 2, 0};
@@ -321,6 +324,15 @@ TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
   ASSERT_EQ(r.menu_streams.size(), 2u);
   EXPECT_EQ(r.menu_streams[0], streams.get());
   EXPECT_EQ(r.menu_streams[1], streams.get());
+  // And on its one mod glue, with the mod layer in it: the menu, the loop
+  // and the saves of each game get the same.
+  const game::shell::mods_glue::Glue* mods = r.started[0].mods;
+  ASSERT_TRUE(mods && mods->layer);
+  EXPECT_EQ(r.launch_mods, (std::vector<const game::shell::mods_glue::Glue*>{mods, mods}));
+  for (const auto& s : r.started) {
+    EXPECT_EQ(s.mods, mods);
+    EXPECT_EQ(s.session.mods, mods);
+  }
 }
 
 TEST_F(StartUp, SoundUnlessMuted) {

@@ -95,24 +95,24 @@ TEST_F(Registry, FixedOrderAndDefaults) {
 
 TEST_F(Registry, ScreenIsModalAndWritesTheProfile) {
   Manager m(opts());
-  glue::LayerSwap in(&m);
+  glue::Glue in{&m};
   const glue::Snapshot snap;
   // F12 opens the screen; from then on every input is the screen's.
-  EXPECT_TRUE(glue::key(0x7B, false, false));
+  EXPECT_TRUE(glue::key(&in, 0x7B, false, false));
   EXPECT_TRUE(m.is_modal());
-  EXPECT_TRUE(glue::wants_wheel());
-  EXPECT_TRUE(glue::key('A', false, false));
-  EXPECT_TRUE(glue::pointer_click(5, 5));
+  EXPECT_TRUE(glue::wants_wheel(&in));
+  EXPECT_TRUE(glue::key(&in, 'A', false, false));
+  EXPECT_TRUE(glue::pointer_click(&in, 5, 5));
   // Down to streetzoom's row and its setting, step it, switch bottomhud off.
-  glue::key(0x28, false, false);  // bottomhud's row has no setting: streetzoom
-  glue::key(0x28, false, false);  // smooth_scale
-  glue::key(0x27, false, false);
+  glue::key(&in, 0x28, false, false);  // bottomhud's row has no setting: streetzoom
+  glue::key(&in, 0x28, false, false);  // smooth_scale
+  glue::key(&in, 0x27, false, false);
   EXPECT_EQ(m.setting("streetzoom", "smooth_scale"), "sharp");
-  glue::key(0x26, false, false);
-  glue::key(0x26, false, false);
-  glue::key(0x20, false, false);
+  glue::key(&in, 0x26, false, false);
+  glue::key(&in, 0x26, false, false);
+  glue::key(&in, 0x20, false, false);
   EXPECT_FALSE(m.is_active("bottomhud"));
-  EXPECT_TRUE(glue::key(0x1B, false, false));
+  EXPECT_TRUE(glue::key(&in, 0x1B, false, false));
   EXPECT_FALSE(m.is_modal());
   std::ifstream f(dir / "mods" / "test.profile");
   const std::string text((std::istreambuf_iterator<char>(f)), {});
@@ -150,16 +150,16 @@ TEST_F(Containment, AFailingModIsSwitchedOffAndLogged) {
     Manager m(opts(), entries);
     EXPECT_FALSE(m.is_active("broken"));
     ASSERT_TRUE(m.is_active("probe"));
-    glue::LayerSwap in(&m);
+    glue::Glue in{&m};
     game::gfx::Frame f(4, 4);
     const game::gfx::Art art;
     const glue::Snapshot snap;
     if (std::string_view(c.where) == "event") {
-      EXPECT_FALSE(glue::key('K', false, false));
+      EXPECT_FALSE(glue::key(&in, 'K', false, false));
     }
     if (std::string_view(c.where) == "drawing") m.draw(f, art, snap, false);
     if (std::string_view(c.where) == "request") {
-      EXPECT_TRUE(glue::key('Z', false, false));
+      EXPECT_TRUE(glue::key(&in, 'Z', false, false));
       const auto asked = m.take_requests();
       ASSERT_EQ(asked.size(), 1u);
       m.refused(asked[0], "the zoom is outside 1 to 12");
@@ -167,7 +167,7 @@ TEST_F(Containment, AFailingModIsSwitchedOffAndLogged) {
     EXPECT_FALSE(m.is_active("probe"));
     EXPECT_TRUE(m.failed("probe"));
     // Off for the session: nothing reaches it any more.
-    EXPECT_FALSE(glue::key('K', false, false));
+    EXPECT_FALSE(glue::key(&in, 'K', false, false));
     m.draw(f, art, snap, false);
     EXPECT_EQ(Probe::drawn, 0);
     EXPECT_EQ(crash_log(), std::string("broken: start: cannot start\n") + c.logged);
@@ -178,14 +178,14 @@ TEST_F(Containment, AFailingModIsSwitchedOffAndLogged) {
 
 TEST_F(Glue, InputIsOfferedToTheModsFirst) {
   static constexpr Entry entries[] = {{"probe", "Probe", true, &make_probe}};
-  EXPECT_FALSE(glue::key('K', false, false));  // no layer: nothing taken
+  EXPECT_FALSE(glue::key(nullptr, 'K', false, false));  // no glue: nothing taken
   Manager m(opts(), entries);
-  glue::LayerSwap in(&m);
-  EXPECT_TRUE(glue::key('K', false, false));
-  EXPECT_FALSE(glue::key('L', false, false));
-  EXPECT_FALSE(glue::pointer_click(1, 1));
-  EXPECT_FALSE(glue::hud_active());
-  EXPECT_EQ(glue::street_zoom_smooth(), std::nullopt);
+  glue::Glue in{&m};
+  EXPECT_TRUE(glue::key(&in, 'K', false, false));
+  EXPECT_FALSE(glue::key(&in, 'L', false, false));
+  EXPECT_FALSE(glue::pointer_click(&in, 1, 1));
+  EXPECT_FALSE(glue::hud_active(&in));
+  EXPECT_EQ(glue::street_zoom_smooth(&in), std::nullopt);
 }
 
 TEST_F(Glue, BeforeSaveAsksForTheGenerations) {
@@ -201,20 +201,20 @@ TEST_F(Glue, BeforeSaveAsksForTheGenerations) {
       {"", {glue::BackupRequest{3}}},
       {"savebackup = off\nsavebackup.generations = 5\n", {}},
   };
-  EXPECT_TRUE(glue::before_save().empty());  // no layer
+  EXPECT_TRUE(glue::before_save(nullptr).empty());  // no glue
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
     profile(c.profile);
     Manager m(opts());
-    glue::LayerSwap in(&m);
-    EXPECT_EQ(glue::before_save(), c.want);
+    glue::Glue in{&m};
+    EXPECT_EQ(glue::before_save(&in), c.want);
   }
 }
 
 TEST_F(Glue, OverwrittenSavesKeepTheirGenerations) {
   profile("savebackup.generations = 2\n");
   Manager m(opts());
-  glue::LayerSwap in(&m);
+  glue::Glue in{&m};
   const auto target = dir / "saves" / "game.sav";
   std::filesystem::create_directories(target.parent_path());
   const auto bytes = [](std::string_view t) {
@@ -225,7 +225,7 @@ TEST_F(Glue, OverwrittenSavesKeepTheirGenerations) {
     return std::string(std::istreambuf_iterator<char>(f), {});
   };
   for (std::string_view t : {"first", "second", "third"})
-    ASSERT_TRUE(game::session::save_out::write_atomic(target, bytes(t)).has_value());
+    ASSERT_TRUE(game::session::save_out::write_atomic(target, bytes(t), &in).has_value());
   EXPECT_EQ(text(target), "third");
   EXPECT_EQ(text(target.string() + ".bak1"), "second");
   EXPECT_EQ(text(target.string() + ".bak2"), "first");
@@ -243,24 +243,24 @@ TEST_F(Glue, StreetZoomSmoothing) {
     SCOPED_TRACE(text);
     profile(text);
     Manager m(opts());
-    glue::LayerSwap in(&m);
-    EXPECT_EQ(glue::street_zoom_smooth(), want);
+    glue::Glue in{&m};
+    EXPECT_EQ(glue::street_zoom_smooth(&in), want);
   }
 }
 
 TEST_F(Glue, WheelOverTheStreetStepsAndStoresTheZoom) {
   Manager m(opts());
-  glue::LayerSwap in(&m);
+  glue::Glue in{&m};
   glue::Snapshot snap;
   snap.view = glue::View::street;
   snap.zoom = 4;
-  EXPECT_EQ(glue::stored_street_zoom(), std::nullopt);
+  EXPECT_EQ(glue::stored_street_zoom(&in), std::nullopt);
   EXPECT_TRUE(m.input(glue::Input{glue::Input::Kind::wheel, 0, false, false, 30, 40, false, 1}, snap));
   const auto asked = m.take_requests();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].mod, "streetzoom");
   EXPECT_EQ(asked[0].request, glue::Request(glue::StreetZoom{5, 30, 40}));
-  EXPECT_EQ(glue::stored_street_zoom(), 5u);
+  EXPECT_EQ(glue::stored_street_zoom(&in), 5u);
   snap.view = glue::View::plan;
   EXPECT_FALSE(m.input(glue::Input{glue::Input::Kind::wheel, 0, false, false, 30, 40, false, 1}, snap));
 }
@@ -283,14 +283,14 @@ TEST(BottomHud, Origins) {
 }
 
 TEST_F(Glue, BottomHudAnswersTheInterface) {
-  EXPECT_EQ(glue::hud(), nullptr);
+  EXPECT_FALSE(glue::hud_active(nullptr));
+  EXPECT_EQ(glue::hud_portrait_origin(nullptr, 1024, 768), (std::pair<std::int32_t, std::int32_t>{0, 0}));
   Manager m(opts());
-  glue::LayerSwap in(&m);
-  ASSERT_NE(glue::hud(), nullptr);
-  EXPECT_TRUE(glue::hud_active());
-  EXPECT_EQ(glue::hud()->portrait_origin(1024, 768), mods::panels::bottomhud::portrait_origin(1024, 768));
+  glue::Glue in{&m};
+  EXPECT_TRUE(glue::hud_active(&in));
+  EXPECT_EQ(glue::hud_portrait_origin(&in, 1024, 768), mods::panels::bottomhud::portrait_origin(1024, 768));
   m.set_on("bottomhud", false);
-  EXPECT_FALSE(glue::hud_active());
+  EXPECT_FALSE(glue::hud_active(&in));
 }
 
 }  // namespace

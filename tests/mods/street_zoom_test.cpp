@@ -51,21 +51,23 @@ TEST_F(StreetZoom, TheStoredZoomStartsTheNextStreetView) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     mods::manager::Manager m(opts(on ? "streetzoom = on\n" : "streetzoom = off\n"));
-    glue::LayerSwap in(&m);
+    glue::Glue in{&m};
+    ui.mods = &in;
     ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
     ui.in_street = true;
     const std::int32_t first = host->street_zoom();
     EXPECT_EQ(first, std::clamp(edition, 1, 12));
     game::gfx::Frame f(800, 600);
-    glue::draw(f, *art, *s, ui, 400, 300);  // the snapshot the wheel sees
+    glue::draw(&in, f, *art, *s, ui, 400, 300);  // the snapshot the wheel sees
     const std::int32_t want = on ? game::views::street::zoom_step_fan(first, 1) : first;
-    EXPECT_EQ(glue::wheel(400, 300, 120), on);
-    glue::dispatch_mod_requests(*s, ui, *art, 800, 600, 400, 300);
+    EXPECT_EQ(glue::wheel(&in, 400, 300, 120), on);
+    glue::dispatch_mod_requests(&in, *s, ui, *art, 800, 600, 400, 300);
     EXPECT_EQ(host->street_zoom(), want);
-    EXPECT_EQ(glue::stored_street_zoom(), on ? std::optional<std::uint32_t>(std::uint32_t(want)) : std::nullopt);
+    EXPECT_EQ(glue::stored_street_zoom(&in), on ? std::optional<std::uint32_t>(std::uint32_t(want)) : std::nullopt);
     ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
     EXPECT_EQ(host->street_zoom(), want);
     ASSERT_NE(want == first, on);  // the wheel did change the zoom
+    ui.mods = nullptr;
   }
 }
 
@@ -88,13 +90,13 @@ TEST_F(StreetZoom, ThePlainFlagFollowsTheSmoothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.profile << " at " << c.zoom);
     mods::manager::Manager m(opts(c.profile));
-    glue::LayerSwap in(&m);
+    const glue::Glue in{&m};
     auto st = game::views::street::Street::make(game, s->world, 640, 480);
     ASSERT_TRUE(st) << st.error();
     st->view.centre_on(51 * 96 + 48, 37 * 96 + 48, s->world);
     st->zoom_at(c.zoom, art->colours, 640, 480, 320, 240, s->world);
     game::gfx::Frame f(640, 480);
-    st->render(f, *art, s->world);
+    st->render(f, *art, s->world, glue::street_zoom_sharp(&in));
     ASSERT_TRUE(st->canvas.zoom);
     EXPECT_EQ(st->canvas.zoom->plain, c.plain);
     if (c.zoom == 5) (c.plain ? sharp_5 : smooth_5) = f.pixels;

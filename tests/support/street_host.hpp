@@ -37,12 +37,12 @@ class StreetOnDouble : public ViewDouble {
   }
   void street_flip_click(std::int32_t a0, std::int32_t a1) override { return real->street_flip_click(a0, a1); }
   StreetClick street_map_click(session::Session& a0, const gfx::Art& a1, std::int32_t a2, std::int32_t a3, bool a4,
-                               bool a5, std::uint64_t a6) override {
-    return real->street_map_click(a0, a1, a2, a3, a4, a5, a6);
+                               bool a5, std::uint64_t a6, bool a7) override {
+    return real->street_map_click(a0, a1, a2, a3, a4, a5, a6, a7);
   }
   PlanPress street_pick(std::int32_t a0, std::int32_t a1) override { return real->street_pick(a0, a1); }
-  std::optional<std::int32_t> column_hit(std::int32_t a0, std::int32_t a1) const override {
-    return real->column_hit(a0, a1);
+  std::optional<std::int32_t> column_hit(std::int32_t a0, std::int32_t a1, bool a2) const override {
+    return real->column_hit(a0, a1, a2);
   }
   void street_centre_on(session::Session& a0, std::int32_t a1, std::int32_t a2) override {
     return real->street_centre_on(a0, a1, a2);
@@ -54,8 +54,8 @@ class StreetOnDouble : public ViewDouble {
   void street_toggle_cut() override { return real->street_toggle_cut(); }
   void street_toggle_opts() override { return real->street_toggle_opts(); }
   void street_toggle_armed() override { return real->street_toggle_armed(); }
-  void street_render(gfx::Frame& a0, const gfx::Art& a1, session::Session& a2) override {
-    return real->street_render(a0, a1, a2);
+  void street_render(gfx::Frame& a0, const gfx::Art& a1, session::Session& a2, bool a3) override {
+    return real->street_render(a0, a1, a2, a3);
   }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override {
     return real->street_take_marks();
@@ -85,7 +85,7 @@ class StreetOnDouble : public ViewDouble {
     return real->balloons_draw(a0, a1, a2);
   }
   void balloons_clear() override { return real->balloons_clear(); }
-  void column_draw(gfx::Frame& a0, const gfx::Art& a1) override { return real->column_draw(a0, a1); }
+  void column_draw(gfx::Frame& a0, const gfx::Art& a1, bool a2) override { return real->column_draw(a0, a1, a2); }
   bool street_glide_step(session::Session& a0) override { return real->street_glide_step(a0); }
   void street_right_drag(bool a0, std::int32_t a1, std::int32_t a2) override {
     return real->street_right_drag(a0, a1, a2);

@@ -182,7 +182,7 @@ class ViewDouble : public game::loop::ViewHost {
   }
   StreetClick street_map_click_answer{};
   StreetClick street_map_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t x, std::int32_t y, bool ctrl,
-                               bool dbl, std::uint64_t /*now*/) override {
+                               bool dbl, std::uint64_t /*now*/, bool /*docked*/) override {
     note("street_map_click", {std::int64_t(x), std::int64_t(y), std::int64_t(ctrl), std::int64_t(dbl)});
     return street_map_click_answer;
   }
@@ -192,7 +192,7 @@ class ViewDouble : public game::loop::ViewHost {
     return street_pick_answer;
   }
   std::optional<std::int32_t> column_hit_answer{};
-  std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v) const override {
+  std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v, bool /*docked*/) const override {
     note("column_hit", {std::int64_t(u), std::int64_t(v)});
     return column_hit_answer;
   }
@@ -208,7 +208,9 @@ class ViewDouble : public game::loop::ViewHost {
   void street_toggle_cut() override { note("street_toggle_cut", {}); }
   void street_toggle_opts() override { note("street_toggle_opts", {}); }
   void street_toggle_armed() override { note("street_toggle_armed", {}); }
-  void street_render(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("street_render", {}); }
+  void street_render(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, bool /*sharp*/) override {
+    note("street_render", {});
+  }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override {
     note("street_take_marks", {});
     return {};
@@ -296,7 +298,7 @@ class ViewDouble : public game::loop::ViewHost {
   }
   void balloons_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, std::uint64_t /*now*/) override { note("balloons_draw", {}); }
   void balloons_clear() override { note("balloons_clear", {}); }
-  void column_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/) override { note("column_draw", {}); }
+  void column_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, bool /*docked*/) override { note("column_draw", {}); }
   bool street_glide_step_answer{};
   bool street_glide_step(session::Session& /*s*/) override {
     note("street_glide_step", {});

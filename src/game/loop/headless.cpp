@@ -612,15 +612,15 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
   if (cut_away || cut_region) h.street_set_cuts(cut_away, cut_region);
   if (shell::present(args, "--flip")) h.street_toggle_flip();
   std::uint32_t zoom = shell::edition::street_zoom_now();
-  if (auto stored = shell::mods_glue::stored_street_zoom()) zoom = *stored;
+  if (auto stored = shell::mods_glue::stored_street_zoom(ui.mods)) zoom = *stored;
   h.street_zoom_at(art, std::clamp<std::int32_t>(std::int32_t(std::min<std::uint32_t>(zoom, 12)), 1, 12), frame.width,
                    frame.height, frame.width / 2, frame.height / 2, s);
-  h.street_render(frame, art, s);
+  h.street_render(frame, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
   const auto p = scripted::pointer(args);
-  shell::mods_glue::draw_over_street(frame, art, s, ui, p);
+  shell::mods_glue::draw_over_street(ui.mods, frame, art, s, ui, p);
   const auto [px, py] = p.value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
   mod_keys(args, frame, {}, s, ui, art, frame.width, frame.height, px, py);
-  shell::mods_glue::draw_over_street(frame, art, s, ui, p);
+  shell::mods_glue::draw_over_street(ui.mods, frame, art, s, ui, p);
   if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height,
                             std::nullopt, print);
       !w)

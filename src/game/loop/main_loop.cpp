@@ -378,9 +378,9 @@ TurnEnd Loop::turn() {
     }
   }
   if (active && ui_.views->organiser_open()) shell::cheats::key_chord(s.world, s.player(), shell::cheats::key_chord_keys());
-  if (shell::mods_glue::wants_wheel()) win->enable_wheel();
+  if (shell::mods_glue::wants_wheel(ui_.mods)) win->enable_wheel();
   const auto [pu, pv] = ui::uiscale::to_logical(pointer_x, pointer_y);
-  shell::dispatch_mod_requests(s, ui_, *st_.art, frame.width, frame.height, pu, pv);
+  shell::dispatch_mod_requests(ui_.mods, s, ui_, *st_.art, frame.width, frame.height, pu, pv);
   if (!platform::win32::key_held(SCAN_SPACE)) view_keys::SPACE_ARMED.store(true);
   if (active && ui_.views->organiser_open()) ui_.views->org_held_keys(pu, pv);
   shell::crt::leave(s.world);
@@ -456,7 +456,7 @@ TurnEnd Loop::turn() {
   const std::uint64_t render_start = clock_.now_ms();
   if (perf) perf->tick_ms += render_start - perf->reference;
   render(frame, *st_.art, s, ui_, markers);
-  shell::mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
+  shell::mods_glue::draw(ui_.mods, frame, *st_.art, s, ui_, pu, pv);
   if (current_view(ui_) == ViewKind::street) store_marks(s.world, ui_.views->street_take_marks());
   win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
@@ -540,14 +540,14 @@ void Loop::handle(const platform::win32::Event& e) {
     }
     case Event::LeftUp: {
       const auto [x, y] = to_frame(e.a, e.b);
-      if (shell::mods_glue::pointer_release(x, y)) return;
+      if (shell::mods_glue::pointer_release(ui_.mods, x, y)) return;
       ui_.mouse_down = false;
       release(s, ui_, art, x, y);
       return;
     }
     case Event::Middle: {
       const auto [x, y] = to_frame(e.a, e.b);
-      shell::mods_glue::middle_button(x, y, e.flag != 0);
+      shell::mods_glue::middle_button(ui_.mods, x, y, e.flag != 0);
       return;
     }
     case Event::Move: {
@@ -561,7 +561,7 @@ void Loop::handle(const platform::win32::Event& e) {
       return;
     case Event::Wheel: {
       const auto [x, y] = to_frame(e.a, e.b);
-      if (wheel_on_street(s, ui_, art, frame.width, frame.height, x, y)) shell::mods_glue::wheel(x, y, e.c);
+      if (wheel_on_street(s, ui_, art, frame.width, frame.height, x, y)) shell::mods_glue::wheel(ui_.mods, x, y, e.c);
       return;
     }
     case Event::Focus:
@@ -573,7 +573,7 @@ void Loop::handle(const platform::win32::Event& e) {
 }
 
 void Loop::pointer_moved(std::int32_t x, std::int32_t y, bool left) {
-  if (shell::mods_glue::pointer_move(x, y, left)) return;
+  if (shell::mods_glue::pointer_move(ui_.mods, x, y, left)) return;
   if (!ui_.plan_area.on && !ui_.mouse_down) return;
   session::Session& s = st_.session;
   drag_to(s.world.city_width(), s.world.city_height(), ui_, x, y);
@@ -589,7 +589,7 @@ void Loop::key(std::uint32_t code) {
   const std::uint32_t k = code & 0xFFFF;
   const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
   const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
-  if (shell::mods_glue::key(k, ctrl, repeat)) return;
+  if (shell::mods_glue::key(ui_.mods, k, ctrl, repeat)) return;
   if (h.merger_open()) {
     if (k == 0x0D || k == 0x1B) h.merger_key(s, k == 0x0D);
     return;
@@ -639,7 +639,7 @@ void Loop::key(std::uint32_t code) {
     for (std::int32_t i = 0; i < 5; ++i)
       if (k == order_keys[i]) {
         const bool pressed = h.press_column(413 + i);
-        if (pressed && shell::mods_glue::hud_active()) {
+        if (pressed && shell::mods_glue::hud_active(ui_.mods)) {
           ui_.plan_press = PlanPress{};
           ui_.follow = false;
         }
@@ -786,7 +786,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
   ViewHost& h = *ui_.views;
   const gfx::Art& art = *st_.art;
   if (!right) {
-    if (shell::mods_glue::pointer_click(x, y)) return;
+    if (shell::mods_glue::pointer_click(ui_.mods, x, y)) return;
     ui_.mouse_down = true;
     ui_.ctrl_down = platform::win32::key_held(SCAN_CTRL);
     if (click(s, ui_, art, markers, x, y) && st_.audio) st_.audio->click();
@@ -796,7 +796,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
   const auto [u, v] = ui::uiscale::to_logical(x, y);
   if (h.organiser_open()) {
     if (h.org_right_press(u, v)) return;
-    if (shell::mods_glue::pointer_right(x, y)) return;
+    if (shell::mods_glue::pointer_right(ui_.mods, x, y)) return;
   } else {
     const ViewKind view = current_view(ui_);
     if (view != ViewKind::plan && h.popup_right_click(u, v)) return;
@@ -806,7 +806,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
       newest_message(r / 24);
       return;
     }
-    if (shell::mods_glue::pointer_right(x, y)) return;
+    if (shell::mods_glue::pointer_right(ui_.mods, x, y)) return;
   }
   const PlanView& p = ui_.plan_view;
   const bool on_plan = current_view(ui_) == ViewKind::plan && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
@@ -948,6 +948,7 @@ void take_start_view(Ui& ui, const shell::StartView& view) {
 
 Ended run(Start start) {
   Ui ui;
+  ui.mods = start.mods;
   ui.views->set_small_portraits(start.small_portraits);
   const shell::StartView view = shell::start_view(start.args);
   take_start_view(ui, view);

@@ -28,6 +28,9 @@ struct Art;
 namespace platform::win32 {
 struct Window;
 }
+namespace game::shell::mods_glue {
+struct Glue;
+}
 
 namespace game::loop {
 
@@ -77,6 +80,8 @@ struct PlanLabel {
 // The views, windows and organiser are reached through `views`.
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
+  // The run's mod glue (app::run owns it); none runs without mods.
+  shell::mods_glue::Glue* mods = nullptr;
 
   // The loop's own.
   bool paused = false;
@@ -358,6 +363,8 @@ struct Start {
   // The sound output: none with "--mute", with sound off in the
   // preferences, or when it could not be opened.
   std::optional<audio::Audio> audio;
+  // The run's mod glue, handed to the interface state; none without mods.
+  shell::mods_glue::Glue* mods = nullptr;
 };
 
 // The perf run of "--perf SPEED[,SECONDS]": the requested speed and run

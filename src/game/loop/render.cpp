@@ -76,7 +76,7 @@ void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
     if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
     return;
   }
-  const auto [x, y] = shell::mods_glue::hud()->portrait_origin(f.width, f.height);
+  const auto [x, y] = shell::mods_glue::hud_portrait_origin(ui.mods, f.width, f.height);
   f.fill(x - 2, y - 2, 76, 80, 0x604020);
   h.hud_portrait_draw(f, art, s, *who, x, y);
   ui.hud_portrait = true;
@@ -86,7 +86,7 @@ void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
   ViewHost& h = *ui.views;
-  const bool hud = shell::mods_glue::hud_active();
+  const bool hud = shell::mods_glue::hud_active(ui.mods);
   if (ui.clock) {
     if (hud && !h.organiser_open()) {
       if (!ui.clock_docked) {
@@ -115,9 +115,9 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   const std::uint64_t now = views::street::now_ms();
   switch (view) {
     case ViewKind::street:
-      h.street_render(f, art, s);
+      h.street_render(f, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
       h.balloons_draw(f, art, now);
-      h.column_draw(f, art);
+      h.column_draw(f, art, shell::mods_glue::hud_active(ui.mods));
       break;
     case ViewKind::plan:
       h.plan_draw(f, art, s, ui.plan_view, ui.view_flags,
@@ -317,7 +317,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);
-  if (shell::mods_glue::hud_active()) bottom_bar(f, art, s, ui, mode);
+  if (shell::mods_glue::hud_active(ui.mods)) bottom_bar(f, art, s, ui, mode);
   else if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
   if (ui.clock) {
     clock::SessionGame game(s);
@@ -366,8 +366,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
   k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {
     if (ui.views->organiser_open()) ui.views->org_settle(s);
     render(f, art, s, ui, markers);
-    shell::mods_glue::init();
-    shell::mods_glue::draw(f, art, s, ui, pointer.first, pointer.second);
+    shell::mods_glue::draw(ui.mods, f, art, s, ui, pointer.first, pointer.second);
   };
   k.cursor = [&f, &art, &s, &ui](std::int32_t x, std::int32_t y) {
     ui::cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);

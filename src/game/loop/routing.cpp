@@ -106,7 +106,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   std::int32_t zone = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v);
   if (zone == 0) zone = 9;
   if (kind == ViewKind::street && zone == 9)
-    if (auto c = h.column_hit(u, v)) zone = *c;
+    if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) zone = *c;
   switch (kind) {
     case ViewKind::rooftop:
       return h.view_help(true, zone);
@@ -161,8 +161,8 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
     case ViewKind::street: {
       const StreetInfo st = h.street();
       if (st.jump_pending) return false;
-      if (st.armed && !h.column_hit(u, v)) h.street_flip_click(X, Y);
-      StreetClick c = h.street_map_click(s, art, X, Y, ui.ctrl_down, dbl, now);
+      if (st.armed && !h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) h.street_flip_click(X, Y);
+      StreetClick c = h.street_map_click(s, art, X, Y, ui.ctrl_down, dbl, now, shell::mods_glue::hud_active(ui.mods));
       ui.street_press = true;
       ui.street_press_x = X, ui.street_press_y = Y;
       street_click_done(s, ui, art, c, X, Y);
@@ -349,7 +349,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   }
   clock::SessionGame game(s);
   if (ui.clock) {
-    if (shell::mods_glue::hud_active() && ui.clock->hit(game, u, v) == 9) return true;
+    if (shell::mods_glue::hud_active(ui.mods) && ui.clock->hit(game, u, v) == 9) return true;
     if (ui.clock->press(game, u, v)) return true;
   }
   if (ui.help_mode && !ui.picking) {
@@ -591,7 +591,7 @@ bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
   if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
   if (window_at(s, ui, art, u, v)) return false;
   if (toolbar::hit(toolbar_layout(art, ui, ui.screen_w, ui.screen_h), ui::windrag::Borders::of(art).bottom, u, v) != 0) return false;
-  return !h.column_hit(u, v);
+  return !h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods));
 }
 
 void esc(session::Session& s, Ui& ui) {
@@ -757,7 +757,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
     }
     if (u < 0 || v < 0 || u >= fw || v >= fh) return finish(9);
     if (street_current(ui)) {
-      if (auto c = h.column_hit(u, v)) return finish(box_shape(*c));
+      if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) return finish(box_shape(*c));
       const StreetInfo st = h.street();
       if (st.order != 255 && st.order <= 3) return finish(21 + st.order);
       return finish(st.flip_mode ? 19 : 10);

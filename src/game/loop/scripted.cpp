@@ -627,7 +627,7 @@ void frame_step(Run& r) {
   r.ui.views->log_update(r.s, r.art, views::street::now_ms());
   const auto start = std::chrono::steady_clock::now();
   compose(r);
-  shell::mods_glue::draw(*r.frame, r.art, r.s, r.ui, p.first, p.second);
+  shell::mods_glue::draw(r.ui.mods, *r.frame, r.art, r.s, r.ui, p.first, p.second);
   if (shell::present(r.args, "--bench-frames")) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     r.print(base::cat("bench first frame: draw ", base::fixed(ms, 2), " ms"));
@@ -677,8 +677,8 @@ void mod_keys(shell::Args args, gfx::Frame&, std::span<const plan::Marker>, sess
   if (!list) return;
   // Each key's requests are carried out before the next key.
   for (std::uint32_t code : scripted::keys(*list)) {
-    shell::mods_glue::mod_keys(std::span<const std::uint32_t>(&code, 1));
-    shell::dispatch_mod_requests(s, ui, art, frame_w, frame_h, x, y);
+    shell::mods_glue::mod_keys(ui.mods, std::span<const std::uint32_t>(&code, 1));
+    shell::dispatch_mod_requests(ui.mods, s, ui, art, frame_w, frame_h, x, y);
   }
 }
 

@@ -215,12 +215,14 @@ class ViewHost {
                               std::int32_t ay, session::Session& s) = 0;
   // The point in frame pixels; the jump centres on it.
   virtual void street_flip_click(std::int32_t x, std::int32_t y) = 0;
+  // docked: the order column sits in the bottom HUD's bar, so the floating
+  // one neither answers a press nor draws.
   virtual StreetClick street_map_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y,
-                                       bool ctrl, bool dbl, std::uint64_t now) = 0;
+                                       bool ctrl, bool dbl, std::uint64_t now, bool docked) = 0;
   // What lies under a frame pixel, in the form of a plan press.
   virtual PlanPress street_pick(std::int32_t x, std::int32_t y) = 0;
   // The order column's button under a point in UI units.
-  virtual std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v) const = 0;
+  virtual std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v, bool docked) const = 0;
   virtual void street_centre_on(session::Session& s, std::int32_t x, std::int32_t y) = 0;
   virtual void street_to_plan(session::Session& s, PlanView& plan) = 0;
   virtual void street_centre_on_hq(session::Session& s) = 0;
@@ -229,7 +231,8 @@ class ViewHost {
   virtual void street_toggle_cut() = 0;
   virtual void street_toggle_opts() = 0;
   virtual void street_toggle_armed() = 0;
-  virtual void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
+  // sharp: the street-zoom mod asks for sharp scaling.
+  virtual void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s, bool sharp) = 0;
   // The last street frame's mark states, taken from the view.
   virtual std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() = 0;
   // Clears the picked objects and the chosen order, and the column's
@@ -261,7 +264,7 @@ class ViewHost {
   virtual bool take_order_sound() = 0;
   virtual void balloons_draw(gfx::Frame& f, const gfx::Art& art, std::uint64_t now) = 0;
   virtual void balloons_clear() = 0;
-  virtual void column_draw(gfx::Frame& f, const gfx::Art& art) = 0;
+  virtual void column_draw(gfx::Frame& f, const gfx::Art& art, bool docked) = 0;
   // One step of the view's glide; true once it stands on its target.
   virtual bool street_glide_step(session::Session& s) = 0;
   virtual void street_right_drag(bool right, std::int32_t x, std::int32_t y) = 0;

@@ -29,8 +29,6 @@ void reset_view_state(session::Session& s, Ui& ui) {
   h.balloons_clear();
 }
 
-bool hud_on() { return shell::mods_glue::hud_active(); }
-
 // The player gang's headquarters tile, if it has one.
 std::optional<Point> hq(session::Session& s) {
   if (s.world.gang_count() == 0) return std::nullopt;
@@ -156,7 +154,7 @@ std::expected<void, std::string> street_view(const formats::GameDir& dir, const 
   }
   h.street_place(4 * k, (t + 21) * k);
   std::int32_t zoom = static_cast<std::int32_t>(shell::edition::STREET_ZOOM.load());
-  if (auto stored = shell::mods_glue::stored_street_zoom()) zoom = static_cast<std::int32_t>(*stored);
+  if (auto stored = shell::mods_glue::stored_street_zoom(ui.mods)) zoom = static_cast<std::int32_t>(*stored);
   zoom = std::clamp(zoom, 1, 12);
   const StreetInfo st = h.street();
   if (zoom != h.street_zoom() || st.screen.w != pw || st.screen.h != ph)
@@ -340,7 +338,7 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
     ui.title_text = *c.describe;
     ui.title_seen.clear();
   }
-  const bool hud = hud_on();
+  const bool hud = shell::mods_glue::hud_active(ui.mods);
   bool pick = false;
   switch (c.kind) {
     case K::column:
@@ -412,7 +410,7 @@ void open_building(session::Session& s, Ui& ui) {
 
 void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui) {
   const std::int32_t k = ui::uiscale::runtime_scale();
-  for (const shell::mods_glue::Place& p : shell::mods_glue::floating_places(ui.screen_w * k, ui.screen_h * k))
+  for (const shell::mods_glue::Place& p : shell::mods_glue::floating_places(ui.mods, ui.screen_w * k, ui.screen_h * k))
     taken.push_back({p.x / k, p.y / k, (p.w + k - 1) / k, (p.h + k - 1) / k});
 }
 

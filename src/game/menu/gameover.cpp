@@ -9,9 +9,9 @@ namespace game::menu::gameover {
 namespace ui = formats::tables::ui_text;
 
 std::optional<GameOver> week_end(sim::world::World& world, bool over, std::uint8_t ending,
-                                 std::optional<std::size_t>& remembered) {
+                                 std::optional<std::size_t>& remembered, const shell::mods_glue::Glue* mods) {
   if (over && ending == 1 && world.tutorial != 0) return GameOver{std::nullopt, 1, 6};
-  if (auto rank = hof::week_end(world, over ? ending : 0)) remembered = rank;
+  if (auto rank = hof::week_end(world, over ? ending : 0, mods)) remembered = rank;
   if (!over || ending == 0) return std::nullopt;
   const std::uint8_t page = !remembered ? 0 : *remembered < 3 ? 2 : 3;
   return GameOver{remembered, ending, page};

@@ -12,6 +12,10 @@ namespace sim::world {
 struct World;
 }
 
+namespace game::shell::mods_glue {
+struct Glue;
+}
+
 namespace game::menu::gameover {
 
 struct GameOver {
@@ -31,9 +35,10 @@ struct FanEnding {
 };
 
 // Records the week in the hall of fame and, when the game is over, gives
-// its result; `remembered` is the player's position kept for the game.
+// its result; `remembered` is the player's position kept for the game,
+// `mods` the run's mod glue (the table's backups).
 std::optional<GameOver> week_end(sim::world::World& world, bool over, std::uint8_t ending,
-                                 std::optional<std::size_t>& remembered);
+                                 std::optional<std::size_t>& remembered, const shell::mods_glue::Glue* mods);
 // The stem of the ending's cut video.
 std::optional<std::string> ending_name(std::uint8_t ending);
 std::optional<FanEnding> fan_ending(std::uint8_t ending);

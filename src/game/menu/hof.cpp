@@ -169,13 +169,13 @@ bool Table::all_default() const {
   return true;
 }
 
-std::expected<void, std::string> Table::save() const {
+std::expected<void, std::string> Table::save(const shell::mods_glue::Glue* mods) const {
   const fs::path p = user_file();
   std::error_code ec;
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   if (ec) return std::unexpected(ec.message());
   const std::vector<std::uint8_t> b = bytes();
-  return session::save_out::write_atomic(p, b);
+  return session::save_out::write_atomic(p, b, mods);
 }
 
 void put_name(std::span<std::uint8_t> field, std::span<const std::uint8_t> src) {
@@ -261,10 +261,10 @@ std::int32_t ending_bonus(std::uint8_t ending) {
   }
 }
 
-std::optional<std::size_t> week_end(sim::world::World& world, std::uint8_t ending) {
+std::optional<std::size_t> week_end(sim::world::World& world, std::uint8_t ending, const shell::mods_glue::Glue* mods) {
   auto root = recording();
   if (!root) return std::nullopt;
-  return record_week(formats::GameDir::from_root(*root), world, ending);
+  return record_week(formats::GameDir::from_root(*root), world, ending, mods);
 }
 
 namespace {
@@ -340,7 +340,8 @@ std::optional<Figures> figures_of(sim::world::World& world, std::size_t slot, st
   return f;
 }
 
-std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::World& world, std::uint8_t ending) {
+std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::World& world, std::uint8_t ending,
+                                       const shell::mods_glue::Glue* mods) {
   std::optional<Table> table;
   bool unsaved_defaults = false;
   if (auto user = read_prefix(user_file(), FILE_SIZE)) {
@@ -365,7 +366,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
   for (std::size_t g = 0; g < gangs && g < world.gang_slots.size(); ++g) {
     if (world.computer_gangs[g] != 0) continue;
     if (unsaved_defaults) {
-      if (auto saved = table->save(); !saved) {
+      if (auto saved = table->save(mods); !saved) {
         report(saved.error());
         return std::nullopt;
       }
@@ -386,7 +387,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
     }
   }
   if (changed)
-    if (auto saved = table->save(); !saved) report(saved.error());
+    if (auto saved = table->save(mods); !saved) report(saved.error());
   return result;
 }
 

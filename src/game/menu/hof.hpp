@@ -22,6 +22,10 @@ namespace sim::world {
 struct World;
 }
 
+namespace game::shell::mods_glue {
+struct Glue;
+}
+
 namespace game::menu::hof {
 
 inline constexpr std::size_t ENTRY_SIZE = 104;
@@ -67,8 +71,9 @@ struct Table {
   // Eleven entries from "Data\DefaultHST.txt" (zero entries where it says
   // nothing).
   static Table defaults(const formats::GameDir& dir);
-  // Writes the player's file (its folder made when missing).
-  std::expected<void, std::string> save() const;
+  // Writes the player's file (its folder made when missing), with the
+  // backups the mods ask for through `mods` (none: no mod).
+  std::expected<void, std::string> save(const shell::mods_glue::Glue* mods) const;
   std::vector<std::uint8_t> bytes() const;
   bool all_default() const;
 };
@@ -112,9 +117,11 @@ std::optional<Figures> figures_of(sim::world::World& world, std::size_t slot, st
 
 // Records every human-led gang at the end of a game week (ending 0 while
 // the game goes on); the player's new rank when it entered the table.
-std::optional<std::size_t> week_end(sim::world::World& world, std::uint8_t ending);
+// `mods`: the run's mod glue, asked for backups when the table is written.
+std::optional<std::size_t> week_end(sim::world::World& world, std::uint8_t ending, const shell::mods_glue::Glue* mods);
 // The same on a given installation, whether recording is on or not.
-std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::World& world, std::uint8_t ending);
+std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::World& world, std::uint8_t ending,
+                                       const shell::mods_glue::Glue* mods);
 
 // The bonus an ending brings the player's own gang.
 std::int32_t ending_bonus(std::uint8_t ending);

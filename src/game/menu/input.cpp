@@ -349,7 +349,7 @@ std::optional<Launch> Menu::act(const Act& a) {
       return std::nullopt;
     case Act::HofYes: {
       hof::Table t = hof::Table::defaults(game_dir);
-      if (auto saved = t.save(); !saved) message = saved.error();
+      if (auto saved = t.save(mods); !saved) message = saved.error();
       hof = std::move(t);
       hof_mark.reset();
       open(page);

@@ -513,9 +513,10 @@ bool wants_intro(shell::Args args) {
 }
 
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
-                       sim::world::CrtStreams& streams) {
+                       sim::world::CrtStreams& streams, shell::mods_glue::Glue* mods) {
   if (auto png = after(args, "--menu-png")) {
     Menu m = build(dir, args);
+    m.mods = mods;
     const std::string script(after(args, "--menu-click").value_or(""));
     auto shot = snapshot(m, art, script, std::string(*png), streams);
     if (!shot) {
@@ -537,6 +538,7 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   }
   if (auto script = after(args, "--menu-click")) {
     Menu m = build(dir, args);
+    m.mods = mods;
     auto l = m.script(*script);
     if (!l) {
       err_line(base::cat("--menu-click: no launch (page ", page_name(m.page), ")"));
@@ -547,6 +549,7 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   for (std::string_view o : {"--save", "--new", "--png", "--save-out"})
     if (after(args, o)) return {};
   Menu m = build(dir, args);
+  m.mods = mods;
   m.videos = !shell::present(args, "--no-video");
   m.intro = wants_intro(args);
   const bool mute = shell::present(args, "--mute");
@@ -555,8 +558,9 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
 }
 
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
-                                 platform::win32::Window* window, sim::world::CrtStreams& streams) {
-  Outcome o = launch_outcome(dir, art, args, window, streams);
+                                 platform::win32::Window* window, sim::world::CrtStreams& streams,
+                                 shell::mods_glue::Glue* mods) {
+  Outcome o = launch_outcome(dir, art, args, window, streams, mods);
   if (o.exit) {
     std::fflush(stdout);
     std::fflush(stderr);

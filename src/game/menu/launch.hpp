@@ -19,6 +19,9 @@ namespace game::gfx {
 struct Art;
 struct Frame;
 }  // namespace game::gfx
+namespace game::shell::mods_glue {
+struct Glue;
+}
 namespace platform::win32 {
 struct Window;
 }
@@ -47,16 +50,18 @@ struct MenuResult {
 
 // The player's choice, or nothing when the command line starts a session
 // itself. "--menu-png" and a "--menu-click" without a launch end the
-// process. The menu's faces and music draw from `streams`.
+// process. The menu's faces and music draw from `streams`. `mods`: the
+// run's mod glue (none: no mod).
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
-                                 platform::win32::Window* window, sim::world::CrtStreams& streams);
+                                 platform::win32::Window* window, sim::world::CrtStreams& streams,
+                                 shell::mods_glue::Glue* mods);
 // What launch does: a result, or the status the process ends with.
 struct Outcome {
   std::optional<MenuResult> result;
   std::optional<int> exit;
 };
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
-                       sim::world::CrtStreams& streams);
+                       sim::world::CrtStreams& streams, shell::mods_glue::Glue* mods);
 
 // Whether the menu opens with the opening video: videos on, no
 // "--no-intro", no ending given with "--game-over".

@@ -253,6 +253,8 @@ struct Menu {
   std::string message;
   std::optional<std::string> save_text;
   formats::GameDir game_dir;
+  // The run's mod glue, asked for backups when the hall of fame is written.
+  shell::mods_glue::Glue* mods = nullptr;
   bool exit_fade = false;
   std::uint32_t exit_fade_steps = 0;
 

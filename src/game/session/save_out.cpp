@@ -147,11 +147,6 @@ std::optional<fs::path> installed_root() {
   return r.path;
 }
 
-std::vector<shell::mods_glue::Request> thread_requests() {
-  shell::mods_glue::init();
-  return shell::mods_glue::before_save();
-}
-
 std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g,
                                             const std::optional<fs::path>& game_root, Fs& fs) {
   if (g < 1 || g > MAX_GENERATIONS) return std::unexpected("backup generation count is out of range");
@@ -218,12 +213,10 @@ void set_installed_root(const fs::path& root) {
   if (!r.path) r.path = root;
 }
 
-std::expected<void, std::string> backup_existing(const fs::path& path) {
-  const auto requests = thread_requests();
+std::expected<void, std::string> backup_existing(const fs::path& path, const shell::mods_glue::Glue* mods) {
+  const auto requests = shell::mods_glue::before_save(mods);
   return backup_existing(path, requests, installed_root(), posix());
 }
-
-std::expected<void, std::string> backup_before_removal(const fs::path& path) { return backup_existing(path); }
 
 std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes,
                                               std::span<const shell::mods_glue::Request> requests,
@@ -263,8 +256,9 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
   return {};
 }
 
-std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  const auto requests = thread_requests();
+std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                              const shell::mods_glue::Glue* mods) {
+  const auto requests = shell::mods_glue::before_save(mods);
   return write_atomic(target, bytes, requests, installed_root(), posix());
 }
 
@@ -314,7 +308,7 @@ std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Sessio
 std::expected<void, std::string> write(session::Session& s, const fs::path& target) {
   auto bytes = file_bytes(s);
   if (!bytes) return std::unexpected(bytes.error());
-  return write_atomic(target, *bytes);
+  return write_atomic(target, *bytes, s.mods);
 }
 
 std::size_t min_payload(std::uint8_t tag) {

@@ -66,9 +66,9 @@ std::expected<void, std::string> backup_existing(const std::filesystem::path& pa
 // The installed game's folder the short forms below keep out of backups;
 // start-up sets it, the first value stays, and none is set before.
 void set_installed_root(const std::filesystem::path& root);
-// The same with the thread's mod layer and the installed game's folder.
-std::expected<void, std::string> backup_existing(const std::filesystem::path& path);
-std::expected<void, std::string> backup_before_removal(const std::filesystem::path& path);
+// The same with the backups the mods ask for through `mods` (none: no mod)
+// and the installed game's folder.
+std::expected<void, std::string> backup_existing(const std::filesystem::path& path, const shell::mods_glue::Glue* mods);
 
 // Writes "." + name + ".tolvane-part" (created fresh, not following a link),
 // flushes it, gives it the permission bits of the file it replaces, makes
@@ -81,7 +81,7 @@ std::expected<void, std::string> write_atomic(const std::filesystem::path& targe
                                               std::span<const shell::mods_glue::Request> requests,
                                               const std::optional<std::filesystem::path>& game_root, Fs& fs);
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
-                                              std::span<const std::uint8_t> bytes);
+                                              std::span<const std::uint8_t> bytes, const shell::mods_glue::Glue* mods);
 
 // The session as a saved game: its world written back in the chunk order it
 // was loaded in, with the additions' records; "write: " and the writer's

@@ -68,9 +68,10 @@ std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, b
 
 HallOfFame record_weeks_with(HallOfFame recorder) { return hall_of_fame().exchange(recorder); }
 
-std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) {
+std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending,
+                                        const shell::mods_glue::Glue* mods) {
   const HallOfFame r = hall_of_fame().load();
-  return r ? r(w, ending) : std::nullopt;
+  return r ? r(w, ending, mods) : std::nullopt;
 }
 
 std::expected<SaveName, std::string> SaveName::bare(std::string_view text) {
@@ -173,7 +174,7 @@ void Session::take_ending(std::optional<std::uint8_t> code) {
     phase = Over{1, 6};
     return;
   }
-  if (auto rank = hof_week_end(world, code.value_or(0))) last_hof_rank = rank;
+  if (auto rank = hof_week_end(world, code.value_or(0), mods)) last_hof_rank = rank;
   if (!code || *code == 0) return;
   if (last_hof_rank)
     phase = OverRanked{*last_hof_rank, *code, static_cast<std::uint8_t>(*last_hof_rank < 3 ? 2 : 3)};

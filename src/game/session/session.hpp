@@ -77,12 +77,15 @@ WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report);
 // The hall of fame's recording at the end of a game week (ending 0 while
 // the game goes on): the player's new rank when the player entered the
 // table. Sessions record through the recorder the program gives once a
-// game starts from the menu; none records nothing. Returns the recorder it
-// replaces.
-using HallOfFame = std::optional<std::size_t> (*)(sim::world::World& world, std::uint8_t ending);
+// game starts from the menu; none records nothing. `mods`: the run's mod
+// glue, asked for backups when the table is written. Returns the recorder
+// it replaces.
+using HallOfFame = std::optional<std::size_t> (*)(sim::world::World& world, std::uint8_t ending,
+                                                  const shell::mods_glue::Glue* mods);
 HallOfFame record_weeks_with(HallOfFame recorder);
 // One recording through the recorder given; none without one.
-std::optional<std::size_t> hof_week_end(sim::world::World& world, std::uint8_t ending);
+std::optional<std::size_t> hof_week_end(sim::world::World& world, std::uint8_t ending,
+                                        const shell::mods_glue::Glue* mods);
 
 // The newspaper of the week; `keep_milestones` leaves every gang's
 // milestone bits as they were.
@@ -154,6 +157,9 @@ struct Session {
   shell::overlay_bits::PlanSwitches plan_switches;
   // Looks on at the weekly turn and its steps; none: nobody does.
   sim::week::Watch* week_watch = nullptr;
+  // The run's mod glue, asked for backups before a save writes; none: no
+  // mod. Not saved; a replacing game keeps the running one's.
+  shell::mods_glue::Glue* mods = nullptr;
 
   // A saved game found by find_save: read, built into a world with the
   // installed game's tables and assets, and a tick state made for it.

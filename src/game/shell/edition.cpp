@@ -9,7 +9,6 @@
 #include "formats/settings.hpp"
 #include "game/shell/fixes.hpp"
 #include "game/shell/hires.hpp"
-#include "game/shell/mods_glue.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/display.hpp"
 
@@ -254,7 +253,6 @@ std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string
   fixes::init(args);
   edition::RUNNING_FAN.store(false);
   const bool fan = false;
-  mods_glue::init();
   clear_filter_offer();
   std::pair<bool, std::int32_t> zoom;
   if (headless) {

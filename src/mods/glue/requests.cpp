@@ -96,16 +96,14 @@ struct Carry {
 
 }  // namespace
 
-void carry_out(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+void carry_out(Layer& layer, session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
                std::int32_t frame_h, std::int32_t, std::int32_t) {
-  Layer* l = layer();
-  if (!l) return;
   const std::uint32_t zoom = edition::street_zoom_now();
-  l->street_zoom(static_cast<std::int32_t>(zoom), edition::street_zoom_name(zoom));
-  for (const Asked& a : l->take_requests()) {
+  layer.street_zoom(static_cast<std::int32_t>(zoom), edition::street_zoom_name(zoom));
+  for (const Asked& a : layer.take_requests()) {
     const Outcome o = std::visit(Carry{session, ui, art, frame_w, frame_h}, a.request);
-    if (!o.done) l->refused(a, o.why);
-    else if (!o.why.empty()) l->answer(a, o.why);
+    if (!o.done) layer.refused(a, o.why);
+    else if (!o.why.empty()) layer.answer(a, o.why);
   }
 }
 

@@ -66,7 +66,7 @@ struct Hud : ::testing::Test {
   game::gfx::Frame f{800, 600};
   test_support::ViewDouble* v = nullptr;
   PanelDouble panel;
-  game::shell::mods_glue::HudSwap swap{&panel};
+  game::shell::mods_glue::Glue glue{nullptr, &panel};
   ObjId gang = 0, own = 0, rival = 0, car = 0;
 
   Hud() {
@@ -88,6 +88,7 @@ struct Hud : ::testing::Test {
     s.world.game.city.height = 40;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
     v = test_support::install_views(ui);
+    ui.mods = &glue;
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
     game::ui::uiscale::set_scale(1);
   }

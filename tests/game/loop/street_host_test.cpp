@@ -57,7 +57,7 @@ TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
   alone->street_zoom_at(*art, st.zoom, info.screen.w, info.screen.h, info.screen.w / 2, info.screen.h / 2, *s);
   alone->street_set_origin(st.origin_x, st.origin_y);
   game::gfx::Frame g(800, 600);
-  alone->street_render(g, *art, *s);
+  alone->street_render(g, *art, *s, false);
   std::size_t differ = 0;
   for (std::int32_t y = info.screen.y; y < info.screen.y + info.screen.h; ++y)
     for (std::int32_t x = info.screen.x; x < info.screen.x + info.screen.w; ++x)
@@ -92,7 +92,7 @@ TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
   const auto area = host->street().screen;
   const std::int32_t cx = std::clamp(px, area.x, area.x + area.w - 30), cy = std::clamp(py, area.y, area.y + area.h - 140);
   std::pair<std::int32_t, std::int32_t> go{cx + 10, cy + 4 + 22 * 3 + 8};
-  ASSERT_EQ(host->column_hit(go.first, go.second), 416);
+  ASSERT_EQ(host->column_hit(go.first, go.second, false), 416);
   const auto [mx, my] = fine(s->world, man);
   const std::int32_t tx = (mx / 96 + 8) / 5 * 5 + 4, ty = my / 96;  // a street column to the east
   const std::int32_t a = tx * 96 + 48, b = ty * 96 + 48;

@@ -68,26 +68,26 @@ TEST(GameOver, PagesAndTheRememberedRank) {
   std::optional<std::size_t> kept;
   record(w, 2'000'000, 2'000'000, 2'000'000);  // 80: third place
   EXPECT_EQ(sim::week::game_end::hof_score(game::menu::hof::figures_of(w, 0, 0)->in), 80);
-  EXPECT_FALSE(game::menu::gameover::week_end(w, false, 0, kept));
+  EXPECT_FALSE(game::menu::gameover::week_end(w, false, 0, kept, nullptr));
   EXPECT_EQ(kept, 2u);
   record(w, 0, 0, 0);  // enters no more
-  auto over = game::menu::gameover::week_end(w, true, 8, kept);
+  auto over = game::menu::gameover::week_end(w, true, 8, kept, nullptr);
   EXPECT_EQ(over, (GameOver{2, 8, 2}));
 
   record(w, 2'000'000, 0, 0);  // 40 and the ending's 20: sixth place once its old entry is out
   kept.reset();
-  EXPECT_EQ(game::menu::gameover::week_end(w, true, 5, kept), (GameOver{5, 5, 3}));
+  EXPECT_EQ(game::menu::gameover::week_end(w, true, 5, kept, nullptr), (GameOver{5, 5, 3}));
   // Ending 0 leaves the game going.
-  EXPECT_FALSE(game::menu::gameover::week_end(w, true, 0, kept));
+  EXPECT_FALSE(game::menu::gameover::week_end(w, true, 0, kept, nullptr));
 }
 
 TEST(GameOver, PageZeroWithoutARankAndTheTutorialsEnding) {
   auto w = world_fx::world_of({});
   std::optional<std::size_t> kept;
   w.tutorial = 1;
-  EXPECT_EQ(game::menu::gameover::week_end(w, true, 1, kept), (GameOver{std::nullopt, 1, 6}));
+  EXPECT_EQ(game::menu::gameover::week_end(w, true, 1, kept, nullptr), (GameOver{std::nullopt, 1, 6}));
   w.tutorial = 0;
-  EXPECT_EQ(game::menu::gameover::week_end(w, true, 1, kept), (GameOver{std::nullopt, 1, 0}));
+  EXPECT_EQ(game::menu::gameover::week_end(w, true, 1, kept, nullptr), (GameOver{std::nullopt, 1, 0}));
 }
 
 }  // namespace

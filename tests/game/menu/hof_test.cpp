@@ -229,7 +229,7 @@ TEST(HallOfFame, FirstWeekSavesTheDefaultsAndSkipsTheFirstHumanGang) {
   EXPECT_TRUE(f->in.no_objective);
   EXPECT_FALSE(game::menu::hof::figures_of(w, 4, 0));  // no such slot
 
-  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // slot 0 skipped; the player's slot 2 enters
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0, nullptr), 0u);  // slot 0 skipped; the player's slot 2 enters
   auto t = Table::parse(file(r.user / "Saved Games/Hall Of Fame.dat"));
   ASSERT_TRUE(t);
   EXPECT_EQ(t->entries[0].first(), "G2");
@@ -243,7 +243,7 @@ TEST(HallOfFame, FirstWeekSavesTheDefaultsAndSkipsTheFirstHumanGang) {
   EXPECT_EQ(t->entries[0].key(), 902u);
   EXPECT_FALSE(entered(*t, "G0"));
 
-  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // both human gangs this time
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0, nullptr), 0u);  // both human gangs this time
   t = Table::parse(file(r.user / "Saved Games/Hall Of Fame.dat"));
   ASSERT_TRUE(t);
   EXPECT_TRUE(entered(*t, "G0"));
@@ -255,11 +255,11 @@ TEST(HallOfFame, TheEndingBonusIsThePlayersAlone) {
   Recording r;
   r.game_file(1144, 0);
   auto w = four_gangs();
-  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 2), 0u);
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 2, nullptr), 0u);
   EXPECT_EQ(game::menu::hof::figures_of(w, 0, 2)->in.bonus, 0);  // slot 0
   EXPECT_EQ(game::menu::hof::figures_of(w, 2, 2)->in.bonus, 20);
   EXPECT_EQ(game::menu::hof::figures_of(w, 2, 2)->in.ending_code, 2);
-  game::menu::hof::record_week(r.dir, w, 9);
+  game::menu::hof::record_week(r.dir, w, 9, nullptr);
   EXPECT_EQ(game::menu::hof::figures_of(w, 2, 9)->in.bonus, 0);
   EXPECT_EQ(game::menu::hof::ending_bonus(3), 10);
   EXPECT_EQ(game::menu::hof::ending_bonus(4), 1);
@@ -267,7 +267,7 @@ TEST(HallOfFame, TheEndingBonusIsThePlayersAlone) {
   EXPECT_EQ(game::menu::hof::ending_bonus(0), 0);
   // A table of 2000 bytes is written back as 1144.
   r.user_file(2000, 0);
-  game::menu::hof::record_week(r.dir, w, 0);
+  game::menu::hof::record_week(r.dir, w, 0, nullptr);
   EXPECT_EQ(file(r.user / "Saved Games/Hall Of Fame.dat").size(), 1144u);
 }
 
@@ -275,11 +275,11 @@ TEST(HallOfFame, ShortFilesAreNeverOverwritten) {
   Recording r;
   auto w = four_gangs();
   r.user_file(1143);
-  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0, nullptr));
   EXPECT_EQ(file(r.user / "Saved Games/Hall Of Fame.dat").size(), 1143u);
   fs::remove(r.user / "Saved Games/Hall Of Fame.dat");
   r.game_file(1000);
-  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0, nullptr));
   EXPECT_FALSE(fs::exists(r.user / "Saved Games/Hall Of Fame.dat"));
 }
 
@@ -288,7 +288,7 @@ TEST(HallOfFame, AFailedSaveIsReported) {
   auto w = four_gangs();
   fs::create_directories(r.user / "Saved Games/.Hall Of Fame.dat.tolvane-part/in-the-way");
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0, nullptr));
   const std::string err = testing::internal::GetCapturedStderr();
   // The folder is in the part file's place, and the message names it.
   EXPECT_EQ(err, "Hall of Fame: Saved Games/.Hall Of Fame.dat.tolvane-part: Is a directory\n");
@@ -298,7 +298,7 @@ TEST(HallOfFame, AFailedSaveIsReported) {
 TEST(HallOfFame, WeekEndIsOffUntilRecordingIsOn) {
   const game::menu::hof::ScopedRecording off(std::nullopt);
   auto w = four_gangs();
-  EXPECT_FALSE(game::menu::hof::week_end(w, 0));
+  EXPECT_FALSE(game::menu::hof::week_end(w, 0, nullptr));
   Folders f;
   game::menu::hof::enable_recording(f.dir);
   EXPECT_EQ(game::menu::hof::recording(), f.game.path());

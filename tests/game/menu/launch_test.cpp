@@ -17,7 +17,7 @@ using namespace platform::win32;
 mm::Outcome outcome(Args a) {
   static const game::gfx::Art art;
   sim::world::CrtStreams streams;
-  return mm::launch_outcome(menu_fx::install(), art, a, nullptr, streams);
+  return mm::launch_outcome(menu_fx::install(), art, a, nullptr, streams, nullptr);
 }
 
 TEST(MenuLaunch, MenuWordsPickALaunchWithoutShowingAnything) {

@@ -21,7 +21,7 @@ struct HofCalls {
   ~HofCalls() { game::session::record_weeks_with(before); }
   HofCalls(const HofCalls&) = delete;
   HofCalls& operator=(const HofCalls&) = delete;
-  static std::optional<std::size_t> record(sim::world::World&, std::uint8_t) {
+  static std::optional<std::size_t> record(sim::world::World&, std::uint8_t, const game::shell::mods_glue::Glue*) {
     ++calls;
     return rank;
   }

@@ -128,9 +128,13 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
 TEST(Session, TheHallOfFameRecordsThroughTheRecorderGiven) {
   World w;
   const HallOfFame before = record_weeks_with(nullptr);
-  EXPECT_EQ(hof_week_end(w, 4), std::nullopt);
-  record_weeks_with([](World&, std::uint8_t ending) -> std::optional<std::size_t> { return ending + 1u; });
-  EXPECT_EQ(hof_week_end(w, 4), 5u);
+  EXPECT_EQ(hof_week_end(w, 4, nullptr), std::nullopt);
+  record_weeks_with([](World&, std::uint8_t ending, const game::shell::mods_glue::Glue* mods) -> std::optional<std::size_t> {
+    return ending + (mods ? 2u : 1u);
+  });
+  EXPECT_EQ(hof_week_end(w, 4, nullptr), 5u);
+  const game::shell::mods_glue::Glue glue;
+  EXPECT_EQ(hof_week_end(w, 4, &glue), 6u);  // the glue is handed on
   EXPECT_NE(record_weeks_with(before), nullptr);
 }
 

@@ -306,7 +306,8 @@ TEST(WindowPictures, HudPortraitInProcess) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   InProcess p;
   PanelDouble panel;
-  game::shell::mods_glue::HudSwap swap{&panel};
+  game::shell::mods_glue::Glue glue{nullptr, &panel};
+  p.ui.mods = &glue;
   ASSERT_TRUE(p.ready());
   p.ui.plan_press = game::loop::PlanPress{1, 575, 0, 0, 0};
   p.draw();

@@ -45,7 +45,6 @@ struct ModsGlueSession : ::testing::Test {
   game::loop::Ui ui;
   test_support::ViewDouble* v = nullptr;
   LayerDouble layer;
-  glue::LayerSwap swap{&layer};
   ObjId gang = 0, own = 0, rival_gang = 0, rival = 0;
 
   ModsGlueSession() {
@@ -76,7 +75,7 @@ struct ModsGlueSession : ::testing::Test {
     ui.in_street = true;
   }
   void ask(glue::Request r) { layer.asked.push_back({"probe", std::move(r)}); }
-  void dispatch() { mods::glue::carry_out(s, ui, art, 800, 600, 0, 0); }
+  void dispatch() { mods::glue::carry_out(layer, s, ui, art, 800, 600, 0, 0); }
 };
 
 TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {

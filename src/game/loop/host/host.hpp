@@ -44,9 +44,9 @@ class Host final : public ViewHost {
                       session::Session&) override;
   void street_flip_click(std::int32_t, std::int32_t) override;
   StreetClick street_map_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool, bool,
-                               std::uint64_t) override;
+                               std::uint64_t, bool) override;
   PlanPress street_pick(std::int32_t, std::int32_t) override;
-  std::optional<std::int32_t> column_hit(std::int32_t, std::int32_t) const override;
+  std::optional<std::int32_t> column_hit(std::int32_t, std::int32_t, bool) const override;
   void street_centre_on(session::Session&, std::int32_t, std::int32_t) override;
   void street_to_plan(session::Session&, PlanView&) override;
   void street_centre_on_hq(session::Session&) override;
@@ -55,7 +55,7 @@ class Host final : public ViewHost {
   void street_toggle_cut() override;
   void street_toggle_opts() override;
   void street_toggle_armed() override;
-  void street_render(gfx::Frame&, const gfx::Art&, session::Session&) override;
+  void street_render(gfx::Frame&, const gfx::Art&, session::Session&, bool) override;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> street_take_marks() override;
   void orders_clear(session::Session&) override;
   std::optional<std::uint32_t> lt_key(session::Session&, const gfx::Art&, std::int32_t, std::uint64_t) override;
@@ -75,7 +75,7 @@ class Host final : public ViewHost {
   bool take_order_sound() override;
   void balloons_draw(gfx::Frame&, const gfx::Art&, std::uint64_t) override;
   void balloons_clear() override;
-  void column_draw(gfx::Frame&, const gfx::Art&) override;
+  void column_draw(gfx::Frame&, const gfx::Art&, bool) override;
   bool street_glide_step(session::Session&) override;
   void street_right_drag(bool, std::int32_t, std::int32_t) override;
   std::optional<popups::Place> street_ear() const override;

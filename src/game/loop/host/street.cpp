@@ -109,11 +109,11 @@ StreetClick to_loop(const vs::Click& c) {
 }  // namespace
 
 StreetClick Host::street_map_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool ctrl,
-                                   bool dbl, std::uint64_t now) {
+                                   bool dbl, std::uint64_t now, bool docked) {
   bind(s);
   if (!street_ || !orders_) return {};
   auto run = sim::tick::run::people_run(s.tick);
-  const vs::PressCtx ctx{*orders_, s.world, run, *street_, art};
+  const vs::PressCtx ctx{*orders_, s.world, run, *street_, art, docked};
   return to_loop(vs::map_click(ctx, x, y, ctrl, dbl, now));
 }
 
@@ -132,9 +132,9 @@ PlanPress Host::street_pick(std::int32_t x, std::int32_t y) {
   return PlanPress{};
 }
 
-std::optional<std::int32_t> Host::column_hit(std::int32_t u, std::int32_t v) const {
+std::optional<std::int32_t> Host::column_hit(std::int32_t u, std::int32_t v, bool docked) const {
   if (!orders_) return std::nullopt;
-  return orders_->column.hit(u * scale(), v * scale());
+  return orders_->column.hit(u * scale(), v * scale(), docked);
 }
 
 void Host::street_centre_on(session::Session& s, std::int32_t x, std::int32_t y) {
@@ -174,14 +174,14 @@ void Host::street_toggle_armed() {
   if (street_) street_->pointer_mode = !street_->pointer_mode;
 }
 
-void Host::street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+void Host::street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s, bool sharp) {
   bind(s);
   if (!street_) return;
   if (orders_ && orders_->column.w == 30 && art.window_icons.size() >= 5) {
     orders_->column.w = art.window_icons[4].width;
     orders_->column.h = art.window_icons[4].height;
   }
-  street_->render(f, art, s.world);
+  street_->render(f, art, s.world, sharp);
 }
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> Host::street_take_marks() {
@@ -257,10 +257,10 @@ void Host::balloons_clear() {
   if (orders_) orders_->balloons.clear();
 }
 
-void Host::column_draw(gfx::Frame& f, const gfx::Art& art) {
+void Host::column_draw(gfx::Frame& f, const gfx::Art& art, bool docked) {
   if (!orders_) return;
   orders_->column.refresh();
-  orders_->column.draw(f, art);
+  orders_->column.draw(f, art, docked);
 }
 
 bool Host::street_glide_step(session::Session&) { return !street_ || !street_->auto_step(); }

@@ -35,7 +35,7 @@ Autosaved autosave_in(session::Session& s, const Folders& at, session::save_out:
     return std::unexpected(saved.error());
   if (previous && *previous != target && own_save(*previous, n)) {
     const bool posix = &fs == &session::save_out::posix();
-    auto kept = posix ? session::save_out::backup_existing(*previous)
+    auto kept = posix ? session::save_out::backup_existing(*previous, s.mods)
                       : session::save_out::backup_existing(*previous, {}, std::nullopt, fs);
     if (kept)
       fs.remove(*previous);

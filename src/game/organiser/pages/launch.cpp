@@ -128,10 +128,12 @@ void take_over(session::Session& s, session::Session next) {
   const std::uint32_t saved = s.world.crt_word;
   sim::world::SharedBudgets budgets = std::move(s.world.order_budgets);
   sim::world::SharedCrtStreams streams = std::move(s.world.crt_streams);
+  shell::mods_glue::Glue* mods = s.mods;
   s = std::move(next);
   s.world.crt_word = saved;
   s.world.order_budgets = std::move(budgets);
   s.world.crt_streams = std::move(streams);
+  s.mods = mods;
 }
 
 void new_world(Organiser& o, session::Session& s) {

@@ -47,8 +47,8 @@ Made restart(const formats::GameDir& dir, const session::Session& running);
 // whether the slot's file exists.
 Made load_fallback(const formats::GameDir& dir, const session::Session& running, bool exists);
 // The running session `s` replaced by `next`: the main random stream's
-// saved state, the parked C run-time streams and the computer gangs'
-// budget list go on.
+// saved state, the parked C run-time streams, the computer gangs' budget
+// list and the mod glue go on.
 void take_over(session::Session& s, session::Session next);
 // The organiser rebuilt for the new session installed in `s`, keeping the
 // page, the options state, the boxes and the views' settings.

@@ -281,7 +281,7 @@ std::vector<SlotRow> slot_rows(const std::function<std::vector<fs::path>(std::si
 std::expected<void, std::string> save_to(session::Session& s, const fs::path& path) {
   auto bytes = session::save_out::file_bytes(s);
   if (!bytes) return std::unexpected(bytes.error());
-  return session::save_out::write_atomic(path, *bytes);
+  return session::save_out::write_atomic(path, *bytes, s.mods);
 }
 
 std::expected<void, std::string> save_to(session::Session& s, const fs::path& path, session::save_out::Fs& fs) {
@@ -322,7 +322,8 @@ std::expected<fs::path, std::string> save_slot_in(session::Session& s, std::size
   for (const fs::path& p : old) {
     if (p == target || !own_save(p, n)) continue;
     const bool posix = &fs == &session::save_out::posix();
-    auto kept = posix ? session::save_out::backup_existing(p) : session::save_out::backup_existing(p, {}, std::nullopt, fs);
+    auto kept = posix ? session::save_out::backup_existing(p, s.mods)
+                      : session::save_out::backup_existing(p, {}, std::nullopt, fs);
     if (!kept) {
       std::fprintf(stderr, "save: %s kept: %s\n", p.string().c_str(), kept.error().c_str());
       continue;

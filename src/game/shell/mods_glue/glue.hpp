@@ -1,9 +1,7 @@
 #pragma once
-// The game side of the mod layer, per UI thread. The game may not include
-// the mods, so the glue owns what passes between them: the snapshot, the
-// requests, the input and the Layer interface that the application installs
-// for the UI thread at start-up. Without a layer no mod takes input, wants
-// the wheel, draws or asks for anything.
+// The game side of the mod layer. The game may not include the mods, so the
+// glue owns what passes between them: the snapshot, the requests, the input
+// and the Layer interface that the application puts in its glue at start-up.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -100,35 +98,7 @@ class Layer {
                          std::int32_t frame_h, std::int32_t x, std::int32_t y) = 0;
 };
 
-// The thread's glue: its layer, if installed, and the last snapshot.
-struct Glue {
-  Layer* layer = nullptr;
-  Snapshot last;
-};
-
-// Creates this thread's glue once; later calls do nothing.
-void init();
-// This thread's glue, or nothing before init.
-const Glue* glue();
-Glue* glue_mut();
-
-// Puts a layer in place for this thread's glue until the guard ends (made
-// by init when missing).
-class LayerSwap {
- public:
-  explicit LayerSwap(Layer* layer);
-  ~LayerSwap();
-  LayerSwap(const LayerSwap&) = delete;
-  LayerSwap& operator=(const LayerSwap&) = delete;
-
- private:
-  Layer* old_;
-};
-// This thread's layer, or none.
-Layer* layer();
-
-// The mod layer's bottom HUD panel as the interface asks about it; without
-// one the panel is never active.
+// The mod layer's bottom HUD panel as the interface asks about it.
 class Hud {
  public:
   virtual ~Hud() = default;
@@ -138,53 +108,59 @@ class Hud {
   // Where the person portrait stands in the bottom bar of a frame.
   virtual std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t frame_w, std::int32_t frame_h) const = 0;
 };
-// This thread's panel: the one put in place, else the layer's "bottomhud".
-const Hud* hud();
-// Puts a panel in place for this thread until the guard ends.
-class HudSwap {
- public:
-  explicit HudSwap(const Hud* h);
-  ~HudSwap();
-  HudSwap(const HudSwap&) = delete;
-  HudSwap& operator=(const HudSwap&) = delete;
 
- private:
-  const Hud* old_;
+// The glue of a run: its layer, if any, a bottom HUD panel standing in for
+// the layer's "bottomhud" (tests), and the snapshot the mods saw last. The
+// program's is made by app::run and passed to whatever calls below; a null
+// glue, like one without a layer, runs without mods: no mod takes input,
+// wants the wheel, draws or asks for anything, and the panel is never active.
+struct Glue {
+  Glue() = default;
+  explicit Glue(Layer* l, const Hud* h = nullptr) : layer(l), hud(h) {}
+  Layer* layer = nullptr;
+  const Hud* hud = nullptr;
+  Snapshot last;
 };
 
-bool wants_wheel();
+bool wants_wheel(const Glue* g);
 // The bottom HUD panel is active.
-bool hud_active();
+bool hud_active(const Glue* g);
+// Where the bottom HUD puts the portrait in a frame; (0, 0) without a panel.
+std::pair<std::int32_t, std::int32_t> hud_portrait_origin(const Glue* g, std::int32_t frame_w, std::int32_t frame_h);
 // The requests of "savebackup" when that mod is active; else none.
-std::vector<Request> before_save();
+std::vector<Request> before_save(const Glue* g);
 // The zoom the street-zoom mod stored, if any.
-std::optional<std::uint32_t> stored_street_zoom();
+std::optional<std::uint32_t> stored_street_zoom(const Glue* g);
 // The street zoom panel's smoothing: absent while the panel is not active,
 // false when its setting is "sharp".
-std::optional<bool> street_zoom_smooth();
+std::optional<bool> street_zoom_smooth(const Glue* g);
+// The panel is active and set to "sharp".
+bool street_zoom_sharp(const Glue* g);
 
 // Where the active mods' boxes float over the views, in frame pixels; new
 // windows open clear of them. None without a layer.
-std::vector<Place> floating_places(std::int32_t frame_w, std::int32_t frame_h);
+std::vector<Place> floating_places(const Glue* g, std::int32_t frame_w, std::int32_t frame_h);
 
-// Input offered to the mods first; true when a mod took it.
-bool key(std::uint32_t key, bool control, bool repeat);
-bool pointer_click(std::int32_t x, std::int32_t y);
-bool pointer_right(std::int32_t x, std::int32_t y);
-bool pointer_release(std::int32_t x, std::int32_t y);
-bool middle_button(std::int32_t x, std::int32_t y, bool pressed);
-bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
-bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+// Input offered to the mods first, with the last snapshot; true when a mod
+// took it.
+bool key(Glue* g, std::uint32_t key, bool control, bool repeat);
+bool pointer_click(Glue* g, std::int32_t x, std::int32_t y);
+bool pointer_right(Glue* g, std::int32_t x, std::int32_t y);
+bool pointer_release(Glue* g, std::int32_t x, std::int32_t y);
+bool middle_button(Glue* g, std::int32_t x, std::int32_t y, bool pressed);
+bool pointer_move(Glue* g, std::int32_t x, std::int32_t y, bool left_held);
+bool wheel(Glue* g, std::int32_t x, std::int32_t y, std::int32_t delta);
 
 // The layer's carrying out of the mods' requests; nothing without a layer.
-void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
-                           std::int32_t frame_h, std::int32_t x, std::int32_t y);
+void dispatch_mod_requests(Glue* g, session::Session& session, loop::Ui& ui, const gfx::Art& art,
+                           std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y);
 
-// Draws the active mods' panels over the frame; the pointer in frame pixels.
-void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui, std::int32_t x,
-          std::int32_t y);
+// Draws the active mods' panels over the frame, keeping the snapshot they
+// were drawn from; the pointer in frame pixels.
+void draw(Glue* g, gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui,
+          std::int32_t x, std::int32_t y);
 // The same over a picture of the street view alone; the pointer, if any.
-void draw_over_street(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui,
-                      std::optional<std::pair<std::int32_t, std::int32_t>> pointer);
+void draw_over_street(Glue* g, gfx::Frame& frame, const gfx::Art& art, const session::Session& session,
+                      const loop::Ui& ui, std::optional<std::pair<std::int32_t, std::int32_t>> pointer);
 
 }  // namespace game::shell::mods_glue

@@ -4,10 +4,10 @@
 
 namespace game::shell::mods_glue {
 
-std::size_t mod_keys(std::span<const std::uint32_t> codes) {
+std::size_t mod_keys(Glue* g, std::span<const std::uint32_t> codes) {
   std::size_t taken = 0;
   for (std::uint32_t c : codes)
-    if (key(c & 0xFFFF, (c & KEY_CONTROL) != 0, false)) ++taken;
+    if (key(g, c & 0xFFFF, (c & KEY_CONTROL) != 0, false)) ++taken;
   return taken;
 }
 

@@ -77,7 +77,7 @@ Click map_click(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, bo
   Orders& o = c.orders;
   auto& w = c.world;
   Street& s = c.street;
-  if (auto b = o.column.hit(x, y)) return Click{Click::Order{press_column(o, w, c.run, *b)}};
+  if (auto b = o.column.hit(x, y, c.docked)) return Click{Click::Order{press_column(o, w, c.run, *b)}};
   const std::uint32_t g = player_gang_number(w).value_or(0xFF);
   const std::uint8_t m = o.column.mode;
 
@@ -223,7 +223,7 @@ Click map_click(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, bo
 }
 
 Click map_hold(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, std::uint64_t now) {
-  if (c.orders.press_used || c.orders.column.hit(x, y)) return Click{};
+  if (c.orders.press_used || c.orders.column.hit(x, y, c.docked)) return Click{};
   return map_click(c, x, y, ctrl, false, now);
 }
 

@@ -55,6 +55,8 @@ struct PressCtx {
   sim::people::PeopleRun& run;
   Street& street;
   const gfx::Art& art;
+  // The order column is docked in the bottom HUD's bar.
+  bool docked = false;
 };
 
 Click map_click(const PressCtx& c, std::int32_t x, std::int32_t y, bool ctrl, bool dbl, std::uint64_t now);

@@ -4,7 +4,6 @@
 
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
-#include "game/shell/mods_glue.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
@@ -127,8 +126,8 @@ std::optional<std::int32_t> row_at(std::int32_t x, std::int32_t y, std::int32_t 
 }
 }  // namespace
 
-std::optional<std::int32_t> Column::hit(std::int32_t px, std::int32_t py) const {
-  if (shell::mods_glue::hud_active() || !shown()) return std::nullopt;
+std::optional<std::int32_t> Column::hit(std::int32_t px, std::int32_t py, bool docked) const {
+  if (docked || !shown()) return std::nullopt;
   if (auto r = row_at(x, y, px, py)) return FIRST_BUTTON + *r;
   return std::nullopt;
 }
@@ -152,8 +151,8 @@ std::optional<std::array<std::int32_t, 3>> Column::docked_tooltip(std::int32_t p
   return std::array<std::int32_t, 3>{50 + i, ox + 22 * i, oy};
 }
 
-void Column::draw(gfx::Frame& f, const gfx::Art& art) const {
-  if (!shown() || shell::mods_glue::hud_active()) return;
+void Column::draw(gfx::Frame& f, const gfx::Art& art, bool docked) const {
+  if (!shown() || docked) return;
   const auto& icons = art.window_icons;
   if (icons.size() > 4) f.sprite(art.colours, icons[4], x, y);
   for (std::size_t i = 0; i < 5; ++i)

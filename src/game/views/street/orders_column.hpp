@@ -81,12 +81,14 @@ struct Column {
   }
   void refresh();
   void open_at(std::int32_t px, std::int32_t py, std::int32_t ax, std::int32_t ay, std::int32_t aw, std::int32_t ah);
-  std::optional<std::int32_t> hit(std::int32_t px, std::int32_t py) const;
+  // Docked in the bottom HUD's bar, the floating column takes no press and
+  // is not drawn.
+  std::optional<std::int32_t> hit(std::int32_t px, std::int32_t py, bool docked) const;
   // (tooltip, anchor x, anchor y)
   std::optional<std::array<std::int32_t, 3>> tooltip(std::int32_t px, std::int32_t py) const;
   std::optional<std::array<std::int32_t, 3>> docked_tooltip(std::int32_t px, std::int32_t py, std::int32_t fw,
                                                            std::int32_t fh) const;
-  void draw(gfx::Frame& f, const gfx::Art& art) const;
+  void draw(gfx::Frame& f, const gfx::Art& art, bool docked) const;
   void draw_docked(gfx::Frame& f, const gfx::Art& art) const;
 };
 

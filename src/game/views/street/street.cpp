@@ -10,7 +10,6 @@
 #include "base/pool.hpp"
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
-#include "game/shell/mods_glue.hpp"
 #include "game/views/street/env.hpp"
 #include "game/views/street/zoom.hpp"
 #include "sim/week/access.hpp"
@@ -141,10 +140,8 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-void Street::render(gfx::Frame& f, const gfx::Art& shared, const sim::world::World& w) {
-  shell::mods_glue::init();
-  const std::optional<bool> smooth = shell::mods_glue::street_zoom_smooth();
-  if (canvas.zoom) canvas.zoom->plain = smooth && !*smooth && zoom >= 5 && zoom % 4 != 0;
+void Street::render(gfx::Frame& f, const gfx::Art& shared, const sim::world::World& w, bool sharp) {
+  if (canvas.zoom) canvas.zoom->plain = sharp && zoom >= 5 && zoom % 4 != 0;
   const StreetOpts opts = opts_for(w, view, true);
   update_offsets();
   const bool timing = QZ_STREET_TIMING.on();

@@ -95,8 +95,9 @@ class Street {
   static Street with_art(StreetArt art, const sim::world::World& w, std::int32_t width, std::int32_t height);
   void new_world(const sim::world::World& w);
 
-  // One frame into the window frame at the area's place.
-  void render(gfx::Frame& f, const gfx::Art& shared, const sim::world::World& w);
+  // One frame into the window frame at the area's place; sharp: a zoom in
+  // past 1:1 that is not a whole multiple is scaled without smoothing.
+  void render(gfx::Frame& f, const gfx::Art& shared, const sim::world::World& w, bool sharp = false);
   StreetOpts opts_for(const sim::world::World& w, const StreetView& v, bool extended) const;
   // The last frame's mark states, taken (the canvas keeps none); the loop
   // stores them into their objects outside drawing.

@@ -56,8 +56,9 @@ TEST_F(Autosaving, TwoSlotsTakeTurns) {
 // generation; the same week's file is replaced without one.
 TEST_F(Autosaving, TheSlotsOlderFileIsBackedUpTheSameWeeksIsNot) {
   OneBackup layer;
-  const glue::LayerSwap swap{&layer};
+  glue::Glue mods{&layer};
   Session s = running();
+  s.mods = &mods;
   for (std::uint32_t week : {4u, 5u, 6u}) ASSERT_TRUE(end_week(s, week));
   EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
   ASSERT_TRUE(end_week(s, 6));

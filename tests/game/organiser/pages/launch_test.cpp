@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
+#include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"
 #include "sim/week/access.hpp"
 
@@ -119,10 +120,13 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
 }
 
 // A loaded game takes the running one's place; the main stream's saved
-// state, the parked streams and the computer gangs' budget list go on with it.
-TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
+// state, the parked streams, the computer gangs' budget list and the mod
+// glue go on with it.
+TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamTheBudgetsAndTheModGlue) {
   Session s = running();
   s.world.crt_word = 777;
+  game::shell::mods_glue::Glue mods;
+  s.mods = &mods;
   const sim::world::SharedBudgets budgets = s.world.order_budgets;
   budgets->add({15, 40, 32, 200, 160, 1500}, 13);
   const sim::world::SharedCrtStreams streams = s.world.crt_streams;
@@ -133,6 +137,7 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   ASSERT_TRUE(loaded) << loaded.error();
   EXPECT_NE(loaded->world.order_budgets, budgets);
   EXPECT_NE(loaded->world.crt_streams, streams);
+  EXPECT_EQ(loaded->mods, nullptr);
   const std::uint32_t week = loaded->world.week + 7;
   loaded->world.week = week;
   loaded->world.crt_word = 1;
@@ -143,6 +148,7 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamAndTheBudgets) {
   EXPECT_EQ(s.world.order_budgets->find({15, 40, 32, 200, 160, 1500}), 13);
   EXPECT_EQ(s.world.crt_streams, streams);
   EXPECT_EQ(s.world.crt_streams->main, 4321u);
+  EXPECT_EQ(s.mods, &mods);
 }
 
 TEST_F(Loading, TheTutorialStartsAgainFromItsFile) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
-#include "game/shell/mods_glue.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/order_flags.hpp"
@@ -58,7 +57,7 @@ TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
   EXPECT_EQ(o.column.w, 30);
   EXPECT_EQ(o.column.h, 140);
   EXPECT_EQ(o.column.mode, NO_MODE);
-  EXPECT_FALSE(o.column.hit(10, 10));
+  EXPECT_FALSE(o.column.hit(10, 10, false));
   o.column.open_at(100, 50, 0, 0, 640, 480);
   EXPECT_EQ(o.column.x, 100);
   struct Case {
@@ -68,7 +67,7 @@ TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
   for (const Case k : {Case{104, 54, 413}, {126, 54, 413}, {127, 54, std::nullopt}, {103, 54, std::nullopt},
                        {110, 53, std::nullopt}, {110, 75, 413}, {110, 76, 414}, {110, 185, 418},
                        {110, 186, std::nullopt}})
-    EXPECT_EQ(o.column.hit(k.x, k.y), k.button) << k.x << "," << k.y;
+    EXPECT_EQ(o.column.hit(k.x, k.y, false), k.button) << k.x << "," << k.y;
   EXPECT_EQ(o.column.tooltip(110, 80), (std::array<std::int32_t, 3>{51, 134, 76}));
   // Near the area's end the column moves in; left of it, to its start.
   o.column.open_at(630, 470, 0, 0, 640, 480);
@@ -79,16 +78,10 @@ TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
   EXPECT_EQ(o.column.y, 22);
 }
 
-struct ActiveHud final : game::shell::mods_glue::Hud {
-  bool active() const override { return true; }
-  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
-};
-
 TEST_F(Column_, TheBottomHudTakesTheColumnsPlace) {
   o.column.open_at(100, 50, 0, 0, 640, 480);
-  ActiveHud hud;
-  game::shell::mods_glue::HudSwap on(&hud);
-  EXPECT_FALSE(o.column.hit(110, 60));
+  EXPECT_EQ(o.column.hit(110, 60, false), 413);
+  EXPECT_FALSE(o.column.hit(110, 60, true));  // docked in the bottom HUD's bar
   EXPECT_TRUE(o.column.tooltip(110, 60));
   const auto [ox, oy] = docked_origin(800, 600);
   EXPECT_EQ(ox, 474);
