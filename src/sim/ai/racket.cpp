@@ -121,7 +121,6 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
   const std::uint32_t slot = g.gang_index;
   const ObjId own = ctx.gang_object();
   const auto links = w.tile_links.link_map();
-  const auto map = w.place_map_shared();
   const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
   const auto link_at = [&](const map::tile_virtuals::SavedCell& c) {
     const auto it = links->find({static_cast<std::uint32_t>(c.block), static_cast<std::uint8_t>(c.cell)});
@@ -161,16 +160,21 @@ std::int32_t racket_upkeep_world(handlers::WorldHandlers& ctx, goal_tree::GoalNo
       default: return std::uint8_t{15};
     }
   };
-  gang_ai_recruit::Streets streets(*map);
-  const SpotFn spot = [&](world::Pos& p, std::int32_t r, core::rng::GameRng& rng) {
-    (void)places_near::pos_random_near(
-        rng, streets, [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
-        p, r);
-  };
   RacketOut out;
-  core::rng::GameRng rng = w.rng;
-  racket_upkeep(out, g.grid_b, cw, ch, g.personality[0], g.personality[6], facts, controller, rng, spot);
-  w.rng = rng;
+  {
+    // Let go before the blocks below are written: a snapshot still held
+    // then would make the next request copy the whole map.
+    const auto map = w.place_map_shared();
+    gang_ai_recruit::Streets streets(*map);
+    const SpotFn spot = [&](world::Pos& p, std::int32_t r, core::rng::GameRng& rng) {
+      (void)places_near::pos_random_near(
+          rng, streets, [&](std::int32_t x, std::int32_t y) { return places_near::world_anchor(w, *map, x, y); },
+          p, r);
+    };
+    core::rng::GameRng rng = w.rng;
+    racket_upkeep(out, g.grid_b, cw, ch, g.personality[0], g.personality[6], facts, controller, rng, spot);
+    w.rng = rng;
+  }
   for (const auto& [x, y] : out.content) {
     const auto c = map::tile_virtuals::saved_cell(w, x, y);
     if (!c) continue;

@@ -48,15 +48,17 @@ WeekMap::WeekMap(world::map::MapLoan loan, std::vector<world::map::Flags2c> chec
 std::size_t WeekMap::record_marks(world::World& w) const {
   const world::map::Map& m = *loan_;
   const std::size_t row = static_cast<std::size_t>(std::max(0, m.width)) * 5;
-  // Each written tile once, with the flags it held at its first write.
-  std::vector<std::pair<std::uint32_t, world::map::Flags2c>> firsts(
-      m.writes.tiles.begin() + static_cast<std::ptrdiff_t>(from_), m.writes.tiles.end());
-  std::stable_sort(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each written tile once, in tile order, with its first write (the flags it held then).
+  const auto& writes = m.writes.tiles;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> firsts;  // (tile, write)
+  firsts.reserve(writes.size() - from_);
+  for (std::size_t k = from_; k < writes.size(); ++k) firsts.emplace_back(writes[k].first, static_cast<std::uint32_t>(k));
+  std::sort(firsts.begin(), firsts.end());
   firsts.erase(std::unique(firsts.begin(), firsts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                firsts.end());
   const std::size_t start = w.vehicle_places.size();
-  for (const auto& [i, old] : firsts) {
-    const world::map::Flags2c now = m.tiles[i].flags2c;
+  for (const auto& [i, k] : firsts) {
+    const world::map::Flags2c old = writes[k].second, now = m.tiles[i].flags2c;
     if (old == now || row == 0) continue;
     w.vehicle_places.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
                                                static_cast<std::int16_t>(i / row)});
