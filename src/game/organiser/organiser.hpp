@@ -217,7 +217,7 @@ struct Organiser {
   // The map panels of the pages and the maps page.
   maps::LtMap lt_map;
 
-  // The pages' painters and handlers.
+  // The pages' painters.
   PageCalls calls = PageCalls::standard();
   // The installation's art and records.
   Installed installed = Installed::standard();

@@ -1,6 +1,6 @@
 #pragma once
-// The organiser's calls into its pages' painters and handlers, which are
-// built with their pages; tests hand a recording table.
+// The organiser's calls into its pages' painters, which are built with
+// their pages; tests hand a recording table.
 #include <array>
 #include <cstddef>
 #include <cstdint>
