@@ -108,7 +108,7 @@ void BM_OptionsPage200Files(benchmark::State& state) {
     }
   }
   test_support::ScopedCwd cwd(user);
-  if (pg::slot_files(1).size() < 20) return state.SkipWithError("the saves folders are not the options page's");
+  if (pg::slot_files(pg::Saves::standard().folders(), 1).size() < 20) return state.SkipWithError("the saves folders are not the options page's");
   whole_frame(state, game::organiser::Page::Options);
 }
 

@@ -14,7 +14,11 @@
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/page_types.hpp"
+#include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/roster.hpp"
+#include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/people/hoods.hpp"
@@ -113,7 +117,7 @@ bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {
   if (o.page == Page::Lieutenants && b.kind == K::Person) {
     const auto p = static_cast<std::uint32_t>(b.a);
     const people::PayEditor& e = *o.people.pay;
-    const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+    const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
     const bool p_lt = is_lieutenant(s, p);
     if (e.hood) return p_lt && p != lt;
     if (lt && e.person == *lt) return !p_lt || p != *lt;
@@ -134,7 +138,7 @@ bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {
 }
 
 void Organiser::close_pay(session::Session& s) {
-  if (people.pay) calls.pay_close(*this, s);
+  if (people.pay) people::pay_close(*this, s);
   people.pay.reset();
   money.acc_pay = money.law_pay = false;
 }
@@ -144,8 +148,8 @@ void Organiser::open_pay(session::Session& s, std::uint32_t p, bool hood) {
 }
 
 std::size_t Organiser::slot_ix(session::Session& s) {
-  const std::optional<std::uint32_t> lt = calls.card_lt(*this, s);
-  return lt ? std::min<std::size_t>(calls.slot_of(s, *lt), 7) : 0;
+  const std::optional<std::uint32_t> lt = people::card_lt(*this, s.world);
+  return lt ? std::min<std::size_t>(people::slot_of(s.world, *lt), 7) : 0;
 }
 
 void Organiser::close_panels(session::Session& s, std::uint8_t slot) {
@@ -306,12 +310,12 @@ void nav_to(Organiser& o, session::Session& s, std::uint8_t n) {
 
 void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   const bool p_lt = is_lieutenant(s, p);
-  if (p_lt) o.calls.team_commit(o, s);
+  if (p_lt) people::team_commit(o, s);
   if (o.page == Page::Recruit && is_candidate(s, p)) {
     o.people.chosen = p;
     return;
   }
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   std::vector<std::uint32_t> rows;
   if (lt) rows = people::squad_rows(s.world, *lt);
   const auto at = std::find(rows.begin(), rows.end(), p);
@@ -319,7 +323,7 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   if (!(o.page == Page::Recruit && in_squad)) o.people.chosen = p;
   if (p_lt) {
     const bool lt_page = o.page == Page::Lieutenants;
-    if (lt_page) o.close_panels(s, lt ? o.calls.slot_of(s, *lt) : 0);
+    if (lt_page) o.close_panels(s, lt ? people::slot_of(s.world, *lt) : 0);
     o.people.shown = p;
     o.people.pool = false;
     o.people.card_lt = p;
@@ -332,14 +336,14 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
     }
     if (lt != p && lt_page && (o.money.orders_view || o.orders.card_open)) {
       if (orders::new_order_open(o))
-        orders::order_prefer(o, o.calls.shown_hood(o, s, lt));
+        orders::order_prefer(o, people::shown_hood(o, s.world, lt));
       else
         orders::view_open(o, s, p, o.orders.ord.view_at);
     }
     return;
   }
   if (!in_squad) return;
-  const std::uint8_t slot = lt ? o.calls.slot_of(s, *lt) : 0;
+  const std::uint8_t slot = lt ? people::slot_of(s.world, *lt) : 0;
   o.people.tabs[std::min<std::size_t>(slot, 7)].row = static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(at - rows.begin(), 8));
   if (orders::new_order_open(o))
     orders::order_prefer(o, p);
@@ -363,16 +367,16 @@ OrgOutcome act_btn(Organiser& o, session::Session& s, Act a, std::int32_t x, std
     } else if (who && is_lieutenant(s, *who)) {
       at = {1, false, 60, 185, 47, 174};
     }
-    o.calls.ask_sack_kill(o, s, a, who, at, width);
+    people::ask_sack_kill(o, s, a, who, at, width);
     return OrgOutcome::stay();
   }
   if (in_card) {
     if (auto who = orders::card_target(o.people.act_rows, x, y)) {
-      o.calls.act_person(o, s, a, *who);
+      people::act_on(o, s, a, *who);
       return OrgOutcome::stay();
     }
   }
-  o.calls.act(o, s, a);
+  people::act(o, s, a);
   return OrgOutcome::stay();
 }
 
@@ -388,7 +392,7 @@ void pay_btn(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, st
       if (o.people.pay) o.people.pay->wage = i32(std::clamp<std::int64_t>(o.people.pay->wage + b.a, 0, 999));
       return;
     case K::LtPay: {
-      const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+      const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
       if (o.people.pay) {
         const bool reopen = lt && (o.people.pay->hood || o.people.pay->person != *lt);
         o.close_pay(s);
@@ -411,7 +415,7 @@ void pay_btn(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, st
     }
     case K::LtDemote: {
       o.close_pay(s);
-      if (const auto lt = o.calls.card_lt(o, s)) o.calls.act_person(o, s, Act{Act::Kind::Demote, 0}, *lt);
+      if (const auto lt = people::card_lt(o, s.world)) people::act_on(o, s, Act{Act::Kind::Demote, 0}, *lt);
       return;
     }
     default:

@@ -18,6 +18,7 @@
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
@@ -201,13 +202,13 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
-  const std::optional<Id> lt = oa ? o.calls.card_lt(o, s) : std::nullopt;
+  const std::optional<Id> lt = oa ? people::card_lt(o, s.world) : std::nullopt;
   if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) {
     card_view(o, f, art, s, *lt);
   } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.installed.records().lt_tabs() : nullptr) {
     tab_view(o, f, art, s, *oa, *tabs);
   } else {
-    text_view(o, f, art, s, oa != nullptr, oa ? lt : o.calls.card_lt(o, s));
+    text_view(o, f, art, s, oa != nullptr, oa ? lt : people::card_lt(o, s.world));
   }
   compose::shared_end(o, f, art, s);
 }

@@ -12,9 +12,10 @@
 #include "game/organiser/draw.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/gangs_page.hpp"
+#include "game/organiser/people/informers.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources_page.hpp"
-#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -213,7 +214,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<Snitch> offer = o.calls.snitch(o, s);
+  const std::optional<Snitch> offer = people::snitch(o, s.world, compose::player_slot(s.world));
   if (offer && offer->price != 0) informer(o, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 
@@ -241,7 +242,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
   // The lieutenant whose card stands on the left.
   const std::vector<Id> lts = compose::lieutenants(w);
   people::lt_sync(o, w);
-  std::optional<Id> lt = o.calls.card_lt(o, s);
+  std::optional<Id> lt = people::card_lt(o, s.world);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<PageCalls::LeftRest> rest;
   if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) rest = o.calls.lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);

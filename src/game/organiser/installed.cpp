@@ -3,6 +3,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 
 namespace game::organiser {
 
@@ -10,6 +11,7 @@ Installed Installed::standard() {
   Installed i;
   i.org_art = [](const Organiser& o) { return org_art::get(o.scaled); };
   i.records = []() -> org_rec::Holders& { return org_rec::holders(); };
+  i.res_zones = people::zones;
   return i;
 }
 

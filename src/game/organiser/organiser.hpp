@@ -20,6 +20,7 @@
 #include "game/organiser/money/state.hpp"
 #include "game/organiser/orders/state.hpp"
 #include "game/organiser/page_calls.hpp"
+#include "game/organiser/pages/saves.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/organiser/people/state.hpp"
 #include "game/organiser/reports/state.hpp"
@@ -216,10 +217,12 @@ struct Organiser {
   // The map panels of the pages and the maps page.
   maps::LtMap lt_map;
 
-  // The pages' painters and handlers.
+  // The pages' painters.
   PageCalls calls = PageCalls::standard();
   // The installation's art and records.
   Installed installed = Installed::standard();
+  // The save folders and the file operations the saves go through.
+  pages::Saves saves = pages::Saves::standard();
 
   // A fresh record on the lieutenants page; `open` the same on the
   // newspaper page, as the week-end box opens it.

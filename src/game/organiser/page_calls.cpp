@@ -160,35 +160,9 @@ void add_painters(PageCalls& c) {
 }  // namespace
 
 PageCalls PageCalls::standard() {
-  using Sess = session::Session;
   PageCalls c;
-  c.trim_save_name = &pages::trim_save_name;
-  c.save_slot = [](Sess& s, std::size_t i, std::string_view name) { return pages::save_slot(s, i, name); };
-  c.slot_files = &pages::slot_files;
   frame_calls(c);
   add_painters(c);
-
-  // Button actions, held buttons and drops.
-  c.pay_close = people::pay_close;
-  c.card_lt = [](Organiser& o, Sess& s) { return people::card_lt(o, s.world); };
-  c.slot_of = [](const Sess& s, std::uint32_t p) { return people::slot_of(s.world, p); };
-  c.act = people::act;
-  c.act_person = people::act_on;
-  c.ask_sack_kill = people::ask_sack_kill;
-  c.res_act = people::res_act;
-  c.gangs_shown = [](Organiser& o, Sess& s) { return people::gangs_shown(o, s.world); };
-  c.snitch = [](Organiser& o, Sess& s) { return people::snitch(o, s.world, compose::player_slot(s.world)); };
-  c.team_commit = people::team_commit;
-  c.shown_hood = [](Organiser& o, Sess& s, std::optional<std::uint32_t> lt) {
-    return people::shown_hood(o, s.world, lt);
-  };
-  c.hire_ask = [](Organiser&, Sess& s, std::uint8_t kind, std::uint32_t p) {
-    return people::hire_ask(s.world, p, kind);
-  };
-  c.promote_hood_ask = people::promote_hood_ask;
-  c.res_do = people::res_do;
-  c.recheck = [](Organiser& o, Sess& s, std::uint32_t lt) { return people::recheck(o, s.world, lt); };
-  c.res_zones = people::zones;
   return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The organiser's calls into its pages' painters and handlers, which are
-// built with their pages; tests hand a recording table.
+// The organiser's calls into its pages' painters, which are built with
+// their pages; tests hand a recording table.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,11 +73,6 @@ struct PickAsk {
 
 struct PageCalls {
   using Sess = session::Session;
-  // The newspaper, graphs and options pages.
-  std::function<std::string(std::string_view)> trim_save_name;
-  std::function<std::expected<std::filesystem::path, std::string>(Sess&, std::size_t, std::string_view)> save_slot;
-  std::function<std::vector<std::filesystem::path>(std::size_t)> slot_files;
-
   // ---- what the frame's drawing asks of the pages ----
   using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
   // The newspaper, graphs and options pages.
@@ -149,28 +144,6 @@ struct PageCalls {
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_label_draw;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
-
-  // ---- button actions, held buttons and drops ----
-  // The people pages.
-  std::function<void(Organiser&, Sess&)> pay_close;
-  std::function<std::optional<std::uint32_t>(Organiser&, Sess&)> card_lt;
-  std::function<std::uint8_t(const Sess&, std::uint32_t)> slot_of;
-  std::function<OrgOutcome(Organiser&, Sess&, Act)> act;
-  std::function<OrgOutcome(Organiser&, Sess&, Act, std::uint32_t)> act_person;
-  std::function<void(Organiser&, Sess&, Act, std::optional<std::uint32_t>, const confirm::Placement&, std::int32_t)>
-      ask_sack_kill;
-  std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> res_act;
-  std::function<std::vector<std::uint32_t>(Organiser&, Sess&)> gangs_shown;
-  std::function<std::optional<Snitch>(Organiser&, Sess&)> snitch;
-  std::function<void(Organiser&, Sess&)> team_commit;
-  std::function<std::optional<std::uint32_t>(Organiser&, Sess&, std::optional<std::uint32_t>)> shown_hood;
-  std::function<std::optional<std::string>(Organiser&, Sess&, std::uint8_t, std::uint32_t)> hire_ask;
-  std::function<void(Organiser&, Sess&, std::uint32_t)> promote_hood_ask;
-  std::function<void(Organiser&, Sess&, std::uint8_t, std::size_t)> res_do;
-  // A lieutenant's plans checked again after his equipment changed.
-  std::function<bool(Organiser&, Sess&, std::uint32_t)> recheck;
-  // The resources drag pictures' zone bounds A, B, C; none without them.
-  std::function<std::optional<std::array<std::int32_t, 3>>()> res_zones;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

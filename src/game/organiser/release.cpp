@@ -9,6 +9,9 @@
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
+#include "game/organiser/people/roster.hpp"
+#include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world.hpp"
@@ -142,7 +145,7 @@ Organiser::Holding Organiser::hold(session::Session& s, std::int32_t x, std::int
 void Organiser::drop(session::Session& s, std::int32_t x) {
   res_drag.started = false;
   if (page != Page::Resources || !people.holder) return;
-  const std::optional<std::array<std::int32_t, 3>> zones = calls.res_zones();
+  const std::optional<std::array<std::int32_t, 3>> zones = installed.res_zones();
   if (!zones) return;
   const auto [a, b, c] = *zones;
   const bool weapons = people::weapons_shown(*this, s.world);
@@ -159,7 +162,7 @@ void Organiser::drop(session::Session& s, std::int32_t x) {
     if (code >= 7 && code <= 12 && weapons) from(people.market ? 3 : 1, 7);
     else if (code >= 25 && code <= 27 && !weapons) from(people.market ? 7 : 5, 25);
   }
-  if (op) calls.res_do(*this, s, op->first, op->second);
+  if (op) people::res_do(*this, s, op->first, op->second);
 }
 
 void Organiser::hire(session::Session& s, std::uint32_t person, std::uint8_t kind, std::optional<std::uint32_t> team) {
@@ -167,7 +170,7 @@ void Organiser::hire(session::Session& s, std::uint32_t person, std::uint8_t kin
   people.chosen = person;
   people.rec_pay = false;
   const Act act{Act::Kind::Hire, hire_value(kind, team)};
-  if (auto q = calls.hire_ask(*this, s, kind, person)) {
+  if (auto q = people::hire_ask(s.world, person, kind)) {
     confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::PersonAct);
     ask.action = static_cast<std::int32_t>(act.kind);
     ask.flag = kind;
@@ -176,7 +179,7 @@ void Organiser::hire(session::Session& s, std::uint32_t person, std::uint8_t kin
     open_box(ask, std::move(*q), 258, 206, 4);
     return;
   }
-  calls.act(*this, s, act);
+  people::act(*this, s, act);
 }
 
 void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y) {
@@ -189,14 +192,14 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
     to = To::Group;
   } else if (std::any_of(tab_zones.begin(), tab_zones.end(), [&](const DropZone& z) { return inside(z, sx, sy); })) {
     to = To::Tab;
-  } else if (const auto zones = calls.res_zones()) {
+  } else if (const auto zones = installed.res_zones()) {
     const std::int32_t px = sx - origin.first;
     if ((*zones)[0] < px && px < (*zones)[1]) to = To::Left;
     else if (px > (*zones)[2]) to = To::Right;
   }
   if (to == To::None) return;
   const std::size_t n = lieutenant_count(s);
-  const std::optional<std::uint32_t> lt = calls.card_lt(*this, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(*this, s.world);
   auto full = [&] { return lt && people::squad_rows(s.world, *lt).size() > 8; };
   const std::uint8_t cls = static_cast<std::uint8_t>(s.world.obj(d.person).cls);
   const bool staff = cls == 20 || cls == 21;
@@ -223,7 +226,7 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
         if (n > 7) return;
         close_pay(s);
         people.chosen = d.person;
-        calls.promote_hood_ask(*this, s, d.person);
+        people::promote_hood_ask(*this, s, d.person);
         people.chosen.reset();
       };
       if (to == To::Tab || (to == To::Left && n == 0)) {
@@ -231,7 +234,7 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
       } else if (to == To::Left && !full()) {
         close_pay(s);
         people.chosen = d.person;
-        if (lt) calls.act(*this, s, Act{Act::Kind::Give, *lt});
+        if (lt) people::act(*this, s, Act{Act::Kind::Give, *lt});
         people.chosen.reset();
       }
       return;
@@ -247,7 +250,7 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
       const bool was = before && is_candidate(s, *before);
       close_pay(s);
       people.chosen = d.person;
-      calls.act(*this, s, act);
+      people::act(*this, s, act);
       if (page == Page::Recruit) {
         if (was && is_candidate(s, *before)) people.chosen = before;
         else people.chosen.reset();
@@ -307,15 +310,15 @@ OrgOutcome Organiser::release(session::Session& s, std::int32_t x, std::int32_t 
   if (h.kind == K::PromoteHood || h.kind == K::Send) {
     close_pay(s);
     if (h.kind == K::PromoteHood) {
-      if (people.chosen) calls.promote_hood_ask(*this, s, *people.chosen);
+      if (people.chosen) people::promote_hood_ask(*this, s, *people.chosen);
     } else {
-      calls.act(*this, s, Act{Act::Kind::Give, h.a});
+      people::act(*this, s, Act{Act::Kind::Give, h.a});
     }
     return OrgOutcome::stay();
   }
   if (h.kind == K::Act && h.act_of().kind == Act::Kind::Hire && hire_kind(h.b) <= 2) {
     const std::uint32_t who = people.chosen.value_or(0);
-    if (auto q = calls.hire_ask(*this, s, hire_kind(h.b), who)) {
+    if (auto q = people::hire_ask(s.world, who, hire_kind(h.b))) {
       people.rec_pay = false;
       confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::PersonAct);
       ask.action = static_cast<std::int32_t>(Act::Kind::Hire);

@@ -9,6 +9,7 @@
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
+#include "game/organiser/pages/options.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 
@@ -100,7 +101,7 @@ OrgOutcome turn_and_options(Organiser& o, session::Session& s) {
       opt.panel = pages::OptPanel::Save;
       opt.chosen_slot.reset();
       opt.edit.reset();
-      auto saved = o.calls.save_slot(s, work.slot, o.calls.trim_save_name(name));
+      auto saved = pages::save_slot(s, work.slot, pages::trim_save_name(name), o.saves.folders(), *o.saves.fs);
       if (saved) {
         o.status = base::cat("Saved ", saved->string());
       } else {
@@ -112,7 +113,7 @@ OrgOutcome turn_and_options(Organiser& o, session::Session& s) {
     }
     case Work::Load: {
       if (!dir) break;
-      const std::vector<std::filesystem::path> files = o.calls.slot_files(work.slot + 1);
+      const std::vector<std::filesystem::path> files = pages::slot_files(o.saves.folders(), work.slot + 1);
       std::expected<session::Session, std::string> loaded =
           files.empty() ? std::unexpected(std::string("no file in the slot")) : pages::load_slot(*dir, s, files.front());
       opt.panel = pages::OptPanel::Load;

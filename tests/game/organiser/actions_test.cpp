@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
+#include "formats/save/objects/person_people.hpp"
 #include "formats/save/report.hpp"
 #include "formats/tables/exe_guard.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/known.hpp"
+#include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/resources.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::organiser {
@@ -25,18 +33,16 @@ using Class = sim::world::object::Class;
 using accountant::AccBtn;
 using lawyer::LawBtn;
 using ltmap::MapBtn;
-using Calls = std::vector<std::string>;
+using Place = sim::gangs::actions::SquadPlace;
 
-// Two gangs, the player's with a lieutenant and his hood, a candidate, an
-// accountant and a lawyer; the page calls write what they are asked.
+// Two gangs, the player's with two lieutenants, the first with a hood, a
+// candidate, an accountant and a lawyer.
 struct Actions : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  Calls calls;
   std::uint32_t gang = 0, lt = 0, lt2 = 0, hood = 0, cand = 0, acc = 0, law = 0;
-  std::optional<std::uint32_t> card;  // the card's lieutenant
-  std::optional<std::string> question;
-  std::optional<std::array<std::int32_t, 3>> zones;
+  std::optional<std::array<std::int32_t, 3>> zones;  // the resources page's drop zones
+  std::vector<std::uint32_t> shown;                  // the gangs page's shown people
 
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
@@ -47,51 +53,41 @@ struct Actions : ::testing::Test {
     cand = plan_fx::member(s.world, Class::Hood, gang, "any", 1, 1);
     acc = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
     law = plan_fx::member(s.world, Class::Lawyer, gang, "t1b", 1, 1);
-    card = lt;
-    record();
+    ready();
   }
 
-  void note(std::string c) { calls.push_back(std::move(c)); }
   static std::string n(std::int64_t v) { return std::to_string(v); }
+  Place place(std::uint32_t p) const { return sim::gangs::actions::squad_of(s.world, gang, p); }
+  bool is_lieutenant(std::uint32_t p) const {
+    const std::vector<std::uint32_t> l = people::lieutenants(s.world);
+    return std::ranges::find(l, p) != l.end();
+  }
+  std::int32_t wage(std::uint32_t p) const { return sim::people::hoods::wage_state(s.world, p)->wage_paid; }
+  // The people the player's gang knows of, as the gangs page shows them.
+  void known_to_the_player(std::initializer_list<std::uint32_t> who) {
+    for (const std::uint32_t p : who)
+      s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags |= 1u << 8;
+    shown = people::gangs_shown(o, s.world);
+  }
+  // Where each of the gang's people stands, and the lieutenants.
+  std::vector<std::string> places() const {
+    std::vector<std::string> out;
+    for (const std::uint32_t p : {lt, lt2, hood, cand, acc, law}) {
+      const Place at = place(p);
+      out.push_back(n(static_cast<int>(at.kind)) + " " + n(at.lieutenant));
+    }
+    for (const std::uint32_t p : people::lieutenants(s.world)) out.push_back("lt " + n(p));
+    return out;
+  }
+  // No person action ran: no status line and no box.
+  bool quiet() const { return o.status.empty() && o.boxes.empty(); }
+  // The team-name editor open on `who` with `text` typed.
+  void type_team_name(std::uint32_t who, std::string text) {
+    o.people.team_editor.emplace(people::TeamEdit::load(s.world, who)).text = std::move(text);
+  }
 
-  void record() {
-    using Sess = session::Session;
-    PageCalls& c = o.calls;
-    auto plain = [this](std::string name) { return [this, name](auto&&...) { note(name); }; };
-    c.pay_close = [this](Organiser& g, Sess&) {
-      note("pay_close " + n(g.people.pay->wage));
-      g.people.pay.reset();
-    };
-    c.card_lt = [this](Organiser&, Sess&) { return card; };
-    c.slot_of = [this](const Sess&, std::uint32_t p) { return static_cast<std::uint8_t>(p == lt2 ? 1 : 0); };
-    c.act = [this](Organiser&, Sess&, Act a) {
-      note("act " + n(static_cast<int>(a.kind)) + " " + n(a.value));
-      return OrgOutcome::stay();
-    };
-    c.act_person = [this](Organiser&, Sess&, Act a, std::uint32_t p) {
-      note("act_on " + n(static_cast<int>(a.kind)) + " " + n(p));
-      return OrgOutcome::stay();
-    };
-    c.ask_sack_kill = [this](Organiser&, Sess&, Act a, std::optional<std::uint32_t> p, const confirm::Placement& at,
-                             std::int32_t w) {
-      note("ask " + n(static_cast<int>(a.kind)) + " " + (p ? n(*p) : "-") + " " + n(at.x800) + "," + n(at.y800) + " " +
-           n(at.x640) + "," + n(at.y640) + " " + n(w));
-    };
-    c.res_act = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("res_act " + n(a) + " " + n(b)); };
-    c.gangs_shown = [this](Organiser&, Sess&) { return std::vector<std::uint32_t>{cand, hood}; };
-    c.snitch = [this](Organiser&, Sess&) -> std::optional<Snitch> {
-      note("snitch");
-      return std::nullopt;
-    };
-    c.team_commit = plain("team_commit");
-    c.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) { return std::optional<std::uint32_t>(); };
-    c.hire_ask = [this](Organiser&, Sess&, std::uint8_t k, std::uint32_t p) {
-      note("hire_ask " + n(k) + " " + n(p));
-      return question;
-    };
-    c.promote_hood_ask = [this](Organiser&, Sess&, std::uint32_t p) { note("promote_hood_ask " + n(p)); };
-    c.res_do = [this](Organiser&, Sess&, std::uint8_t k, std::size_t i) { note("res_do " + n(k) + " " + n(i)); };
-    c.res_zones = [this] { return zones; };
+  void ready() {
+    o.installed.res_zones = [this] { return zones; };
     // The clipboard's rows: one in the squealers' list, none on the payroll.
     auto raw = std::make_shared<orders::Raw>(orders::RAW_LISTS);
     (*raw)[orders::subs_of(0, 6, false)[3]] = {sim::orders::order_issue::Block{1, 1}};
@@ -155,45 +151,45 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     Btn b;
     std::function<void(Actions&)> prep;
     std::function<bool(const Actions&)> done;
-    Calls want;
     Out out = Out::Stay;
+    bool acts = false;  // a person action: the others move no one and ask nothing
   } cases[] = {
-      {"street", Page::Lieutenants, Btn::of(K::HitStreets), {}, [](auto& t) { return t.o.end_turn == 4; }, {}},
-      {"help", Page::Lieutenants, Btn::of(K::Help), {}, {}, {}, Out::HelpMode},
+      {"street", Page::Lieutenants, Btn::of(K::HitStreets), {}, [](auto& t) { return t.o.end_turn == 4; }},
+      {"help", Page::Lieutenants, Btn::of(K::Help), {}, {}, Out::HelpMode},
       {"pool group", Page::Lieutenants, Btn::of(K::Group, 0), [](auto& t) { t.o.people.scroll = 5; },
-       [](auto& t) { return t.o.people.pool && !t.o.people.shown && t.o.people.scroll == 0; }, {}},
+       [](auto& t) { return t.o.people.pool && !t.o.people.shown && t.o.people.scroll == 0; }},
       {"scroll never below 0", Page::Lieutenants, Btn::of(K::Scroll, -3), [](auto& t) { t.o.people.scroll = 2; },
-       [](auto& t) { return t.o.people.scroll == 0; }, {}},
+       [](auto& t) { return t.o.people.scroll == 0; }},
       {"skills mode on: the skills panel", Page::Lieutenants, Btn::of(K::SkillsMode), {},
-       [](auto& t) { return t.o.people.skills == 1 && t.o.people.tabs[0].panel1; }, {}},
+       [](auto& t) { return t.o.people.skills == 1 && t.o.people.tabs[0].panel1; }},
       {"skills mode off: the squad", Page::Lieutenants, Btn::of(K::SkillsMode), [](auto& t) { t.o.people.skills = 1; },
-       [](auto& t) { return t.o.people.skills == 0 && t.o.people.tabs[0].panel2; }, {}},
+       [](auto& t) { return t.o.people.skills == 0 && t.o.people.tabs[0].panel2; }},
       {"skills: a marked row shows the squad", Page::Lieutenants, Btn::of(K::Skills, 1),
        [](auto& t) { t.o.people.tabs[0].marks[0] = true; },
-       [](auto& t) { return !t.o.people.tabs[0].marks[0] && t.o.people.tabs[0].panel2; }, {}},
+       [](auto& t) { return !t.o.people.tabs[0].marks[0] && t.o.people.tabs[0].panel2; }},
       {"skills: the second panel gives way to the skills", Page::Lieutenants, Btn::of(K::Skills),
        [](auto& t) { t.o.people.tabs[0].panel2 = true; },
        [](auto& t) {
          const people::TabView& v = t.o.people.tabs[0];
          return !v.panel2 && v.panel1 && t.o.people.skills == 1;
-       },
-       {}},
+       }},
       {"holder drops a market pick", Page::Resources, Btn::holder(7),
        [](auto& t) {
          t.o.market_pick = 2;
          t.o.people.market_side = true;
          t.o.status = "x";
        },
-       [](auto& t) { return t.o.people.holder == 7u && !t.o.market_pick && t.o.status.empty(); }, {}},
+       [](auto& t) { return t.o.people.holder == 7u && !t.o.market_pick && t.o.status.empty(); }},
       {"market", Page::Resources, Btn::of(K::Market, 1), [](auto& t) { t.o.market_pick = 1; },
-       [](auto& t) { return t.o.people.market && !t.o.market_pick; }, {}},
-      {"res", Page::Resources, Btn::sub(K::Res, ResKind::Pic, 233), {}, {}, {"res_act 8 233"}},
+       [](auto& t) { return t.o.people.market && !t.o.market_pick; }},
+      {"res: the holder's trade", Page::Resources, Btn::sub(K::Res, ResKind::WeaponIn, 4),
+       [](auto& t) { t.o.people.holder = t.lt; }, [](auto& t) { return t.o.status == "Pistol: NoneLeft"; }},
       {"page button", Page::News, Btn::pg({pages::PgBtn::Kind::Section, 1}), {},
-       [](auto& t) { return t.o.pages.news && t.o.pages.news->section_view && t.o.pages.news->section == 1; }, {}},
+       [](auto& t) { return t.o.pages.news && t.o.pages.news->section_view && t.o.pages.news->section == 1; }},
       {"order button and its value", Page::Lieutenants, Btn::sub(K::Ord, orders::OrdBtn::Men, 3),
-       [](auto& t) { t.o.orders.ord.men = 2; }, [](auto& t) { return t.o.orders.ord.men == 5; }, {}},
+       [](auto& t) { t.o.orders.ord.men = 2; }, [](auto& t) { return t.o.orders.ord.men == 5; }},
       {"order pick: without the clipboard's records, a pick on the map", Page::Lieutenants,
-       Btn::sub(K::Ord, orders::OrdBtn::Pick), [](auto& t) { t.o.orders.ord.kind = 5; }, {}, {}, Out::Pick},
+       Btn::sub(K::Ord, orders::OrdBtn::Pick), [](auto& t) { t.o.orders.ord.kind = 5; }, {}, Out::Pick},
       {"order pick on a business order's card opens its panel afresh", Page::Lieutenants,
        Btn::sub(K::Ord, orders::OrdBtn::Pick),
        [](auto& t) {
@@ -201,21 +197,23 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
          c.order_class = 2;
          c.biz->panel.typed = "Jo";
        },
-       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.typed.empty(); }, {}},
+       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.typed.empty(); }},
       {"reports", Page::Lieutenants, Btn::sub(K::Rep, reports::RepBtn::Tab, 2),
        [](auto& t) { t.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}}; },  // a prisoner
-       [](auto& t) { return t.o.reports.ui.tab_open && t.o.reports.ui.tab == 2 && t.o.reports.ui.card; }, {}},
+       [](auto& t) { return t.o.reports.ui.tab_open && t.o.reports.ui.tab == 2 && t.o.reports.ui.card; }},
       {"clipboard button and its value", Page::Lieutenants, Btn::sub(K::Clip, clipboard::ClipBtn::Sub, 4), {},
-       [](auto& t) { return t.o.orders.clip.sub == 4; }, {}},
+       [](auto& t) { return t.o.orders.clip.sub == 4; }},
       {"business card: its payload's low byte", Page::Lieutenants, Btn::sub(K::Biz, bizcard::BizBtn::Tab, 0x102),
        [](auto& t) { open_biz_card(t.o); },
-       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.tab == 2; }, {}},
-      {"lieutenant tab: his card, the team name kept first", Page::Lieutenants, Btn::team_lt(lt2), {},
-       [](auto& t) { return t.o.people.card_lt == t.lt2; }, {"team_commit"}},
+       [](auto& t) { return t.o.orders.ord.job_card->biz->panel.tab == 2; }},
+      {"lieutenant tab: his card, the team name kept first", Page::Lieutenants, Btn::team_lt(lt2),
+       [](auto& t) { t.type_team_name(t.lt, "Bravo"); },
+       [](auto& t) { return t.o.people.card_lt == t.lt2 && people::stored(t.s.world, t.lt) == "Bravo"; }},
       {"swap", Page::Lieutenants, Btn::of(K::Swap), [](auto& t) { t.o.people.swap_target = 3; },
-       [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }, {}},
-      {"swap to", Page::Lieutenants, Btn::of(K::SwapTo, 3), {}, [](auto& t) { return t.o.people.swap_target == 3u; }, {}},
-      {"move hood", Page::Lieutenants, Btn::of(K::MoveHood, 9), {}, {}, {"act 4 9"}},
+       [](auto& t) { return t.o.people.swap && !t.o.people.swap_target; }},
+      {"swap to", Page::Lieutenants, Btn::of(K::SwapTo, 3), {}, [](auto& t) { return t.o.people.swap_target == 3u; }},
+      {"move hood", Page::Lieutenants, Btn::of(K::MoveHood, lt2), [](auto& t) { t.o.people.chosen = t.hood; },
+       [](auto& t) { return t.place(t.hood) == Place{Place::Kind::Team, t.lt2}; }, Out::Stay, true},
       {"recruit category", Page::Recruit, Btn::of(K::RecCat, 2),
        [](auto& t) {
          t.o.people.rec_scroll = 8;
@@ -226,91 +224,104 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) {
          auto& p = t.o.people;
          return p.rec_cat == 2 && p.rec_scroll == 0 && !p.chosen && !p.rec_preview && !p.rec_pay;
-       },
-       {}},
+       }},
       {"gangs tab", Page::Gangs, Btn::of(K::GangTab, 1),
        [](auto& t) {
          t.o.people.gangs_scroll = 3;
          t.o.people.informer = 0;
        },
-       [](auto& t) { return t.o.people.gangs_tab == 1 && t.o.people.gangs_scroll == 0 && !t.o.people.informer; }, {}},
+       [](auto& t) { return t.o.people.gangs_tab == 1 && t.o.people.gangs_scroll == 0 && !t.o.people.informer; }},
       {"gangs tab again", Page::Gangs, Btn::of(K::GangTab, 1),
        [](auto& t) {
          t.o.people.gangs_tab = 1;
          t.o.people.gangs_scroll = 3;
        },
-       [](auto& t) { return t.o.people.gangs_scroll == 3; }, {}},
+       [](auto& t) { return t.o.people.gangs_scroll == 3; }},
       {"gangs map hidden chooses the first shown", Page::Gangs, Btn::of(K::GangsMap),
        [](auto& t) {
          t.o.people.gangs_map = t.o.people.gangs_plan = true;
          t.o.people.chosen = 99;
+         t.known_to_the_player({t.cand, t.hood});
        },
-       [](auto& t) { return !t.o.people.gangs_map && !t.o.people.gangs_plan && t.o.people.chosen == t.cand; }, {}},
+       [](auto& t) {
+         return !t.o.people.gangs_map && !t.o.people.gangs_plan && !t.shown.empty() &&
+                t.o.people.chosen == t.shown.front();
+       }},
       {"gangs map hidden keeps a shown choice", Page::Gangs, Btn::of(K::GangsMap),
        [](auto& t) {
          t.o.people.gangs_map = true;
-         t.o.people.chosen = t.hood;
+         const std::uint32_t second = plan_fx::member(t.s.world, Class::Hood, t.lt, "hoods_a", 1, 1);
+         t.known_to_the_player({t.cand, t.hood, second});
+         if (!t.shown.empty()) t.o.people.chosen = t.shown.back();
        },
-       [](auto& t) { return t.o.people.chosen == t.hood; }, {}},
+       [](auto& t) { return t.shown.size() > 1 && t.o.people.chosen == t.shown.back(); }},
       {"skill filter on the gangs page", Page::Gangs, Btn::of(K::GangSkill, 3),
        [](auto& t) { t.o.people.gangs_scroll = 4; },
-       [](auto& t) { return t.o.people.skill_filter[0] == 3 && t.o.people.gangs_scroll == 0; }, {}},
+       [](auto& t) { return t.o.people.skill_filter[0] == 3 && t.o.people.gangs_scroll == 0; }},
       {"skill filter elsewhere", Page::Lieutenants, Btn::of(K::GangSkill, 3),
        [](auto& t) { t.o.people.member_scroll = 4; },
-       [](auto& t) { return t.o.people.skill_filter[1] == 3 && t.o.people.member_scroll == 0; }, {}},
+       [](auto& t) { return t.o.people.skill_filter[1] == 3 && t.o.people.member_scroll == 0; }},
       {"gangs scroll", Page::Gangs, Btn::of(K::GangScroll, -1), [](auto& t) { t.o.people.gangs_scroll = 4; },
-       [](auto& t) { return t.o.people.gangs_scroll == 3; }, {}},
-      {"informer", Page::Gangs, Btn::of(K::Informer, 2), {}, [](auto& t) { return t.o.people.informer == 2; }, {}},
-      {"tick", Page::Gangs, Btn::of(K::Tick, 8), {}, [](auto& t) { return t.o.people.ticks[8]; }, {}},
+       [](auto& t) { return t.o.people.gangs_scroll == 3; }},
+      {"informer", Page::Gangs, Btn::of(K::Informer, 2), {}, [](auto& t) { return t.o.people.informer == 2; }},
+      {"tick", Page::Gangs, Btn::of(K::Tick, 8), {}, [](auto& t) { return t.o.people.ticks[8]; }},
       {"no offer closes the informer", Page::Gangs, Btn::of(K::SnitchAccept), [](auto& t) { t.o.people.informer = 1; },
-       [](auto& t) { return !t.o.people.informer && t.o.status.empty(); }, {"snitch"}},
+       [](auto& t) { return !t.o.people.informer && t.o.status.empty(); }},
       {"reject", Page::Gangs, Btn::of(K::SnitchReject), [](auto& t) { t.o.people.informer = 1; },
-       [](auto& t) { return !t.o.people.informer; }, {}},
-      {"recruit pay view", Page::Recruit, Btn::of(K::RecPay), {}, [](auto& t) { return t.o.people.rec_pay; }, {}},
+       [](auto& t) { return !t.o.people.informer; }},
+      {"recruit pay view", Page::Recruit, Btn::of(K::RecPay), {}, [](auto& t) { return t.o.people.rec_pay; }},
       {"mode: the resources page in its mode, back to this page", Page::Lieutenants, Btn::of(K::Mode, 2), {},
        [](auto& t) {
          const auto& p = t.o.people;
          return t.o.page == Page::Resources && p.res_mode == 2 && p.res_return == Page::Lieutenants;
+       }},
+      {"hire turns the pay view off", Page::Recruit, Btn::act({Act::Kind::Hire, hire_value(1, lt)}),
+       [](auto& t) {
+         t.o.people.rec_pay = true;
+         t.o.people.chosen = t.cand;
        },
-       {}},
-      {"hire turns the pay view off", Page::Recruit, Btn::act({Act::Kind::Hire, 1}),
-       [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return !t.o.people.rec_pay; }, {"act 7 1"}},
+       [](auto& t) { return !t.o.people.rec_pay && t.place(t.cand) == Place{Place::Kind::Team, t.lt}; },
+       Out::Stay, true},
       {"tax evasion keeps it", Page::Recruit, Btn::act({Act::Kind::EvadeTax, 0}),
-       [](auto& t) { t.o.people.rec_pay = true; }, [](auto& t) { return t.o.people.rec_pay; }, {"act 9 0"}},
-      {"give over a card row", Page::Lieutenants, Btn::act({Act::Kind::Give, 5}),
+       [](auto& t) {
+         t.o.people.rec_pay = true;
+         t.o.people.chosen = t.acc;
+       },
+       [](auto& t) { return t.o.people.rec_pay && t.o.status == "Evade tax: on"; }},
+      {"give over a card row", Page::Lieutenants, Btn::act({Act::Kind::Give, lt2}),
        [](auto& t) {
          t.o.card_rows.push_back({0, 0, 50, 50});
          t.o.people.act_rows.push_back({0, 0, 50, 50, t.hood});
        },
-       {}, {"act_on 4 " + std::to_string(5)}},
-      {"demote the shown lieutenant", Page::Lieutenants, Btn::of(K::LtDemote), {}, {}, {"act_on 6 3"}},
+       [](auto& t) { return t.place(t.hood) == Place{Place::Kind::Team, t.lt2}; }, Out::Stay, true},
+      {"demote the shown lieutenant", Page::Lieutenants, Btn::of(K::LtDemote), {},
+       [](auto& t) { return !t.is_lieutenant(t.lt); }, Out::Stay, true},
       {"accountant's vehicles", Page::Accountant, acc_btn(AccBtn::Vehicles),
        [](auto& t) { t.o.status = "x"; },
        [](auto& t) {
          const auto& p = t.o.people;
          return t.o.page == Page::Resources && p.holder == t.acc && p.res_return == Page::Accountant &&
                 p.res_from_staff && t.o.status.empty();
-       },
-       {}},
+       }},
       {"lawyer's vehicles", Page::Lawyer, law_btn(LawBtn::Vehicles), {},
-       [](auto& t) { return t.o.page == Page::Resources && t.o.people.holder == t.law; }, {}},
+       [](auto& t) { return t.o.page == Page::Resources && t.o.people.holder == t.law; }},
       {"enlarge the accountant's map", Page::Accountant, acc_btn(AccBtn::MapExpand),
        [](auto& t) { t.o.orders.clip_open = true; },
-       [](auto& t) { return t.o.page == Page::Maps && !t.o.reports.enlarged && !t.o.orders.clip_open; }, {}},
+       [](auto& t) { return t.o.page == Page::Maps && !t.o.reports.enlarged && !t.o.orders.clip_open; }},
       {"accountant's plan tools: to the headquarters", Page::Accountant, acc_btn(AccBtn::MapTool, 2),
        [](auto& t) {
          sim::week::gang_data_mut(t.s.world, 0).pos_2d0.x = 1;
          sim::week::gang_data_mut(t.s.world, 0).pos_2d0.y = 1;
          t.o.money.acc_view = views::plan::View{20, 30, 100, 80, 7, 9};
        },
-       [](auto& t) { return t.o.orders.lt_panel && t.o.orders.lt_panel == t.o.money.acc_view; }, {}},
+       [](auto& t) { return t.o.orders.lt_panel && t.o.orders.lt_panel == t.o.money.acc_view; }},
       {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {},
-       [](auto& t) { return t.o.overlay_bits == views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[3]); }, {}},
+       [](auto& t) { return t.o.overlay_bits == views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[3]); }},
       {"audit order: a new audit card for the accountant", Page::Accountant, acc_btn(AccBtn::AuditOrder), {},
-       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->accountant == t.acc; }, {}},
+       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->accountant == t.acc; }},
       {"card button: the audit card's option", Page::Accountant, acc_btn(AccBtn::CardOption, 6),
        [](auto& t) { t.o.money.audit_card.emplace(); },
-       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->options == 6; }, {}},
+       [](auto& t) { return t.o.money.audit_card && t.o.money.audit_card->options == 6; }},
       {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
          t.o.money.payroll = t.hood;
@@ -321,54 +332,52 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) {
          const auto& m = t.o.money;
          return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second && built(t);
-       },
-       {}},
-      {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
+       }},
+      {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}},
       {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
        [](auto& t) {
          t.o.money.law_card.emplace();  // kind 25
          t.o.money.payroll = t.hood;
        },
-       [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
+       [](auto& t) { return t.o.money.payroll == t.hood; }},
       {"business sheet: closed", Page::Accountant, acc_btn(AccBtn::Biz, 2), [](auto& t) { t.o.money.tab_panel2 = true; },
-       [](auto& t) { return !t.o.money.tab_panel2; }, {}},
+       [](auto& t) { return !t.o.money.tab_panel2; }},
       {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; },
-       [](auto& t) { return law_card_of(t, 25); }, {}},
+       [](auto& t) { return law_card_of(t, 25); }},
       {"law card: police, the first free kind", Page::Lawyer, law_btn(LawBtn::Cat, 1),
        [](auto& t) {
          t.o.money.orders_view = true;
          police_plan(t, 18);  // kind 1
        },
-       [](auto& t) { return t.o.money.police_kind == 1 && t.o.money.police_present[1] == 0 && law_card_of(t, 26); },
-       {}},
+       [](auto& t) { return t.o.money.police_kind == 1 && t.o.money.police_present[1] == 0 && law_card_of(t, 26); }},
       {"law card: police, none free", Page::Lawyer, law_btn(LawBtn::Cat, 1),
        [](auto& t) {
          t.o.money.orders_view = true;
          t.o.money.police_kind = 5;
          police_plan(t, std::nullopt);
        },
-       [](auto& t) { return t.o.money.police_kind == 0 && law_card_of(t, 26); }, {}},
+       [](auto& t) { return t.o.money.police_kind == 0 && law_card_of(t, 26); }},
       {"law card: without weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
-       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return law_card_of(t, 27); }, {}},
+       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return law_card_of(t, 27); }},
       {"law card: with weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
        [](auto& t) {
          t.o.money.orders_view = true;
          sim::week::gang_data_mut(t.s.world, 0).lawyer_weeks = 2;
        },
-       [](auto& t) { return law_card_of(t, 30); }, {}},
+       [](auto& t) { return law_card_of(t, 30); }},
       {"law card: no candidate", Page::Lawyer, law_btn(LawBtn::Cat, 3), [](auto& t) { t.o.money.orders_view = true; },
-       [](auto& t) { return law_card_of(t, 28); }, {}},
+       [](auto& t) { return law_card_of(t, 28); }},
       {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {},
-       [](auto& t) { return !t.o.money.law_card; }, {}},
+       [](auto& t) { return !t.o.money.law_card; }},
       {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4),
        [](auto& t) { t.o.money.law_card.emplace().kind = 26; },
-       [](auto& t) { return t.o.money.police_kind == 4 && t.o.money.crime_kind == 0; }, {}},
+       [](auto& t) { return t.o.money.police_kind == 4 && t.o.money.crime_kind == 0; }},
       {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
        [](auto& t) {
          t.o.money.crimes_view = true;
          t.o.money.crime_pos = 2;
        },
-       [](auto& t) { return t.o.money.crime_kind == 4 && t.o.money.crime_pos == 0; }, {}},
+       [](auto& t) { return t.o.money.crime_kind == 4 && t.o.money.crime_pos == 0; }},
       {"the next crime", Page::Lawyer, law_btn(LawBtn::Next),
        [](auto& t) {
          t.crimes({28, 28, 28});
@@ -376,16 +385,16 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
          t.o.money.crime_kind = 12;
          t.o.money.crime_pos = 1;
        },
-       [](auto& t) { return t.o.money.crime_pos == 2; }, {}},
+       [](auto& t) { return t.o.money.crime_pos == 2; }},
       {"not past the last crime of the kind", Page::Lawyer, law_btn(LawBtn::Next),
        [](auto& t) {
          t.crimes({17, 17, 17, 28, 28, 28, 28});
          t.o.money.crimes_view = true;
          t.o.money.crime_pos = 2;
        },
-       [](auto& t) { return t.o.money.crime_pos == 2; }, {}},
+       [](auto& t) { return t.o.money.crime_pos == 2; }},
       {"the previous crime, not below 0", Page::Lawyer, law_btn(LawBtn::Prev),
-       [](auto& t) { t.o.money.crimes_view = true; }, [](auto& t) { return t.o.money.crime_pos == 0; }, {}},
+       [](auto& t) { t.o.money.crimes_view = true; }, [](auto& t) { return t.o.money.crime_pos == 0; }},
       {"the legal view's cases", Page::Lawyer, law_btn(LawBtn::Prev),
        [](auto& t) {
          t.o.money.legal_view = t.o.money.crimes_view = true;
@@ -393,37 +402,36 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
          t.o.money.law_scroll = 2;
          t.o.money.legal_who = 1;
        },
-       [](auto& t) { return t.o.money.law_scroll == 1 && t.o.money.legal_who == 0 && t.o.money.crime_pos == 0; }, {}},
+       [](auto& t) { return t.o.money.law_scroll == 1 && t.o.money.legal_who == 0 && t.o.money.crime_pos == 0; }},
       {"lawyer's tab 0", Page::Lawyer, law_btn(LawBtn::Tab, 0), {},
-       [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }, {}},
+       [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }},
       {"lawyer's open tab again closes it", Page::Lawyer, law_btn(LawBtn::Tab, 3),
        [](auto& t) {
          t.o.money.staff_tab = 3;
          t.o.money.tab_panel = true;
        },
-       [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }, {}},
+       [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }},
       {"lawyer's squealers", Page::Lawyer, law_btn(LawBtn::Tab, 1), [](auto& t) { t.o.money.clip_pos = 5; },
        [](auto& t) {
          return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0 && t.o.orders.clip.is_open &&
                 t.o.orders.clip.tab == 6 && t.o.orders.clip.sub == 3;
-       },
-       {}},
+       }},
       {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
        [](auto& t) {
          t.crimes({20, 19, 28});
          t.o.money.crime_pos = 4;
        },
-       [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
+       [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }},
       {"lawyer's legal view: the list from its top", Page::Lawyer, law_btn(LawBtn::Tab, 4),
        [](auto& t) {
          t.o.money.law_scroll = 3;
          t.o.money.legal_who = 2;
        },
-       [](auto& t) { return t.o.money.legal_view && t.o.money.law_scroll == 0 && t.o.money.legal_who == 0; }, {}},
+       [](auto& t) { return t.o.money.legal_view && t.o.money.law_scroll == 0 && t.o.money.legal_who == 0; }},
       {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
-       [](auto& t) { return !t.o.money.staff_tab && built(t) && !t.o.orders.clip.is_open; }, {}},
+       [](auto& t) { return !t.o.money.staff_tab && built(t) && !t.o.orders.clip.is_open; }},
       {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
-       [](auto& t) { return !t.o.money.staff_tab; }, {}},
+       [](auto& t) { return !t.o.money.staff_tab; }},
       {"lawyer's orders view: his queued jobs shown, none queued drops a shown one", Page::Lawyer,
        law_btn(LawBtn::Orders),
        [](auto& t) {
@@ -434,8 +442,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) {
          const auto& m = t.o.money;
          return m.orders_view && !m.staff_tab && !m.law_card && m.law_marks.empty();
-       },
-       {}},
+       }},
       {"lawyer's reports view drops the law card", Page::Lawyer, law_btn(LawBtn::Reports),
        [](auto& t) {
          t.o.money.orders_view = true;
@@ -446,22 +453,21 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) {
          const auto& m = t.o.money;
          return !m.orders_view && !m.law_card && !t.o.orders.clip_open && m.law_scroll == 0;
-       },
-       {}},
+       }},
       {"map tool 0 on the lieutenants page", Page::Lieutenants, map_btn(MapBtn::Tool, 0),
        [](auto& t) { t.o.people.side_panel = 4; },
-       [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }, {}},
+       [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }},
       {"map tool 0 on the gangs page", Page::Gangs, map_btn(MapBtn::Tool, 0), [](auto& t) { t.o.reports.zoom = true; },
-       [](auto& t) { return !t.o.reports.zoom && t.o.people.gangs_map && t.o.people.gangs_plan; }, {}},
+       [](auto& t) { return !t.o.reports.zoom && t.o.people.gangs_map && t.o.people.gangs_plan; }},
       {"map tool 2: the rooftop goes to the headquarters", Page::Lieutenants, map_btn(MapBtn::Tool, 2),
        [](auto& t) {
          t.o.lt_map.roof = views::rooftop::Roof::make(100, 50, 200, 100, 4, 3);
          t.o.lt_map.pending = maps::RoofDrag{};
        },
-       [](auto& t) { return !t.o.lt_map.pending && t.o.lt_map.roof->mark.active; }, {}},
-      {"map tool 5 does nothing", Page::Lieutenants, map_btn(MapBtn::Tool, 5), {}, {}, {}},
+       [](auto& t) { return !t.o.lt_map.pending && t.o.lt_map.roof->mark.active; }},
+      {"map tool 5 does nothing", Page::Lieutenants, map_btn(MapBtn::Tool, 5), {}, {}},
       {"enlarge a map panel", Page::Gangs, map_btn(MapBtn::Expand), {},
-       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged; }, {}},
+       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged; }},
       {"back to the gangs page", Page::Maps, map_btn(MapBtn::Expand),
        [](auto& t) {
          t.o.map_return_page = Page::Gangs;
@@ -469,13 +475,12 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        },
        [](auto& t) {
          return t.o.page == Page::Gangs && t.o.people.gangs_map && !t.o.people.gangs_plan && !t.o.reports.enlarged;
-       },
-       {}},
+       }},
       {"back to the accountant", Page::Maps, map_btn(MapBtn::Expand),
        [](auto& t) { t.o.map_return_page = Page::Accountant; },
-       [](auto& t) { return t.o.page == Page::Accountant && t.o.money.acc_side == 4; }, {}},
+       [](auto& t) { return t.o.page == Page::Accountant && t.o.money.acc_side == 4; }},
       {"back to the lieutenants", Page::Maps, map_btn(MapBtn::Expand), {},
-       [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }, {}},
+       [](auto& t) { return t.o.page == Page::Lieutenants && t.o.people.side_panel == 4; }},
       {"rooftop click: a press on the form", Page::Lieutenants, map_btn(MapBtn::Client),
        [](auto& t) {
          t.o.lt_map.roof = views::rooftop::Roof::make(0, 0, 200, 100, 4, 3);
@@ -485,35 +490,33 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
        [](auto& t) {
          const std::optional<maps::RoofDrag>& d = t.o.lt_map.pending;
          return !t.o.lt_map.dbl && d && d->x == 10 && d->y == 20;
-       },
-       {}},
+       }},
       {"the rooftop panel enlarged shows the rooftop on the maps page", Page::Lieutenants, map_btn(MapBtn::Expand), {},
-       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged && t.o.pages.roof_large; }, {}},
+       [](auto& t) { return t.o.page == Page::Maps && t.o.reports.enlarged && t.o.pages.roof_large; }},
       {"back from the enlarged rooftop", Page::Maps, map_btn(MapBtn::Expand),
        [](auto& t) { t.o.pages.roof_large = t.o.reports.enlarged = true; },
-       [](auto& t) { return t.o.page == Page::Lieutenants && !t.o.pages.roof_large; }, {}},
+       [](auto& t) { return t.o.page == Page::Lieutenants && !t.o.pages.roof_large; }},
       {"the accountant's plan enlarged shows the plan", Page::Accountant, acc_btn(AccBtn::MapExpand),
-       [](auto& t) { t.o.pages.roof_large = true; }, [](auto& t) { return !t.o.pages.roof_large; }, {}},
-      {"box values do nothing", Page::Lieutenants, Btn::box_btn(1, 0), {}, {}, {}},
-      {"nothing on release buttons", Page::Lieutenants, Btn::of(K::PromoteHood), {}, {}, {}},
+       [](auto& t) { t.o.pages.roof_large = true; }, [](auto& t) { return !t.o.pages.roof_large; }},
+      {"box values do nothing", Page::Lieutenants, Btn::box_btn(1, 0), {}, {}},
+      {"nothing on release buttons", Page::Lieutenants, Btn::of(K::PromoteHood), {}, {}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
+    s = session::Session{};  // a fresh world: the handlers change it
     o = Organiser::make();
-    record();
-    calls.clear();
+    SetUp();
     o.page = c.page;
     if (c.prep) c.prep(*this);
+    const std::vector<std::string> before = places();
     EXPECT_EQ(fire(c.b, 10, 20).kind, c.out);
     if (c.done) {
       EXPECT_TRUE(c.done(*this));
     }
-    Calls want = c.want;
-    for (auto& w : want) {
-      if (w == "act_on 4 5") w = "act_on 4 " + std::to_string(hood);
-      if (w == "act_on 6 3") w = "act_on 6 " + std::to_string(lt);
+    if (!c.acts) {
+      EXPECT_EQ(places(), before);
+      EXPECT_TRUE(o.boxes.empty());
     }
-    EXPECT_EQ(calls, want);
   }
 }
 
@@ -622,7 +625,7 @@ TEST_F(Actions, PayEditorButtons) {
   o.people.pay->wage = 77;
   fire(Btn::of(K::LtPay));
   EXPECT_FALSE(o.people.pay);
-  EXPECT_EQ(calls, Calls{"pay_close 77"});
+  EXPECT_EQ(wage(lt), 77);  // applied
   // LtPay over a hood's editor switches it to the lieutenant.
   open_pay(hood, 30, true);
   fire(Btn::of(K::LtPay));
@@ -631,24 +634,24 @@ TEST_F(Actions, PayEditorButtons) {
   EXPECT_FALSE(o.people.pay->hood);
 
   // HoodPay over a hood's editor for another person does nothing at all.
-  calls.clear();
+  const std::int32_t before = wage(cand);
   open_pay(cand, 30, true);
   o.people.chosen = hood;
   fire(Btn::of(K::HoodPay));
   EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 30, true}));
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(wage(cand), before);
   // ... and closes when it is that person's.
   o.people.chosen = cand;
   fire(Btn::of(K::HoodPay));
   EXPECT_FALSE(o.people.pay);
   // With none open it opens for the chosen person, as a hood's.
   fire(Btn::of(K::HoodPay));
-  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 0, true}));
+  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 30, true}));  // his wage, as the close applied it
 
   // PayEdit toggles on the chosen person; without one it only closes.
   o.people.pay.reset();
   fire(Btn::of(K::PayEdit));
-  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 0, false}));
+  EXPECT_EQ(o.people.pay, (people::PayEditor{cand, 30, false}));
   fire(Btn::of(K::PayEdit));
   EXPECT_FALSE(o.people.pay);
   o.people.chosen.reset();
@@ -664,14 +667,14 @@ TEST_F(Actions, StaffPayButtonsAndTheirSwitch) {
   EXPECT_TRUE(o.money.acc_pay);
   fire(Btn::person(hood));  // stays open
   EXPECT_TRUE(o.people.pay);
-  calls.clear();
+  o.people.pay->wage = 55;
   fire(Btn::nav(3));  // closes and applies
   EXPECT_FALSE(o.people.pay);
   EXPECT_FALSE(o.money.acc_pay);
-  EXPECT_EQ(calls.front(), "pay_close 0");
+  EXPECT_EQ(wage(acc), 55);
   // Without a lawyer the lawyer's pay button does nothing.
   o = Organiser::make();
-  record();
+  ready();
   s.world.obj_mut(gang).children.clear();
   o.page = Page::Lawyer;
   fire(law_btn(LawBtn::Pay));
@@ -710,7 +713,7 @@ TEST_F(Actions, NavigationAndTabs) {
   EXPECT_FALSE(o.people.chosen);
   EXPECT_FALSE(o.orders.card_open);
   EXPECT_EQ(o.money.acc_side, 7);  // entered afresh
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(quiet());
   // Nav(0) from the lawyer drops its card, then the map side and the tail.
   o.page = Page::Lawyer;
   staff_cards();
@@ -727,7 +730,6 @@ TEST_F(Actions, NavigationAndTabs) {
   EXPECT_TRUE(o.money.audit_card);
   // From an enlarged maps page the side shows 4 and the placement ends:
   // the orders panel closes and both staff cards go.
-  calls.clear();
   o.page = Page::Maps;
   o.reports.enlarged = o.reports.zoom = true;
   o.orders.card_open = true;
@@ -737,7 +739,7 @@ TEST_F(Actions, NavigationAndTabs) {
   EXPECT_FALSE(o.reports.zoom);
   EXPECT_FALSE(o.orders.card_open);
   EXPECT_FALSE(o.money.law_card || o.money.audit_card);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(quiet());
   // Page(Gangs) clears the gangs map even on the gangs page; Nav(3) does not.
   o.page = Page::Gangs;
   o.people.gangs_map = true;
@@ -772,6 +774,7 @@ TEST_F(Actions, OfferWritesTheStatusLine) {
 
 TEST_F(Actions, SackAndKillAskWhereTheClickWas) {
   fire(Btn::act({Act::Kind::Sack, 0}));
+  EXPECT_TRUE(o.boxes.empty());  // no one chosen, no question
   o.people.chosen = lt;
   fire(Btn::act({Act::Kind::Kill, 0}));
   o.hood_rows.push_back({0, 0, 100, 100});
@@ -780,9 +783,17 @@ TEST_F(Actions, SackAndKillAskWhereTheClickWas) {
   o.page = Page::Lawyer;
   o.people.chosen = hood;
   fire(Btn::act({Act::Kind::Sack, 0}));
+  // Each question's act, person, placement and width.
+  std::vector<std::string> asked;
+  for (const confirm::OrgBox& b : o.boxes) {
+    const confirm::Placement& at = b.placement;
+    asked.push_back(n(b.kind.action) + " " + n(b.kind.person) + " " + n(at.x800) + "," + n(at.y800) + " " +
+                    n(at.x640) + "," + n(at.y640) + " " + n(b.width800));
+  }
   const std::string l = std::to_string(lt), h = std::to_string(hood);
-  EXPECT_EQ(calls, (Calls{"ask 1 - 60,185 47,278 260", "ask 2 " + l + " 60,185 47,174 260",
-                          "ask 1 " + l + " 492,198 393,159 258", "ask 1 " + h + " 60,217 47,174 260"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"2 " + l + " 60,185 47,174 260", "1 " + l + " 492,198 393,159 258",
+                                             "1 " + h + " 60,217 47,174 260"}));
+  EXPECT_EQ(place(hood).kind, Place::Kind::Team);  // asked, not yet sacked
 }
 
 TEST_F(Actions, PersonClicks) {
@@ -790,6 +801,7 @@ TEST_F(Actions, PersonClicks) {
   o.people.tabs[0] = {0, {true}, true, true};
   o.people.skills = 1;
   o.people.scroll = 3;
+  type_team_name(lt, "Bravo");
   fire(Btn::person(lt2));
   EXPECT_EQ(o.people.chosen, lt2);
   EXPECT_EQ(o.people.shown, lt2);
@@ -797,14 +809,15 @@ TEST_F(Actions, PersonClicks) {
   EXPECT_EQ(o.people.scroll, 0);
   EXPECT_EQ(o.people.tabs[0], people::TabView{});
   EXPECT_EQ(o.people.skills, 0);
-  EXPECT_EQ(calls, (Calls{"team_commit"}));
+  EXPECT_EQ(people::stored(s.world, lt), "Bravo");  // the team name kept first
   EXPECT_TRUE(o.people.tabs[1].panel2);  // his squad shows
-  // A hood of the card's squad: his row and his card.
-  calls.clear();
-  fire(Btn::person(hood));
-  EXPECT_EQ(o.people.chosen, hood);
+  // A hood of the card's squad: his row and his card, the team name left open.
+  const std::uint32_t hood2 = plan_fx::member(s.world, Class::Hood, lt2, "hoods_a", 1, 1);
+  type_team_name(lt2, "Charlie");
+  fire(Btn::person(hood2));
+  EXPECT_EQ(o.people.chosen, hood2);
   EXPECT_EQ(o.people.tabs[0].row, 0);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(people::stored(s.world, lt2), "Charlie");
   const people::TabView& shown = o.people.tabs[1];  // the card lieutenant's panel
   EXPECT_TRUE(shown.marks[shown.row] && !shown.panel2);  // the member's card shows
   // On the recruit page a gang candidate is only chosen; a squad member is not.
@@ -814,10 +827,10 @@ TEST_F(Actions, PersonClicks) {
   EXPECT_EQ(o.people.chosen, cand);
   EXPECT_FALSE(o.people.rec_pay);
   o.people.tabs[1] = {};
-  fire(Btn::person(hood));
+  fire(Btn::person(hood2));
   EXPECT_FALSE(o.people.chosen);  // not chosen; his card takes the candidate's place
   EXPECT_TRUE(o.people.tabs[1].marks[0] && !o.people.tabs[1].panel2);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_NE(people::stored(s.world, lt2), "Charlie");
 }
 
 TEST_F(Actions, CancelBribeAndStaffTabs) {
@@ -850,7 +863,7 @@ TEST_F(Actions, PayloadsOutOfRangeDoNothing) {
     EXPECT_EQ(fire(b), OrgOutcome::stay());
   }
   EXPECT_EQ(sim::core::divergence::count(PAYLOAD_NOTE) - before, 6u);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(quiet());
   EXPECT_EQ(o.page, Page::Lieutenants);
 }
 
@@ -898,7 +911,6 @@ TEST_F(Firing, PageChangesKeepTheirBookkeeping) {
   EXPECT_EQ(o.reports.law_memo, law_view);
   EXPECT_FALSE(o.reports.acc_memo);
   // Accountant to maps keeps the tab but drops the card.
-  calls.clear();
   o.page = Page::Accountant;
   o.money.staff_tab = 1;
   staff_cards();
@@ -943,13 +955,12 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
     o.people.skills = 1;
     o.people.tabs[0] = {0, {true}, false, true};
     o.reports.lt_memo = reports::View{true, 4, std::vector<std::uint32_t>{2, 6}, 1, 0};
-    calls.clear();
     o.fire(s, Btn::nav(0), 0, 0);
     EXPECT_TRUE(o.people.skills_view);
     EXPECT_TRUE(o.people.tabs[0].panel1);
     EXPECT_EQ(o.people.tabs[0].panel2, !gu28);
     EXPECT_EQ(o.people.tabs[0].marks[0], !gu28);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(quiet());
     // The lieutenant pages' view put back, its card open on the kept list.
     const reports::RepUi& u = o.reports.ui;
     EXPECT_EQ((std::tuple{u.tab_open, u.tab, u.list, u.selection, u.card}),
@@ -961,12 +972,11 @@ TEST_F(Firing, RecruitPageChoiceAndTheLieutenantCard) {
   o.fire(s, Btn::nav(0), 0, 0);
   EXPECT_FALSE(o.people.skills_view || o.people.tabs[0].panel1 || o.people.tabs[0].marks[0]);
   EXPECT_TRUE(o.people.tabs[0].panel2);
-  calls.clear();
   o.reports.seen = reports::View{true, 3, std::vector<std::uint32_t>{5}, 0, 2};
   o.orders.card_open = true;
   o.fire(s, Btn::nav(4), 0, 0);
   EXPECT_FALSE(o.orders.card_open);  // the orders panel closed
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(quiet());
   // Leaving them keeps the view seen before the button and clears the panel's.
   EXPECT_EQ(o.reports.lt_memo, o.reports.seen);
   EXPECT_FALSE(o.reports.ui.tab_open || o.reports.ui.list || o.reports.ui.card);
@@ -1021,8 +1031,12 @@ TEST_F(Firing, BoxButtonsAnswerOnlyWhereReleased) {
 }
 
 TEST_F(Firing, ResourcesDragAndDrop) {
+  namespace rs = sim::gangs::resources;
   o.page = Page::Resources;
   o.people.holder = lt;
+  // Two rifles held, and the cash for a tommy gun.
+  sim::week::gang_data_mut(s.world, 0).cash = 100'000;
+  for (int i = 0; i < 2; ++i) rs::buy_weapon(s.world, gang, lt, 2);
   o.buttons = {{0, 0, 10, 10, Btn::sub(K::Res, ResKind::Pic, 237)}};
   o.press = {true, 1, 1};
   o.res_drag.side = 0;
@@ -1035,17 +1049,25 @@ TEST_F(Firing, ResourcesDragAndDrop) {
   // Dropped on the right of a lieutenant: no such move for a lieutenant.
   o.release(s, 350, 5);
   EXPECT_FALSE(o.res_drag.started);
-  EXPECT_TRUE(calls.empty());
-  // A weapon picture on the left side dropped on the right: take a weapon.
+  EXPECT_TRUE(quiet());
+  // A weapon picture on the left side dropped on the right: a rifle back to
+  // the stock, and at the market sold.
+  std::vector<std::string> done;
   o.res_drag = {true, 9, 0, 0};
   o.release(s, 350, 5);
+  done.push_back(o.status);
   o.res_drag = {true, 9, 0, 0};
   o.people.market = true;
   o.release(s, 350, 5);
+  done.push_back(o.status);
   // Bought into the left zone.
   o.res_drag = {true, 20, 0, 0};
   o.release(s, 150, 5);
-  EXPECT_EQ(calls, (Calls{"res_do 1 2", "res_do 3 2", "res_do 2 1"}));
+  done.push_back(o.status);
+  EXPECT_EQ(done, (std::vector<std::string>{"Rifle returned.", "Rifle sold.", "Tommy gun bought."}));
+  EXPECT_EQ(rs::held(s.world, lt, 2), 0u);
+  EXPECT_EQ(rs::stock(s.world, gang, 2), 1u);
+  EXPECT_EQ(rs::held(s.world, lt, 1), 1u);
 }
 
 TEST_F(Firing, PeopleDrops) {
@@ -1056,31 +1078,33 @@ TEST_F(Firing, PeopleDrops) {
   o.press = {true, 1, 1};
   EXPECT_EQ(o.hold(s, 2, 2).drag, 6);
   EXPECT_EQ(o.people.chosen, cand);
-  // A candidate onto the group: hired at once.
+  // A candidate onto the group: hired into the pool at once.
   o.release(s, 105, 5);
   EXPECT_FALSE(o.drag.started);
-  EXPECT_EQ(calls, (Calls{"hire_ask 0 " + std::to_string(cand), "act 7 0"}));
-  // Onto a tab with a question: the box carries the hire.
-  calls.clear();
-  question = "Replace?";
-  o.drag = {true, 6, cand};
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_EQ(place(cand).kind, Place::Kind::Pool);
+  // Onto a tab, as a lieutenant: the box asks first and carries the hire.
+  const std::uint32_t next = plan_fx::member(s.world, Class::Hood, gang, "any", 1, 1);
+  o.people_zones = {{0, 0, 10, 10, 6, next}};
+  o.drag = {true, 6, next};
   o.release(s, 205, 5);
   ASSERT_EQ(o.boxes.size(), 1u);
   EXPECT_EQ(o.boxes[0].kind.kind, confirm::Ask::Kind::PersonAct);
   EXPECT_EQ(o.boxes[0].kind.flag, 2);
-  EXPECT_EQ(o.boxes[0].kind.person, cand);
+  EXPECT_EQ(o.boxes[0].kind.person, next);
   // A squad member onto the group with the pool shown: to the pool.
-  calls.clear();
-  o.people.chosen = cand;
+  o.people.chosen = next;
   o.drag = {true, 3, hood};
   o.release(s, 105, 5);
-  EXPECT_EQ(calls, Calls{"act 3 0"});
-  EXPECT_EQ(o.people.chosen, cand);  // the candidate is chosen again
+  EXPECT_EQ(place(hood).kind, Place::Kind::Pool);
+  EXPECT_EQ(o.people.chosen, next);  // the candidate is chosen again
   // Nowhere: nothing.
-  calls.clear();
+  o.status.clear();
+  o.boxes.clear();
   o.drag = {true, 3, hood};
   o.release(s, 500, 500);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(quiet());
+  EXPECT_EQ(place(hood).kind, Place::Kind::Pool);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "sim/gangs/actions.hpp"
 
 namespace game::organiser {
 namespace {
@@ -12,20 +13,18 @@ namespace {
 using confirm::Ask;
 using K = Ask::Kind;
 
-// A gang with a lieutenant and his hood; the person acts write whom they act on.
+// A gang with a lieutenant and his hood.
 struct Boxes : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  std::vector<std::string> calls;
   std::uint32_t gang = 0, lt = 0, hood = 0;
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
     lt = plan_fx::member(s.world, sim::world::object::Class::Lieutenant, gang, "t1f_a", 1, 1);
     hood = plan_fx::member(s.world, sim::world::object::Class::Hood, lt, "hoods_a", 1, 1);
-    o.calls.act_person = [this](Organiser&, session::Session&, Act, std::uint32_t p) {
-      calls.push_back("act " + std::to_string(p));
-      return OrgOutcome::stay();
-    };
+  }
+  sim::gangs::actions::SquadPlace::Kind place(std::uint32_t p) const {
+    return sim::gangs::actions::squad_of(s.world, gang, p).kind;
   }
   // A give-again question waiting on a plan the lieutenant does not hold:
   // a yes is refused with a message, a no cancels quietly.
@@ -125,12 +124,14 @@ TEST_F(Boxes, AnswersActByKind) {
 
   o.asked_act = {3, hood};
   Ask act = Ask::of(K::PersonAct);
+  act.action = static_cast<std::int32_t>(Act::Kind::Sack);
   act.person = hood;
+  using Place = sim::gangs::actions::SquadPlace::Kind;
   o.box_answer(s, open(act, 4), confirm::REFUSE);
   EXPECT_EQ(o.asked_act.kind, -1);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(place(hood), Place::Team);  // kept
   o.box_answer(s, open(act, 4), confirm::CONFIRM);
-  EXPECT_EQ(calls, std::vector<std::string>{"act " + std::to_string(hood)});
+  EXPECT_EQ(place(hood), Place::Nowhere);  // sacked
 
   // A refusal and a closed box cancel the waiting order; answer 1 leaves it.
   const orders::OrdUi& u = o.orders.ord;

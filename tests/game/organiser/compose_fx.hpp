@@ -40,9 +40,7 @@ struct Fixture {
     return bytes;
   }};
   bool use_recs = false;
-  std::optional<ObjId> card_lt;
   bool lt_card = true, jobcard = true, hoods_right = false, gangs_rec = true, hood_list = true;
-  std::optional<std::int32_t> snitch_price;
   std::map<ObjId, std::uint8_t> category;
   bool acc_recs = false;
   ObjId gang = 0;
@@ -57,10 +55,6 @@ struct Fixture {
     using W = sim::world::World;
     o.installed.org_art = [this](const game::organiser::Organiser&) { return org_art; };
     o.installed.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
-    c.card_lt = [this](Organiser&, Sess&) {
-      note("card_lt");
-      return card_lt;
-    };
     c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
       note(base::cat("lt_card ", lt, " ", m));
       return lt_card;
@@ -115,13 +109,6 @@ struct Fixture {
     c.hood_list_rec = [this](Organiser&, F&, A&, Sess&, std::span<const ObjId> ids) {
       note(base::cat("hood_list_rec ", ids.size()));
       return hood_list;
-    };
-    c.snitch = [this](Organiser&, Sess&) -> std::optional<game::organiser::Snitch> {
-      note("snitch");
-      if (!snitch_price) return std::nullopt;
-      game::organiser::Snitch offer;
-      offer.price = *snitch_price;
-      return offer;
     };
     c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
     c.skill_bars = [this](const W&, ObjId id) {

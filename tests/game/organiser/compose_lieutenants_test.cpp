@@ -28,6 +28,11 @@ struct LtWorld : compose_fx::Fixture {
     h2 = add(Class::Hood, lt1, "type1c");
     p1 = add(Class::Hood, gang, "hoods_a");
   }
+  // The gang without its lieutenants' lists: no card lieutenant.
+  void no_lieutenants() {
+    std::erase_if(s.world.obj_mut(gang).children,
+                  [](const sim::world::object::ChildList& l) { return l.field == "t1f_a" || l.field == "t1f_b"; });
+  }
 };
 struct Lieutenants : ::testing::Test, LtWorld {};
 
@@ -35,25 +40,26 @@ TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
   o.page_box = {16, 44, 200, 440, 560, 780};
   o.people.chosen = acc;
   people::LieutenantsPage::draw(o, f, art, s);
+  // The orders button is the card lieutenant's, the first.
   EXPECT_EQ(buttons(), (std::vector<std::string>{base::cat("Person(ObjId(", acc, "))"),
                                                  base::cat("Person(ObjId(", lt1, "))"),
-                                                 base::cat("Person(ObjId(", lt2, "))"), "Group(0, 0)"}));
+                                                 base::cat("Person(ObjId(", lt2, "))"), "Group(0, 0)", "Ord(0, 1)"}));
   // Rows of the column's width; the lieutenants from 50 below the top, the
   // pool one row after the last.
   EXPECT_EQ((std::array{o.buttons[1].x, o.buttons[1].y, o.buttons[1].w}), (std::array{14, 44 + 50 - 1, 200}));
   EXPECT_EQ(o.buttons[2].y, 44 + 64 - 1);
   EXPECT_EQ(o.buttons[3].y, 44 + 78 + 3);
   // The pool is shown: its people in the second column, the details beside.
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", p1, " ]"),
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("people_list 224,62 w200 [ ", p1, " ]"),
                                              "details 440,44"}));
   EXPECT_EQ(f.pixels[static_cast<std::size_t>(61 * 800 + 15)] & 0xFFFFFF, FILL_LIT);  // the shown accountant
 }
 
 TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
   o.people.shown = lt1;
-  card_lt = lt1;
+  o.people.card_lt = lt1;
   people::LieutenantsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", h1, " ", h2, " ]"),
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("people_list 224,62 w200 [ ", h1, " ", h2, " ]"),
                                              "details 440,44"}));
   EXPECT_EQ(buttons().back(), "Ord(0, 1)");
   EXPECT_EQ(o.buttons.back().y, 560 - 24);
@@ -67,15 +73,16 @@ TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
 }
 
 TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
-  org_art = &blank_art;  // art, but no lieutenant records
+  org_art = &blank_art;  // art, but no lieutenant records: the card cannot draw
+  lt_card = false;
   o.page_box = {64, 60, 160, 440, 548, 740};
   o.people.side_panel = 2;
   people::LieutenantsPage::draw(o, f, art, s);
   // Rows twice the column wide plus 8; the group heading 40 below the pool.
   EXPECT_EQ(o.buttons[0].w, 2 * 160 + 8);
   const std::int32_t r = 60 + 50 + 2 * 14;
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 64,", r + 58, " w328 [ ", p1, " ]"),
-                                             "acc_map"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("lt_card ", lt1, " 0"),
+                                             base::cat("people_list 64,", r + 58, " w328 [ ", p1, " ]"), "acc_map"}));
   calls.clear();
   o.people.side_panel = 0;
   people::LieutenantsPage::draw(o, f, art, s);
@@ -84,7 +91,7 @@ TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
 
 TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
   org_art = &blank_art;
-  card_lt = lt1;
+  o.people.card_lt = lt1;
   const std::string head = base::cat("lt_card ", lt1, " 0");
   const std::string left = base::cat("lt_left_rest ", lt1, " ", static_cast<int>(Btn::Kind::Person));
   const std::string pay = base::cat("lt_pay_draw ", lt1, " true 77");
@@ -110,7 +117,7 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
     o.people.pool = c.pool;
     hoods_right = c.hoods_right;
     people::LieutenantsPage::draw(o, f, art, s);
-    std::vector<std::string> want = {"card_lt", head, left, "clip_draw", "biz_draw"};
+    std::vector<std::string> want = {head, left, "clip_draw", "biz_draw"};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
     want.push_back(pay);
     EXPECT_EQ(calls, want) << c.card_open << c.jobcard << c.pool << c.hoods_right;
@@ -120,13 +127,14 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
 TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   org_art = &blank_art;
   use_recs = true;
+  no_lieutenants();
   o.reports.edit = "draft";
   o.reports.edit_entry = 2;
   s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}};  // a prisoner, in tab 2
   // The orders mode ends before the middle column: its tab bars are drawn.
   o.reports.ui.mode = 1;
   people::LieutenantsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "clip_button", "mode_group", rep(reports::RepBtn::Tab, 2),
+  EXPECT_EQ(calls, (std::vector<std::string>{"clip_button", "mode_group", rep(reports::RepBtn::Tab, 2),
                                              "clip_draw", "acc_map"}));
   EXPECT_EQ(o.reports.ui.mode, 0);
   EXPECT_FALSE(o.reports.edit);
@@ -138,10 +146,10 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
   reports::rep_click(o, s, reports::RepBtn::Tab, 2);
   people::LieutenantsPage::draw(o, f, art, s);
   take_reports();
-  const std::vector<std::string> card = {"card_lt", "clip_button", "mode_group"};
-  ASSERT_GT(calls.size(), card.size() + 3);
-  EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 3), card);
-  EXPECT_TRUE(calls[3].starts_with("Rep(")) << calls[3];
+  const std::vector<std::string> card = {"clip_button", "mode_group"};
+  ASSERT_GT(calls.size(), card.size() + 2);
+  EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 2), card);
+  EXPECT_TRUE(calls[2].starts_with("Rep(")) << calls[2];
   const auto draw = std::find(calls.begin(), calls.end(), "clip_draw");
   ASSERT_NE(draw, calls.end());
   EXPECT_EQ(std::vector(draw, calls.end()), (std::vector<std::string>{"clip_draw", "acc_map", rep(reports::RepBtn::Close)}));
@@ -155,11 +163,10 @@ TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
 
 TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
   org_art = &blank_art;
-  card_lt = lt1;
+  o.people.card_lt = lt1;
   lt_card = false;
   people::LieutenantsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls.front(), "card_lt");
-  EXPECT_EQ(calls[1], base::cat("lt_card ", lt1, " 0"));
+  EXPECT_EQ(calls.front(), base::cat("lt_card ", lt1, " 0"));
   EXPECT_EQ(calls.back(), "acc_map");
   EXPECT_EQ(buttons().size(), 4u);
 }
@@ -183,7 +190,6 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
   for (const Case& c : cases) {
     LtWorld fx;
     fx.org_art = &fx.blank_art;
-    fx.card_lt = fx.lt1;
     // Swap mode towards the second lieutenant, a hood of the card's squad
     // chosen: the move row sends him there.
     fx.o.people.card_lt = fx.lt1;
@@ -207,7 +213,7 @@ TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
   // The rows stand right of the title, on the bottom line.
   LtWorld fx;
   fx.org_art = &fx.blank_art;
-  fx.card_lt = fx.lt1;
+  fx.o.people.card_lt = fx.lt1;
   fx.o.faults.set("GU3", true);
   fx.o.origin = {10, 20};
   people::LieutenantsPage::draw(fx.o, fx.f, fx.art, fx.s);

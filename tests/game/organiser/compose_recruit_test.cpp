@@ -3,6 +3,7 @@
 #include "compose_fx.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/people/gangs_page.hpp"
+#include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "sim/gangs/roster.hpp"
@@ -55,6 +56,23 @@ struct Gangs : Pages {
     for (const Hit& h : o.buttons)
       if (h.btn.kind == Btn::Kind::Offer) out.push_back(h);
     return out;
+  }
+  // An informer on offer who knows the hoods of slot 1's gang, chosen with
+  // that tab ticked; his price.
+  std::int32_t informer_offer() {
+    sim::world::World& w = s.world;
+    for (int k = 0; k < 9; ++k) {
+      const ObjId h = add(Class::Hood, w.gang_slots[1].gang, "hoods_a");
+      w.obj_mut(h).data.part<formats::save::objects::person::HoodBase>()->intelligence =
+          static_cast<std::uint8_t>(20 + 5 * k);
+    }
+    const ObjId informer = w.add_object(Class::Informer, world_fx::obj(Class::Informer, 900).data);
+    w.obj_mut(informer).data.get<Class::Informer>()->f_90 = 3 << 16;
+    w.lists.rows[1] = {informer};
+    o.people.informer = 0;
+    o.people.ticks[1] = true;
+    const std::optional<Snitch> offer = people::snitch(o, w, 0);
+    return offer ? offer->price : 0;
   }
 };
 
@@ -131,17 +149,17 @@ TEST_F(Gangs, RecordPagesShowTheMapOrTheHoodListAndTheInformer) {
   use_recs = true;
   calls.clear();
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1", "snitch"}));
-  EXPECT_TRUE(o.buttons.empty());
+  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1"}));
+  EXPECT_TRUE(o.buttons.empty());  // no informer on offer
+  const std::int32_t price = informer_offer();
+  ASSERT_GT(price, 0);
   struct Case {
-    std::int32_t price;
-    std::uint32_t cash;
+    std::int32_t cash;
     std::vector<std::string> btns;
   };
-  for (const Case& c : {Case{50, 100, {"SnitchAccept", "SnitchReject"}}, Case{50, 49, {"SnitchReject"}}}) {
+  for (const Case& c : {Case{price + 50, {"SnitchAccept", "SnitchReject"}}, Case{price - 1, {"SnitchReject"}}}) {
     o.buttons.clear();
-    snitch_price = c.price;
-    sim::week::gang_data_mut(s.world, 0).cash = c.cash;
+    sim::week::gang_data_mut(s.world, 0).cash = static_cast<std::uint32_t>(c.cash);
     people::GangsPage::draw(o, f, art, s);
     EXPECT_EQ(buttons(), c.btns) << c.cash;
   }
@@ -194,7 +212,7 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   auto portrait = [&](std::size_t row, ObjId c) {
     return base::cat("portrait ", c, " ", cards[row].portrait.r800.x, ",", cards[row].portrait.r800.y);
   };
-  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("lt_card ", lt, " 0"),
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("lt_card ", lt, " 0"),
                                              base::cat("lt_left_rest ", lt, " ", static_cast<int>(Btn::Kind::TeamLt)),
                                              "clip_draw", "biz_draw", portrait(0, cands[4]), portrait(1, cands[5]),
                                              portrait(2, cands[6]), base::cat("lt_pay_draw ", lt, " true 77")}));

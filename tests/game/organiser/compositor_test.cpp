@@ -112,9 +112,8 @@ struct Compositor : ::testing::Test {
     base::set_not_built_hook([](std::string_view n) { throw Stop{std::string(n)}; });
     auto& c = o.calls;
     auto note = [this](std::string t) { log.push_back(std::move(t)); };
-    // The lieutenant pages' compositions end at the card lieutenant or the
-    // details, the resources page at its painter.
-    c.card_lt = [](Organiser&, session::Session&) -> std::optional<std::uint32_t> { throw Stop{"card_lt"}; };
+    // The lieutenant pages' compositions end at the details, the resources
+    // page at its painter.
     c.details = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
       throw Stop{"details"};
     };
@@ -233,7 +232,7 @@ TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
     bool whole = false;  // the page's composition is built to its end
   };
   const Case cases[] = {
-      {Page::Lieutenants, 11, 1, 40},
+      {Page::Lieutenants, 11, 1, 40, true},
       {Page::Accountant, 12, 1, 40, true},
       {Page::Recruit, 10, 1, 40},    // no tab of its own
       {Page::Resources, 10, 21, 1},  // the second left leaf instead of the right one

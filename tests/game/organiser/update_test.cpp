@@ -4,6 +4,7 @@
 
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
+#include "pages/saves_fx.hpp"
 
 namespace game::organiser {
 namespace {
@@ -16,19 +17,7 @@ struct Update : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
   std::vector<std::string> calls;
-  void SetUp() override {
-    s.world.week = 3;
-    o.calls.trim_save_name = [this](std::string_view n) {
-      calls.push_back("trim " + std::string(n));
-      return std::string(n);
-    };
-    o.calls.save_slot = [this](session::Session&, std::size_t slot, std::string_view n)
-        -> std::expected<std::filesystem::path, std::string> {
-      calls.push_back("save " + std::to_string(slot) + " " + std::string(n));
-      if (n == "bad") return std::unexpected(std::string("disk full"));
-      return std::filesystem::path("Saved Games") / (std::string(n) + ".03");
-    };
-  }
+  void SetUp() override { s.world.week = 3; }
   // One update with a team-name editor of no lieutenant: the update syncs
   // the team field first, which drops it.
   Out step() {
@@ -111,38 +100,6 @@ TEST_F(Update, WeekLimitTitleNamesTheTotal) {
   EXPECT_EQ(o.boxes[0].title, "Week 4 of 20");
 }
 
-TEST_F(Update, SaveShowsOneFrameFirstThenSavesUnderTheWeekName) {
-  o.page = Page::Options;
-  o.pages.options.quit_asked = true;
-  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 2};
-  EXPECT_EQ(step(), Out::Stay);
-  EXPECT_FALSE(o.pages.options.quit_asked);  // no slot-0 box open
-  EXPECT_TRUE(o.pages.options_action);
-  EXPECT_EQ(calls, std::vector<std::string>{"team_sync"});
-  EXPECT_EQ(step(), Out::Stay);
-  EXPECT_FALSE(o.pages.options_action);
-  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "team_sync", "trim Week 4", "save 2 Week 4"}));
-  EXPECT_EQ(o.status, "Saved Saved Games/Week 4.03");
-  EXPECT_EQ(o.pages.options.panel, pages::OptPanel::Save);
-  EXPECT_EQ(step(), Out::Stay);  // the work is not repeated
-  EXPECT_EQ(calls.size(), 5u);
-}
-
-TEST_F(Update, FailedSaveTellsWithABox) {
-  o.page = Page::Options;
-  o.status = "old";
-  o.pages.options.save_name = "bad";
-  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 0};
-  o.pages.options_action_shown = true;
-  testing::internal::CaptureStderr();
-  step();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: disk full\n");
-  EXPECT_EQ(o.status, "");
-  ASSERT_EQ(o.boxes.size(), 1u);
-  EXPECT_EQ(top(), K::Info);
-  EXPECT_EQ(o.boxes[0].style, 9000);
-}
-
 TEST_F(Update, NewCityOfAMenuGameGoesToTheMainLoop) {
   o.page = Page::Options;
   s.leader.emplace();
@@ -158,6 +115,53 @@ TEST_F(Update, OtherPagesIgnorePendingWork) {
   o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 0};
   EXPECT_EQ(step(), Out::Stay);
   EXPECT_FALSE(o.pages.options_action_shown);
+}
+
+// Saving from the frame update, into a save folder of the working folder.
+struct UpdateSaving : saves_fx::Saves {
+  session::Session s = running(3);
+  Organiser o = Organiser::make();
+  void SetUp() override {
+    s.world.objective_kind = 0;
+    o.saves.folders = [this] { return folders; };
+    o.page = Page::Options;
+  }
+};
+
+TEST_F(UpdateSaving, SaveShowsOneFrameFirstThenSavesUnderTheWeekName) {
+  o.pages.options.quit_asked = true;
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 2};
+  EXPECT_EQ(o.update(s).kind, Out::Stay);
+  EXPECT_FALSE(o.pages.options.quit_asked);  // no slot-0 box open
+  EXPECT_TRUE(o.pages.options_action);
+  EXPECT_FALSE(std::filesystem::exists(folders.user));
+  EXPECT_EQ(o.update(s).kind, Out::Stay);
+  EXPECT_FALSE(o.pages.options_action);
+  EXPECT_EQ(names(folders.user), std::vector<std::string>{"Week 4.03"});
+  EXPECT_EQ(o.status, "Saved " + (folders.user / "Week 4.03").string());
+  EXPECT_EQ(o.pages.options.panel, pages::OptPanel::Save);
+  std::filesystem::remove(folders.user / "Week 4.03");
+  EXPECT_EQ(o.update(s).kind, Out::Stay);  // the work is not repeated
+  EXPECT_TRUE(names(folders.user).empty());
+}
+
+TEST_F(UpdateSaving, FailedSaveTellsWithABox) {
+  saves_fx::NoWrite no_write;
+  o.saves.fs = &no_write;
+  o.status = "old";
+  o.pages.options.save_name = "bad";
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 0};
+  o.pages.options_action_shown = true;
+  testing::internal::CaptureStderr();
+  o.update(s);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(err.starts_with("save: ") && err.ends_with("\n")) << err;
+  EXPECT_NE(err.find("bad.01"), std::string::npos) << err;
+  EXPECT_EQ(o.status, "");
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(o.boxes.back().kind.kind, K::Info);
+  EXPECT_EQ(o.boxes[0].style, 9000);
+  EXPECT_TRUE(names(folders.user).empty());
 }
 
 }  // namespace

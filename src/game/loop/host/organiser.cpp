@@ -154,7 +154,8 @@ OrgSounds Host::org_take_sounds() {
 }
 
 std::expected<void, std::string> Host::autosave(session::Session& s) {
-  auto saved = organiser::pages::autosave(s);
+  const organiser::pages::Saves at = organiser::pages::Saves::standard();
+  auto saved = organiser::pages::autosave(s, at.folders(), *at.fs);
   if (!saved) return std::unexpected(saved.error());
   return {};
 }

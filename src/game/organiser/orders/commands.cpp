@@ -7,14 +7,15 @@
 
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -164,7 +165,7 @@ bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::
 
 void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   switch (b) {
     case OrdBtn::Open:
       // Leaving the panel or its card gives up an edit in progress.
@@ -297,7 +298,7 @@ void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::
 
 bool card_retry(Organiser& o, session::Session& s, std::size_t entry) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   if (!lt || u.viewed || !u.job_card || !u.card_in_use || !u.job_card->ready) return false;
   card_give(o, s, *lt, entry);
   return true;

@@ -21,6 +21,7 @@
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/organiser/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
@@ -347,7 +348,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   const std::uint8_t c = class_of(crime);
   u.card_class = c;
   const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   const bool other_focus = editor_focus(o) || (o.orders.clip.is_open && o.orders.clip.typing);
   u.job_card.reset();
   if (lists) u.job_card = CardSel::open(w, *lists, c, lt, from);
@@ -373,7 +374,7 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
 
 bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,
              session::Session& s, bool spread) {
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   if (!lt) return false;
   if (!o.people.card_lt) o.people.card_lt = lt;
   const bool clicks = o.fan && !spread;

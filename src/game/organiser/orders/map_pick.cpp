@@ -10,10 +10,11 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
-#include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
 
@@ -154,7 +155,7 @@ std::optional<std::size_t> card_pick_near(Organiser& o, session::Session& s) {
   if (!card_live(o)) return std::nullopt;
   const std::vector<Xy> c = cells(o.orders.ord.job_card->target_set);
   std::optional<Xy> from;
-  if (const std::optional<Id> lt = o.calls.card_lt(o, s))
+  if (const std::optional<Id> lt = people::card_lt(o, s.world))
     if (const auto pos = obj_pos(s.world, *lt)) from = Xy{pos->first, pos->second};
   return nearest_cell(c, from);
 }

@@ -8,6 +8,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
@@ -153,7 +154,7 @@ void price_target(Organiser& o, session::Session& s) {
 }
 
 void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y) {
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   if (!lt) {
     f.text_run(art, x, y, "Select a lieutenant first.");
     o.button(f, art, x, y + 20, "Back", false, ord(OrdBtn::Open, 0));

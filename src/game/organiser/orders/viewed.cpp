@@ -12,6 +12,8 @@
 #include "game/organiser/orders/pickers.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/grid.hpp"
@@ -116,15 +118,15 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
   if (const std::optional<std::uint32_t> p = store::plan_link(w, lt, store::links_of(store::List::A).group, i)) {
     // The tab of the card lieutenant shows his orders: the recruit page's
     // shown recruit dropped, the member card and skills view closed.
-    const std::optional<std::uint32_t> card = o.calls.card_lt(o, s);
-    const std::uint8_t slot = card ? o.calls.slot_of(s, *card) : 0;
+    const std::optional<std::uint32_t> card = people::card_lt(o, s.world);
+    const std::uint8_t slot = card ? people::slot_of(s.world, *card) : 0;
     o.close_panels(s, slot);
     o.people.tabs[std::min<std::size_t>(slot, 7)].panel2 = true;
     const bool his = *p < w.objects.size() && w.obj(*p).cls == Class::Hood && w.obj(*p).owner &&
                      w.obj(*p).owner->id == lt;
     u.prefer = his ? p : std::nullopt;
   } else {
-    u.prefer = o.calls.shown_hood(o, s, lt);
+    u.prefer = people::shown_hood(o, s.world, lt);
   }
 
   u.job_card.reset();
@@ -143,7 +145,7 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
 
 void view_edit(Organiser& o, session::Session& s) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   if (!lt || !u.viewed) return;
   const std::vector<PlanLine> lines = oi::plan_lines(s.world, *lt);
   if (u.view_at >= lines.size()) return;
@@ -182,7 +184,7 @@ void lt_pages_tail(Organiser& o, session::Session& s) {
   if (!std::exchange(o.tail_pending, false)) return;
   if (o.page != Page::Lieutenants && o.page != Page::Recruit) return;
   if (!o.reports.ui.orders_shown() || o.orders.card_open) return;
-  const std::optional<std::uint32_t> lt = o.calls.card_lt(o, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
   if (lt && !oi::plan_lines(s.world, *lt).empty()) view_open(o, s, *lt, o.orders.ord.view_at);
 }
 

@@ -13,9 +13,7 @@ namespace fs = std::filesystem;
 
 std::size_t autosave_slot(std::uint32_t week) { return week % 2 == 0 ? 11 : 12; }
 
-Autosaved autosave(session::Session& s) { return autosave_in(s, Folders::standard(), session::save_out::posix()); }
-
-Autosaved autosave_in(session::Session& s, const Folders& at, session::save_out::Fs& fs) {
+Autosaved autosave(session::Session& s, const Folders& at, session::save_out::Fs& fs) {
   if (s.world.tutorial != 0) return std::optional<fs::path>{};
   const std::size_t n = autosave_slot(s.world.week);
   std::error_code ec;

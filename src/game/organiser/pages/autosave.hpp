@@ -21,7 +21,6 @@ namespace game::organiser::pages {
 std::size_t autosave_slot(std::uint32_t week);
 // The path written, none when nothing is saved (the tutorial), or the error.
 using Autosaved = std::expected<std::optional<std::filesystem::path>, std::string>;
-Autosaved autosave(session::Session& s);
-Autosaved autosave_in(session::Session& s, const Folders& at, session::save_out::Fs& fs);
+Autosaved autosave(session::Session& s, const Folders& at, session::save_out::Fs& fs);
 
 }  // namespace game::organiser::pages

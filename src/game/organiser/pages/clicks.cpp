@@ -145,7 +145,7 @@ OrgOutcome page_click(Organiser& o, session::Session& s, PgBtn b) {
     case K::ClosePage: close_page(o, s); break;
     case K::OptPanel: opt_panel(o, s, static_cast<OptPanel>(v)); break;
     case K::Slot: {
-      const std::vector<std::filesystem::path> files = o.calls.slot_files(v + 1);
+      const std::vector<std::filesystem::path> files = slot_files(o.saves.folders(), v + 1);
       if (opt.panel == OptPanel::Load && files.empty()) break;
       if (opt.panel == OptPanel::Save && v >= 10) break;
       opt.chosen_slot = v;
@@ -162,7 +162,7 @@ OrgOutcome page_click(Organiser& o, session::Session& s, PgBtn b) {
       if (opt.panel == OptPanel::Load) {
         o.open_box(slot_ask(Ask::Kind::LoadSlot, slot), confirm::end_game_text(), 300, 300, 4);
       } else if (opt.panel == OptPanel::Save && opt.save_name) {
-        const std::vector<std::filesystem::path> files = o.calls.slot_files(slot + 1);
+        const std::vector<std::filesystem::path> files = slot_files(o.saves.folders(), slot + 1);
         if (files.empty()) {
           p.options_action = OptionsAction{OptionsAction::Kind::Save, slot};
           p.options_action_shown = false;

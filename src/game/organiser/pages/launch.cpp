@@ -141,6 +141,7 @@ void new_world(Organiser& o, session::Session& s) {
   Organiser n = Organiser::make();
   n.calls = std::move(o.calls);
   n.installed = std::move(o.installed);
+  n.saves = std::move(o.saves);
   n.page = o.page;
   n.pages.options = std::move(o.pages.options);
   n.boxes = std::move(o.boxes);

@@ -53,9 +53,9 @@ std::array<std::int64_t, 2> stamps(const Folders& at) {
 const std::vector<SlotRow>& listed(Organiser& o) {
   State& p = o.pages;
   if (p.slot_list && p.slot_list->stamp == stamps({p.slot_list->user, p.slot_list->game})) return p.slot_list->rows;
-  const Folders at = Folders::standard();
+  const Folders at = o.saves.folders();
   const std::array<std::int64_t, 2> now = stamps(at);
-  p.slot_list = SlotList{slot_rows(o.calls.slot_files), at.user, at.game, now};
+  p.slot_list = SlotList{slot_rows([&](std::size_t n) { return slot_files(at, n); }), at.user, at.game, now};
   return p.slot_list->rows;
 }
 
@@ -196,16 +196,16 @@ std::vector<fs::path> slot_files_in(std::size_t n, const fs::path& user, const s
   return out;
 }
 
-Folders Folders::standard() {
-  Folders at{session::user_data_path("Saved Games"), std::nullopt};
-  if (const auto dir = org_art::game_dir()) at.game = dir->path("Saved Games");
-  return at;
+Saves Saves::standard() {
+  const auto folders = [] {
+    Folders at{session::user_data_path("Saved Games"), std::nullopt};
+    if (const auto dir = org_art::game_dir()) at.game = dir->path("Saved Games");
+    return at;
+  };
+  return {folders, &session::save_out::posix()};
 }
 
-std::vector<fs::path> slot_files(std::size_t n) {
-  const Folders at = Folders::standard();
-  return slot_files_in(n, at.user, at.game);
-}
+std::vector<fs::path> slot_files(const Folders& at, std::size_t n) { return slot_files_in(n, at.user, at.game); }
 
 std::uint8_t load_button_state(std::span<const SlotRow> rows, bool pressed) {
   if (std::ranges::none_of(rows, [](const SlotRow& r) { return r.file.has_value(); })) return 2;
@@ -300,12 +300,8 @@ bool same_folders(const Folders& at) {
   return !ec && game == user;
 }
 
-std::expected<fs::path, std::string> save_slot(session::Session& s, std::size_t i, std::string_view name) {
-  return save_slot_in(s, i, name, Folders::standard(), session::save_out::posix());
-}
-
-std::expected<fs::path, std::string> save_slot_in(session::Session& s, std::size_t i, std::string_view name,
-                                                  const Folders& at, session::save_out::Fs& fs) {
+std::expected<fs::path, std::string> save_slot(session::Session& s, std::size_t i, std::string_view name,
+                                               const Folders& at, session::save_out::Fs& fs) {
   if (i >= SLOTS) return std::unexpected(base::cat("no save slot ", i + 1));
   std::error_code ec;
   fs::create_directories(at.user, ec);

@@ -16,6 +16,7 @@
 #include "base/kept.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_rec/records.hpp"
+#include "game/organiser/pages/saves.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/session/save_out.hpp"
 
@@ -63,14 +64,8 @@ std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder,
 std::vector<std::filesystem::path> slot_files_in(std::size_t n, const std::filesystem::path& user,
                                                  const std::optional<std::filesystem::path>& game);
 
-// The two save folders: the user's, and the installed game's when its
-// folder is known.
-struct Folders {
-  std::filesystem::path user;
-  std::optional<std::filesystem::path> game;
-  static Folders standard();
-};
-std::vector<std::filesystem::path> slot_files(std::size_t n);
+// Slot n's files in the two save folders (slot_files_in).
+std::vector<std::filesystem::path> slot_files(const Folders& at, std::size_t n);
 
 // 2 when no slot has a file, else 1 when pressed, else 0.
 std::uint8_t load_button_state(std::span<const SlotRow> rows, bool pressed);
@@ -95,10 +90,8 @@ std::expected<void, std::string> save_to(session::Session& s, const std::filesys
 std::expected<void, std::string> save_to(session::Session& s, const std::filesystem::path& path,
                                          session::save_out::Fs& fs);
 // The game saved into slot i (0 to 11) under `name`; the path written.
-std::expected<std::filesystem::path, std::string> save_slot(session::Session& s, std::size_t i, std::string_view name);
-std::expected<std::filesystem::path, std::string> save_slot_in(session::Session& s, std::size_t i,
-                                                               std::string_view name, const Folders& at,
-                                                               session::save_out::Fs& fs);
+std::expected<std::filesystem::path, std::string> save_slot(session::Session& s, std::size_t i, std::string_view name,
+                                                            const Folders& at, session::save_out::Fs& fs);
 // Whether the user's folder is the installed game's (or cannot be resolved).
 bool same_folders(const Folders& at);
 

@@ -5,6 +5,7 @@
 
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/roster.hpp"
 #include "game/organiser/people/tabs.hpp"
 
 namespace game::organiser::people {
@@ -66,7 +67,7 @@ OrgOutcome on_swap_to(Organiser& o, Sess&, const Btn& b, std::int32_t, std::int3
 }
 
 OrgOutcome on_move_hood(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.act(o, s, Act{Act::Kind::Give, b.a});
+  act(o, s, Act{Act::Kind::Give, b.a});
   return OrgOutcome::stay();
 }
 

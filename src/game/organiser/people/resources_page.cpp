@@ -4,6 +4,7 @@
 
 #include "game/organiser/actions.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/trades.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"
 
@@ -32,7 +33,7 @@ OrgOutcome on_market(Organiser& o, Sess&, const Btn& b, std::int32_t, std::int32
 }
 
 OrgOutcome on_trade(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
-  o.calls.res_act(o, s, b.a, b.b);
+  res_act(o, s, b.a, b.b);
   return OrgOutcome::stay();
 }
 

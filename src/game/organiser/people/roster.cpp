@@ -54,8 +54,6 @@ void close_skills(Organiser& o, TabView& t) {
   if (o.people.skills != 2) o.people.skills = 0;
 }
 
-void commit(Organiser& o, session::Session& s) { o.calls.team_commit(o, s); }
-
 // The executable's question texts.
 std::string exe_text(std::uint32_t va) {
   const std::optional<std::string_view> t = org_art::exe_text_at(va, 128);
@@ -107,7 +105,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   for (TabView& t : st.tabs) t.row = 0;
   if (a.kind == K::Hire || a.kind == K::HireAll) st.rec_preview.reset();
   if (a.kind == K::HireAll) {
-    commit(o, s);
+    team_commit(o, s);
     const std::uint32_t n = roster::hire_all(w, gang);
     st.chosen.reset();
     o.status = base::cat(n, " recruits join the pool.");
@@ -127,15 +125,15 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   switch (a.kind) {
     case K::Sack:
     case K::Kill:
-      if (lt_person || in_squad) commit(o, s);
+      if (lt_person || in_squad) team_commit(o, s);
       break;
     case K::ToPool:
     case K::Demote:
     case K::Hire:
-      commit(o, s);
+      team_commit(o, s);
       break;
     case K::Promote:
-      commit(o, s);
+      team_commit(o, s);
       if (!in_squad) {
         const std::vector<Id> l = slots(w, gang);
         const std::optional<Id> card = card_lt(o, w);
@@ -145,7 +143,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
       }
       break;
     case K::Give:
-      if (!in_squad) commit(o, s);
+      if (!in_squad) team_commit(o, s);
       break;
     default:
       break;
@@ -295,9 +293,9 @@ OrgOutcome act_on(Organiser& o, session::Session& s, Act a, Id person) {
 void box_yes(Organiser& o, session::Session& s, const confirm::Ask& ask) {
   const Act a = act_of(ask);
   if (ask.person >= s.world.objects.size() || s.world.is_dead(ask.person))
-    o.calls.act(o, s, a);
+    act(o, s, a);
   else
-    o.calls.act_person(o, s, a, ask.person);
+    act_on(o, s, a, ask.person);
 }
 
 void ask_sack_kill(Organiser& o, session::Session& s, Act a, std::optional<Id> person, const confirm::Placement& at,
@@ -323,7 +321,7 @@ void promote_hood_ask(Organiser& o, session::Session& s, Id p) {
   const auto extra = static_cast<std::int16_t>(d - c);
   if (extra < 1) {
     o.people.chosen = p;
-    o.calls.act(o, s, Act{K::Promote, 0});
+    act(o, s, Act{K::Promote, 0});
     return;
   }
   const auto names = shell::names::first_last(w, p);

@@ -13,6 +13,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -93,7 +94,7 @@ void lt_sync(Organiser& o, const sim::world::World& w) {
 void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
   const sim::world::World& w = s.world;
   State& st = o.people;
-  o.calls.team_commit(o, s);
+  team_commit(o, s);
   o.close_pay(s);
   if (o.page == Page::Recruit && !st.rec_return) {
     st.card_lt = lt;
@@ -190,7 +191,7 @@ PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
                                  Btn::Kind maker) {
   PageCalls& c = o.calls;
   lt_tabs(o, f, s.world, shown, maker);
-  const std::optional<Id> member = c.shown_hood(o, s, shown);
+  const std::optional<Id> member = shown_hood(o, s.world, shown);
   if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);
   c.clip_button(o, f);
   c.mode_group(o, f, s);

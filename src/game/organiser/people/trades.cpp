@@ -7,6 +7,7 @@
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"
@@ -119,7 +120,7 @@ void res_do(Organiser& o, session::Session& s, std::uint8_t code, std::size_t ki
   }
   const std::string_view name = vehicle ? VEHICLE_NAMES[kind] : WEAPON_NAMES[kind];
   o.status = r ? base::cat(name, ": ", res::name(*r)) : base::cat(name, " ", VERBS[code & 3], ".");
-  if (!r && !w.is_dead(holder) && holder_kind(w, holder) == 0) o.calls.recheck(o, s, holder);
+  if (!r && !w.is_dead(holder) && holder_kind(w, holder) == 0) recheck(o, s.world, holder);
 }
 
 }  // namespace game::organiser::people

@@ -828,7 +828,6 @@ TEST_F(BizDraw, SmallLayoutPlacesRowsAndLineByTheTwins) {
 TEST_F(BizEcon, SetUpCardOpensPicksAndPrices) {
   Organiser o = Organiser::make();
   o.orders.card_open = true;
-  o.calls.card_lt = [](Organiser&, session::Session&) -> std::optional<std::uint32_t> { return std::nullopt; };
   set(lists.lots.lots3, {{11, 2}});
   o.orders.targets = std::make_shared<const orders::TargetLists>(lists);
   orders::card_open(o, s, 9, std::nullopt);  // set up a business

@@ -67,8 +67,6 @@ struct Commands : ::testing::Test {
     s.processing_pending = true;
     o.orders.targets = std::make_shared<const orders::TargetLists>();
     o.people.card_lt = ids.lt_a;
-    o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
-    o.calls.shown_hood = [](Organiser&, Sess&, std::optional<std::uint32_t>) { return std::optional<std::uint32_t>(); };
   }
   void click(OrdBtn b, std::int64_t v = 0) { orders::ord_click(o, s, b, v); }
   std::vector<oi::PlanLine> lines() const { return oi::plan_lines(s.world, ids.lt_a); }
@@ -181,6 +179,7 @@ TEST_F(Commands, GiveCancelAndTheirLines) {
 
   // Without a lieutenant nothing is given.
   o.people.card_lt.reset();
+  std::erase_if(s.world.obj_mut(ids.gang).children, [](const auto& l) { return l.field == "t1f_a"; });
   u.message.clear();
   click(OrdBtn::Give);
   click(OrdBtn::Cancel, id);

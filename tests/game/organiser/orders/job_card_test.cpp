@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -63,7 +64,6 @@ struct JobCard : ::testing::Test {
     s.world = plans_fx::world(&ids);
     for (auto& row : s.world.tables.crime_types) row.manpower_max = 4;
     o.orders.targets = std::make_shared<const orders::TargetLists>();
-    o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
     o.people.card_lt = ids.lt_a;
     o.orders.card_open = true;
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
@@ -286,11 +286,14 @@ TEST_F(JobCard, ViewedOrdersStepAndCloseWithoutPlans) {
 
 TEST_F(JobCard, NothingWithoutALieutenant) {
   o.people.card_lt.reset();
+  auto& lists = s.world.obj_mut(ids.gang).children;
+  const auto kept = std::exchange(lists, {});  // no lieutenants in the gang
   EXPECT_TRUE(draw().empty());
   EXPECT_FALSE(drawn);
   EXPECT_EQ(pixel(page.back.r800.x, page.back.r800.y), 0u);
-  // The card's lieutenant becomes the selected one.
-  o.calls.card_lt = [this](Organiser&, Sess&) { return std::optional<ObjId>(ids.lt_b); };
+  // The card's lieutenant, the second tab's, becomes the selected one.
+  lists = kept;
+  o.people.tab_index = 1;
   draw();
   EXPECT_TRUE(drawn);
   EXPECT_EQ(o.people.card_lt, ids.lt_b);

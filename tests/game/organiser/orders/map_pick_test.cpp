@@ -186,10 +186,8 @@ TEST(PickCells, AgreeWithAnIndependentReference) {
 
 TEST_F(MapPick, NearestCardCellToTheLieutenant) {
   card({{2, 2}, {12, 3}, {13, 8}}, 1);
-  std::optional<Id> lt;
-  o.calls.card_lt = [&](Organiser&, session::Session&) { return lt; };
   EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(0));  // no lieutenant
-  lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
+  o.people.card_lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
   EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(2));  // (12,3) at 4, (13,8) at 1
   card({}, 1);
   EXPECT_FALSE(card_pick_near(o, s));

@@ -95,7 +95,6 @@ struct OrdersPanel : ::testing::Test {
 
   OrdersPanel() {
     s.world = plans_fx::world(&ids);
-    o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
   }
   void draw() {
     o.buttons.clear();
@@ -118,6 +117,7 @@ struct OrdersPanel : ::testing::Test {
 };
 
 TEST_F(OrdersPanel, WithoutALieutenantOnlyThePromptAndBack) {
+  std::erase_if(s.world.obj_mut(ids.gang).children, [](const auto& l) { return l.field == "t1f_a"; });
   draw();
   ASSERT_EQ(o.buttons.size(), 1u);
   EXPECT_EQ(o.buttons[0].btn, Btn::sub(Btn::Kind::Ord, OrdBtn::Open, 0));

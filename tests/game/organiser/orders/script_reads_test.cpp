@@ -44,8 +44,7 @@ TEST_F(ScriptReads, APickNamesTheCellItPressesNearestOrAskedOrTheLast) {
   EXPECT_FALSE(card_pick(o, s, std::nullopt));
   EXPECT_FALSE(card_pick(o, s, 0));
   card({{2, 2}, {12, 3}, {13, 8}});
-  const Id lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
-  o.calls.card_lt = [&](Organiser&, session::Session&) { return std::optional<Id>(lt); };
+  o.people.card_lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
   // Blocks (0, 0), (2, 0) and (2, 1), each centred in the 200 x 160 panel.
   const PickPoints centre{200, 130, 200, 130};
   struct Case {

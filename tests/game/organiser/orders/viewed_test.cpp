@@ -11,6 +11,8 @@
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/panel.hpp"
+#include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/world/grid.hpp"
@@ -33,19 +35,18 @@ struct Viewed : ::testing::Test {
   Sess s;
   Organiser o = Organiser::make();
   plans_fx::Ids ids;
-  std::vector<std::string> log;
-  std::optional<ObjId> shown_hood = 4242;
 
   Viewed() {
     s.world = plans_fx::world(&ids);
     o.orders.targets = std::make_shared<const orders::TargetLists>();
-    o.calls.card_lt = [](Organiser& org, Sess&) { return org.people.card_lt; };
-    o.calls.slot_of = [](const Sess&, std::uint32_t) -> std::uint8_t { return 3; };
-    o.calls.shown_hood = [this](Organiser&, Sess&, std::optional<std::uint32_t> lt) {
-      log.push_back(base::cat("shown_hood ", lt.value_or(0)));
-      return shown_hood;
-    };
     o.reports.ui.mode = 1;  // the reports panel in its orders mode
+  }
+  // The lieutenant's tab with its squad row `row` marked: the hood it shows.
+  ObjId mark_row(ObjId lt, std::size_t row) {
+    game::organiser::people::TabView& t = o.people.tabs[game::organiser::people::slot_of(s.world, lt)];
+    t.row = static_cast<std::uint8_t>(row);
+    t.marks[row] = true;
+    return game::organiser::people::squad_rows(s.world, lt).at(row);
   }
 
   // Files a plan for the lieutenant; its id.
@@ -71,12 +72,14 @@ struct Viewed : ::testing::Test {
 
 TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
   o.orders.card_open = true;
+  mark_row(ids.lt_b, 0);
   orders::view_open(o, s, ids.lt_b, 0);
   EXPECT_FALSE(o.orders.card_open);
   EXPECT_FALSE(o.orders.ord.viewed);
   EXPECT_EQ(o.orders.ord.message, "No orders this week.");
   EXPECT_EQ(o.people.card_lt, ids.lt_b);
-  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(o.orders.ord.prefer);  // no plans: his shown hood is not preferred
+  const ObjId shown = mark_row(ids.lt_a, 1);
 
   plan(ids.lt_a, 0);
   const std::int32_t last = plan(ids.lt_a, 5, 1, 3, 0x306 | 0x10, std::nullopt, std::nullopt, 11, 7);
@@ -86,7 +89,7 @@ TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
   };
   for (const Row& r : {Row{0, 0, {6, 6}}, Row{1, 1, {11, 7}}, Row{7, 1, {11, 7}}}) {
     SCOPED_TRACE(r.wanted);
-    log.clear();
+    o.orders.ord.prefer.reset();
     // A 32-pixel view on the accountant's plan, centred on the viewed cell.
     o.money.acc_view = game::views::plan::View{0, 0, 32, 32, 0, 0};
     o.orders.ord.message = "old";
@@ -108,7 +111,7 @@ TEST_F(Viewed, OpenClampsToTheLastPlanOrClosesWithoutPlans) {
     ASSERT_TRUE(o.money.acc_view);
     EXPECT_EQ(o.money.acc_view->off_x, centred(r.cell.first));
     EXPECT_EQ(o.money.acc_view->off_y, centred(r.cell.second));
-    EXPECT_EQ(log, (std::vector<std::string>{"shown_hood " + std::to_string(ids.lt_a)}));
+    EXPECT_EQ(o.orders.ord.prefer, shown);  // the hood his tab shows
   }
   // The crime type 5 plan: its class and level, and only the four option flags.
   EXPECT_EQ(lines(ids.lt_a)[1].id, last);
@@ -125,32 +128,32 @@ TEST_F(Viewed, LinkedPersonIsPreferredOnlyWhenHisHoodAndShowsTheOrdersTab) {
   struct Row {
     std::optional<ObjId> group;
     std::optional<ObjId> prefer;
-    bool asks_shown;
   };
   plans_fx::Ids i = ids;
-  for (const Row r : {Row{i.hoods[0], i.hoods[0], false}, Row{i.hoods[2], std::nullopt, false},
-                      Row{i.lt_b, std::nullopt, false}, Row{std::nullopt, 4242, true}}) {
+  // The card lieutenant's tab (his slot 0) shows his second squad member.
+  const ObjId shown = game::organiser::people::squad_rows(plans_fx::world(nullptr), i.lt_a).at(1);
+  for (const Row r : {Row{i.hoods[0], i.hoods[0]}, Row{i.hoods[2], std::nullopt}, Row{i.lt_b, std::nullopt},
+                      Row{std::nullopt, shown}}) {
     SCOPED_TRACE(r.group.value_or(0));
     s.world = plans_fx::world(&ids);
-    log.clear();
     plan(ids.lt_a, 0, 2, 0, 0, r.group);
-    game::organiser::people::TabView& t = o.people.tabs[3];
+    game::organiser::people::TabView& t = o.people.tabs[0];
     t = {};
-    t.row = 2;
-    t.marks[2] = t.marks[4] = true;
+    t.row = 1;
+    t.marks[1] = t.marks[4] = true;
     t.panel1 = true;
     o.people.skills = 1;
+    o.people.card_lt = ids.lt_a;
     orders::view_open(o, s, ids.lt_a, 0);
     EXPECT_EQ(o.orders.ord.prefer, r.prefer);
-    EXPECT_EQ(!log.empty() && log[0].starts_with("shown_hood"), r.asks_shown);
     if (r.group) {
-      EXPECT_FALSE(t.marks[2]);
+      EXPECT_FALSE(t.marks[1]);
       EXPECT_TRUE(t.marks[4]);
       EXPECT_FALSE(t.panel1);
       EXPECT_TRUE(t.panel2);
       EXPECT_EQ(o.people.skills, 0);
     } else {
-      EXPECT_TRUE(t.marks[2] && t.panel1 && !t.panel2);
+      EXPECT_TRUE(t.marks[1] && t.panel1 && !t.panel2);
     }
   }
 }
@@ -159,17 +162,16 @@ TEST_F(Viewed, EditRefusesCrimeTypesTheFormCannotTake) {
   for (const std::uint8_t kind : {3, 4, 10, 11, 13, 16, 22, 29, 30, 32, 40}) {
     SCOPED_TRACE(int{kind});
     s.world = plans_fx::world(&ids);
-    log.clear();
+    const ObjId shown = mark_row(ids.lt_a, 1);
     plan(ids.lt_a, kind);
     orders::view_open(o, s, ids.lt_a, 0);
     const auto before = lines(ids.lt_a);
-    log.clear();
     orders::view_edit(o, s);
     EXPECT_EQ(o.orders.ord.message, "This order cannot be edited here.");
     EXPECT_EQ(o.orders.ord.viewed, 0u);
     EXPECT_FALSE(o.orders.ord.change);
     EXPECT_EQ(lines(ids.lt_a), before);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(o.orders.ord.prefer, shown);  // as the view left it
     EXPECT_FALSE(o.orders.ord.card_in_use);
     EXPECT_FALSE(o.orders.ord.job_card);
   }
@@ -192,14 +194,13 @@ TEST_F(Viewed, EditFillsTheFormCancelsThePlanAndOpensTheCard) {
                       Row{23, 1, 0, std::nullopt, false, true}, Row{31, 4, 0, std::nullopt, false, true}}) {
     SCOPED_TRACE(int{r.kind});
     s.world = plans_fx::world(&ids);
-    log.clear();
     o.orders.ord.job_card.reset();
     o.orders.ord.kind = 7;
     plan(ids.lt_a, 12);
     const std::int32_t id = plan(ids.lt_a, r.kind, r.men, r.money, 0x100 | 0x40);
+    const ObjId shown = mark_row(ids.lt_a, 1);
     orders::view_open(o, s, ids.lt_a, 1);
     o.orders.ord.view_options = 0x006;
-    log.clear();
     const std::uint16_t serial = s.world.order_serial;
     orders::view_edit(o, s);
     const orders::OrdUi& u = o.orders.ord;
@@ -216,7 +217,7 @@ TEST_F(Viewed, EditFillsTheFormCancelsThePlanAndOpensTheCard) {
     EXPECT_EQ(lines(ids.lt_a)[0].kind, 12);
     EXPECT_EQ(s.tick.last_order_id, s.world.order_serial);
     (void)serial;
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(u.prefer, shown);  // as the view left it
     EXPECT_TRUE(u.card_in_use);
     EXPECT_EQ(u.card_crime, r.kind);
     ASSERT_TRUE(u.job_card);
@@ -312,7 +313,6 @@ TEST_F(Viewed, PagesTailViewsTheCardLieutenantOnceAsked) {
                       Row{true, Page::Lieutenants, true, true, true, false},
                       Row{true, Page::Lieutenants, true, false, false, false}}) {
     SCOPED_TRACE(base::cat(r.pending, r.page.name(), r.shown, r.panel_open, r.lt_has_plans));
-    log.clear();
     o.tail_pending = r.pending;
     o.page = r.page;
     o.reports.ui.mode = r.shown ? 1 : 0;
@@ -323,7 +323,6 @@ TEST_F(Viewed, PagesTailViewsTheCardLieutenantOnceAsked) {
     orders::lt_pages_tail(o, s);
     EXPECT_FALSE(o.tail_pending);
     EXPECT_EQ(o.orders.ord.viewed, r.views ? std::optional<std::size_t>(1) : std::nullopt);
-    EXPECT_EQ(!log.empty(), r.views);
   }
 }
 

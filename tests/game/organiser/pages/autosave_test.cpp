@@ -30,7 +30,7 @@ struct Autosaving : saves_fx::Saves {
   game::session::save_out::Fs& posix = game::session::save_out::posix();
   pg::Autosaved end_week(Session& s, std::uint32_t week) {
     s.world.week = week;
-    return pg::autosave_in(s, folders, posix);
+    return pg::autosave(s, folders, posix);
   }
 };
 
@@ -92,7 +92,7 @@ TEST_F(Autosaving, FailuresKeepThePreviousSave) {
   const fs::path old = cwd.write("Saved Games/Week 3.011", "previous");
   saves_fx::NoWrite no_write;
   s.world.week = 4;
-  auto failed = pg::autosave_in(s, folders, no_write);
+  auto failed = pg::autosave(s, folders, no_write);
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().find("Week 5.011"), std::string::npos) << failed.error();
   EXPECT_EQ(names(folders.user), Names{"Week 3.011"});
@@ -100,7 +100,7 @@ TEST_F(Autosaving, FailuresKeepThePreviousSave) {
 
   cwd.write("Blocked", "x");
   const fs::path blocked = cwd / "Blocked" / "Saved Games";
-  auto no_folder = pg::autosave_in(s, {blocked, std::nullopt}, posix);
+  auto no_folder = pg::autosave(s, {blocked, std::nullopt}, posix);
   ASSERT_FALSE(no_folder);
   EXPECT_TRUE(no_folder.error().starts_with(blocked.string() + ": ")) << no_folder.error();
 }
@@ -109,7 +109,7 @@ TEST_F(Autosaving, TheGamesOwnFolderKeepsEveryFile) {
   Session s = running();
   cwd.write("Saved Games/Week 3.011", "previous");
   s.world.week = 4;
-  ASSERT_TRUE(pg::autosave_in(s, {folders.user, folders.user}, posix));
+  ASSERT_TRUE(pg::autosave(s, {folders.user, folders.user}, posix));
   EXPECT_EQ(names(folders.user), (Names{"Week 3.011", "Week 5.011"}));
 }
 

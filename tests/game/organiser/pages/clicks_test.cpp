@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
-#include "base/text.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/organiser.hpp"
@@ -15,6 +13,7 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/week/access.hpp"
+#include "support/scoped.hpp"
 #include "support/street_world.hpp"
 
 namespace game::organiser::pages {
@@ -22,21 +21,18 @@ namespace {
 
 using K = PgBtn::Kind;
 using Ask = confirm::Ask;
-using Strs = std::vector<std::string>;
-using Path = std::filesystem::path;
 
 struct Clicks : ::testing::Test {
   session::Session s;
   Organiser o = Organiser::make();
-  Strs calls;
-  std::map<std::size_t, std::vector<Path>> files;  // by slot number 1 to 12
+  test_support::TempDir saves;  // the user's save folder
+  std::size_t looked = 0;       // how often the save folders were looked up
   shell::prefs::Prefs saved = shell::prefs::get();
 
   void SetUp() override {
-    PageCalls& c = o.calls;
-    c.slot_files = [this](std::size_t n) {
-      calls.push_back(base::cat("slot_files ", n));
-      return files.contains(n) ? files.at(n) : std::vector<Path>{};
+    o.saves.folders = [this] {
+      ++looked;
+      return Folders{saves.path(), std::nullopt};
     };
   }
   void TearDown() override { shell::prefs::update([this](shell::prefs::Prefs& p) { p = saved; }); }
@@ -84,7 +80,7 @@ TEST_F(Clicks, PayloadsOutOfRangeDoNothing) {
     EXPECT_EQ(page_click(o, s, b), OrgOutcome::stay());
   }
   EXPECT_FALSE(o.pages.news);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(looked, 0u);
   EXPECT_EQ(sim::core::divergence::count(PAYLOAD_NOTE), before + 6);
 }
 
@@ -100,7 +96,6 @@ TEST_F(Clicks, MapsPageButtons) {
   struct Case {
     PgBtn b;
     Page from;
-    Strs calls;
     Page page;
     // The overlays, the pick mark and the plan after.
     std::uint32_t overlays = 0;
@@ -108,27 +103,27 @@ TEST_F(Clicks, MapsPageButtons) {
     std::pair<std::int32_t, std::int32_t> scroll{0, 0};
   };
   const Case cases[] = {
-      {{K::MapOverlay, 4}, Page::Lieutenants, {}, Page::Maps, views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[4])},
-      {{K::MapTool, 1}, Page::Lieutenants, {}, Page::Maps, 0, true},
-      {{K::MapTool, 2}, Page::Lieutenants, {}, Page::Maps, 0, false, {(5 * 96 + 48) / 15 - 30, (5 * 96 + 48) / 15 - 20}},
-      {{K::MapTool, 0}, Page::Lieutenants, {}, Page::Maps},
-      {{K::ClosePage, 0}, Page::Accountant, {}, Page::Accountant},  // entered again on its map
-      {{K::ClosePage, 0}, Page::Lawyer, {}, Page::Lawyer},
-      {{K::ClosePage, 0}, Page::Gangs, {}, Page::Gangs},
-      {{K::ClosePage, 0}, Page::Recruit, {}, Page::Lieutenants},
+      {{K::MapOverlay, 4}, Page::Lieutenants, Page::Maps, views::plan::toggle(0, maps::OVERLAY_OF_BUTTON[4])},
+      {{K::MapTool, 1}, Page::Lieutenants, Page::Maps, 0, true},
+      {{K::MapTool, 2}, Page::Lieutenants, Page::Maps, 0, false, {(5 * 96 + 48) / 15 - 30, (5 * 96 + 48) / 15 - 20}},
+      {{K::MapTool, 0}, Page::Lieutenants, Page::Maps},
+      {{K::ClosePage, 0}, Page::Accountant, Page::Accountant},  // entered again on its map
+      {{K::ClosePage, 0}, Page::Lawyer, Page::Lawyer},
+      {{K::ClosePage, 0}, Page::Gangs, Page::Gangs},
+      {{K::ClosePage, 0}, Page::Recruit, Page::Lieutenants},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.b.kind) * 10 + static_cast<int>(c.from));
     o = Organiser::make();
     SetUp();
-    calls.clear();
+    looked = 0;
     o.page = Page::Maps;
     o.map_return_page = c.from;
     o.reports.zoom = true;
     o.pages.map_view = plan;
     o.money.acc_side = o.money.law_side = 5;
     page_click(o, s, c.b);
-    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(looked, 0u);
     EXPECT_EQ(o.money.acc_side, c.page == Page::Accountant ? 2 : 5);
     EXPECT_EQ(o.money.law_side, c.page == Page::Lawyer ? 2 : 5);
     EXPECT_EQ(o.page, c.page);
@@ -181,8 +176,8 @@ TEST_F(Clicks, OptionPanelsSwitchAndForget) {
 }
 
 TEST_F(Clicks, SlotsAcceptAndReject) {
-  files[3] = {"game1.03"};
-  files[11] = {"auto.11"};
+  saves.write("game1.03", "s");
+  saves.write("auto.011", "s");
   Options& opt = o.pages.options;
   opt.panel = OptPanel::Load;
   click(K::Slot, 0);  // an empty slot

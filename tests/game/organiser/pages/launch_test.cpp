@@ -98,7 +98,7 @@ TEST_F(Loading, ASavedSlotLoadsBackWithTheRunningLeader) {
   s.leader->first = "Al";
   s.launch.leader.male_face = 17;
   s.world.crt_word = 777;
-  auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
+  auto path = pg::save_slot(s, 2, "Week 5", folders, game::session::save_out::posix());
   ASSERT_TRUE(path) << path.error();
   auto loaded = pg::load_slot(game, s, *path);
   ASSERT_TRUE(loaded) << loaded.error();
@@ -131,7 +131,7 @@ TEST_F(Loading, TheReplacingGameGoesOnWithTheStreamTheBudgetsAndTheModGlue) {
   budgets->add({15, 40, 32, 200, 160, 1500}, 13);
   const sim::world::SharedCrtStreams streams = s.world.crt_streams;
   streams->main = 4321;
-  auto path = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
+  auto path = pg::save_slot(s, 2, "Week 5", folders, game::session::save_out::posix());
   ASSERT_TRUE(path) << path.error();
   auto loaded = pg::load_slot(game, s, *path);
   ASSERT_TRUE(loaded) << loaded.error();
@@ -184,10 +184,11 @@ TEST_F(Loading, NewWorldKeepsTheViewAndDropsTheSelections) {
   o.hover_person = 12;
   o.status = "Saved";
   bool recorded = false;
-  o.calls.card_lt = [&](game::organiser::Organiser&, Session&) -> std::optional<std::uint32_t> {
+  o.saves.folders = [&] {
     recorded = true;
-    return std::nullopt;
+    return pg::Folders{};
   };
+  o.installed.res_zones = [] { return std::optional<std::array<std::int32_t, 3>>({{1, 2, 3}}); };
   pg::new_world(o, s);
   EXPECT_EQ(o.page, game::organiser::Page::Graphs);
   EXPECT_EQ(o.pages.options.panel, pg::OptPanel::Load);
@@ -200,8 +201,9 @@ TEST_F(Loading, NewWorldKeepsTheViewAndDropsTheSelections) {
   EXPECT_FALSE(o.hover_person);
   EXPECT_TRUE(o.status.empty());
   EXPECT_TRUE(o.world_replaced);
-  o.calls.card_lt(o, s);  // the page calls carried over
+  o.saves.folders();  // the save folders and the installation's reads carried over
   EXPECT_TRUE(recorded);
+  EXPECT_EQ(o.installed.res_zones(), (std::array<std::int32_t, 3>{1, 2, 3}));
 }
 
 TEST_F(Loading, HeadquartersOnThePlan) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
@@ -185,7 +184,7 @@ using Saving = saves_fx::Saves;
 TEST_F(Saving, SavesLoadBackAndReplaceTheSlotsOwnFiles) {
   Session s = running();
   const fs::path dir = folders.user;
-  auto first = pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix());
+  auto first = pg::save_slot(s, 2, "Week 5", folders, game::session::save_out::posix());
   ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(*first, dir / "Week 5.03");
   auto back = Session::load(game, first->string());
@@ -197,10 +196,10 @@ TEST_F(Saving, SavesLoadBackAndReplaceTheSlotsOwnFiles) {
   // slot whose name is not the organiser's stays.
   cwd.write("Saved Games/x.OPT.03", "kept");
   cwd.write("Saved Games/Other.04", "kept");
-  ASSERT_TRUE(pg::save_slot_in(s, 2, "Week 5", folders, game::session::save_out::posix()));
+  ASSERT_TRUE(pg::save_slot(s, 2, "Week 5", folders, game::session::save_out::posix()));
   EXPECT_EQ(names(dir), (std::vector<std::string>{"Other.04", "Week 5.03", "x.OPT.03"}));
   // Another name: the slot's old save goes once the new one is written.
-  ASSERT_TRUE(pg::save_slot_in(s, 2, "Later", folders, game::session::save_out::posix()));
+  ASSERT_TRUE(pg::save_slot(s, 2, "Later", folders, game::session::save_out::posix()));
   EXPECT_EQ(names(dir), (std::vector<std::string>{"Later.03", "Other.04", "x.OPT.03"}));
   EXPECT_EQ(pg::slot_files_in(3, dir, std::nullopt).front(), dir / "Later.03");
 }
@@ -209,7 +208,7 @@ TEST_F(Saving, FailuresLeaveTheOldFileWhole) {
   Session s = running();
   const auto old = cwd.write("Saved Games/Old.03", "old save");
   saves_fx::NoWrite no_write;
-  auto failed = pg::save_slot_in(s, 2, "New", folders, no_write);
+  auto failed = pg::save_slot(s, 2, "New", folders, no_write);
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().find("New.03"), std::string::npos) << failed.error();
   EXPECT_EQ(names(folders.user), std::vector<std::string>{"Old.03"});
@@ -217,21 +216,21 @@ TEST_F(Saving, FailuresLeaveTheOldFileWhole) {
 
   for (const char* bad : {"a/b", "..", ""}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(pg::save_slot_in(s, 2, bad, folders, game::session::save_out::posix()));
+    EXPECT_FALSE(pg::save_slot(s, 2, bad, folders, game::session::save_out::posix()));
   }
-  EXPECT_FALSE(pg::save_slot_in(s, 12, "Name", folders, game::session::save_out::posix()));
+  EXPECT_FALSE(pg::save_slot(s, 12, "Name", folders, game::session::save_out::posix()));
   EXPECT_EQ(names(folders.user), std::vector<std::string>{"Old.03"});
 
   // A file where the folder should be.
   cwd.write("Blocked", "x");
-  EXPECT_FALSE(pg::save_slot_in(s, 0, "Name", {cwd / "Blocked" / "Saved Games", std::nullopt},
-                                game::session::save_out::posix()));
+  EXPECT_FALSE(pg::save_slot(s, 0, "Name", {cwd / "Blocked" / "Saved Games", std::nullopt},
+                             game::session::save_out::posix()));
 }
 
 TEST_F(Saving, OneFolderForBothKeepsEveryFile) {
   Session s = running();
   cwd.write("Saved Games/Old.03", "old");
-  ASSERT_TRUE(pg::save_slot_in(s, 2, "New", {folders.user, folders.user}, game::session::save_out::posix()));
+  ASSERT_TRUE(pg::save_slot(s, 2, "New", {folders.user, folders.user}, game::session::save_out::posix()));
   EXPECT_EQ(names(folders.user), (std::vector<std::string>{"New.03", "Old.03"}));
 }
 
@@ -262,14 +261,14 @@ struct OptionsPage : ::testing::Test {
   game::org_art::OrgArt art = pages_fx::art();
   game::gfx::Art text = pages_fx::text_art();
   game::session::Session s;
-  std::map<std::size_t, std::vector<fs::path>> files;
+  std::optional<test_support::TempDir> saves{std::in_place};  // the user's save folder
   game::organiser::Organiser o;
 
   void SetUp() override {
     art.sheets[23].push_back(pages_fx::solid(8, 8, 90));
     o.page = game::organiser::Page::Options;
     o.installed.org_art = [this](const game::organiser::Organiser&) -> const game::org_art::OrgArt* { return &art; };
-    o.calls.slot_files = [this](std::size_t n) { return files.contains(n) ? files[n] : std::vector<fs::path>{}; };
+    o.saves.folders = [this] { return pg::Folders{saves->path(), std::nullopt}; };
     use(std::nullopt);
   }
   void TearDown() override {
@@ -353,8 +352,8 @@ TEST_F(OptionsPage, ButtonsOfTheFixedLayout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    files.clear();
-    if (c.file) files[12] = {"Saved Games/Week 2.012"};
+    saves.emplace();
+    if (c.file) saves->write("Week 2.012", "s");
     s.world.tutorial = c.tutorial ? 1 : 0;
     o.pages.options.panel = c.panel;
     o.pages.options.chosen_slot = c.chosen;
@@ -365,8 +364,8 @@ TEST_F(OptionsPage, ButtonsOfTheFixedLayout) {
 
 TEST_F(OptionsPage, RecordsLayoutRowsAndColours) {
   use(hand_recs());
-  files[3] = {"Saved Games/Three.03"};
-  files[11] = {"Saved Games/Week 5.011"};
+  saves->write("Three.03", "s");
+  saves->write("Week 5.011", "s");
   pg::Options& opt = o.pages.options;
   opt.panel = OptPanel::Save;
   EXPECT_EQ(shown(), panels(true) + slot_rows(10, 2));

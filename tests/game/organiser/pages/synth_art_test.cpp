@@ -13,6 +13,7 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "support/org_install.hpp"
 #include "support/org_exe.hpp"
+#include "support/scoped.hpp"
 
 namespace game::organiser::pages {
 namespace {
@@ -55,6 +56,8 @@ TEST(PagesOnSyntheticArt, OptionsPageWithEachPanel) {
   SLOT_RECS.reset();
   SLOT_RECS.get([] { return SlotRecs::load(test_support::org_exe().bytes); });
   gfx::Art text = pages_fx::text_art();
+  const test_support::TempDir saves;  // the user's save folder: one file, in slot 2
+  saves.write("Two.02", "s");
   using K = PgBtn::Kind;
   for (const bool small : {false, true}) {
     SCOPED_TRACE(small ? "640" : "800");
@@ -64,9 +67,7 @@ TEST(PagesOnSyntheticArt, OptionsPageWithEachPanel) {
     Organiser o = Organiser::make();
     o.page = Page::Options;
     o.installed.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return &*oa; };
-    o.calls.slot_files = [](std::size_t n) {
-      return n == 2 ? std::vector<std::filesystem::path>{"Saved Games/Two.02"} : std::vector<std::filesystem::path>{};
-    };
+    o.saves.folders = [&] { return Folders{saves.path(), std::nullopt}; };
     o.scaled = small;
     struct Case {
       OptPanel panel;

@@ -193,7 +193,7 @@ TEST(PayEditor, ClosingAppliesTheWage) {
 
 TEST(PayEditor, StepsStayWithinLimitsAndALieutenantsEditorAppliesTheMembersFirst) {
   Gang g(1);
-  g.card_lt = g.lts[0];
+  g.o.people.card_lt = g.lts[0];
   const ObjId m = g.add(Class::Hood, g.lts[0], "hoods");
   g.wage(m, 10, 10);
   g.wage(g.lts[0], 300, 300);

@@ -105,7 +105,6 @@ TEST(Informers, AcceptPaysOnlyWhatTheGangHolds) {
     t.o.people.ticks[1] = true;
     const auto offer = snitch(t.o, t.s.world, 0);
     ASSERT_TRUE(offer && offer->price > 0);
-    t.o.calls.snitch = [](Organiser& o, session::Session& s) { return snitch(o, s.world, 0); };
     sim::week::gang_data_mut(t.s.world, 0).cash = static_cast<std::uint32_t>(offer->price - short_by);
     t.o.fire_btn(t.s, Btn::of(K::SnitchAccept), 0, 0);
     const std::uint32_t cash = sim::week::gang_data(t.s.world, 0).cash;

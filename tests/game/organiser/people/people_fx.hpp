@@ -1,7 +1,7 @@
 #pragma once
 // A hand-made gang for the people pages: a boss's gang with lieutenants in
 // "t1f_a" (a ninth in "t1f_b"), squads and a pool, on the frame's recording
-// table, with the synthetic organiser art and records when asked.
+// painters, with the synthetic organiser art and records when asked.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,15 +29,10 @@ inline const game::org_art::OrgArt& art800() {
 
 struct Gang : compose_fx::Fixture {
   std::vector<ObjId> lts;
-  std::optional<ObjId> shown_member;
 
   // `n` lieutenants: the first eight in "t1f_a", the rest in "t1f_b".
   explicit Gang(std::size_t n = 3) {
     for (std::size_t i = 0; i < n; ++i) lts.push_back(add(Class::Lieutenant, gang, i < 8 ? "t1f_a" : "t1f_b"));
-    using Sess = game::session::Session;
-    auto& c = o.calls;
-    c.team_commit = [this](game::organiser::Organiser&, Sess&) { note("team_commit"); };
-    c.shown_hood = [this](game::organiser::Organiser&, Sess&, std::optional<ObjId>) { return shown_member; };
   }
   // The synthetic art and records in force.
   void with_art() {

@@ -3,6 +3,7 @@
 #include "formats/save/objects/vehicle.hpp"
 #include "people_fx.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/plans/store.hpp"
 #include "sim/week/access.hpp"
 
 namespace res_fx {
@@ -13,7 +14,6 @@ namespace rs = sim::gangs::resources;
 
 struct Res : people_fx::Gang {
   ObjId acc = 0, law = 0;
-  std::vector<std::string> rechecks;
 
   explicit Res(std::size_t lts = 2, bool staff = true) : Gang(lts) {
     if (staff) {
@@ -22,11 +22,16 @@ struct Res : people_fx::Gang {
     }
     o.page = game::organiser::Page::Resources;
     if (!this->lts.empty()) o.people.holder = this->lts[0];
-    o.calls.recheck = [this](game::organiser::Organiser&, game::session::Session&, std::uint32_t p) {
-      rechecks.push_back(base::cat("recheck ", p));
-      return false;
-    };
   }
+  // A plan of `lt` that wants nine men: a recheck of his plans drops it.
+  void nine_men_plan(ObjId lt) {
+    sim::plans::store::OrderCard card;
+    card.men = 9;
+    card.target_pos = sim::world::Pos::at(6, 6, 48, 48);
+    std::uint16_t serial = 0;
+    (void)sim::plans::store::add_plan(s.world, lt, card, serial);
+  }
+  std::size_t plans(ObjId lt) const { return sim::plans::store::t1f(s.world, lt).plans_a.size(); }
   std::uint32_t& cash() { return sim::week::gang_data_mut(s.world, 0).cash; }
   // The holder holds `held` of a weapon kind, the stock `stock`.
   void weapons(ObjId lt, std::uint32_t kind, std::uint32_t held, std::uint32_t stock) {

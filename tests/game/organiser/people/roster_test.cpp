@@ -5,7 +5,6 @@
 #include "formats/game_dir.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/page_calls.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -25,18 +24,12 @@ using people_fx::ObjId;
 using K = Act::Kind;
 using Place = sim::gangs::actions::SquadPlace;
 
-// Two lieutenants, the first with one squad hood; a pool hood; the
-// organiser's own people functions in force.
+// Two lieutenants, the first with one squad hood; a pool hood.
 struct World : people_fx::Gang {
   ObjId member = 0, pooled = 0;
   World() : Gang(2) {
     member = add(Class::Hood, lts[0], "hoods_a");
     pooled = add(Class::Hood, gang, "hoods_a");
-    o.calls.card_lt = [](Organiser& org, game::session::Session& ss) { return people::card_lt(org, ss.world); };
-    o.calls.slot_of = [](const game::session::Session& ss, std::uint32_t p) { return people::slot_of(ss.world, p); };
-    o.calls.act = people::act;
-    o.calls.act_person = people::act_on;
-    o.calls.pay_close = [](Organiser&, game::session::Session&) {};
   }
   Place place(ObjId p) const { return sim::gangs::actions::squad_of(s.world, gang, p); }
   std::string name(ObjId p) const { return short_name(s.world, p); }

@@ -6,6 +6,7 @@
 
 #include "formats/save/report.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/shell/names.hpp"
 #include "people_fx.hpp"
@@ -127,6 +128,8 @@ TEST(LtSlots, SelectingATabOpensItsPanel) {
     t.row = 4;
     t.marks[4] = true;
     t.panel1 = c.page == Page::Recruit;
+    TeamEdit& typed = g.o.people.team_editor.emplace(TeamEdit::load(g.s.world, g.lts[0]));
+    typed.text = "Bravo";
     lt_select_tab(g.o, g.s, g.lts[2]);
     EXPECT_EQ(g.o.people.card_lt, g.lts[2]);
     EXPECT_EQ(g.o.people.tab_index, 2u);
@@ -136,7 +139,7 @@ TEST(LtSlots, SelectingATabOpensItsPanel) {
     EXPECT_EQ(g.o.people.skills, c.skills);
     // The old tab's panel closes unless the recruit page's first tab is taken.
     EXPECT_EQ(g.o.people.tabs[0].panel1, c.page == Page::Recruit && !c.rec_flag);
-    EXPECT_EQ(g.calls.front(), "team_commit");
+    EXPECT_EQ(stored(g.s.world, g.lts[0]), "Bravo");  // the team name typed is kept first
   }
 }
 
@@ -263,12 +266,13 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     Gang g(2);
     g.with_art();
     const ObjId m = g.add(Class::Hood, g.lts[1], "hoods_a");
-    if (c.member) g.shown_member = m;
+    // His tab's marked squad row shows the member's card.
+    g.o.people.tabs[1].marks[0] = c.member;
     g.o.people.tabs[1].panel2 = c.squad;
     g.o.people.tabs[1].panel1 = c.skills;
     const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
     EXPECT_EQ(r.flag, c.member);
-    EXPECT_EQ(r.person, g.shown_member);
+    EXPECT_EQ(r.person, c.member ? std::optional<ObjId>(m) : std::nullopt);
     std::vector<std::string> want = tabs;
     // The member card's face at its record's place.
     const auto& face = g.all_recs.lt_hood()->card.portrait.r800;

@@ -45,6 +45,7 @@ TEST(Trades, ButtonsOfALieutenantsWeapons) {
     t.weapons(lt, k, c.held, c.stock);
     t.cash() = c.cash;
     t.o.people.market = c.market;
+    t.nine_men_plan(lt);
     const Btn b = res(c.btn, c.kind);
     res_act(t.o, t.s, b.a, b.b);
     EXPECT_EQ(t.o.status, c.status);
@@ -52,13 +53,14 @@ TEST(Trades, ButtonsOfALieutenantsWeapons) {
     EXPECT_EQ(rs::stock(t.s.world, t.gang, k), c.stock_after);
     EXPECT_EQ(t.cash(), c.cash_after);
     const bool ok = std::string_view(c.status).ends_with(".");
-    EXPECT_EQ(t.rechecks, ok ? std::vector<std::string>{base::cat("recheck ", lt)} : std::vector<std::string>{});
+    EXPECT_EQ(t.plans(lt), ok ? 0u : 1u);  // a trade rechecks the holder's plans
   }
 }
 
 TEST(Trades, StaffVehiclesWithoutRecheckAndBadKinds) {
   Res t;
   const ObjId sedan = t.car(t.gang, 0);
+  t.nine_men_plan(t.lts[0]);
   t.o.people.holder = t.acc;
   res_act(t.o, t.s, static_cast<std::int64_t>(ResKind::VehicleIn), 0);
   EXPECT_EQ(t.o.status, "Sedan given.");
@@ -68,7 +70,8 @@ TEST(Trades, StaffVehiclesWithoutRecheckAndBadKinds) {
   EXPECT_EQ(t.o.status, "Convertible: Full");  // one vehicle at most
   res_act(t.o, t.s, static_cast<std::int64_t>(ResKind::VehicleOut), 0);
   EXPECT_EQ(t.o.status, "Sedan returned.");
-  EXPECT_TRUE(t.rechecks.empty());
+  EXPECT_EQ(t.plans(t.lts[0]), 1u);
+  EXPECT_FALSE(t.o.people.check_note);
   // Kinds beyond the tables, and no holder: nothing at all.
   t.o.status = "kept";
   res_do(t.o, t.s, GiveVehicle, 3);
@@ -126,7 +129,7 @@ TEST(Trades, MarketPendingItemPickSaleAcceptReject) {
 
 TEST(Trades, DropsGiveBuyReturnAndSellAtOnce) {
   Res t;
-  t.o.calls.res_zones = [] { return std::optional<std::array<std::int32_t, 3>>({{100, 200, 300}}); };
+  t.o.installed.res_zones = [] { return std::optional<std::array<std::int32_t, 3>>({{100, 200, 300}}); };
   const ObjId lt = t.lts[0];
   t.weapons(lt, 2, 1, 4);
   auto drop = [&](std::uint8_t code, std::int32_t x) {
