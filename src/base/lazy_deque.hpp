@@ -100,10 +100,10 @@ class LazyDeque {
   const_reference back() const { return d_->back(); }
 
   iterator begin() noexcept { return d_ ? d_->begin() : none().begin(); }
-  const_iterator begin() const noexcept { return view().begin(); }
+  const_iterator begin() const noexcept { return d_ ? d_->cbegin() : none().cbegin(); }
   const_iterator cbegin() const noexcept { return begin(); }
   iterator end() noexcept { return d_ ? d_->end() : none().end(); }
-  const_iterator end() const noexcept { return view().end(); }
+  const_iterator end() const noexcept { return d_ ? d_->cend() : none().cend(); }
   const_iterator cend() const noexcept { return end(); }
   reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
   const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
@@ -194,7 +194,9 @@ class LazyDeque {
   }
 
  private:
-  static Deque& none() {
+  // Out of line: the guard of the shared empty deque would keep begin()
+  // and end() from being inlined.
+  [[gnu::noinline]] static Deque& none() {
     static Deque empty;
     return empty;
   }

@@ -17,13 +17,14 @@ void start() {
 
 std::optional<std::vector<Probe>> take() { return std::exchange(detail::log(), std::nullopt); }
 
-void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state) {
+void detail::mark_on(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state) {
   if (rng::draw_trace_active()) rng::draw_trace_set_object(id);
   if (ever_on())
     if (auto& log = detail::log()) log->push_back(Probe{tag, id, rng_state});
 }
 
-void mark_with_serial(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state, std::uint32_t order_serial) {
+void detail::mark_with_serial_on(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state,
+                                 std::uint32_t order_serial) {
   if (rng::draw_trace_active()) rng::draw_trace_set_object(id);
   if (!ever_on()) return;
   if (auto& log = detail::log()) log->push_back(Probe{tag, id, rng_state});

@@ -31,13 +31,27 @@ inline std::optional<std::vector<std::string>>& notes() {
   thread_local std::optional<std::vector<std::string>> v;
   return v;
 }
+// mark and mark_with_serial once a probe or a draw trace is on.
+void mark_on(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state);
+void mark_with_serial_on(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state, std::uint32_t order_serial);
+// Whether a probe has anything to do: a draw trace open or probes ever started.
+inline bool any_on() {
+  return rng::draw_trace_active() || EVER_ON.load(std::memory_order_relaxed);
+}
 }  // namespace detail
 
 void start();
 std::optional<std::vector<Probe>> take();
-void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state);
+inline void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state) {
+  if (detail::any_on()) [[unlikely]]
+    detail::mark_on(tag, id, rng_state);
+}
 // Also notes the order serial when notes are on.
-void mark_with_serial(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state, std::uint32_t order_serial);
+inline void mark_with_serial(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state,
+                             std::uint32_t order_serial) {
+  if (detail::any_on()) [[unlikely]]
+    detail::mark_with_serial_on(tag, id, rng_state, order_serial);
+}
 
 void start_notes();
 std::optional<std::vector<std::string>> take_notes();

@@ -100,9 +100,34 @@ world::Pos entity_pos(const formats::save::objects::Entity& e) {
   return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
 }
 
+namespace {
+
+// The street tiles (kind 0) of a map, as Map::kind_at answers them, with
+// what every lookup shares read once.
+class Streets {
+ public:
+  explicit Streets(const world::map::Map& m)
+      : m_(m), copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr),
+        verify_(world::map::KINDS_VERIFY.on()) {}
+  bool at(std::int16_t x, std::int16_t y) const {
+    if (verify_) return m_.kind_at(x, y) == std::uint8_t{0};
+    const auto i = m_.index(x, y);
+    if (!i) return false;
+    return (copy_ ? copy_[*i].kind : m_.tiles[*i].kind) == 0;
+  }
+
+ private:
+  const world::map::Map& m_;
+  const world::map::KindEntry* copy_;
+  bool verify_;
+};
+
+}  // namespace
+
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes) {
   if (v.tiles.size() > vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  const Streets streets(m);
   SlotSet s;
   for (std::size_t i = 0; i < v.tiles.size(); ++i) {
     const auto& t = v.tiles[i];
@@ -111,7 +136,7 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
     slot.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
     slot.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
     slot.bits = (bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11;
-    slot.on_road = m.kind_at(slot.x, slot.y) == std::uint8_t{0};
+    slot.on_road = streets.at(slot.x, slot.y);
   }
   s.depth = v.depth;
   s.b0_word = fb::widen(v.b_0, fb::B0);
@@ -142,6 +167,24 @@ TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& link
   v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
   v.junction = static_cast<std::uint32_t>(s.junction);
   set_link(links, WAITS_BEHIND, {}, s.blocked ? std::optional<ObjId>(s.blocker) : std::nullopt);
+  return codes;
+}
+
+TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+  if (v.tiles.size() != vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  TurnCodes codes{};
+  for (std::size_t i = 0; i < vehicle::slots::SLOTS; ++i)
+    codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
+  // A set loaded as blocked has the link to its blocker; any other waiting
+  // link (an unresolved one) is cleared as store_slots clears it.
+  if (!s.blocked) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  if (SLOTS_VERIFY.on()) {
+    rec::Vehicle copy = v;
+    std::vector<Link> copy_links = links;
+    if (store_slots(s, copy, copy_links) != codes || !(copy == v) || copy_links != links)
+      base::fatal("QZ_SLOTS_VERIFY: a loaded slot set stored differs from its record");
+  }
   return codes;
 }
 

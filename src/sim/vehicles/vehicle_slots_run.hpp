@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/vehicles/vehicle/core.hpp"
 #include "sim/vehicles/vehicle/junction.hpp"
 #include "sim/vehicles/vehicle/slots.hpp"
@@ -53,6 +54,10 @@ using world::link_names::WAITS_BEHIND;
 using world::link_names::QUEUE_NEXT;
 using world::link_names::QUEUE_PREV;
 
+// Read once per run: store_loaded_slots also stores the set into copies and
+// stops when they differ from the record.
+inline constinit core::EnvCell SLOTS_VERIFY{"QZ_SLOTS_VERIFY", core::EnvRule::SetNotZero};
+
 // The object a link of that name and place points at.
 std::optional<ObjId> link_obj(std::span<const world::object::Link> links, std::string_view field,
                               std::array<std::uint32_t, 3> at = {});
@@ -74,6 +79,10 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> l
 // Writes the set back; answers the twelve turn codes. A record without
 // twelve tiles is a fault.
 TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
+// store_slots of the set load_slots gave for this record and links, which
+// the record holds already: only a waiting link that names no vehicle is
+// written.
+TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
 
 // The lane words of the vehicles of a junction: the driven vehicle's from its
 // working set, the others' from their records.

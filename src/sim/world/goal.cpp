@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
-#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
 namespace sim::world::goals {
 
 namespace {
-
-void check(std::size_t at, std::size_t width) {
-  if (at > GOAL_BYTES || width > GOAL_BYTES - at)
-    base::fatal(base::cat("goal record: field at ", at, " of ", width, " bytes ends past byte ", GOAL_BYTES - 1));
-}
 
 std::array<Raw, 256> build_templates() {
   std::array<Raw, 256> t{};
@@ -63,41 +57,8 @@ Goal Goal::make(std::uint8_t k) {
   return g;
 }
 
-std::uint8_t Goal::u8(std::size_t at) const {
-  check(at, 1);
-  return raw[at];
-}
-std::uint16_t Goal::u16(std::size_t at) const {
-  check(at, 2);
-  return base::le16(raw, at);
-}
-std::uint32_t Goal::u32(std::size_t at) const {
-  check(at, 4);
-  return base::le32(raw, at);
-}
-Pos Goal::pos(std::size_t at) const {
-  check(at, 6);
-  return Pos{static_cast<std::int16_t>(base::le16(raw, at)), static_cast<std::int16_t>(base::le16(raw, at + 2)),
-             raw[at + 4], raw[at + 5]};
-}
-void Goal::set_u8(std::size_t at, std::uint8_t v) {
-  check(at, 1);
-  raw[at] = v;
-}
-void Goal::set_u16(std::size_t at, std::uint16_t v) {
-  check(at, 2);
-  base::store_u16(raw, at, v);
-}
-void Goal::set_u32(std::size_t at, std::uint32_t v) {
-  check(at, 4);
-  base::store_u32(raw, at, v);
-}
-void Goal::set_pos(std::size_t at, const Pos& p) {
-  check(at, 6);
-  set_i16(at, p.x);
-  set_i16(at + 2, p.y);
-  raw[at + 4] = p.f_4;
-  raw[at + 5] = p.f_5;
+void Goal::past_end(std::size_t at, std::size_t width) {
+  base::fatal(base::cat("goal record: field at ", at, " of ", width, " bytes ends past byte ", GOAL_BYTES - 1));
 }
 
 std::uint32_t Goal::ref() const {

@@ -36,17 +36,49 @@ struct Goal {
 
   std::uint8_t kind() const { return raw[5]; }
   std::uint8_t f_4() const { return raw[4]; }
-  std::uint8_t u8(std::size_t at) const;
+  // Little-endian fields at a byte offset; a field past the record's end
+  // stops the program.
+  std::uint8_t u8(std::size_t at) const {
+    check(at, 1);
+    return raw[at];
+  }
   std::int8_t i8(std::size_t at) const { return static_cast<std::int8_t>(u8(at)); }
-  std::uint16_t u16(std::size_t at) const;
+  std::uint16_t u16(std::size_t at) const {
+    check(at, 2);
+    return static_cast<std::uint16_t>(raw[at] | raw[at + 1] << 8);
+  }
   std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
-  std::uint32_t u32(std::size_t at) const;
-  Pos pos(std::size_t at) const;
-  void set_u8(std::size_t at, std::uint8_t v);
-  void set_u16(std::size_t at, std::uint16_t v);
+  std::uint32_t u32(std::size_t at) const {
+    check(at, 4);
+    return std::uint32_t{raw[at]} | std::uint32_t{raw[at + 1]} << 8 | std::uint32_t{raw[at + 2]} << 16 |
+           std::uint32_t{raw[at + 3]} << 24;
+  }
+  Pos pos(std::size_t at) const {
+    check(at, 6);
+    return Pos{static_cast<std::int16_t>(raw[at] | raw[at + 1] << 8),
+               static_cast<std::int16_t>(raw[at + 2] | raw[at + 3] << 8), raw[at + 4], raw[at + 5]};
+  }
+  void set_u8(std::size_t at, std::uint8_t v) {
+    check(at, 1);
+    raw[at] = v;
+  }
+  void set_u16(std::size_t at, std::uint16_t v) {
+    check(at, 2);
+    raw[at] = static_cast<std::uint8_t>(v);
+    raw[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  }
   void set_i16(std::size_t at, std::int16_t v) { set_u16(at, static_cast<std::uint16_t>(v)); }
-  void set_u32(std::size_t at, std::uint32_t v);
-  void set_pos(std::size_t at, const Pos& p);
+  void set_u32(std::size_t at, std::uint32_t v) {
+    check(at, 4);
+    for (std::size_t i = 0; i < 4; ++i) raw[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  void set_pos(std::size_t at, const Pos& p) {
+    check(at, 6);
+    set_i16(at, p.x);
+    set_i16(at + 2, p.y);
+    raw[at + 4] = p.f_4;
+    raw[at + 5] = p.f_5;
+  }
 
   // The object reference of a reference kind, else 0.
   std::uint32_t ref() const;
@@ -60,6 +92,14 @@ struct Goal {
   // The record first: it tells most goals apart without a look at the
   // nested lists.
   bool operator==(const Goal& o) const { return raw == o.raw && sub == o.sub; }
+
+ private:
+  // Stops the program with the field's place.
+  [[noreturn, gnu::cold]] static void past_end(std::size_t at, std::size_t width);
+  static void check(std::size_t at, std::size_t width) {
+    if (at > GOAL_BYTES || width > GOAL_BYTES - at) [[unlikely]]
+      past_end(at, width);
+  }
 };
 
 // Head first. Most nested lists are empty and goals are copied often, so

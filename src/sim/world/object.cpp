@@ -43,16 +43,6 @@ rec::Civilian* ObjData::civilian() { return part<rec::Civilian>(); }
 const rec::Vehicle* ObjData::vehicle() const { return part<rec::Vehicle>(); }
 rec::Vehicle* ObjData::vehicle() { return part<rec::Vehicle>(); }
 
-std::optional<std::uint8_t> ObjData::life_state() const {
-  if (auto* a = actor()) return a->bits_24b;
-  return std::nullopt;
-}
-
-std::optional<std::uint8_t> ObjData::life_low_bits() const {
-  if (auto s = life_state()) return static_cast<std::uint8_t>(*s & 7);
-  return std::nullopt;
-}
-
 std::optional<std::uint32_t> ObjData::game_id() const {
   if (auto* e = get_if<rec::CrimeEvent>()) return e->event_id;
   if (auto* v = vehicle()) {

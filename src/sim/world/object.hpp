@@ -206,9 +206,15 @@ class ObjData {
   const rec::Vehicle* vehicle() const;
   rec::Vehicle* vehicle();
   // The whole life-state byte (`bits_24b`) of classes 10 to 30.
-  std::optional<std::uint8_t> life_state() const;
+  std::optional<std::uint8_t> life_state() const {
+    if (const rec::Actor* a = actor()) return a->bits_24b;
+    return std::nullopt;
+  }
   // Its low three bits (0 alive, 1 dead, 3 replaced).
-  std::optional<std::uint8_t> life_low_bits() const;
+  std::optional<std::uint8_t> life_low_bits() const {
+    if (const rec::Actor* a = actor()) return static_cast<std::uint8_t>(a->bits_24b & 7);
+    return std::nullopt;
+  }
   // The identifier in the saved game: the event id, a vehicle's word 7, or
   // the Actor part's game id; none for classes 0 to 3.
   std::optional<std::uint32_t> game_id() const;

@@ -79,6 +79,44 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   EXPECT_EQ(vsr::link_obj(links, vsr::WAITS_BEHIND), std::nullopt);
 }
 
+// A set stored as it was loaded writes what a full store writes, whatever
+// the waiting link held: none, a vehicle, nothing, or an unresolved id.
+TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
+  using sim::world::object::Link;
+  using sim::world::object::Ref;
+  const auto m = street_map();
+  vsr::rec::Vehicle v;
+  v.tiles[0].x = 3;
+  v.tiles[0].y = 2;
+  v.tiles[0].bits = {0xA5, 0xD7};
+  v.bits_140 = 0xB6;
+  v.depth = 9;
+  v.junction = 4;
+  vsr::TurnCodes codes{};
+  codes[0] = 6;  // only the low two bits are a slot's
+  codes[5] = 1;
+  const struct {
+    const char* name;
+    std::optional<Ref> waiting;
+  } cases[] = {
+      {"no link", std::nullopt},
+      {"a vehicle", Ref(sim::world::object::To{7})},
+      {"nothing", Ref(sim::world::object::Null{})},
+      {"unresolved", Ref(sim::world::object::Unresolved{12})},
+  };
+  for (const auto& c : cases) {
+    std::vector<Link> links = {world_fx::link("+0x88", sim::world::object::To{2})};
+    if (c.waiting) links.push_back(world_fx::link(vsr::WAITS_BEHIND, *c.waiting));
+    const auto set = vsr::load_slots(v, links, m, codes);
+    vsr::rec::Vehicle full = v, kept = v;
+    std::vector<Link> full_links = links, kept_links = links;
+    EXPECT_EQ(vsr::store_loaded_slots(set, kept, kept_links), vsr::store_slots(set, full, full_links)) << c.name;
+    EXPECT_EQ(kept, full) << c.name;
+    EXPECT_EQ(kept, v) << c.name;
+    EXPECT_EQ(kept_links, full_links) << c.name;
+  }
+}
+
 // A junction slot of index 2 and three cars in the store.
 struct JunctionWorld {
   formats::save::game::GameState game;

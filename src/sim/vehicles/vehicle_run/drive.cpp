@@ -83,6 +83,12 @@ void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoi
   if (n < old_n) out.resize(n);
 }
 
+// Whether store_slots writes the same record fields for both sets.
+bool stores_alike(const vsr::SlotSet& a, const vsr::SlotSet& b) {
+  return a.slots == b.slots && a.depth == b.depth && a.lane_word == b.lane_word && a.junction == b.junction &&
+         a.blocked == b.blocked && a.blocker == b.blocker;
+}
+
 vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
   vh::KindRecord k{};
   std::size_t entry;
@@ -127,6 +133,8 @@ class Drive {
   vh::KindRecord kind_;
   bool ghost_;
   vsr::SlotSet set_;
+  // The set as load_slots gave it from the record.
+  vsr::SlotSet loaded_;
   vh::VehicleCore core_;
   vehicle_move::Mover mv_;
   Pos pos_;
@@ -233,6 +241,7 @@ void Drive::load_slots() {
   world::TurnCodes codes{};
   if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
   set_ = vsr::load_slots(v_, w_.objects[id_].links, map_, codes);
+  loaded_ = set_;
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
       ensure(1);
@@ -582,7 +591,9 @@ void Drive::write_back(bool moved) {
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
   // e. The lane slots.
-  const auto codes = vsr::store_slots(set_, v_, w_.objects.at_mut(id_).links);
+  auto& links = w_.objects.at_mut(id_).links;
+  const auto codes = stores_alike(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links)
+                                                 : vsr::store_slots(set_, v_, links);
   if (ctx_.leaves) {
     if (ctx_.leaves->size() <= id_) ctx_.leaves->resize(id_ + 1);
     (*ctx_.leaves)[id_] = world::PendingLeave{1, codes};
