@@ -72,7 +72,6 @@ void add_painters(PageCalls& c) {
   c.lt_left_rest = people::lt_left_rest;
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = orders::clip_draw;
-  c.biz_draw = money::biz_draw;
   c.jobcard_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
     return orders::jobcard_draw(o, f, a, s, spread != 0);
   };
@@ -87,12 +86,7 @@ void add_painters(PageCalls& c) {
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
-  c.team_field = people::team_line;
   c.resources = people::resources;
-  c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
-    const people::Pics* table = people::pics();
-    if (const org_art::OrgArt* a = o.installed.org_art(o); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
-  };
   c.gangs_rec = [](Organiser& o, F& f, A& a, Sess& s) { return people::gangs_rec(o, f, a, s); };
   c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
   c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {

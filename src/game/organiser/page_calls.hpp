@@ -94,7 +94,6 @@ struct PageCalls {
   std::function<LeftRest(Organiser&, F&, A&, Sess&, Id, Btn::Kind)> lt_left_rest;
   std::function<void(Organiser&, F&, Sess&, Id, bool, std::optional<Id>)> lt_pay_draw;
   std::function<void(Organiser&, F&, A&)> clip_draw;
-  std::function<void(Organiser&, F&, A&)> biz_draw;
   std::function<bool(Organiser&, F&, A&, Sess&, std::int32_t)> jobcard_draw;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> card_panels_draw;
   std::function<bool(Organiser&, F&, A&, Sess&)> hoods_right_rec;
@@ -107,12 +106,7 @@ struct PageCalls {
                      std::int32_t)>
       people_list;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> details;
-  // The team-name field of a lieutenant: the open editor when it edits
-  // him, else a fresh display copy.
-  std::function<void(Organiser&, F&, A&, Sess&, Id)> team_field;
   std::function<void(Organiser&, F&, A&, Sess&)> resources;
-  // Drag picture `n` of the resources page at frame point (x, y).
-  std::function<void(Organiser&, F&, std::size_t, std::int32_t, std::int32_t)> res_drag_pic;
   std::function<bool(Organiser&, F&, A&, Sess&)> gangs_rec;
   std::function<std::vector<Id>(Organiser&, Sess&)> gangs_ids;
   std::function<bool(Organiser&, F&, A&, Sess&, std::span<const Id>)> hood_list_rec;

@@ -17,7 +17,6 @@ using compose_fx::ObjId;
 
 struct Money : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
-  bool pushed(const Btn& b) const { return std::ranges::find(o.buttons, b, &Hit::btn) != o.buttons.end(); }
   static Btn acc_btn(accountant::AccBtn b) { return Btn::sub(Btn::Kind::Acc, b); }
 };
 
@@ -160,8 +159,7 @@ TEST_F(Maps, LargeRooftopPushesNothingOfItsOwn) {
   o.map_return_page = Page::Accountant;
   o.money.audit_card.emplace();
   maps::MapsPage::draw(o, f, art, s);
-  EXPECT_NE(std::ranges::find(o.buttons, Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CardCancel), &Hit::btn),
-            o.buttons.end());
+  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CardCancel)));
 }
 
 TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {

@@ -5,6 +5,7 @@
 // recorded among the calls. `install` puts the synthetic installation's
 // records in force, and `numbered` is an art whose every picture is a 2 by
 // 2 square in the colour of its own number.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -77,7 +78,6 @@ struct Fixture {
       note(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
     };
     c.clip_draw = [this](Organiser&, F&, A&) { note("clip_draw"); };
-    c.biz_draw = [this](Organiser&, F&, A&) { note("biz_draw"); };
     c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
       note("jobcard_draw");
       return jobcard;
@@ -103,11 +103,7 @@ struct Fixture {
     c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
       note(base::cat("details ", x, ",", y));
     };
-    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { note(base::cat("team_field ", lt)); };
     c.resources = [this](Organiser&, F&, A&, Sess&) { note("resources"); };
-    c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
-      note(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
-    };
     c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
       note("gangs_rec");
       return gangs_rec;
@@ -186,6 +182,17 @@ struct Fixture {
   template <class Rec>
   bool shows(const Rec& r) const {
     return pixel(r.r800.x, r.r800.y) == numbered.colours[(r.r800.sprite + 1) & 0xFF];
+  }
+
+  bool pushed(const Btn& b) const {
+    return std::ranges::find(o.buttons, b, &game::organiser::Hit::btn) != o.buttons.end();
+  }
+  // A job card open with its business panel, the installation in force.
+  void open_biz_card() {
+    install();
+    o.orders.card_open = true;
+    o.orders.ord.job_card.emplace().biz.emplace();
+    o.buttons.clear();
   }
 
   ObjId add(Class c, ObjId owner, std::string_view list) { return plan_fx::member(s.world, c, owner, list, 1, 1); }
