@@ -2,9 +2,9 @@
 // An organiser over a small hand-made world whose page painters record
 // their calls; the reports panel's painters and the accountant page's
 // windows are the real ones, and the reports buttons they register are
-// recorded among the calls. `install` puts the synthetic installation's
-// records in force, and `numbered` is an art whose every picture is a 2 by
-// 2 square in the colour of its own number.
+// recorded among the calls. No installation is in force unless `install`
+// puts the synthetic one's records in force; `numbered` is an art whose
+// every picture is a 2 by 2 square in the colour of its own number.
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -151,10 +151,11 @@ struct Fixture {
       if (o.buttons[seen].btn.kind == Btn::Kind::Rep) calls.push_back(game::organiser::debug_form(o.buttons[seen].btn));
   }
 
-  // The synthetic installation in force; `hole` cuts the executable's
-  // records at that address.
+  // No installation in force, whatever a test before left; `install` puts
+  // the synthetic one in force, `hole` cutting the executable's records at
+  // that address.
   std::optional<test_support::OrgInstall> inst;
-  std::optional<game::org_art::ScopedInstall> scope;
+  std::optional<game::org_art::ScopedInstall> scope{std::in_place, std::nullopt};
   void install(std::optional<std::uint32_t> hole = std::nullopt) {
     scope.reset();
     inst.emplace();
