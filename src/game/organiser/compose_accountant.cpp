@@ -9,9 +9,15 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/maps_page.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/accountant.hpp"
 #include "game/organiser/money/accountant_page.hpp"
+#include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/session/session.hpp"
@@ -88,7 +94,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
     o.calls.staff_card(o, f, art, s, a, card_state(w, a));
   };
 
-  if (!oa || !o.calls.acc_recs()) {
+  if (!oa || !money::page_recs()) {
     std::int32_t y = pb[1];
     if (staff_recs && oa && has_acc) {
       card(acc_id);
@@ -104,7 +110,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
     } else {
       f.text(art, pb[3], pb[1], "No accountant (hire one on the Recruit page).");
     }
-    o.calls.acc_panel(o, f, art, s);
+    money::acc_panel(o, f, art, s);
     o.calls.clip_draw(o, f, art);
     return;
   }
@@ -112,22 +118,22 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   if (has_acc && staff_recs)
     card(acc_id);
   else
-    o.calls.acc_blank_card(o, f, art);
+    money::blank_card_draw(o, f);
   if (!o.money.acc_side) money::acc_entry(o, s, false, 0);
   const std::uint8_t tab = o.money.acc_side.value_or(0);
   if (tab == 4)
     o.calls.roof_page(o, f, art, s, 0);
   else if (tab == 7)
-    o.calls.acc_finance(o, f, art, s);
+    money::acc_finance(o, f, art, s);
   else
     o.calls.acc_map(o, f, art, s);
-  o.calls.acc_panel(o, f, art, s);
-  if (has_acc && o.money.tax_open) o.calls.acc_tax_panel(o, f, art, s);
-  if (o.money.audit_open) o.calls.acc_audit_panel(o, f, art, s);
+  money::acc_panel(o, f, art, s);
+  if (has_acc && o.money.tax_open) money::tax_window_draw(o, f, art, s);
+  if (o.money.audit_open) money::audit_window_draw(o, f, art, s);
   if (has_acc) o.calls.officer_draw(o, f, art, s);
   o.calls.clip_draw(o, f, art);
-  o.calls.audit_card_draw(o, f, art, s, 0);
-  if (o.people.pay && o.money.acc_pay) o.calls.acc_pay_editor(o, f, art, s);
+  money::audit_card_draw(o, f, art, s, false);
+  if (o.people.pay && o.money.acc_pay) money::pay_editor_draw(o, f, s);
 }
 
 void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
@@ -135,7 +141,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   auto& pg = o.pages;
   if (pg.roof_large) {
     o.calls.roof_page(o, f, art, s, 1);
-    o.calls.spread_card(o, f, art, s);
+    orders::spread_card(o, f, art, s);
     return;
   }
   const auto [ox, oy] = o.origin;
@@ -152,7 +158,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   pg.map_view->y = oy + 51;
   const views::plan::View& v = *pg.map_view;
 
-  const std::optional<views::plan::Layers> layers = o.calls.map_layers(o, s);
+  const std::optional<views::plan::Layers> layers = maps::map_layers(o, w);
   const views::plan::Layers* lp = layers ? &*layers : nullptr;
   if (o.scaled) {
     views::plan::View small = v;
@@ -160,12 +166,12 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
     small.x = r.x, small.y = r.y, small.w = r.w, small.h = r.h;
     f.scaled640 = false;
     views::plan::draw_all(f, art, w, small, o.overlay_bits, s.plan_switches, lp, std::nullopt, {});
-    o.calls.plan_label_draw(o, f, art, s, 1);
+    maps::plan_label_draw(o, f, art, w, 1);
     f.scaled640 = true;
   } else {
     views::plan::draw_all(f, art, w, v, o.overlay_bits, s.plan_switches, lp, std::nullopt, {});
-    o.calls.plan_pick_draw(o, f, art, s, 1);
-    o.calls.plan_label_draw(o, f, art, s, 1);
+    orders::plan_pick_draw(o, f, art, s, 1);
+    maps::plan_label_draw(o, f, art, w, 1);
   }
   o.maps_drawn = true;
   f.clip_all();
@@ -218,7 +224,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   const gfx::Rect close = rect(0, 62, ox + 718, oy + 48);
   if (const auto b = places ? places->btn(0, 62, 718, 48) : std::nullopt) org_rec::tip_btn(f, *b, close, ox, oy);
   push(o, close, Btn::pg({pages::PgBtn::Kind::ClosePage, 0}));
-  o.calls.spread_card(o, f, art, s);
+  orders::spread_card(o, f, art, s);
 }
 
 views::plan::View compose::maps_view(std::pair<std::int32_t, std::int32_t> centre, std::int32_t plan_w,

@@ -13,12 +13,14 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/compositor.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
+#include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
@@ -70,7 +72,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   const std::size_t lts = compose::lieutenants(s.world).size();
   const bool card_was_open = o.orders.card_open;
   c.clip_draw(o, f, art);
-  c.biz_draw(o, f, art);
+  money::biz_draw(o, f, art);
   std::optional<bool> card_panels;
   if (o.orders.card_open) card_panels = c.jobcard_draw(o, f, art, s, 0);
   const bool right_hoods = !o.orders.card_open && o.people.pool && c.hoods_right_rec(o, f, art, s);
@@ -216,7 +218,7 @@ void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, s
 void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
   const std::optional<Id> team = std::exchange(o.people.team_request, std::nullopt);
-  if (team && oa) o.calls.team_field(o, f, art, s, *team);
+  if (team && oa) people::team_line(o, f, art, s, *team);
   if (!o.drag.started || !oa) return;
   const sim::world::World& w = s.world;
   const Id p = o.drag.person;

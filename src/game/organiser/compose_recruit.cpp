@@ -10,7 +10,9 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/money/business_card.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -179,13 +181,15 @@ std::optional<std::size_t> compose::res_picture(std::uint8_t code) {
 
 void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   o.calls.resources(o, f, art, s);
-  if (!o.res_drag.started || !o.installed.org_art(o)) return;
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  if (!o.res_drag.started || !oa) return;
   const std::optional<std::size_t> pic = compose::res_picture(o.res_drag.code);
   if (!pic) return;
   const bool was = f.scaled640;
   f.scaled640 = false;
   f.clip_all();
-  o.calls.res_drag_pic(o, f, *pic, o.mouse.first, o.mouse.second);
+  if (const people::Pics* table = people::pics())
+    people::draw_picture(f, *oa, *table, *pic, o.scaled, o.mouse.first, o.mouse.second);
   f.scaled640 = was;
 }
 
@@ -247,7 +251,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
   std::optional<PageCalls::LeftRest> rest;
   if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) rest = o.calls.lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);
   o.calls.clip_draw(o, f, art);
-  o.calls.biz_draw(o, f, art);
+  money::biz_draw(o, f, art);
 
   // The candidates by category, the shown one and the scroll.
   std::array<std::vector<Id>, 3> cats;

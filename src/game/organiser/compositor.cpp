@@ -176,7 +176,9 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     f.set_clip(10, 36, W - 10, H - 34);
   }
 
+  maps::take_picked_scroll(*this);
   page_type(page).draw(*this, f, art, s);
+  maps::hand_panel_to_picking(*this);
 
   // The tail: the map panels and windows that this frame did not draw.
   const bool roof = std::exchange(roof_drawn, false);

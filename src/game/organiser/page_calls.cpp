@@ -61,28 +61,17 @@ void frame_calls(PageCalls& c) {
   c.compose_options = &pages::options_page;
 }
 
-// Runs f with the organiser art and the accountant page's table when both are there.
-template <class F>
-void with_acc(const Organiser& o, F&& f) {
-  const org_art::OrgArt* oa = org_art::get(o.scaled);
-  const money::AccPage* p = money::page_recs();
-  if (oa && p) f(*oa, *p);
-}
-
 void add_painters(PageCalls& c) {
   using Sess = session::Session;
   using F = gfx::Frame;
   using A = gfx::Art;
   using Id = std::uint32_t;
-  using W = sim::world::World;
   c.lt_card = [](Organiser& o, F& f, A& a, Sess& s, Id lt, std::int32_t locked) {
     return people::lt_card(o, f, a, s, lt, locked != 0);
   };
   c.lt_left_rest = people::lt_left_rest;
   c.lt_pay_draw = people::lt_pay_draw;
   c.clip_draw = orders::clip_draw;
-  c.biz_draw = money::biz_draw;
-  c.cost_panel_draw = orders::cost_panel_draw;
   c.jobcard_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t spread) {
     return orders::jobcard_draw(o, f, a, s, spread != 0);
   };
@@ -97,12 +86,7 @@ void add_painters(PageCalls& c) {
   c.mode_group = people::mode_group;
   c.people_list = people::people_list;
   c.details = people::details;
-  c.team_field = people::team_line;
   c.resources = people::resources;
-  c.res_drag_pic = [](Organiser& o, F& f, std::size_t n, std::int32_t x, std::int32_t y) {
-    const people::Pics* table = people::pics();
-    if (const org_art::OrgArt* a = o.installed.org_art(o); table && a) people::draw_picture(f, *a, *table, n, o.scaled, x, y);
-  };
   c.gangs_rec = [](Organiser& o, F& f, A& a, Sess& s) { return people::gangs_rec(o, f, a, s); };
   c.gangs_ids = [](Organiser& o, Sess& s) { return people::gangs_ids(o, s.world); };
   c.hood_list_rec = [](Organiser& o, F& f, A& a, Sess& s, std::span<const Id> ids) {
@@ -120,40 +104,7 @@ void add_painters(PageCalls& c) {
     const org_rec::StaffCard* r = lawyer ? o.installed.records().lawyer_card() : o.installed.records().accountant_card();
     if (r) people::staff_card(o, f, a, s.world, p, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
   };
-  c.acc_finance = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_finance(o, f, art, s); };
-  c.acc_panel = [](Organiser& o, F& f, A& art, Sess& s) { money::acc_panel(o, f, art, s); };
   c.officer_draw = money::officer_draw;
-  c.audit_card_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t second) {
-    money::audit_card_draw(o, f, a, s, second != 0);
-  };
-  c.law_card_draw = [](Organiser& o, F& f, A& a, Sess& s) { money::law_card_draw(o, f, a, s, false); };
-  c.acc_recs = [] { return money::page_recs() != nullptr; };
-  c.acc_blank_card = [](Organiser& o, F& f, A&) {
-    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::blank_card(o, f, oa, p); });
-  };
-  c.acc_tax_panel = [](Organiser& o, F& f, A& art, Sess& s) {
-    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::tax_window(o, f, art, oa, p, s); });
-  };
-  c.acc_audit_panel = [](Organiser& o, F& f, A& art, Sess& s) {
-    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::audit_window(o, f, art, oa, p, s); });
-  };
-  c.building_name = [](const Sess& s, std::int32_t x, std::int32_t y) {
-    const W& w = s.world;
-    const std::uint32_t slot = compose::player_slot(w);
-    if (slot >= w.gang_slots.size() || !orders::gang_number(w, w.gang_slots[slot].gang)) return std::string("Unknown");
-    return orders::building_name_at(w, slot, x, y);
-  };
-  c.acc_pay_editor = [](Organiser& o, F& f, A&, Sess& s) {
-    with_acc(o, [&](const org_art::OrgArt& oa, const money::AccPage& p) { money::pay_editor(o, f, oa, p, s); });
-  };
-  c.bsheet_draw = money::bsheet_draw;
-  c.biz_colours = money::colours;
-  c.spread_card = orders::spread_card;
-  c.map_layers = [](Organiser& o, Sess& s) { return maps::map_layers(o, s.world); };
-  c.plan_pick_draw = orders::plan_pick_draw;
-  c.plan_label_draw = [](Organiser& o, F& f, A& a, Sess& s, std::int32_t mode) {
-    maps::plan_label_draw(o, f, a, s.world, mode);
-  };
   c.portrait = organiser::portrait;
 }
 

@@ -89,9 +89,6 @@ struct PageCalls {
   std::function<LeftRest(Organiser&, F&, A&, Sess&, Id, Btn::Kind)> lt_left_rest;
   std::function<void(Organiser&, F&, Sess&, Id, bool, std::optional<Id>)> lt_pay_draw;
   std::function<void(Organiser&, F&, A&)> clip_draw;
-  std::function<void(Organiser&, F&, A&)> biz_draw;
-  // The cost panel of an open job card: the amount and the gang's cash.
-  std::function<void(Organiser&, F&, const sim::world::World&, std::int32_t)> cost_panel_draw;
   std::function<bool(Organiser&, F&, A&, Sess&, std::int32_t)> jobcard_draw;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> card_panels_draw;
   std::function<bool(Organiser&, F&, A&, Sess&)> hoods_right_rec;
@@ -104,12 +101,7 @@ struct PageCalls {
                      std::int32_t)>
       people_list;
   std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> details;
-  // The team-name field of a lieutenant: the open editor when it edits
-  // him, else a fresh display copy.
-  std::function<void(Organiser&, F&, A&, Sess&, Id)> team_field;
   std::function<void(Organiser&, F&, A&, Sess&)> resources;
-  // Drag picture `n` of the resources page at frame point (x, y).
-  std::function<void(Organiser&, F&, std::size_t, std::int32_t, std::int32_t)> res_drag_pic;
   std::function<bool(Organiser&, F&, A&, Sess&)> gangs_rec;
   std::function<std::vector<Id>(Organiser&, Sess&)> gangs_ids;
   std::function<bool(Organiser&, F&, A&, Sess&, std::span<const Id>)> hood_list_rec;
@@ -119,29 +111,7 @@ struct PageCalls {
   // The accountant, lawyer and maps pages.
   std::function<void(Organiser&, F&, A&, Sess&)> lawyer;
   std::function<void(Organiser&, F&, A&, Sess&, Id, std::int32_t)> staff_card;
-  std::function<void(Organiser&, F&, A&, Sess&)> acc_finance;
-  std::function<void(Organiser&, F&, A&, Sess&)> acc_panel;
   std::function<void(Organiser&, F&, A&, Sess&)> officer_draw;
-  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> audit_card_draw;
-  // The lawyer's open job card.
-  std::function<void(Organiser&, F&, A&, Sess&)> law_card_draw;
-  // Whether the accountant page's own records are loaded, and its tax
-  // panel, audit panel and pay editor drawn from them.
-  std::function<bool()> acc_recs;
-  std::function<void(Organiser&, F&, A&)> acc_blank_card;
-  std::function<void(Organiser&, F&, A&, Sess&)> acc_tax_panel;
-  std::function<void(Organiser&, F&, A&, Sess&)> acc_audit_panel;
-  std::function<void(Organiser&, F&, A&, Sess&)> acc_pay_editor;
-  // The business sheet's table in the finance panel, and its five colours
-  // resolved in the organiser art's colour table.
-  std::function<void(Organiser&, F&, A&, Sess&)> bsheet_draw;
-  std::function<std::array<std::uint32_t, 5>(const org_art::OrgArt&)> biz_colours;
-  // The name of the building at a tile.
-  std::function<std::string(const Sess&, std::int32_t, std::int32_t)> building_name;
-  std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
-  std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
-  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;
-  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_label_draw;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
 

@@ -3,7 +3,9 @@
 #include "compose_fx.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/maps_page.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_page.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/lawyer_page.hpp"
 #include "sim/week/access.hpp"
 
@@ -15,6 +17,7 @@ using compose_fx::ObjId;
 
 struct Money : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
+  static Btn acc_btn(accountant::AccBtn b) { return Btn::sub(Btn::Kind::Acc, b); }
 };
 
 TEST_F(Money, LawyerPageIsItsPainter) {
@@ -24,21 +27,25 @@ TEST_F(Money, LawyerPageIsItsPainter) {
 
 TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"acc_panel", "clip_draw"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"clip_draw"}));
   EXPECT_FALSE(o.people.chosen);
   const ObjId acc = add(Class::Accountant, gang, "t1a");
   calls.clear();
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "acc_panel", "clip_draw"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "clip_draw"}));
   EXPECT_EQ(o.people.chosen, acc);
-  // With art and the staff card's records, but not the page's own: the card
-  // above the money lines.
-  org_art = &blank_art;
+  // With art, the staff card's and the panel's records, but not the page's
+  // own: the card above the money lines, and the panel (its clipboard
+  // button, its reports button) before the clipboard.
+  install(money::ACC_C - 5);  // the map rectangles cut: no page records
+  ASSERT_FALSE(money::page_recs());
+  org_art = &numbered;
   use_recs = true;
   calls.clear();
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("staff_card ", acc, " 0"), "details 440,44", "acc_panel",
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("staff_card ", acc, " 0"), "details 440,44", "clip_button",
                                              "clip_draw"}));
+  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccReports)));
 }
 
 TEST_F(Money, MoneyLinesLeaveAnEmptyLineAfterTheCash) {
@@ -57,30 +64,42 @@ TEST_F(Money, MoneyLinesLeaveAnEmptyLineAfterTheCash) {
 }
 
 TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
-  org_art = &blank_art;
-  acc_recs = true;
+  install();
+  const money::AccPage& p = *money::page_recs();
+  org_art = &numbered;
   use_recs = true;
   // No accountant: the empty card, the page entered for its side (the
-  // finance panel), no tax panel or officer.
+  // finance panel and its close button), the panel, no tax panel or officer.
   o.money.tax_open = true;
   money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(o.money.acc_side, 7);
   EXPECT_FALSE(o.money.tax_open);
-  EXPECT_EQ(calls, (std::vector<std::string>{"acc_blank_card", "acc_finance", "acc_panel", "clip_draw",
-                                             "audit_card_draw"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"clip_button", "clip_draw"}));
+  EXPECT_TRUE(shows(p.no_accountant));
+  EXPECT_TRUE(pushed(acc_btn(accountant::AccBtn::CloseTab)));
+  EXPECT_FALSE(shows(p.tax_front));
   const ObjId acc = add(Class::Accountant, gang, "t1a");
+  // A live audit target, for the audit panel.
+  const ObjId target = add(Class::Gangster, gang, "t1c");
+  s.world.obj_mut(acc).links.push_back({"+0xF4", {}, sim::world::object::To{target}});
+  // The audit window shows the target's portrait.
+  const std::string portrait =
+      base::cat("portrait ", target, " ", p.audit_portrait.r800.x, ",", p.audit_portrait.r800.y);
   struct Case {
     std::uint8_t tab;
     bool audit, pay, from_acc;
     std::vector<std::string> middle;
   };
   const std::vector<Case> cases = {
-      {4, false, false, false, {"roof_page 0", "acc_panel", "acc_tax_panel"}},
-      {1, true, true, true, {"acc_map", "acc_panel", "acc_tax_panel", "acc_audit_panel"}},
-      {1, false, true, false, {"acc_map", "acc_panel", "acc_tax_panel"}},
+      {4, false, false, false, {"roof_page 0", "clip_button"}},
+      {1, true, true, true, {"acc_map", "clip_button", portrait}},
+      {1, false, true, false, {"acc_map", "clip_button"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.tab));
     calls.clear();
+    o.buttons.clear();
+    f.pixels.assign(f.pixels.size(), 0);
     o.money.acc_side = c.tab;
     o.money.tax_open = true;
     o.money.audit_open = c.audit;
@@ -89,10 +108,21 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
     money::AccountantPage::draw(o, f, art, s);
     std::vector<std::string> want = {base::cat("staff_card ", acc, " 0")};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
-    for (const char* t : {"officer_draw", "clip_draw", "audit_card_draw"}) want.push_back(t);
-    if (c.pay && c.from_acc) want.push_back("acc_pay_editor");
-    EXPECT_EQ(calls, want) << int(c.tab);
+    for (const char* t : {"officer_draw", "clip_draw"}) want.push_back(t);
+    EXPECT_EQ(calls, want);
+    EXPECT_FALSE(shows(p.no_accountant));
+    EXPECT_EQ(shows(p.audit_front), c.audit);
+    if (!c.audit) {
+      EXPECT_TRUE(shows(p.tax_front));
+    }
+    EXPECT_EQ(pushed(Btn::of(Btn::Kind::PayStep, 1)), c.pay && c.from_acc);
   }
+  // The audit card being set up shows on the page.
+  calls.clear();
+  o.buttons.clear();
+  o.money.audit_card.emplace().accountant = acc;
+  money::AccountantPage::draw(o, f, art, s);
+  EXPECT_TRUE(pushed(acc_btn(accountant::AccBtn::CardCancel)));
 }
 
 struct MapWorld : compose_fx::Fixture {
@@ -120,9 +150,16 @@ TEST(MapsView, PlanViewIsCentredOrClampedPerAxis) {
 TEST_F(Maps, LargeRooftopPushesNothingOfItsOwn) {
   o.pages.roof_large = true;
   maps::MapsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"roof_page 1", "spread_card"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"roof_page 1"}));
   EXPECT_TRUE(o.buttons.empty());
   EXPECT_FALSE(o.maps_drawn);
+  // The card beside it: the audit card of a map opened from the accountant.
+  install();
+  org_art = &blank_art;
+  o.map_return_page = Page::Accountant;
+  o.money.audit_card.emplace();
+  maps::MapsPage::draw(o, f, art, s);
+  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CardCancel)));
 }
 
 TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
@@ -133,7 +170,7 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
   ASSERT_TRUE(o.pages.map_view);
   EXPECT_EQ((std::array{o.pages.map_view->x, o.pages.map_view->y}), (std::array{66, 51}));
   EXPECT_TRUE(o.maps_drawn);
-  EXPECT_EQ(calls, (std::vector<std::string>{"map_layers", "plan_pick_draw", "plan_label_draw", "spread_card"}));
+  EXPECT_TRUE(calls.empty());
   // The plan, three tools, nine overlays (no lieutenants: no list button), close.
   std::vector<std::string> want = {"Pg(MapClick)", "Pg(MapTool(0))", "Pg(MapTool(1))", "Pg(MapTool(2))"};
   for (int k = 0; k < 10; ++k)
@@ -178,14 +215,45 @@ TEST_F(Maps, ListButtonNeedsLieutenantsAndNoCardInSetUp) {
   EXPECT_TRUE(list_button());
 }
 
+TEST_F(Maps, PlanDrawsItsPickAndLabel) {
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + static_cast<std::uint32_t>(i);
+  auto frame = [&] {
+    f.pixels.assign(f.pixels.size(), 0);
+    o.buttons.clear();
+    maps::MapsPage::draw(o, f, art, s);
+    return f.pixels;
+  };
+  const std::vector<std::uint32_t> plain = frame();
+  // A rectangle pick is outlined on it.
+  const std::uint32_t outline = art.colours[188];
+  o.pages.plan_pick = views::plan::Pick{1, 100, 100, 40, 40};
+  EXPECT_GT(std::ranges::count(frame(), outline), std::ranges::count(plain, outline));
+  o.pages.plan_pick.reset();
+  // The label asked on this plan is taken up; one asked on the pages' panel waits.
+  o.lt_map.label_ask = maps::LabelAsk{false, 10, 10, 0};
+  frame();
+  EXPECT_TRUE(o.lt_map.label_ask);
+  o.lt_map.label_ask = maps::LabelAsk{true, 10, 10, 0};
+  frame();
+  EXPECT_FALSE(o.lt_map.label_ask);
+}
+
 TEST_F(Maps, The640LayoutDrawsTheSmallViewWithoutPickMarkers) {
   o.scaled = true;
-  f = gfx::Frame(640, 480);
-  f.scaled640 = true;
-  maps::MapsPage::draw(o, f, art, s);
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
-            (std::vector<std::string>{"map_layers", "plan_label_draw"}));
-  EXPECT_TRUE(f.scaled640);
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + static_cast<std::uint32_t>(i);
+  auto frame = [&] {
+    f = gfx::Frame(640, 480);
+    f.scaled640 = true;
+    maps::MapsPage::draw(o, f, art, s);
+    EXPECT_TRUE(f.scaled640);
+    return f.pixels;
+  };
+  const std::vector<std::uint32_t> plain = frame();
+  o.pages.plan_pick = views::plan::Pick{1, 100, 100, 40, 40};
+  o.lt_map.label_ask = maps::LabelAsk{true, 10, 10, 0};
+  EXPECT_EQ(frame(), plain);
+  EXPECT_FALSE(o.lt_map.label_ask);  // the label is taken up in this layout too
+  EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #pragma once
 // An organiser over a small hand-made world whose page painters record
-// their calls; the reports panel's painters are the real ones, and the
-// buttons they register are recorded among the calls.
+// their calls; the reports panel's painters and the accountant page's
+// windows are the real ones, and the reports buttons they register are
+// recorded among the calls. No installation is in force unless `install`
+// puts the synthetic one's records in force; `numbered` is an art whose
+// every picture is a 2 by 2 square in the colour of its own number.
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +22,7 @@
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "support/org_exe.hpp"
+#include "support/org_install.hpp"
 
 namespace compose_fx {
 
@@ -42,7 +48,6 @@ struct Fixture {
   bool use_recs = false;
   bool lt_card = true, jobcard = true, hoods_right = false, gangs_rec = true, hood_list = true;
   std::map<ObjId, std::uint8_t> category;
-  bool acc_recs = false;
   ObjId gang = 0;
   std::size_t seen = 0;  // the buttons looked at by take_reports
 
@@ -67,7 +72,6 @@ struct Fixture {
       note(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
     };
     c.clip_draw = [this](Organiser&, F&, A&) { note("clip_draw"); };
-    c.biz_draw = [this](Organiser&, F&, A&) { note("biz_draw"); };
     c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
       note("jobcard_draw");
       return jobcard;
@@ -93,11 +97,7 @@ struct Fixture {
     c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
       note(base::cat("details ", x, ",", y));
     };
-    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { note(base::cat("team_field ", lt)); };
     c.resources = [this](Organiser&, F&, A&, Sess&) { note("resources"); };
-    c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
-      note(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
-    };
     c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
       note("gangs_rec");
       return gangs_rec;
@@ -120,22 +120,7 @@ struct Fixture {
     c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
       note(base::cat("staff_card ", id, " ", st));
     };
-    c.acc_finance = rec("acc_finance");
-    c.acc_panel = rec("acc_panel");
     c.officer_draw = rec("officer_draw");
-    c.audit_card_draw = rec("audit_card_draw");
-    c.acc_recs = [this] { return acc_recs; };
-    c.acc_blank_card = rec("acc_blank_card");
-    c.acc_tax_panel = rec("acc_tax_panel");
-    c.acc_audit_panel = rec("acc_audit_panel");
-    c.acc_pay_editor = rec("acc_pay_editor");
-    c.spread_card = rec("spread_card");
-    c.map_layers = [this](Organiser&, Sess&) {
-      note("map_layers");
-      return std::optional<game::views::plan::Layers>{};
-    };
-    c.plan_pick_draw = rec("plan_pick_draw");
-    c.plan_label_draw = rec("plan_label_draw");
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       note(base::cat("portrait ", p, " ", x, ",", y));
     };
@@ -151,6 +136,51 @@ struct Fixture {
     if (o.buttons.size() < seen) seen = 0;
     for (; seen < o.buttons.size(); ++seen)
       if (o.buttons[seen].btn.kind == Btn::Kind::Rep) calls.push_back(game::organiser::debug_form(o.buttons[seen].btn));
+  }
+
+  // No installation in force, whatever a test before left; `install` puts
+  // the synthetic one in force, `hole` cutting the executable's records at
+  // that address.
+  std::optional<test_support::OrgInstall> inst;
+  std::optional<game::org_art::ScopedInstall> scope{std::in_place, std::nullopt};
+  void install(std::optional<std::uint32_t> hole = std::nullopt) {
+    scope.reset();
+    inst.emplace();
+    if (hole) {
+      const synth::PeImage exe = test_support::with_hole(test_support::org_exe(), *hole);
+      std::ofstream(*inst / "Game.EXE", std::ios::binary)
+          .write(reinterpret_cast<const char*>(exe.bytes.data()), static_cast<std::streamsize>(exe.bytes.size()));
+    }
+    scope.emplace(inst->game);
+  }
+  static game::org_art::OrgArt numbered_art() {
+    game::org_art::OrgArt a;
+    for (std::uint32_t i = 0; i < 256; ++i) a.colours[i] = 0x010101u * i + 0x100;
+    game::gfx::Sprites sheet;
+    for (std::size_t i = 0; i < 256; ++i)
+      sheet.push_back({std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(i + 1)), 2, 2, 0, 0, 0, 0});
+    a.sheets.assign(28, sheet);
+    return a;
+  }
+  game::org_art::OrgArt numbered = numbered_art();
+  // The colour a record's picture shows at its place: its number plus one.
+  std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
+    return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)];
+  }
+  template <class Rec>
+  bool shows(const Rec& r) const {
+    return pixel(r.r800.x, r.r800.y) == numbered.colours[(r.r800.sprite + 1) & 0xFF];
+  }
+
+  bool pushed(const Btn& b) const {
+    return std::ranges::find(o.buttons, b, &game::organiser::Hit::btn) != o.buttons.end();
+  }
+  // A job card open with its business panel, the installation in force.
+  void open_biz_card() {
+    install();
+    o.orders.card_open = true;
+    o.orders.ord.job_card.emplace().biz.emplace();
+    o.buttons.clear();
   }
 
   ObjId add(Class c, ObjId owner, std::string_view list) { return plan_fx::member(s.world, c, owner, list, 1, 1); }

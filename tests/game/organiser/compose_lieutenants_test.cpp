@@ -117,11 +117,15 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
     o.people.pool = c.pool;
     hoods_right = c.hoods_right;
     people::LieutenantsPage::draw(o, f, art, s);
-    std::vector<std::string> want = {head, left, "clip_draw", "biz_draw"};
+    std::vector<std::string> want = {head, left, "clip_draw"};
     want.insert(want.end(), c.middle.begin(), c.middle.end());
     want.push_back(pay);
     EXPECT_EQ(calls, want) << c.card_open << c.jobcard << c.pool << c.hoods_right;
   }
+  // The open card's business panel is drawn beside the clipboard.
+  open_biz_card();
+  people::LieutenantsPage::draw(o, f, art, s);
+  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Biz, bizcard::BizBtn::Bg)));
 }
 
 TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
@@ -227,8 +231,9 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
   o.mouse = {100, 200};
   people::LieutenantsPage::draw(o, f, art, s);  // no art: neither
   EXPECT_FALSE(o.people.team_request);
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("team"); }), 0);
+  EXPECT_FALSE(o.people.team_shown);
   org_art = &blank_art;
+  use_recs = true;  // the team field's place
   struct Case {
     Class cls;
     bool dead;
@@ -237,14 +242,17 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
   for (const Case& c : {Case{Class::Hood, false, true}, Case{Class::Lieutenant, false, true}, Case{Class::Accountant, false, true},
                         Case{Class::Car, false, false}, Case{Class::Hood, true, false}}) {
     calls.clear();
+    o.people.team_shown.reset();
     o.people.team_request = lt1;
     const ObjId p = add(c.cls, gang, "other");
     if (c.dead) s.world.dead.insert(p);
     o.drag.person = p;
     f.set_clip(0, 0, 10, 10);
     people::LieutenantsPage::draw(o, f, art, s);
-    EXPECT_EQ(calls[calls.size() - (c.shown ? 2 : 1)], base::cat("team_field ", lt1));
-    EXPECT_EQ(calls.back() == base::cat("portrait ", p, " 60,160"), c.shown) << static_cast<int>(c.cls);
+    // The team field shows a display copy of the lieutenant's team name.
+    ASSERT_TRUE(o.people.team_shown);
+    EXPECT_EQ(o.people.team_shown->lt, lt1);
+    EXPECT_EQ(!calls.empty() && calls.back() == base::cat("portrait ", p, " 60,160"), c.shown) << static_cast<int>(c.cls);
     if (c.shown) {
       EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
     }

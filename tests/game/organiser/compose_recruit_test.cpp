@@ -2,6 +2,7 @@
 
 #include "compose_fx.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/recruit_page.hpp"
@@ -31,18 +32,30 @@ TEST_F(Pages, ResourcesDrawsTheDraggedItemUnscaledAtThePointer) {
   o.mouse = {300, 200};
   people::ResourcesPage::draw(o, f, art, s);  // no art: the page only
   EXPECT_EQ(calls, std::vector<std::string>{"resources"});
-  org_art = &blank_art;
+  // With the installation's drag pictures: picture 7 at the pointer, drawn
+  // unscaled over the whole frame in the 640 frame.
+  install();
+  ASSERT_TRUE(people::pics());
+  org_art = &numbered;
   calls.clear();
   f.scaled640 = true;
   f.set_clip(0, 0, 5, 5);
   people::ResourcesPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"resources", "res_drag_pic 7 300,200"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"resources"});
   EXPECT_TRUE(f.scaled640);
   EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
+  const std::vector<std::uint32_t> blank = gfx::Frame(800, 600).pixels;
+  gfx::Frame alone(800, 600);
+  people::draw_picture(alone, numbered, *people::pics(), 7, false, 300, 200);
+  EXPECT_NE(alone.pixels, blank);
+  EXPECT_EQ(f.pixels, alone.pixels);
+  // An item without a picture draws none.
   calls.clear();
+  f = gfx::Frame(800, 600);
   o.res_drag.code = 40;
   people::ResourcesPage::draw(o, f, art, s);
   EXPECT_EQ(calls, std::vector<std::string>{"resources"});
+  EXPECT_EQ(f.pixels, blank);
 }
 
 // Four gangs, the player in slot 0 offering stance 2 to slot 1.
@@ -214,11 +227,15 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   };
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("lt_card ", lt, " 0"),
                                              base::cat("lt_left_rest ", lt, " ", static_cast<int>(Btn::Kind::TeamLt)),
-                                             "clip_draw", "biz_draw", portrait(0, cands[4]), portrait(1, cands[5]),
+                                             "clip_draw", portrait(0, cands[4]), portrait(1, cands[5]),
                                              portrait(2, cands[6]), base::cat("lt_pay_draw ", lt, " true 77")}));
   // Three rows from 4; the up button but no down button; the back button last.
   EXPECT_EQ(kinds(), (std::vector<std::string>{"RecCat", "Person", "Person", "Person", "RecScroll", "Page"}));
   EXPECT_EQ(o.people_zones.size(), 3u);
+  // The open card's business panel is drawn beside the clipboard.
+  open_biz_card();
+  people::RecruitPage::draw(o, f, art, s);
+  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Biz, bizcard::BizBtn::Bg)));
 }
 
 TEST_F(Recruit, AnEmptyCategoryGivesWayToTheFirstWithCandidates) {

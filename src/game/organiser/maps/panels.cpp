@@ -140,7 +140,7 @@ void roof_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   roof.clamp();
   roof.tick(now);
   if (m.hover && m.hover->until < now) m.hover.reset();
-  const std::optional<views::plan::Layers> layers = o.calls.map_layers(o, s);
+  const std::optional<views::plan::Layers> layers = map_layers(o, w);
   {
     gfx::Scaled640 flat(f, false);
     views::rooftop::draw_layers(roof, f, art, s, o.overlay_bits, layers ? *layers : views::plan::Layers{}, now);
@@ -191,10 +191,31 @@ void maps_plan_off(Organiser& o) {
 
 void pick_drop(Organiser& o) { o.pages.plan_pick.reset(); }
 
+// ---- the pages' panel and map picking ----
+
+std::optional<View> picked_scroll(const Organiser& o) {
+  const std::optional<View>& lt = o.orders.lt_panel;
+  if (o.page == Page::Maps || !lt || lt == o.lt_map.plan_seen) return std::nullopt;
+  return lt;
+}
+
+void take_picked_scroll(Organiser& o) {
+  std::optional<View>& acc = o.money.acc_view;
+  if (const std::optional<View> lt = picked_scroll(o); acc && lt) {
+    acc->off_x = lt->off_x;
+    acc->off_y = lt->off_y;
+  }
+}
+
+void hand_panel_to_picking(Organiser& o) {
+  if (o.page == Page::Maps || !(o.roof_drawn || o.acc_map_drawn)) return;
+  o.orders.lt_panel = o.money.acc_view;
+  o.lt_map.plan_seen = o.money.acc_view;
+}
+
 // ---- layers ----
 
-std::optional<views::plan::Layers> map_layers(Organiser& o, const sim::world::World& w) {
-  if (o.page != Page::Maps) sync_panel(o);
+std::optional<views::plan::Layers> map_layers(const Organiser& o, const sim::world::World& w) {
   views::plan::Layers l;
   const reports::RepUi& rep = o.reports.ui;
   if (rep.card && rep.list && rep.selection < rep.list->size())

@@ -51,7 +51,16 @@ void pick_drop(Organiser& o);
 // lawyer's marks and his area card's areas, the job card's target cells,
 // the viewed order's cells and the clipboard's marked tiles; none when all
 // are empty.
-std::optional<views::plan::Layers> map_layers(Organiser& o, const sim::world::World& w);
+std::optional<views::plan::Layers> map_layers(const Organiser& o, const sim::world::World& w);
+
+// The pages' panel and the view map picking reads stay one, in two steps
+// around the pages' drawing. Before it, a scroll that picking wrote since
+// the last frame is taken into the panel (a panel made while drawing starts
+// from `picked_scroll`); after it, when a map panel was drawn off the maps
+// page, picking is handed the panel as drawn.
+std::optional<views::plan::View> picked_scroll(const Organiser& o);
+void take_picked_scroll(Organiser& o);
+void hand_panel_to_picking(Organiser& o);
 
 // A press on a plan (layout point) asks for the name of the block under it;
 // `pg` for the maps page's plan, else the pages' panel.

@@ -18,6 +18,7 @@
 #include "game/organiser/input.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -146,7 +147,7 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   push(org_rec::draw_btn(f, *oa, p->fin_close, 0, ox, oy), Btn::sub(Btn::Kind::Acc, accountant::AccBtn::CloseTab));
   if (!o.money.tab_panel) return;
   if (o.money.tab_panel2) {
-    o.calls.bsheet_draw(o, f, art, s);
+    bsheet_draw(o, f, art, s);
     return;
   }
   const sim::world::World& w = s.world;
@@ -173,7 +174,7 @@ void finance_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   if (!o.fan) return;
   const std::optional<std::uint32_t> acc = accountant(w);
   const bool free = acc && !acc_out(w, *acc);
-  const std::array<std::uint32_t, 5> c = o.calls.biz_colours(*oa);
+  const std::array<std::uint32_t, 5> c = colours(*oa);
   f.fill(ox + 584, oy + 60, 140, 17, c[4]);
   f.fill(ox + 585, oy + 61, 138, 15, free ? c[0] : c[2]);
   const std::string_view label = "BUSINESS SHEET";

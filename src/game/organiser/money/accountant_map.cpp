@@ -8,10 +8,12 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan.hpp"
@@ -82,16 +84,20 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
                            static_cast<std::int32_t>(std::int64_t{centre->first} * 32 / 480));
     v.off_y = first_scroll(static_cast<std::int32_t>(w.city_height() * 32), vh,
                            static_cast<std::int32_t>(std::int64_t{centre->second} * 32 / 480));
+    if (const std::optional<views::plan::View> picked = maps::picked_scroll(o)) {
+      v.off_x = picked->off_x;
+      v.off_y = picked->off_y;
+    }
     view = v;
   }
   view->x = x, view->y = y, view->w = vw, view->h = vh;
   {
     gfx::Scaled640 flat(f, false);
-    const std::optional<views::plan::Layers> layers = o.calls.map_layers(o, s);
+    const std::optional<views::plan::Layers> layers = maps::map_layers(o, w);
     views::plan::draw_all(f, art, w, *view, o.overlay_bits, s.plan_switches, layers && !layers->empty() ? &*layers : nullptr,
                           std::nullopt, {});
-    o.calls.plan_pick_draw(o, f, art, s, 0);
-    o.calls.plan_label_draw(o, f, art, s, 0);
+    orders::plan_pick_draw(o, f, art, s, 0);
+    maps::plan_label_draw(o, f, art, w, 0);
   }
   const gfx::Clip before = f.clip;
   // The view rectangle is in frame coordinates in both layouts.

@@ -14,6 +14,8 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/record_reader.hpp"
+#include "game/organiser/orders/clipboard_rows.hpp"
+#include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -260,6 +262,37 @@ void pay_editor(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const Ac
   org_rec::draw_money(f, oa, p.cash_digits, p.cash_pos, p.cash_size, ox, oy, gang_cash(s.world));
 }
 
+namespace {
+
+// Runs f with the organiser art and the page's records when both are there.
+template <class F>
+void with_page(const Organiser& o, F&& f) {
+  const org_art::OrgArt* oa = o.installed.org_art(o);
+  const AccPage* p = page_recs();
+  if (oa && p) f(*oa, *p);
+}
+
+}  // namespace
+
+void blank_card_draw(Organiser& o, gfx::Frame& f) {
+  with_page(o, [&](const org_art::OrgArt& oa, const AccPage& p) { blank_card(o, f, oa, p); });
+}
+void tax_window_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const session::Session& s) {
+  with_page(o, [&](const org_art::OrgArt& oa, const AccPage& p) { tax_window(o, f, art, oa, p, s); });
+}
+void pay_editor_draw(Organiser& o, gfx::Frame& f, const session::Session& s) {
+  with_page(o, [&](const org_art::OrgArt& oa, const AccPage& p) { pay_editor(o, f, oa, p, s); });
+}
+void audit_window_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  with_page(o, [&](const org_art::OrgArt& oa, const AccPage& p) { audit_window(o, f, art, oa, p, s); });
+}
+
+std::string building_name(const sim::world::World& w, std::int32_t x, std::int32_t y) {
+  const std::uint32_t slot = compose::player_slot(w);
+  if (slot >= w.gang_slots.size() || !orders::gang_number(w, w.gang_slots[slot].gang)) return "Unknown";
+  return orders::building_name_at(w, slot, x, y);
+}
+
 void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const AccPage& p,
                   session::Session& s) {
   using sim::core::money_text::money;
@@ -292,7 +325,7 @@ void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
     text(f, art, ink, p.audit_texts[1], row, ox, oy, names->second);
   }
   const auto* e = who.data.entity();
-  text(f, art, ink, p.audit_texts[2], 0, ox, oy, e ? o.calls.building_name(s, e->pos.x, e->pos.y) : std::string());
+  text(f, art, ink, p.audit_texts[2], 0, ox, oy, e ? building_name(w, e->pos.x, e->pos.y) : std::string());
   const auto* h = staff_kind(who.cls) ? who.data.part<person::HoodBase>() : nullptr;
   text(f, art, ink, p.audit_texts[3], row, ox, oy, money(h ? h->wage_paid : 0));
 }

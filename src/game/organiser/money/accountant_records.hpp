@@ -158,6 +158,15 @@ void tax_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
                 const session::Session& s);
 void pay_editor(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const AccPage& p,
                 const session::Session& s);
+// The same over the installation's art and the page's records; nothing
+// without them.
+void blank_card_draw(Organiser& o, gfx::Frame& f);
+void tax_window_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const session::Session& s);
+void pay_editor_draw(Organiser& o, gfx::Frame& f, const session::Session& s);
+void audit_window_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s);
+// The audit target's building line: the building at a tile as the player's
+// gang names it, "Unknown" without a numbered gang.
+std::string building_name(const sim::world::World& w, std::int32_t x, std::int32_t y);
 // The audit window over the accountant's live audit target: his two figures
 // and their difference, portrait, names (in the alert row when he is hostile
 // to the player's gang), the building at his place and his wage.

@@ -14,7 +14,6 @@
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/core/money_text.hpp"
-#include "game/org_art/exe.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
@@ -143,10 +142,7 @@ std::array<std::uint32_t, 5> nearest(const gfx::Colours& table) {
   return out;
 }
 
-std::array<std::uint32_t, 5> colours(const org_art::OrgArt& oa) {
-  static const auto* held = new org_art::exe::Held<std::array<std::uint32_t, 5>>;
-  return held->get([&] { return nearest(oa.colours); });
-}
+std::array<std::uint32_t, 5> colours(const org_art::OrgArt& oa) { return nearest(oa.colours); }
 
 std::string fit_money(std::int32_t amount, std::int32_t limit, const gfx::Art& art, bool small) {
   using sim::core::money_text::money;
@@ -194,7 +190,7 @@ void bsheet_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   for (const SheetEntry* e : list) rows.push_back(table_entry(*e));
   const BizUi& ui = o.money.biz;
   TableLook look;
-  look.colours = o.calls.biz_colours(*oa);
+  look.colours = colours(*oa);
   const bool small = f.scaled640;
   look.fit_money = [&](std::int32_t v, std::int32_t limit) { return fit_money(v, limit, art, small); };
   look.tri = [&](gfx::Frame& fr, std::int32_t x, std::int32_t y, bool down, std::uint32_t ink) {

@@ -50,7 +50,7 @@ void biz_sheet(Organiser& o, session::Session& s, std::int64_t button, std::int6
 // least squared distance, the lowest index on ties.
 inline constexpr std::array<std::uint32_t, 5> WANTED = {0xCFBD9F, 0x9AB8A4, 0xC5BEC1, 0xFBF4E0, 0x98A083};
 std::array<std::uint32_t, 5> nearest(const gfx::Colours& table);
-// The colours over the organiser art's table, resolved once per process.
+// The colours over the organiser art's table.
 std::array<std::uint32_t, 5> colours(const org_art::OrgArt& oa);
 // The money text, or in thousands ("k") or millions ("m") when its width
 // (times 5/4 in the 640 layout) passes the limit.

@@ -14,10 +14,12 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_panels.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
+#include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/law/court_week/linked.hpp"
@@ -181,13 +183,13 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
       break;
   }
   if (m.law_card && m.law_card->mode == 0 && m.law_card->kind == 25 && m.law_card->target)
-    o.calls.cost_panel_draw(o, f, w, m.law_card->money);
+    orders::cost_panel_draw(o, f, w, m.law_card->money);
   if (m.crimes_view) crimes_list(o, f, art, oa, p, s);
   if (m.legal_view) legal_panel(o, f, art, oa, p, s);
   if (election_open(o)) late_candidates(o, f, art, oa, p, s);
   o.calls.officer_draw(o, f, art, s);
   o.calls.clip_draw(o, f, art);
-  o.calls.law_card_draw(o, f, art, s);
+  law_card_draw(o, f, art, s, false);
   if (m.law_pay && o.people.pay) wage_editor(o, f, oa, p, w);
 }
 

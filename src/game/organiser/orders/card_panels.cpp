@@ -10,6 +10,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/orders/card_selection.hpp"
@@ -132,12 +133,12 @@ void spread_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const Page from = o.map_return_page;
   if (const auto& law = o.money.law_card;
       law && (o.page == Page::Lawyer || (o.page == Page::Maps && from == Page::Lawyer))) {
-    if (law->mode == 0 && law->kind == 25 && law->target) o.calls.cost_panel_draw(o, f, s.world, law->money);
+    if (law->mode == 0 && law->kind == 25 && law->target) cost_panel_draw(o, f, s.world, law->money);
     money::law_card_draw(o, f, art, s, true);
     return;
   }
   if (from == Page::Accountant) {
-    if (o.money.audit_card) o.calls.audit_card_draw(o, f, art, s, 1);
+    if (o.money.audit_card) money::audit_card_draw(o, f, art, s, true);
     return;
   }
   if (from != Page::Lawyer && o.orders.card_open) {

@@ -56,7 +56,6 @@ struct Panels : ::testing::Test {
     auto& hq = sim::week::gang_data_mut(s.world, 0).pos_2d0;
     hq.x = 12, hq.y = 7;
     for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + static_cast<std::uint32_t>(i);
-    o.calls.map_layers = [](Organiser& org, session::Session& ss) { return map_layers(org, ss.world); };
   }
   // The pages' panel: a 100 by 80 view at (20, 30).
   View& panel(std::int32_t off_x = 0, std::int32_t off_y = 0) {
@@ -422,17 +421,54 @@ TEST_F(Panels, HoverThroughTheOrganiserReachesTheRooftopForm) {
 }
 
 TEST_F(Panels, PickingScrollIsTakenIntoThePanelOnTheNextFrame) {
+  // The two steps around a frame's drawing, which drew a map panel or not.
+  auto frame = [&](bool drawn = true) {
+    take_picked_scroll(o);
+    o.acc_map_drawn = drawn;
+    hand_panel_to_picking(o);
+    o.acc_map_drawn = false;
+  };
   panel(10, 20);
-  map_layers(o, s.world);
+  frame();
   ASSERT_TRUE(o.orders.lt_panel);
+  EXPECT_FALSE(picked_scroll(o));
   o.orders.lt_panel->off_x = 60;
-  map_layers(o, s.world);
+  ASSERT_TRUE(picked_scroll(o));
+  EXPECT_EQ(picked_scroll(o)->off_x, 60);
+  frame();
   EXPECT_EQ(o.money.acc_view->off_x, 60);
+  EXPECT_FALSE(picked_scroll(o));
   // A panel made again after it was closed keeps its own scroll.
   o.money.acc_view = View{20, 30, 100, 80, 0, 0};
-  map_layers(o, s.world);
+  frame();
   EXPECT_EQ(o.money.acc_view->off_x, 0);
   EXPECT_EQ(o.orders.lt_panel, o.money.acc_view);
+  // A frame without a map panel hands picking nothing: its scroll waits.
+  o.orders.lt_panel->off_x = 70;
+  frame(false);
+  EXPECT_EQ(o.money.acc_view->off_x, 70);
+  EXPECT_EQ(o.orders.lt_panel->off_x, 70);
+  ASSERT_TRUE(picked_scroll(o));
+  // On the maps page neither step touches the pages' panel.
+  o.orders.lt_panel->off_x = 80;
+  o.page = Page::Maps;
+  EXPECT_FALSE(picked_scroll(o));
+  frame();
+  EXPECT_EQ(o.money.acc_view->off_x, 70);
+  EXPECT_EQ(o.orders.lt_panel->off_x, 80);
+}
+
+TEST_F(Panels, LayersAreReadWithoutTouchingThePanels) {
+  panel(10, 20);
+  o.orders.lt_panel = View{20, 30, 100, 80, 60, 0};
+  o.orders.marked = {{2, 3}};
+  const Organiser& seen = o;
+  const auto l = map_layers(seen, s.world);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->selected, (std::vector<views::plan::TilePos>{{2, 3}}));
+  EXPECT_EQ(o.money.acc_view->off_x, 10);
+  EXPECT_EQ(o.orders.lt_panel->off_x, 60);
+  EXPECT_FALSE(o.lt_map.plan_seen);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/save/objects/person_staff.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
@@ -44,7 +46,6 @@ struct AccMap : ::testing::Test {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   ObjId gang = 0;
-  std::vector<std::string> calls;
 
   AccMap() {
     s.world = test_support::tile_world(10, 8);
@@ -52,14 +53,7 @@ struct AccMap : ::testing::Test {
     sim::week::gang_data_mut(s.world, 0).pos_2d0 = {-1, -1, 0, 0};
     o.origin = {10, 20};
     o.page = Page::Accountant;
-    PageCalls& c = o.calls;
-    c.map_layers = [](Organiser&, session::Session&) { return std::optional<views::plan::Layers>{}; };
-    c.plan_pick_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
-      calls.push_back("pick");
-    };
-    c.plan_label_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t) {
-      calls.push_back("label");
-    };
+    art.colours[188] = 0xFF00FF;  // a pick's outline
     targets_held(false);
   }
   // The gang's target lists: someone to audit at (1, 1), or no one.
@@ -78,12 +72,15 @@ struct AccMap : ::testing::Test {
 };
 
 TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
+  // A rectangle pick inside the panel and a label asked on it.
+  const auto& m = p.map800;
+  o.pages.plan_pick = views::plan::Pick{1, m[0] + 20, m[1] + 30, 10, 10};
+  o.lt_map.label_ask = maps::LabelAsk{false, 5, 5, 0};
   map_panel(o, f, art, oa, p, s);
   ASSERT_TRUE(o.money.acc_view);
   const views::plan::View& v = *o.money.acc_view;
   // The page's map rectangle at the organiser's origin; the 320 x 256 plan,
   // smaller than it, centred.
-  const auto& m = p.map800;
   const std::int32_t off_x = (320 - m[2]) / 2, off_y = (256 - m[3]) / 2;
   EXPECT_EQ((std::array<std::int32_t, 6>{v.x, v.y, v.w, v.h, v.off_x, v.off_y}),
             (std::array<std::int32_t, 6>{m[0] + 10, m[1] + 20, m[2], m[3], off_x, off_y}));
@@ -91,7 +88,9 @@ TEST_F(AccMap, FirstDrawCentresAndPushesTheMapButtons) {
   EXPECT_EQ(o.pages.map_centre,
             (std::pair<std::int32_t, std::int32_t>{(off_x + m[2] / 2) * 15, (off_y + m[3] / 2) * 15}));
   EXPECT_TRUE(o.acc_map_drawn);
-  EXPECT_EQ(calls, (std::vector<std::string>{"pick", "label"}));
+  // The pick is outlined on it and the label taken up.
+  EXPECT_GT(std::ranges::count(f.pixels, 0xFF00FFu), 0);
+  EXPECT_FALSE(o.lt_map.label_ask);
   std::vector<Btn> want = {acc(AccBtn::MapClick), acc(AccBtn::MapTool, 0), acc(AccBtn::MapTool, 1),
                            acc(AccBtn::MapTool, 2)};
   // No lieutenant: the second overlay button is locked.

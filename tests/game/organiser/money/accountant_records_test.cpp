@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/person_staff.hpp"
@@ -259,10 +261,6 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   std::vector<std::string> calls;
   o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
                          std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
-  o.calls.building_name = [&](const session::Session&, std::int32_t x, std::int32_t y) {
-    calls.push_back(base::cat("building ", x, ",", y));
-    return std::string("Bar");
-  };
   const ObjId a = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
   audit_window(o, f, art, oa, p, s);
   EXPECT_TRUE(calls.empty());
@@ -278,8 +276,19 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   act.fear[0] = 35;
   audit_window(o, f, art, oa, p, s);
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", t, " ", p.audit_portrait.r800.x + 10, ",",
-                                                       p.audit_portrait.r800.y + 20),
-                                             "building 7,9"}));
+                                                       p.audit_portrait.r800.y + 20)}));
+  // The building line names the building at the target's tile.
+  const std::string building = building_name(s.world, 7, 9);
+  EXPECT_FALSE(building.empty());
+  EXPECT_EQ(ink_at(p.audit_texts[2]), row_ink(p.audit_texts[2], 0));
+  gfx::Frame alone(800, 600);
+  text(alone, art, oa.colours, p.audit_texts[2], 0, 10, 20, building);
+  const org_rec::TextRec& line = p.audit_texts[2].r800;
+  std::size_t differ = 0;
+  for (std::int32_t y = line.y + 20; y < line.y + 20 + std::max(line.h, 2); ++y)
+    for (std::int32_t x = line.x + 10; x < line.x + 10 + std::max(line.w, 2); ++x)
+      differ += at(x, y) != alone.pixels[static_cast<std::size_t>(y * 800 + x)];
+  EXPECT_EQ(differ, 0u);
   EXPECT_EQ(ink_at(p.audit_money[1]), row_ink(p.audit_money[1], 0));
   EXPECT_EQ(ink_at(p.audit_texts[3]), row_ink(p.audit_texts[3], 2));  // the wage in the hostile row
   EXPECT_TRUE(o.buttons.empty());

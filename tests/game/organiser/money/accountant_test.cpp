@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/save/objects/heads.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
@@ -16,6 +18,7 @@
 #include "sim/week/access.hpp"
 #include "sim/world/grid.hpp"
 #include "support/org_exe.hpp"
+#include "support/org_install.hpp"
 
 namespace game::organiser::money {
 namespace {
@@ -129,16 +132,11 @@ struct Panel : Finance {
   gfx::Art art;
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
-  std::vector<std::string> calls;
 
   Panel() {
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
     o.installed.org_art = [this](const game::organiser::Organiser&) { return &oa; };
-    o.calls.bsheet_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { calls.push_back("bsheet"); };
-    o.calls.biz_colours = [](const org_art::OrgArt&) {
-      return std::array<std::uint32_t, 5>{0xA00000, 0xA10000, 0xA20000, 0xA30000, 0xA40000};
-    };
   }
   std::uint32_t at(std::int32_t x, std::int32_t y) const { return f.pixels[static_cast<std::size_t>(y * 800 + x)]; }
   std::uint32_t drawn(const TextPair& t) const { return at(t.r800.x, t.r800.y); }
@@ -196,9 +194,16 @@ TEST_F(Panel, NoSheetWithoutThePlayersGang) {
 }
 
 TEST_F(Panel, BusinessSheetTakesThePanelsPlace) {
+  // The sheet's table reads the installation's page records.
+  const test_support::OrgInstall inst;
+  const org_art::ScopedInstall in(inst.game);
   o.money.tab_panel = o.money.tab_panel2 = true;
   finance_panel(o, f, art, oa, p, s);
-  EXPECT_EQ(calls, std::vector<std::string>{"bsheet"});
+  const std::vector<Btn> b = btns();
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(b[0], CLOSE);
+  EXPECT_NE(std::ranges::find(b, biz(bizsheet::BizBtn::Close)), b.end());
+  EXPECT_NE(std::ranges::find(b, biz(bizsheet::BizBtn::Filter)), b.end());
   EXPECT_FALSE(o.money.sheet);
 }
 
@@ -213,8 +218,11 @@ TEST_F(Panel, BusinessSheetButtonOnlyInTheExtendedEditionAndWithAFreeAccountant)
     std::uint32_t fill;
   };
   ObjId a = 0;
-  for (const Case& c : {Case{false, false, bizsheet::BizBtn::Off, 0xA20000}, {true, false, bizsheet::BizBtn::Open, 0xA00000},
-                        {true, true, bizsheet::BizBtn::Off, 0xA20000}}) {
+  // The sheet's colours nearest in the grey ramp: a free accountant's fill,
+  // the busy fill, the frame.
+  constexpr std::uint32_t free_fill = 0xB9BAB9, busy_fill = 0xC1C2C1, frame = 0x939493;
+  for (const Case& c : {Case{false, false, bizsheet::BizBtn::Off, busy_fill}, {true, false, bizsheet::BizBtn::Open, free_fill},
+                        {true, true, bizsheet::BizBtn::Off, busy_fill}}) {
     if (c.acc && !a) a = add(Class::Accountant, "t1a");
     if (a) s.world.obj_mut(a).data.part<person::HoodBase>()->flags = c.held ? 0x80000 : 0;
     o.buttons.clear();
@@ -222,7 +230,7 @@ TEST_F(Panel, BusinessSheetButtonOnlyInTheExtendedEditionAndWithAFreeAccountant)
     EXPECT_EQ(btns(), (std::vector<Btn>{CLOSE, biz(c.want)}));
     EXPECT_EQ(o.buttons.back().x, 584);
     EXPECT_EQ(o.buttons.back().w, 140);
-    EXPECT_EQ(at(584, 60), 0xA40000u);
+    EXPECT_EQ(at(584, 60), frame);
     EXPECT_EQ(at(590, 62), c.fill);
   }
 }

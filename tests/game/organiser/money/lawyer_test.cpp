@@ -52,8 +52,6 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
     o.page = Page::Lawyer;
     o.origin = {10, 20};
     o.money.law_side = 2;
-    PageCalls& c = o.calls;
-    c.law_card_draw = [this](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { calls.push_back("law_card_draw"); };
   }
   ObjId lawyer_obj() { return add(Class::Lawyer, gang, "t1b"); }
   void draw() {
@@ -127,20 +125,29 @@ TEST_F(LawyerPage, OrdersModeShowsTheCategories) {
 
 TEST_F(LawyerPage, CostPanelOnceTheBribeHasATarget) {
   lawyer_obj();
+  // The panel's records and pictures of an installation.
+  install();
+  org_art = &numbered;
   o.money.orders_view = true;
-  o.calls.cost_panel_draw = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::int32_t money) {
-    calls.push_back(base::cat("cost_panel ", money));
-  };
+  const Btn panel = Btn::sub(Btn::Kind::Biz, bizcard::BizBtn::PanelBg);
   o.money.law_card = LawCard{};
   o.money.law_card->money = 300;
   draw();
-  EXPECT_FALSE(called("cost_panel 300"));
+  EXPECT_FALSE(pushed(panel));
   o.money.law_card->target = gang;
-  draw();
-  EXPECT_TRUE(called("cost_panel 300"));
+  auto frame = [&] {
+    f.pixels.assign(f.pixels.size(), 0);
+    draw();
+    return f.pixels;
+  };
+  const std::vector<std::uint32_t> at300 = frame();
+  EXPECT_TRUE(pushed(panel));
+  // The panel shows the card's amount.
+  o.money.law_card->money = 301;
+  EXPECT_NE(frame(), at300);
   o.money.law_card->mode = 1;
   draw();
-  EXPECT_FALSE(called("cost_panel 300"));
+  EXPECT_FALSE(pushed(panel));
 }
 
 TEST_F(LawyerPage, RightHalfBySide) {

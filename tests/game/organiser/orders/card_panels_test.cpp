@@ -19,6 +19,7 @@
 #include "game/session/session.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "support/org_exe.hpp"
+#include "support/org_install.hpp"
 
 namespace {
 
@@ -49,18 +50,12 @@ struct CardPanels : ::testing::Test {
   CardPanels() {
     s.world = plans_fx::world();
     o.installed.records = [this]() -> game::org_rec::Holders& { return holders; };
-    o.calls.cost_panel_draw = [this](Organiser&, game::gfx::Frame&, const sim::world::World&, std::int32_t m) {
-      calls.push_back(base::cat("cost_panel_draw ", m));
-    };
     o.calls.card_panels_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
       calls.push_back(base::cat("card_panels_draw ", sp));
     };
     o.calls.jobcard_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
       calls.push_back(base::cat("jobcard_draw ", sp));
       return true;
-    };
-    o.calls.audit_card_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
-      calls.push_back(base::cat("audit_card_draw ", sp));
     };
     o.installed.org_art = [](const game::organiser::Organiser&) { return nullptr; };
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
@@ -209,22 +204,32 @@ TEST_F(CardPanels, CostPanelShowsItsBackground) {
 }
 
 TEST_F(CardPanels, SpreadCardByThePageTheMapCameFrom) {
+  // The audit card, the law card and the cost panel read an installation's
+  // records.
+  const test_support::OrgInstall inst;
+  const game::org_art::ScopedInstall in(inst.game);
+  o.installed.org_art = [this](const game::organiser::Organiser&) { return &oa; };
+  const Btn card = Btn::sub(Btn::Kind::Acc, game::organiser::accountant::AccBtn::CardCancel);
+  const Btn cost = biz(BizBtn::PanelBg);
   struct Case {
     Page page, from;
     bool card_open, audit, law;
     std::vector<std::string> calls;
+    bool card, cost;  // a staff card drawn, the cost panel drawn
   };
   const std::vector<std::string> job = {"card_panels_draw 1", "jobcard_draw 1"};
-  for (const Case& c : {Case{Page::Maps, Page::Lieutenants, true, false, false, job},
-                        Case{Page::Maps, Page::Gangs, true, false, false, job},
-                        Case{Page::Maps, Page::Gangs, false, false, false, {}},
-                        Case{Page::Maps, Page::Lawyer, true, false, false, {}},
-                        Case{Page::Maps, Page::Accountant, true, true, false, {"audit_card_draw 1"}},
-                        Case{Page::Maps, Page::Accountant, true, false, false, {}},
-                        Case{Page::Maps, Page::Lawyer, true, false, true, {"cost_panel_draw 700"}},
-                        Case{Page::Lawyer, Page::Lieutenants, true, false, true, {"cost_panel_draw 700"}},
-                        Case{Page::Maps, Page::Gangs, true, false, true, job}}) {
+  for (const Case& c : {Case{Page::Maps, Page::Lieutenants, true, false, false, job, false, false},
+                        Case{Page::Maps, Page::Gangs, true, false, false, job, false, false},
+                        Case{Page::Maps, Page::Gangs, false, false, false, {}, false, false},
+                        Case{Page::Maps, Page::Lawyer, true, false, false, {}, false, false},
+                        Case{Page::Maps, Page::Accountant, true, true, false, {}, true, false},
+                        Case{Page::Maps, Page::Accountant, true, false, false, {}, false, false},
+                        Case{Page::Maps, Page::Lawyer, true, false, true, {}, true, true},
+                        Case{Page::Lawyer, Page::Lieutenants, true, false, true, {}, true, true},
+                        Case{Page::Maps, Page::Gangs, true, false, true, job, false, false}}) {
+    SCOPED_TRACE(base::cat(static_cast<int>(c.page), " ", static_cast<int>(c.from), " ", c.law));
     calls.clear();
+    o.buttons.clear();
     o.page = c.page;
     o.map_return_page = c.from;
     o.orders.card_open = c.card_open;
@@ -238,8 +243,24 @@ TEST_F(CardPanels, SpreadCardByThePageTheMapCameFrom) {
       o.money.law_card = law;
     }
     orders::spread_card(o, f, art, s);
-    EXPECT_EQ(calls, c.calls) << static_cast<int>(c.page) << " " << static_cast<int>(c.from);
+    EXPECT_EQ(calls, c.calls);
+    const auto pushed = [&](const Btn& b) { return std::ranges::find(o.buttons, b, &game::organiser::Hit::btn) != o.buttons.end(); };
+    EXPECT_EQ(pushed(card), c.card);
+    EXPECT_EQ(pushed(cost), c.cost);
   }
+  // The cost panel shows the card's amount.
+  o.page = Page::Lawyer;
+  money::LawCard law;
+  law.kind = 25;
+  law.target = 3;
+  auto frame = [&](std::int32_t amount) {
+    law.money = amount;
+    o.money.law_card = law;
+    f.pixels.assign(f.pixels.size(), 0);
+    orders::spread_card(o, f, art, s);
+    return f.pixels;
+  };
+  EXPECT_NE(frame(700), frame(701));
 }
 
 }  // namespace

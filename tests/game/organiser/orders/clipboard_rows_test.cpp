@@ -8,7 +8,7 @@
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
 #include "game/organiser/organiser.hpp"
-#include "game/organiser/page_calls.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "formats/names.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/session.hpp"
@@ -305,12 +305,12 @@ TEST_F(RowFx, TileQueriesAtAndOffTheMap) {
   EXPECT_FALSE(tile_known_here(w, 0, 3, 1));
 }
 
-TEST_F(RowFx, ThePagesAskTheBuildingNameForThePlayersGang) {
-  session::Session s;
-  s.world = w;
-  const PageCalls calls = PageCalls::standard();
-  EXPECT_EQ(calls.building_name(s, 3, 1), "Caf\xC3\xA9");
-  EXPECT_EQ(calls.building_name(s, -1, 0), "Unknown");
+TEST_F(RowFx, TheAuditWindowNamesTheBuildingForThePlayersGang) {
+  EXPECT_EQ(money::building_name(w, 3, 1), "Caf\xC3\xA9");
+  EXPECT_EQ(money::building_name(w, -1, 0), "Unknown");
+  // Without the player's gang in its slot no building is known.
+  w.gang_slots.clear();
+  EXPECT_EQ(money::building_name(w, 3, 1), "Unknown");
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ TEST(PromoteHoodAsk, AtOnceUnlessHeCostsMore) {
 }
 
 TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
+  World t;  // first: its fixture starts with no installation in force
   // An installation whose executable asks each hire's question in words of
   // its own.
   test_support::TempDir dir;
@@ -257,7 +258,6 @@ TEST(HireAsk, StaffReplacementsAndLieutenantHires) {
   in.write(in.exe_name, in.exe.bytes);
   ASSERT_TRUE(in.ok()) << in.error;
   const game::org_art::ScopedInstall scope(formats::GameDir::from_root(dir.path()));
-  World t;
   const ObjId acc = t.add(Class::Accountant, t.gang, "any");
   const ObjId law = t.add(Class::Lawyer, t.gang, "any");
   const ObjId hood = t.add(Class::Hood, t.gang, "any");
