@@ -1,6 +1,6 @@
 #pragma once
-// A gang of one squad for the order tests, with its goal starts and alarms
-// recorded.
+// A gang of one squad for the order tests, with its alarms recorded and its
+// goal starts read back (start_fx).
 #include <string>
 #include <vector>
 
@@ -15,12 +15,11 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "../support/start_fx.hpp"
 
 namespace squad_fx {
 
 using sim::orders::squad::Alarms;
-using sim::people::RouteSteps;
 template <class F>
 using AlarmSwap = base::TableSwap<Alarms, F>;
 using sim::people::PeopleRun;
@@ -30,6 +29,7 @@ using namespace sim::world::object;
 namespace goals = sim::world::goals;
 namespace fl = sim::world::order_flags;
 namespace person = formats::save::objects::person;
+using start_fx::Starts;
 
 inline thread_local std::vector<std::string> seen;
 
@@ -38,10 +38,8 @@ inline void log(const A&... parts) {
   seen.push_back(base::cat(parts...));
 }
 
-// The goal starts and the alarms, recorded.
+// The alarms, recorded.
 struct Recorded {
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
-                                               +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
   AlarmSwap<decltype(Alarms::alarm_tile_mode)> c{
       &Alarms::alarm_tile_mode,
       +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k, std::uint8_t m, bool now) {

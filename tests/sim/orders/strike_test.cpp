@@ -30,7 +30,8 @@ TEST(GuardStep, AGuardOnItsTargetStandsThereWithoutADraw) {
   GuardFx fx;
   Person p = fx.with_order(LEADER, 1, fl::DONE);
   p.head->pos_14 = p.pos;
-  const auto rng = fx.w.rng;
+  auto rng = fx.w.rng;
+  const Starts st(fx.w, {&p});
   for (int round = 0; round < 2; ++round) {
     p.goals.clear();
     guard_step(p, fx.w, fx.run);
@@ -38,8 +39,12 @@ TEST(GuardStep, AGuardOnItsTargetStandsThereWithoutADraw) {
     EXPECT_EQ(p.goals[0].kind(), goals::kind::STAND);
     EXPECT_EQ(p.goals[0].u16(8), 12000);
   }
+  // Each round starts his stand; the starts' draws are the only ones.
+  rng.next();
+  rng.next();
   EXPECT_EQ(fx.w.rng, rng);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+  EXPECT_EQ(st.draws(), 2u);
 }
 
 TEST(GuardStep, PhasesEndInDoneOnTheTarget) {
@@ -284,8 +289,10 @@ TEST(InsideAct, BombSmashAndTorch) {
     ASSERT_EQ(to.x, 9);
     ASSERT_EQ(to.y, 9);
     auto draws = fx.w.rng;  // a throw at a spot draws nothing
+    const Starts st(fx.w, {&p});
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
+    EXPECT_TRUE(st.ids({&p}).empty()) << int{c.type};
     const auto want = sim::combat::projectile::setup(c.thrown, from, to, true, p.id, 1, fx.run.tables.sin,
                                                      sim::combat::projectile::no_frames(), draws);
     EXPECT_EQ(fx.projectiles(), std::vector<sim::combat::projectile::State>{want}) << int{c.type};
@@ -307,6 +314,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     std::size_t notes;
   };
   std::optional<std::vector<std::string>> first_calls;
+  std::optional<std::vector<ObjId>> first_starts;
   for (const auto& c : std::vector<Case>{{"no car", std::nullopt, 0},
                                          {"a car", Class::Car, 1},
                                          {"a truck", Class::Truck, 1},
@@ -332,6 +340,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
       fx.w.obj_mut(LEADER).links.push_back(world_fx::link("+0x154", To{v}));
     }
     Person p = fx.with_order(LEADER, 12, 0);
+    const Starts st(fx.w, {&p});
     seen.clear();
     raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
     EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
@@ -341,6 +350,8 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;
     if (!first_calls) first_calls = fx.calls_but_alarms();
     EXPECT_EQ(fx.calls_but_alarms(), *first_calls) << c.what;
+    if (!first_starts) first_starts = st.ids({&p});
+    EXPECT_EQ(st.ids({&p}), *first_starts) << c.what;
   }
 }
 
@@ -366,9 +377,16 @@ TEST(AttackStep, ADoneBombWaitsForItsSquadTheOthersMoveOn) {
     ActFx fx;
     fx.w.obj_mut(1).data.entity()->pos = {40, 40, 48, 48};  // a member far away
     Person p = fx.with_order(LEADER, type, fl::DONE);
+    p.goals = {goal(goals::kind::STAND)};
+    const Starts st(fx.w, {&p});
     attack_step(p, fx.w, fx.run, type);
     EXPECT_EQ(p.head.has_value(), type == 25) << int{type};
-    if (type == 25) { EXPECT_EQ(seen, std::vector<std::string>{"start 0"}); }
+    // The bomb's leader starts his goal again: its action and one draw.
+    if (type == 25) {
+      EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+      EXPECT_EQ(p.action, 2);
+      EXPECT_EQ(st.draws(), 1u);
+    }
   }
 }
 

@@ -64,8 +64,10 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   p.heading = 2;
   fx.w.rng.state = 5;  // draw 54: no turn
   const std::uint16_t serial = *fx.run.route_counter;
+  const squad_fx::Starts st(fx.w, {&p});
   begin_dying(p, fx.w, fx.run);
-  EXPECT_EQ(fx.w.rng.drawn, 1u);
+  // The turn's draw, then the start's two: its own and the fall's action.
+  EXPECT_EQ(fx.w.rng.drawn, 3u);
   EXPECT_EQ(p.bits_24b, 1);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front(), dying_goal({-1, 0}));
@@ -75,7 +77,7 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   EXPECT_EQ(p.head->f_24, 1);
   EXPECT_EQ(p.head->f_49, 0xD0);
   EXPECT_EQ(*fx.run.route_counter, serial + 1);
-  EXPECT_EQ(squad_fx::seen, (std::vector<std::string>{"start 1"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<squad_fx::ObjId>{1}));
 }
 
 TEST(Dying, SlideFallsThenLiesThenEnds) {
@@ -116,8 +118,11 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   walk.set_u8(9, 0);
   p.goals = {walk, squad_fx::goal(sim::world::goals::kind::STAND)};
   fx.w.rng.state = 6;  // the jitter draw turns by 0
+  const squad_fx::Starts st(fx.w, {&p});
   person_die(p, fx.w, fx.run);
-  EXPECT_EQ(fx.w.rng.drawn, 1u);  // the known heading: no heading draws, no edge off the map
+  // The known heading: no heading draws, no edge off the map; the jitter
+  // draw, then the start's two (its own and the fall's action).
+  EXPECT_EQ(fx.w.rng.drawn, 3u);
   EXPECT_EQ(p.bits_24b, 1);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front(), dying_goal({1, 0}));
@@ -127,13 +132,13 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   EXPECT_FALSE(fx.t.markers.person_marker.contains(1));
   EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2, 3}));
   EXPECT_FALSE(fx.t.markers.markers[0].closed);
-  // 121 alarms, column by column, then the start of the dying goal.
-  ASSERT_EQ(squad_fx::seen.size(), 122u);
+  // 121 alarms, column by column, and the start of the dying goal.
+  ASSERT_EQ(squad_fx::seen.size(), 121u);
   EXPECT_EQ(squad_fx::seen[0], "alarm 1 -4,-2 21 2 false");
   EXPECT_EQ(squad_fx::seen[1], "alarm 1 -4,-1 21 2 false");
   EXPECT_EQ(squad_fx::seen[11], "alarm 1 -3,-2 21 2 false");
   EXPECT_EQ(squad_fx::seen[120], "alarm 1 6,8 21 2 false");
-  EXPECT_EQ(squad_fx::seen[121], "start 1");
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{1}));
 }
 
 TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
