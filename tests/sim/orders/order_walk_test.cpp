@@ -39,7 +39,10 @@ TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
     for (ObjId id : {1u, 2u, 3u}) {
       Person m = f.load(id);
       m.goals.clear();
-      if (static_cast<std::int32_t>(id) > n) plan(m), started.push_back(id);
+      if (static_cast<std::int32_t>(id) > n) {
+        plan(m);
+        started.push_back(id);
+      }
       rng.next();
     }
     walk_squad_n(p, f.w, f.run, n);

@@ -87,8 +87,7 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
 // front.
 std::string outcome(const Person& p, bool searched) {
   std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
-  for (const auto& c : seen)
-    if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
+  for (const auto& c : seen) s += "; " + c;
   if (searched) s += "; find";
   if (!p.goals.empty() && p.goals.front().kind() == sim::people::hood_goals::SHOOT_KIND)
     s += base::cat("; shoots at ", p.goals.front().u32(0x08) - 1);
