@@ -114,7 +114,6 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
       EXPECT_EQ(p.goals.front().u8(10), 0);
     }
     // Done: a squad that stays waits on, the others take the next order.
-    seen.clear();
     business::buy_step(p, f.w, f.run);
     EXPECT_EQ(!p.head, !c.stays) << c.controller_slot;
   }
