@@ -21,7 +21,7 @@
 #include "sim/gangs/squad_lists.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::combat::arrest_marker {
 
@@ -603,7 +603,7 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
       insert_planned(ms, p.id, *p.head);
       p.goals.push_back(world::goals::Goal::make(world::goals::kind::STAND));
       orders::gangster_orders::copy_order_to_squad(p, w, run);
-      people::route_steps().start_goal(p, w, run);
+      people::hood_goals::start_goal(p, w, run);
       return;
     }
     default: return orders::order_steps::no_order(p, w, run);
@@ -651,11 +651,11 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     if (ms->planned.contains({h, q->head->order_id})) q->goals.clear();
     else insert_planned(ms, h, *q->head);
     people::plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit, w.faults.gm2);
-    people::route_steps().start_goal(*q, w, run);
+    people::hood_goals::start_goal(*q, w, run);
     run.store(w, *q);
   }
   if (!run.load_into(w, l.id, l)) return;
-  people::route_steps().start_goal(l, w, run);
+  people::hood_goals::start_goal(l, w, run);
 }
 
 bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun& run) {

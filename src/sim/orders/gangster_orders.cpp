@@ -15,7 +15,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -83,7 +83,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
         law::patrol::officer::push_stop(v->goals, 0, 12000);
         const Class c = w.obj(*vid).cls;
         if (hood_class(c))
-          people::route_steps().start_goal(*v, w, run);
+          people::hood_goals::start_goal(*v, w, run);
         else if (c >= Class::Policeman && c <= Class::FbiLeader)
           law::patrol::officer::start_goal(*v, w, run);
         else if (run.stubs)
@@ -131,7 +131,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
     p.goals.push_front(std::move(*ride));
   }
   copy_order_to_squad(p, w, run);
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
 }
 
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
@@ -157,7 +157,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     m->goals = leader.goals;
     law::patrol::officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
-    people::route_steps().start_goal(*m, w, run);
+    people::hood_goals::start_goal(*m, w, run);
     run.store(w, *m);
   }
 }

@@ -42,7 +42,7 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::order_steps {
 
@@ -114,7 +114,7 @@ bool head_ready(const world::goals::GoalList& goals) {
   }
 }
 
-void start(Person& p, World& w, people::PeopleRun& run) { people::route_steps().start_goal(p, w, run); }
+void start(Person& p, World& w, people::PeopleRun& run) { people::hood_goals::start_goal(p, w, run); }
 
 const world::map::Map& map_of(const people::PeopleRun& run) { return *run.tables.map; }
 

@@ -14,7 +14,7 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/services.hpp"
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/goal.hpp"
@@ -136,7 +136,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     walker.pos = start;
     const world::Pos own = map::spot::next_spot(walker, m, w.rng);
     people::plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0, w.faults.gm2);
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
     run.store(w, p);
     for (world::object::ObjId id : members) {
       const world::Pos spot = map::spot::next_spot(walker, m, w.rng);
@@ -149,7 +149,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
         q->head = people::fresh_route_head(people::new_order(run));
       }
       people::plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0, w.faults.gm2);
-      people::route_steps().start_goal(*q, w, run);
+      people::hood_goals::start_goal(*q, w, run);
       run.store(w, *q);
     }
     run.load_into(w, p.id, p);
@@ -168,7 +168,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     g.set_u16(8, 12000);
   }
   p.goals.push_front(std::move(g));
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
 }
 
 void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
@@ -212,7 +212,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
     p.goals.push_front(std::move(*ride));
     vehicles::leave_car::leave_car(p, w, run);
   }
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
 }
 
 }  // namespace sim::orders::order_wait

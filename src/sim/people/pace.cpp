@@ -16,7 +16,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::people::pace {
 
@@ -98,7 +98,7 @@ void gangster_lead(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (g >= -LAG_LIMIT && g <= LAG_LIMIT) continue;
     if (p.pos.x < 0 || p.pos.y < 0 || !on_pavement(run, p.pos)) continue;
     law::patrol::officer::push_stop(p.goals, 0, LEADER_WAIT);
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
     return;
   }
 }
@@ -133,7 +133,7 @@ void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
   if (answer.action == 2) {
     law::patrol::officer::push_stop(p.goals, 0, HALT_WAIT);
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
   }
 }
 
@@ -186,7 +186,7 @@ void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, 
   auto halt = [&](world::Person& p) {
     if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
     law::patrol::officer::push_stop(p.goals, tag, ticks);
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
   };
   halt(leader);
   for (world::object::ObjId id : list_copy(w, leader.id, world::link_names::HOODS)) {
@@ -218,7 +218,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head->pos_14 = base->to_saved();
   p.goals.clear();
   orders::gangster_orders::copy_order_to_squad(p, w, run);
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
 }
 
 std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {

@@ -12,7 +12,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::vehicles::gangster_drive {
 
@@ -101,7 +101,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
   bool marked = false;
   const Pos leader_pos = Pos::from_saved(p.pos);
   board(p, w, run, c, target, leader_pos, marked);
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
   const auto& obj = w.obj(p.id);
   const auto list = obj.child_list(world::link_names::HOODS);
   const std::vector<world::object::ObjId> squad(list.begin(), list.end());
@@ -114,7 +114,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
       ++*run.route_counter;
     }
     board(*member, w, run, c, target, leader_pos, marked);
-    people::route_steps().start_goal(*member, w, run);
+    people::hood_goals::start_goal(*member, w, run);
     run.store(w, *member);
   }
 }

@@ -23,7 +23,6 @@ struct LtFx : Fx {
     l.children.push_back({"hoods", {1, 2}});
     for (ObjId m : {1u, 2u}) w.obj_mut(m).owner = Owner{LT, "hoods"};
     w.obj_mut(LEADER).children.clear();
-    seen.clear();
   }
   person::Type1F& lt() { return *w.obj_mut(LT).data.get<Class::Lieutenant>(); }
   person::Gang& gang() { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
@@ -131,6 +130,10 @@ TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
     fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes = {queued(3, 21, {})};
     fx.w.obj_mut(LEADER).links.push_back(world_fx::link("routes_88.+0x1C", To{3}, {0, 0, 0}));
     Person c = fx.load(LEADER);
+    // A squad leader standing by on the street beside him hears no alarm.
+    ring_city(fx.w);
+    const Starts st(fx.w, {&c});
+    const ObjId near = witness(fx.w, 4, 2);
     civilian_die_hood(c, fx.w, fx.run);
     const auto t1a = fx.w.obj(GANG).child_list("t1a");
     EXPECT_EQ(std::vector<ObjId>(t1a.begin(), t1a.end()), (std::vector<ObjId>{3}));
@@ -140,7 +143,8 @@ TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
     // His queue and its links go.
     EXPECT_TRUE(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty());
     EXPECT_FALSE(fx.w.obj(LEADER).link("routes_88.+0x1C"));
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(st.ids({&c}).empty());
+    EXPECT_TRUE(heard(fx.run, near).empty());
     if (slot == 15)
       EXPECT_TRUE(log_fx::logged(fx.w).empty());
     else

@@ -22,7 +22,6 @@ Object officer(Class c, std::uint8_t kind, std::int16_t x) {
 }
 
 struct OfficerFx {
-  Recorded calls;
   World w;
   sim::tick::run::TickState t;
   PeopleRun run;
@@ -51,7 +50,6 @@ struct OfficerFx {
     d.children = {{"members", {ODD}}, {"vehicle", {}}};
     d.links = {world_fx::link("+0xC0", To{ODD})};
     w.obj_mut(POLICE).children = {{"type12.2", {DETECTIVE}}};
-    seen.clear();
   }
   std::vector<ObjId> list(ObjId id, std::string_view field) {
     const auto l = w.obj(id).child_list(field);

@@ -26,6 +26,7 @@ TEST(StreetMarkers, ReturningLeaderWithoutAMarkerGoesBackOnTheOrder) {
   set_street_state(fx.w, LEADER, 2);
   Person p = fx.load(LEADER);
   const std::uint16_t serial = *fx.run.route_counter;
+  const Starts st(fx.w, {&p});
   street_no_order(p, fx.w, fx.run);
   EXPECT_EQ(fx.t.notes.counts["Hood1C_tick state 2 without a marker (+0x68 null: the original calls through 0)"], 1u);
   EXPECT_EQ(street_state(fx.w, LEADER), 3);
@@ -36,7 +37,7 @@ TEST(StreetMarkers, ReturningLeaderWithoutAMarkerGoesBackOnTheOrder) {
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
   // His squad (2 and 3) takes the order, then he starts.
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 2", "start 3", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 2, 3}));
   EXPECT_TRUE(squad_follows(fx.w, p));
   // Only leaders carry the state.
   set_street_state(fx.w, 1, 3);

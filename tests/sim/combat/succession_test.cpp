@@ -33,7 +33,6 @@ struct DieFx : Fx {
       w.obj_mut(m).owner = Owner{LEADER, "hoods"};
       w.obj_mut(m).links.push_back(world_fx::link("+0xBC", To{LEADER}));
     }
-    seen.clear();
   }
   void kill(ObjId id) { w.obj_mut(id).data.actor()->bits_24b = 2; }
   // Retired off the street: life state 3, once in the graveyard list.
@@ -67,6 +66,11 @@ TEST(Succession, PromotedHoodIsANewGangsterWithoutHisCurrentOrder) {
   h.links = {world_fx::link("+0x74", To{GANG}), world_fx::link("+0x78", To{LT}), world_fx::link("+0xC0", To{LT}),
              world_fx::link("+0xBC", To{LEADER})};
   const std::uint16_t counter = *fx.run.route_counter;
+  // Nobody starts (the heir copies the hood's mark) and a squad leader on
+  // the street beside them hears no alarm.
+  ring_city(fx.w);
+  const Starts st(fx.w);
+  const ObjId near = witness(fx.w, 4, 2);
   const std::size_t slots = fx.w.objects.size();
   const auto made = promote(fx.w, fx.run, 2);
   ASSERT_EQ(made, std::optional<ObjId>(slots));
@@ -85,7 +89,9 @@ TEST(Succession, PromotedHoodIsANewGangsterWithoutHisCurrentOrder) {
   EXPECT_EQ(lists, (std::vector<std::string_view>{"hoods", "cars", "trucks"}));
   EXPECT_EQ(fx.list(LEADER, "hoods"), (std::vector<ObjId>{1, 3}));  // detached
   EXPECT_TRUE(fx.retired(2));
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(st.ids().empty());
+  EXPECT_EQ(g.data.entity()->action, start_fx::UNSTARTED);
+  EXPECT_TRUE(heard(fx.run, near).empty());
   // Only a hood is promoted.
   EXPECT_FALSE(promote(fx.w, fx.run, LT));
   EXPECT_EQ(fx.t.notes.counts[std::string(UNEXPECTED)], 1u);
@@ -173,12 +179,18 @@ TEST(Succession, GangsterShotDeadHandsHisSquadToAPromotedHood) {
   fx.kill(1);
   fx.w.obj_mut(2).links.push_back(world_fx::link("+0x74", To{GANG}));
   Person dead = fx.with_order(LEADER, 9);
+  ring_city(fx.w);
+  const Starts st(fx.w, {&dead});
+  const ObjId near = witness(fx.w, 4, 2);
   const std::size_t slots = fx.w.objects.size();
   gangster_die(dead, fx.w, fx.run);
   const ObjId heir = static_cast<ObjId>(slots);
   EXPECT_EQ(fx.w.obj(heir).cls, Class::Gangster);
   EXPECT_TRUE(fx.retired(2));
-  EXPECT_TRUE(seen.empty());
+  // Nobody starts, the heir neither, and no alarm.
+  EXPECT_TRUE(st.ids({&dead}).empty());
+  EXPECT_EQ(fx.w.obj(heir).data.entity()->action, start_fx::UNSTARTED);
+  EXPECT_TRUE(heard(fx.run, near).empty());
   EXPECT_EQ(fx.list(heir, "hoods"), (std::vector<ObjId>{1, 3}));
   EXPECT_TRUE(fx.list(LEADER, "hoods").empty());
   EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, CAR), (std::vector<ObjId>{heir}));

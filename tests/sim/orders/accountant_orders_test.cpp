@@ -44,11 +44,12 @@ TEST(AccountantLoop, WalksToTheTargetUnlessHeHasALiveCar) {
     if (removed) f.w.dead.insert(car);
     Person p = f.order(0);
     const auto from = p.pos;
-    seen.clear();
+    const Starts st(f.w, {&p});
     acc::tick(p, f.w, f.run);  // phase 0: go
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     EXPECT_EQ(f.note(acc::NOTE_GO_WITH_CAR), removed ? 0u : 1u);
-    EXPECT_TRUE(seen.empty());
+    // Only his own walk starts; a car trip starts nobody.
+    EXPECT_EQ(st.ids({&p}), removed ? std::vector<ObjId>{p.id} : std::vector<ObjId>{});
     if (removed) {
       EXPECT_EQ(path_fx::planned(p), "9,9 0 0");
     } else {
@@ -89,13 +90,14 @@ TEST(AccountantLoop, AuditFromApproachToTheLinkAndTheEndlessWait) {
     const std::uint16_t P = fl::PLANNED | fl::PRIORITY;
     Person p = f.order(36, P, Pos::at(0, 0, 0, 0));
     p.head->countdown = 2;
-    seen.clear();
+    const Starts st(f.w, {&p});
     const auto rng = f.w.rng;
     acc::tick(p, f.w, f.run);  // approach: the street spot of the house, then the walk there
     EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     EXPECT_NE(f.w.rng.state, rng.state);
-    EXPECT_TRUE(seen.empty());
+    // Only his own walk starts; a car trip starts nobody.
+    EXPECT_EQ(st.ids({&p}), car ? std::vector<ObjId>{} : std::vector<ObjId>{p.id});
     if (car) {
       for (const auto& r : path_fx::runs(p)) EXPECT_FALSE(r.starts_with("walk ")) << r;
     } else {

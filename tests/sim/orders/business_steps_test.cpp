@@ -287,7 +287,6 @@ TEST(RecruitStep, CandidateOfferByLoyaltyAndHostility) {
 TEST(RecruitStep, AcceptedCandidateAndEveryoneWalkOutAndBack) {
   Recruit f;
   Person p = f.with_candidate(PH1);
-  seen.clear();
   const auto rng = f.w.rng;
   recruit::recruit_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), PH2 | fl::DONE);

@@ -114,6 +114,7 @@ TEST(GangsterOrders, CopyToSquadSkipsTheFallen) {
   Person l = fx.with_order(LEADER, 21);
   l.goals = {marked_stand()};
   const std::uint16_t before = *fx.run.route_counter;
+  const Starts st(fx.w, {&l});
   copy_order_to_squad(l, fx.w, fx.run);
   EXPECT_EQ(*fx.run.route_counter, before + 1);  // member 3 had no order
   for (ObjId id : {1u, 3u}) {
@@ -124,7 +125,9 @@ TEST(GangsterOrders, CopyToSquadSkipsTheFallen) {
     EXPECT_EQ(fx.w.obj(id).link("route.+0x1C")->to(), std::optional<ObjId>{4});
   }
   EXPECT_EQ(fx.load(2).head->order_type, 13);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 3"}));
+  // The members who took the order start its stand; the leader does not.
+  EXPECT_EQ(st.ids({&l}), (std::vector<ObjId>{1, 3}));
+  EXPECT_EQ(fx.load(1).action, 2);
 }
 
 }  // namespace

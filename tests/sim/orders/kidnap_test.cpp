@@ -35,12 +35,15 @@ TEST(WaitStep, ASquadStandingWellWaitsWithoutADraw) {
   MapFx fx;
   const auto before = fx.w.rng;
   Person p = fx.with_order(LEADER, 30);
+  const Starts st(fx.w, {&p});
+  const ObjId beside = witness(fx.w, 2, 2);  // in the building he stands in
   wait_step(p, fx.w, fx.run);
   EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 1);
   EXPECT_EQ(p.head->pos_14, p.pos);
   EXPECT_EQ(fx.w.rng, before);
   EXPECT_TRUE(p.goals.empty());
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(fx.run, beside).empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
 }
 
 TEST(WaitStep, WaitingGoalsByPlanEnd) {
@@ -52,6 +55,7 @@ TEST(WaitStep, WaitingGoalsByPlanEnd) {
     o.links.push_back(world_fx::link("routes_88.+0x1C", To{1}));
     o.links.push_back(world_fx::link("routes_88.step", To{3}, {0, 1, 0}));
     Person p = fx.with_order(LEADER, 30, static_cast<std::uint16_t>(1 << 10 | (plan_end ? fl::PLAN_END : 0)));
+    const Starts st(fx.w, {&p});
     wait_step(p, fx.w, fx.run);
     ASSERT_EQ(p.goals.size(), 1u);
     EXPECT_EQ(p.goals[0].kind(), goals::kind::STAND);
@@ -63,7 +67,10 @@ TEST(WaitStep, WaitingGoalsByPlanEnd) {
     const auto f = fx.fields(LEADER);
     EXPECT_EQ(std::count(f.begin(), f.end(), "route.+0x1C"), 1);
     EXPECT_EQ(std::count_if(f.begin(), f.end(), [](auto n) { return n.starts_with("routes_88."); }), plan_end ? 0 : 2);
-    EXPECT_EQ(seen, std::vector<std::string>{"start 0"});
+    // The wait starts: the stand's action and its one draw.
+    EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+    EXPECT_EQ(p.action, 2);
+    EXPECT_EQ(st.draws(), 1u);
   }
 }
 
@@ -79,10 +86,13 @@ TEST(WaitOrder, RefusedForMarkedBusyOrWaitingPeople) {
     Person p = fx.with_order(LEADER, c.type);
     p.hood_flags |= c.mark;
     p.bits_24b = c.life;
+    const Starts st(fx.w, {&p});
+    const ObjId beside = witness(fx.w, 2, 2);
     const Person before = p;
     wait_order(p, fx.w, fx.run);
     EXPECT_EQ(p, before) << c.what;
-    EXPECT_TRUE(seen.empty()) << c.what;
+    EXPECT_TRUE(heard(fx.run, beside).empty()) << c.what;
+    EXPECT_TRUE(st.ids({&p}).empty()) << c.what;
   }
 }
 
@@ -108,12 +118,15 @@ TEST(CancelOrder, SilentPlannedOrdersNotifyWithoutAReport) {
     MapFx fx;
     Person p = fx.with_order(LEADER, 7, static_cast<std::uint16_t>(fl::PLANNED | fl::PRIORITY | (silent ? fl::SILENT : 0)));
     fx.w.obj_mut(LEADER).data.part<person::Type1C>()->takings = 50;
+    const Starts st(fx.w, {&p});
     cancel_order(p, fx.w, fx.run);
     EXPECT_FALSE(p.head);
     std::size_t reports = 0;
     for (const auto& l : fx.w.logs.logs[1].lists) reports += l.size();
     EXPECT_EQ(reports, silent ? 0u : 1u);
-    EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+    // With no order left, his start has nothing to start.
+    EXPECT_TRUE(st.ids({&p}).empty());
+    EXPECT_EQ(st.draws(), 0u);
     // The collection ends under the lieutenant: he takes the takings and reschedules.
     EXPECT_TRUE(reschedule_asked(fx.w, LT));
     EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->takings, 0u);
@@ -124,10 +137,13 @@ TEST(CancelOrder, SilentPlannedOrdersNotifyWithoutAReport) {
 TEST(CancelOrder, ReturningPeopleAreNotCancelled) {
   MapFx fx;
   Person p = fx.with_order(LEADER, 16, fl::PLANNED);
+  const Starts st(fx.w, {&p});
+  const ObjId beside = witness(fx.w, 2, 2);
   cancel_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->order_type, 16);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(fx.run, beside).empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
 }
 
 // The kidnap helpers: a lawyer of another gang at (6, 6) as the victim
@@ -166,6 +182,8 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     if (marker)
       sim::people::plan_path(fx.t.map, rng, walk, sim::world::Pos::from_saved(walk.pos),
                              sim::map::spot::next_spot(spot, fx.t.map, rng), 0, 0, fx.w.faults.gm2);
+    if (marker) rng.next();  // his start's draw
+    const Starts st(fx.w);
     give_up(fx.w, fx.run, fx.victim, LEADER);
     SCOPED_TRACE(marker);
     const auto& o = fx.w.obj(fx.victim);
@@ -179,7 +197,7 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     EXPECT_EQ(fx.w.rng, rng);
     if (!marker) {
       EXPECT_TRUE(v.goals.empty());
-      EXPECT_EQ(seen, std::vector<std::string>{base::cat("start ", fx.victim)});
+      EXPECT_TRUE(st.ids().empty());  // nothing to start
       continue;
     }
     ASSERT_EQ(v.goals.size(), walk.goals.size() + 1);
@@ -191,7 +209,7 @@ TEST(GiveUp, TheVictimIsMarkedAndWatchesFromTheKidnappersMarker) {
     EXPECT_EQ(fx.t.markers.person_marker.at(fx.victim), 0u);
     EXPECT_EQ(fx.t.markers.markers[0].people, std::vector<ObjId>{fx.victim});
     EXPECT_EQ(fx.t.markers.markers[0].spot, spot);
-    EXPECT_EQ(seen, std::vector<std::string>{base::cat("start ", fx.victim)});
+    EXPECT_EQ(st.ids(), std::vector<ObjId>{fx.victim});
   }
 }
 

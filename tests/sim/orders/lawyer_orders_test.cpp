@@ -104,7 +104,6 @@ TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
     v->f_24 = 1;
     Person p = f.order(0);
     if (drives) p.pos = {30, 28, 48, 48};
-    seen.clear();
     law::tick(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
     if (!drives) {
@@ -146,7 +145,7 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   ride.set_pos(16, {20, 20, 48, 48});
   p.goals.push_back(ride);
   p.pos = {8, 6, 48, 48};  // moved since the last store
-  seen.clear();
+  const Starts riding(f.w, {&p});
   law::tick(p, f.w, f.run);  // the door is still shut: asked open
   EXPECT_EQ(p.goals.front().u8(12), 1);
   EXPECT_EQ(f.w.obj(car).data.vehicle()->list_b[0], 1);
@@ -155,7 +154,7 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   EXPECT_EQ(p.goals.front().u8(12), 2);
   EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{8, 6, 48, 48}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(f.w, car), std::vector<ObjId>{f.a});
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(riding.ids({&p}).empty());
   EXPECT_TRUE(message_waits());
   EXPECT_EQ(f.w.car_targets.at(car), Pos::at(20, 20, 48, 48));
   p.tick_counter = 7;
@@ -164,7 +163,6 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{12, 3, 20, 30}));
   EXPECT_FALSE(message_waits()) << "messages are taken at 8 of 16";
   p.goals.front().set_u8(12, 3);
-  seen.clear();
   law::tick(p, f.w, f.run);
   EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{12, 3, 20, 30}));
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(f.w, car).empty());
@@ -461,14 +459,14 @@ TEST(LawyerJobs, PoliceJobRoamsThePlacesOfItsArea) {
   p.head->grid_28.w = 8;
   p.head->grid_28.h = 6;
   p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(6, 0));
-  seen.clear();
+  const Starts unplaced(f.w, {&p});
   law::employ_police(p, f.w, f.run);  // no marked block
   EXPECT_EQ(f.note(law::NOTE_NO_PLACE), 1u);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(unplaced.ids({&p}).empty());
   p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80, 0, 0, 0, 0, 0});
-  seen.clear();
+  const Starts placed(f.w, {&p});
   law::employ_police(p, f.w, f.run);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(placed.ids({&p}), std::vector<ObjId>{p.id});  // his own walk only
   ASSERT_FALSE(p.goals.empty());
   EXPECT_TRUE(path_fx::runs(p).front().starts_with("walk ")) << path_fx::runs(p).front();
   EXPECT_LT(p.head->pos_14.x, 5);
@@ -555,7 +553,6 @@ TEST(BribeOfficials, PhasesAndWaysOut) {
     Offer f;
     f.home(f.mayor, 6, 6);
     Person p = f.at(f.mayor, 200, 0);
-    seen.clear();
     law::tick(p, f.w, f.run);
     EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
     EXPECT_EQ(flags_of(p), fl::PLANNED | 1 << 10);
@@ -632,13 +629,13 @@ TEST(LookForPolice, WonOrRefusedByHostilityLessFear) {
     f.w.obj_mut(f.a).data.part<person::HoodBase>()->intelligence = intelligence;
     Person p = f.order(38, 0);
     p.pos = {10, 7, 48, 48};
-    seen.clear();
+    const Starts st(f.w, {&p});
     law::look_for_police(p, f.w, f.run);
     const bool won = intelligence == 50;
     EXPECT_EQ(fl::phase_of(flags_of(p)), won ? 1 : 0) << int(intelligence);
     EXPECT_EQ(f.w.obj(f.squad).data.actor()->hostility[1], won ? 60 : 76) << int(intelligence);
     if (!won) {
-      EXPECT_TRUE(seen.empty());
+      EXPECT_TRUE(st.ids({&p}).empty());
       continue;
     }
     EXPECT_EQ(sim::orders::order_state::linked(f.w, f.a, "route.+0x1C"), std::optional<ObjId>{f.squad});

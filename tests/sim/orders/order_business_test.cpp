@@ -494,14 +494,12 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
   Person p = f.leader(17, fl::PLANNED, Pos::at(0, 0, 48, 48));
   p.head->countdown = 2;
-  seen.clear();
   ob::bribe_step(p, f.w, f.run);  // to the street spot of the owner's house
   EXPECT_EQ(path_fx::runs(p).front(), "walk 6,5 0 0");
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH1);
   EXPECT_TRUE(squad_follows(f.w, p));
   f.squad_together();  // the squad caught up
-  seen.clear();
   ob::bribe_step(p, f.w, f.run);  // the way is clear: ten members turn, the alarm
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   ob::bribe_step(p, f.w, f.run);
@@ -593,7 +591,6 @@ TEST(Meeting, FromTheSummonsToTheBribeAtTheSpot) {
   f.skill(LEADER, 200);
   f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
   Person p = f.leader(17, 0, Pos::at(0, 0, 48, 48));
-  seen.clear();
   ob::bribe_step(p, f.w, f.run);  // phase 0 with a resident: the meeting is set up
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   ASSERT_EQ(f.run.markers->markers.size(), 1u);

@@ -45,20 +45,30 @@ struct Buy : Walk {
 TEST(BuyStep, WalksNextToTheBuildingThenEntersTheSquad) {
   Buy f;
   Person p = f.leader(6, fl::PLANNED | fl::PUBLIC, Pos::at(6, 6, 48, 48));
-  seen.clear();
+  const Starts st(f.w, {&p});
   business::buy_step(p, f.w, f.run);
   // The street spot of the house is on the street north of it; the target stays.
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 1, 2, 3}));
   EXPECT_TRUE(squad_follows(f.w, p));
   EXPECT_EQ(path_fx::planned(p), "6,5 0 0");
   EXPECT_EQ(p.head->pos_14.y, 6);
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (1 << 10));
-  // At the door, the squad caught up: up to ten members only turn.
+  // At the door, the squad caught up: up to ten members only turn, and
+  // each member turned starts him once more (one draw): the same step with
+  // member 3 out of the squad draws once less.
   f.squad_together();
-  seen.clear();
   const std::size_t walking = p.goals.size();
+  Buy g;
+  Person r = g.leader(6, fl::PLANNED | fl::PUBLIC, Pos::at(6, 6, 48, 48));
+  business::buy_step(r, g.w, g.run);
+  g.squad_together();
+  g.w.obj_mut(LEADER).children = {{"hoods", {1, 2}}};
+  const Starts at_door(f.w, {&p}), short_one(g.w, {&r});
   business::buy_step(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 0", "start 0", "start 0"}));
+  business::buy_step(r, g.w, g.run);
+  EXPECT_EQ(at_door.ids({&p}), std::vector<ObjId>{0});
+  EXPECT_EQ(at_door.draws(), short_one.draws() + 1);
+  EXPECT_EQ(path_fx::planned(r, walking), "6,6 0 0");
   EXPECT_EQ(path_fx::planned(p, walking), "6,6 0 0");
   EXPECT_EQ(flags_of(p), fl::PLANNED | fl::PUBLIC | (2 << 10));
   // With Wait the squad waits at the door instead.
@@ -104,7 +114,6 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
       EXPECT_EQ(p.goals.front().u8(10), 0);
     }
     // Done: a squad that stays waits on, the others take the next order.
-    seen.clear();
     business::buy_step(p, f.w, f.run);
     EXPECT_EQ(!p.head, !c.stays) << c.controller_slot;
   }

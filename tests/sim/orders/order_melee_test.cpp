@@ -37,6 +37,7 @@ TEST(MeleeGoals, ThreeAgainstTwoTakeTheNearestOpponentsInTurn) {
   MeleeFx fx;
   Person p = fx.load(LEADER);
   p.heading = 0x2B;  // the fight tag is its low five bits
+  const Starts st(fx.w, {&p});
   melee_goals_p(p, fx.w, fx.run, fx.r);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals[0].u32(8), fx.r + 1);
@@ -46,7 +47,7 @@ TEST(MeleeGoals, ThreeAgainstTwoTakeTheNearestOpponentsInTurn) {
   EXPECT_EQ(fx.opponent(2), 0u);  // nobody left
   const Person q = fx.load(2);
   EXPECT_EQ((q.goals[0].u32(16) >> 3) & 0x1F, 0x0Bu);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 1", "start 2"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 1, 2}));
 }
 
 TEST(MeleeAssign, EqualDistancesGoToTheFirstAndBusyPeopleAreLeftAlone) {

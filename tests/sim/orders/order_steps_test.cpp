@@ -25,18 +25,29 @@ using namespace squad_fx;
 
 // ---- dispatch ----
 
+// A saved city around the squad, its leader hiding too well to be seen,
+// and a rival squad leader at (7, 7) who hears any alarm around him: one at
+// once shows as his spotting roll.
+ObjId hidden_leader_watched(Fx& fx) {
+  ring_city(fx.w);
+  fx.w.obj_mut(LEADER).data.part<person::Hood>()->skills[4] = 100;
+  return witness(fx.w, 7, 7);
+}
+
 TEST(OrderSteps, TypesWithoutAStepEndTheOrder) {
-  // Stepping such an order does what ending it does: same calls, same world.
+  // Stepping such an order does what ending it does: same starts, alarms,
+  // draws and world.
   for (std::uint8_t t : {3, 4, 5, 10, 11, 22, 32, 255}) {
     Fx stepped, ended;
     Person a = stepped.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
     Person b = ended.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
-    seen.clear();
+    const Starts a_starts(stepped.w, {&a}), b_starts(ended.w, {&b});
+    const ObjId a_by = hidden_leader_watched(stepped), b_by = hidden_leader_watched(ended);
     next_order(b, ended.w, ended.run);
-    const auto ended_calls = seen;
-    seen.clear();
     step(a, stepped.w, stepped.run);
-    EXPECT_EQ(seen, ended_calls) << int{t};
+    EXPECT_EQ(heard(stepped.run, a_by), heard(ended.run, b_by)) << int{t};
+    EXPECT_EQ(a_starts.ids({&a}), b_starts.ids({&b})) << int{t};
+    EXPECT_EQ(a_starts.draws(), b_starts.draws()) << int{t};
     EXPECT_FALSE(a.head) << int{t};
     EXPECT_TRUE(stepped.w.logs == ended.w.logs) << int{t};
     for (ObjId id : {0u, 1u, 2u, 3u})
@@ -48,14 +59,20 @@ TEST(OrderSteps, GotoWithoutTargetLeavesNoOrderAndNoStepRuns) {
   Fx fx;
   Person p = fx.with_order(LEADER, 0);
   p.head->pos_14.x = -1;
+  const Starts st(fx.w, {&p});
+  // No alarm: nothing queued, and no spotting roll among the draws.
+  const ObjId by = hidden_leader_watched(fx);
   step(p, fx.w, fx.run);
   EXPECT_FALSE(p.head);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(fx.run, by).empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
   Person none = fx.load(LEADER);
   none.head.reset();
   step(none, fx.w, fx.run);
   EXPECT_FALSE(none.head);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(fx.run, by).empty());
+  EXPECT_TRUE(st.ids({&none}).empty());
+  EXPECT_EQ(st.draws(), 0u);
 }
 
 TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
@@ -146,11 +163,14 @@ TEST(OrderSteps, PushStopWaitStartsAMarkedWait) {
   Fx fx;
   Person p = fx.with_order(LEADER, 0);
   p.goals = {goal(goals::kind::WALK)};
+  const Starts st(fx.w, {&p});
   push_stop_wait(p, fx.w, fx.run);
   ASSERT_EQ(p.goals.size(), 2u);
   EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
   EXPECT_EQ(p.goals.front().u8(10), 1);
-  EXPECT_EQ(seen, std::vector<std::string>{"start 0"});
+  EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+  EXPECT_EQ(p.action, 2);  // the stand's
+  EXPECT_EQ(st.draws(), 1u);
 }
 
 // ---- the queue ----
@@ -168,6 +188,7 @@ TEST(OrderSteps, PoppingTheQueueRenumbersTheLinkPlaces) {
   o.links.push_back(world_fx::link("routes_88.+0x1C", To{3}, {1, 0, 0}));
   o.links.push_back(world_fx::link("routes_88.step", To{2}, {2, 0, 0}));
   Person p = fx.with_order(LEADER, 0);
+  const Starts st(fx.w, {&p});
   drop_order_pop_queue(p, fx.w);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->order_type, 14);
@@ -180,7 +201,7 @@ TEST(OrderSteps, PoppingTheQueueRenumbersTheLinkPlaces) {
                                   world_fx::link("routes_88.step", To{2}, {1, 0, 0})};
   EXPECT_EQ(links_of(fx.w, LEADER), want);
   EXPECT_EQ(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.size(), 2u);
-  EXPECT_TRUE(seen.empty());  // the new goals are not started here
+  EXPECT_TRUE(st.ids({&p}).empty());  // the new goals are not started here
 }
 
 TEST(OrderSteps, ClearQueueKeepsShortNames) {
@@ -224,6 +245,7 @@ TEST(OrderSteps, NextOrderReportsAndNotifiesByPlannedSilentAndPlanEnd) {
   for (const auto& c : cases) {
     Fx fx;
     Person p = fx.with_order(LEADER, 0, static_cast<std::uint16_t>(c.flags | c.phase << 10));
+    const Starts st(fx.w, {&p});
     next_order(p, fx.w, fx.run);
     const auto logged = log_of(fx.w, 1);
     EXPECT_EQ(logged.size(), c.report ? 1u : 0u) << c.what;
@@ -233,7 +255,8 @@ TEST(OrderSteps, NextOrderReportsAndNotifiesByPlannedSilentAndPlanEnd) {
     }
     EXPECT_EQ(reschedule_asked(fx.w, LT), c.notice) << c.what;
     EXPECT_FALSE(p.head);
-    EXPECT_EQ(seen.back(), "start 0") << c.what;
+    // With no order left, the leader's start has nothing to start.
+    EXPECT_TRUE(st.ids({&p}).empty()) << c.what;
     // Every member of the squad and the leader are marked.
     for (ObjId id : {0u, 1u, 2u, 3u}) EXPECT_EQ(fx.w.obj(id).data.part<person::Hood>()->b_2 & 1, 1) << id;
   }
@@ -268,6 +291,7 @@ TEST(OrderSteps, NextOrderTakesTheQueuedOrderWithItsStartReport) {
   fl::set(r.head, fl::PLANNED | fl::PRIORITY);
   fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes = {r};
   Person p = fx.with_order(LEADER, 30);
+  const Starts st(fx.w, {&p});
   next_order(p, fx.w, fx.run);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->order_type, 7);
@@ -275,7 +299,9 @@ TEST(OrderSteps, NextOrderTakesTheQueuedOrderWithItsStartReport) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0].kind, 10);
   EXPECT_EQ(logged[0].detail, 7);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+  // The members' copies of his walk do not outlast the move onto their own
+  // places (they hold no goals after), so only his own start shows.
+  EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
   EXPECT_TRUE(squad_follows(fx.w, p));
 }
 
@@ -295,6 +321,7 @@ TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
     p.head.reset();
     if (c.mark) p.hood_flags |= 0x80;
     const std::uint16_t serial = *fx.run.route_counter;
+    const Starts st(fx.w, {&p});
     no_order(p, fx.w, fx.run);
     ASSERT_EQ(p.head.has_value(), c.home) << c.what;
     if (!c.home) continue;
@@ -302,7 +329,10 @@ TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
     EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
     EXPECT_EQ(p.head->pos_14.x, 8);
     EXPECT_EQ(p.head->pos_14.y, 2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 1", "start 2", "start 3", "start 0"}));
+    // The return order comes without goals: his starts and the squad's have
+    // nothing to start (no action, no draw).
+    EXPECT_TRUE(st.ids({&p}).empty());
+    EXPECT_EQ(st.draws(), 0u);
     EXPECT_TRUE(squad_follows(fx.w, p));
   }
 }

@@ -19,29 +19,48 @@ using sim::world::Pos;
 
 std::uint16_t flags_of(const Person& p) { return fl::get(*p.head); }
 
+// The leader plans and starts; every member turned starts the leader again
+// (one more draw); a member who walks plans and starts his own walk. The
+// draws are replayed on a copy: the planner's, then one for each start.
 TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
   for (std::int32_t n : {10, 2, -1}) {
     Walk f;
     for (ObjId id : {1u, 2u, 3u}) f.give_member_order(id);
-    Person p = f.leader(0, 0, Pos::at(9, 9, 48, 48));
-    seen.clear();
+    const Pos target = Pos::at(9, 9, 48, 48);
+    Person p = f.leader(0, 0, target);
+    const Starts st(f.w, {&p});
+    auto rng = f.w.rng;
+    const auto plan = [&](Person q) {
+      sim::people::plan_path(f.map, rng, q, Pos::from_saved(q.pos), target, 0, 0, f.w.faults.gm2);
+    };
+    plan(p);
+    rng.next();
+    std::vector<ObjId> started = {0};
+    for (ObjId id : {1u, 2u, 3u}) {
+      Person m = f.load(id);
+      m.goals.clear();
+      if (static_cast<std::int32_t>(id) > n) {
+        plan(m);
+        started.push_back(id);
+      }
+      rng.next();
+    }
     walk_squad_n(p, f.w, f.run, n);
-    std::vector<std::string> want = {"start 0"};
     EXPECT_EQ(path_fx::planned(p), "9,9 0 0") << n;
     for (ObjId id : {1u, 2u, 3u}) {
       const Person m = f.load(id);
       if (static_cast<std::int32_t>(id) <= n) {
-        want.push_back("start 0");
         EXPECT_TRUE(m.goals.empty()) << n;
         // (1..3, 3) lies west and north of (9, 9).
         EXPECT_EQ(m.heading, 2) << n;
         EXPECT_EQ(m.back_heading, 6) << n;
       } else {
-        want.push_back(base::cat("start ", id));
         EXPECT_EQ(path_fx::planned(m), "9,9 0 0") << n;
       }
     }
-    EXPECT_EQ(seen, want) << n;
+    EXPECT_EQ(st.ids({&p}), started) << n;
+    EXPECT_EQ(f.w.rng, rng) << n;
+    EXPECT_EQ(f.w.rng.drawn, rng.drawn) << n;
   }
 }
 
@@ -50,26 +69,26 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
     std::uint16_t flags;
     int type;  // -1: no order left
     std::uint16_t after;
-    bool done;  // the order ended under the lieutenant
-    std::vector<std::string> log;
+    bool done;    // the order ended under the lieutenant
+    bool starts;  // an order that ends leaves nothing to start
   };
   const std::uint16_t D = fl::DONE;
   const std::vector<Case> cases = {
-      {D | fl::WAIT, -1, 0, false, {"start 0"}},
-      {D | fl::PLANNED | fl::WAIT | (3 << 10), -1, 0, true, {"start 0"}},
-      {D | fl::PLANNED | fl::PUBLIC | (3 << 10), 30, D | fl::PLANNED | fl::PUBLIC, false, {}},
-      {D | fl::SILENT | fl::PLAN_END, 30, D | fl::SILENT | fl::PLAN_END, false, {}},
-      {D | fl::PLANNED | fl::SILENT, 4, D | fl::PLANNED | fl::SILENT, false, {"start 0"}},
-      {D | fl::PUBLIC | (2 << 10), 30, D | fl::PUBLIC | fl::PLAN_END, true, {}},
+      {D | fl::WAIT, -1, 0, false, false},
+      {D | fl::PLANNED | fl::WAIT | (3 << 10), -1, 0, true, false},
+      {D | fl::PLANNED | fl::PUBLIC | (3 << 10), 30, D | fl::PLANNED | fl::PUBLIC, false, false},
+      {D | fl::SILENT | fl::PLAN_END, 30, D | fl::SILENT | fl::PLAN_END, false, false},
+      {D | fl::PLANNED | fl::SILENT, 4, D | fl::PLANNED | fl::SILENT, false, true},
+      {D | fl::PUBLIC | (2 << 10), 30, D | fl::PUBLIC | fl::PLAN_END, true, false},
       {D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY, 30, D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY,
-       true, {}},
+       true, false},
   };
   for (const auto& c : cases) {
     Walk f;
     Person p = f.leader(0, c.flags, Pos::at(9, 9, 48, 48));
-    seen.clear();
+    const Starts st(f.w, {&p});
     goto_step(p, f.w, f.run);
-    EXPECT_EQ(seen, c.log) << std::hex << c.flags;
+    EXPECT_EQ(st.ids({&p}), c.starts ? std::vector<ObjId>{0} : std::vector<ObjId>{}) << std::hex << c.flags;
     EXPECT_EQ(reschedule_asked(f.w, LT), c.done) << std::hex << c.flags;
     if (c.type < 0) {
       EXPECT_FALSE(p.head) << std::hex << c.flags;
@@ -83,6 +102,7 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
       EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
       EXPECT_EQ(p.goals.front().u16(8), 32);
       EXPECT_EQ(p.goals.front().u8(10), 0);
+      EXPECT_EQ(p.action, 2);  // the stand started
     }
   }
   // Without a lieutenant the notice is counted and the order still ends.
@@ -99,10 +119,10 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   Walk f;
   f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 0x04;  // the path hint
   Person p = f.leader(0, 0, Pos::at(6, 6, 48, 48));
-  seen.clear();
+  const Starts st(f.w, {&p});
   goto_step(p, f.w, f.run);
   // (6, 6) is a house of the gang on a corner: the generator picks the street north of it.
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 1, 2, 3}));
   EXPECT_TRUE(squad_follows(f.w, p));
   EXPECT_EQ(path_fx::planned(p), "6,5 1 0");
   EXPECT_EQ(p.head->pos_14.x, 6);
@@ -113,19 +133,19 @@ TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   // A squad member still walking holds the squad back with a marked wait.
   f.give_member_order(2);
   Person q = f.leader(0, 0, Pos::at(6, 6, 48, 48));
-  seen.clear();
+  const Starts waits(f.w, {&q});
   goto_step(q, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(waits.ids({&q}), (std::vector<ObjId>{0}));
   EXPECT_EQ(q.goals.front().u8(10), 1);
 }
 
 TEST(GotoStep, ArrivalWalksTheSquadAndRaisesTheAlarmOrFails) {
   Walk f;
   Person p = f.leader(0, 1 << 10, Pos::at(6, 6, 48, 48));
+  const Starts st(f.w, {&p});
   const ObjId there = witness(f.w, 6, 6);
-  seen.clear();
   goto_step(p, f.w, f.run);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0}));
   EXPECT_EQ(heard(f.run, there), (Heard{{LEADER, 11}}));  // the arrival alarm at the target
   f.w.tile_people.leave(there);
   EXPECT_EQ(path_fx::planned(p), "6,6 0 0");
@@ -155,13 +175,13 @@ TEST(GotoStep, FlightAwayFromTheGangFromFifteenTilesOn) {
                                                             static_cast<std::uint8_t>((48 + extra) % 96), 48};
       const auto before = f.w.rng;
       Person walk = p;
-      seen.clear();
+      const Starts st(f.w, {&p});
       goto_step(p, f.w, f.run);
       if (squad) {
-        EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+        EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 1, 2, 3}));
         EXPECT_TRUE(squad_follows(f.w, p));
       } else {
-        EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+        EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0}));
       }
       EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
       EXPECT_EQ(flags_of(p) & fl::WAIT, fl::WAIT);
@@ -174,7 +194,8 @@ TEST(GotoStep, FlightAwayFromTheGangFromFifteenTilesOn) {
         EXPECT_EQ(path_fx::planned(p), "15,2 1 0");
         EXPECT_TRUE(std::equal(walk.goals.begin(), walk.goals.end(), p.goals.begin()));
         EXPECT_EQ(p.head->pos_14.x, 15);
-        if (!squad) { EXPECT_EQ(f.w.rng, rng); }  // the walk's draws only
+        rng.next();                                 // the start's
+        if (!squad) { EXPECT_EQ(f.w.rng, rng); }  // the walk's draws and the start's only
       } else {
         if (!squad) { EXPECT_NE(f.w.rng, before); }  // the jitter draws
         EXPECT_LE(std::abs(p.head->pos_14.x), 20);
@@ -202,9 +223,12 @@ TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   p.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x0F, 0xFF})};
   auto missed = f.w.rng;
   sim::law::patrol::point::advance(missed, 2 * 100000);  // two draws a try
-  seen.clear();
+  const Starts none(f.w, {&p});
+  const ObjId there = witness(f.w, 9, 9);
   block_walk_step(p, f.w, f.run, false);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(f.run, there).empty());
+  f.w.tile_people.leave(there);
+  EXPECT_TRUE(none.ids({&p}).empty());
   EXPECT_EQ(f.w.rng, missed);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
   // Block (0, 0) set (the low bits keep the area from counting as empty):
@@ -213,9 +237,9 @@ TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   auto rng = f.w.rng;
   const auto point = sim::law::patrol::point::pick_point(f.map, rng, p.head->grid_28, 100000);
   ASSERT_TRUE(point);
-  seen.clear();
+  const Starts st(f.w, {&p});
   block_walk_step(p, f.w, f.run, false);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{0, 1, 2, 3}));
   EXPECT_TRUE(squad_follows(f.w, p));
   EXPECT_EQ(path_fx::planned(p), base::cat(point->x, ",", point->y, " 0 0"));
   EXPECT_EQ(p.head->pos_14, point->to_saved());
@@ -234,9 +258,12 @@ TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
   Walk f;
   // Already on the target tile: finished in phase 0 without walking.
   Person p = f.leader(16, 0, Pos::at(2, 2, 10, 10));
-  seen.clear();
+  const Starts home(f.w, {&p});
+  const ObjId at_home = witness(f.w, 2, 2);
   return_step(p, f.w, f.run, true);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(f.run, at_home).empty());
+  f.w.tile_people.leave(at_home);
+  EXPECT_TRUE(home.ids({&p}).empty());
   EXPECT_EQ(flags_of(p), fl::DONE | (2 << 10));
   // Elsewhere: walk, then the whole squad and the alarm at the target.
   Person q = f.leader(16, 0, Pos::at(9, 9, 48, 48));
@@ -244,19 +271,22 @@ TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
   EXPECT_EQ(fl::phase_of(flags_of(q)), 1);
   EXPECT_TRUE(squad_follows(f.w, q));
   f.squad_together();
+  const Starts st(f.w, {&q});
   const ObjId there = witness(f.w, 9, 9);
-  seen.clear();
   return_step(q, f.w, f.run, true);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(st.ids({&q}), (std::vector<ObjId>{0}));
   EXPECT_EQ(heard(f.run, there), (Heard{{LEADER, 11}}));
   f.w.tile_people.leave(there);
   EXPECT_EQ(path_fx::planned(q), "9,9 0 0");
   EXPECT_EQ(fl::phase_of(flags_of(q)), 2);
   // Lying low at a street tile: the target cannot be entered, the order ends.
   Person r = f.leader(13, 1 << 10, Pos::at(9, 9, 48, 48));
-  seen.clear();
+  const Starts low(f.w, {&r});
+  const ObjId hiding = witness(f.w, 9, 9);
   return_step(r, f.w, f.run, false);
-  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(heard(f.run, hiding).empty());
+  f.w.tile_people.leave(hiding);
+  EXPECT_TRUE(low.ids({&r}).empty());
   EXPECT_EQ(flags_of(r), fl::DONE | (1 << 10));
 }
 

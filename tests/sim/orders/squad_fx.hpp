@@ -1,12 +1,10 @@
 #pragma once
-// A gang of one squad for the order tests, with its goal starts recorded;
-// a saved city and squad leaders standing by to hear the alarms.
-#include <string>
+// A gang of one squad for the order tests, with its goal starts read back
+// (start_fx); a saved city and squad leaders standing by to hear the alarms.
 #include <vector>
 
 #include "sim/support/city_fx.hpp"
 #include "../world/world_fx.hpp"
-#include "base/text.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
@@ -16,11 +14,10 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "../support/start_fx.hpp"
 
 namespace squad_fx {
 
-using sim::people::RouteSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -28,20 +25,7 @@ using namespace sim::world::object;
 namespace goals = sim::world::goals;
 namespace fl = sim::world::order_flags;
 namespace person = formats::save::objects::person;
-
-inline thread_local std::vector<std::string> seen;
-
-template <class... A>
-inline void log(const A&... parts) {
-  seen.push_back(base::cat(parts...));
-}
-
-// The goal starts, recorded.
-struct Recorded {
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
-                                               +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
-  Recorded() { seen.clear(); }
-};
+using start_fx::Starts;
 
 // A gang of one squad on a 2 x 2-block map: leader 0 (T1C) with members
 // 1, 2 and 3, lieutenant 4 (T1F), gang 5.
@@ -62,7 +46,6 @@ inline Object member_obj(std::int16_t x) {
 }
 
 struct Fx {
-  Recorded calls;
   World w;
   sim::tick::run::TickState t;
   PeopleRun run;

@@ -82,13 +82,20 @@ ObjId add_rival(Fx& fx, std::uint8_t slot, std::uint8_t goal = 0) {
   return r;
 }
 
-// What the leader ends with: his order type, the calls made, whether he
-// searched for an enemy, and the target of the weapon goal an attack put in
-// front.
-std::string outcome(const Person& p, bool searched) {
+// A squad leader of the leader's own gang on the street beside him, to
+// hear any alarm raised there.
+ObjId ear(Fx& fx) {
+  const ObjId id = witness(fx.w, 3, 2);
+  fx.w.obj_mut(id).data.part<person::HoodBase>()->flags = 1;
+  return id;
+}
+
+// What the leader ends with: his order type, the alarms heard beside him,
+// whether he searched for an enemy, and the target of the weapon goal an
+// attack put in front.
+std::string outcome(const Fx& fx, const Person& p, ObjId ear, bool searched) {
   std::string s = p.head ? base::cat("type ", p.head->order_type) : "none";
-  for (const auto& c : seen)
-    if (!c.starts_with("start") && !c.starts_with("copy")) s += "; " + c;
+  for (const auto& [from, kind] : heard(fx.run, ear)) s += base::cat("; alarm ", from, " ", kind);
   if (searched) s += "; find";
   if (!p.goals.empty() && p.goals.front().kind() == sim::people::hood_goals::SHOOT_KIND)
     s += base::cat("; shoots at ", p.goals.front().u32(0x08) - 1);
@@ -124,8 +131,8 @@ TEST(FightGang, ReactionByStateActivityAndStrength) {
        }) {
     Fx fx;
     on_streets(fx);
-    seen.clear();
     const ObjId r = add_rival(fx, 2, c.rival_goal);
+    const ObjId by = ear(fx);
     const Attacks at(fx);
     if (c.armed) arm(fx.w, LEADER);
     Person p = fx.with_order(LEADER, c.leader_type);
@@ -135,34 +142,34 @@ TEST(FightGang, ReactionByStateActivityAndStrength) {
     counts.fighters(1, c.own);
     counts.fighters(2, c.theirs);
     fight_gang_with(p, fx.w, fx.run, counts, r, c.rival_type, c.kind);
-    EXPECT_EQ(outcome(p, at.searched(fx)), c.expect) << c.what;
+    EXPECT_EQ(outcome(fx, p, by, at.searched(fx)), c.expect) << c.what;
   }
 }
 
 TEST(FightGang, OwnGangAndOfficersNearGiveNoOrder) {
   Fx fx;
+  on_streets(fx);
   Attacks at(fx);
   arm(fx.w, LEADER);
   const ObjId r = add_rival(fx, 1, 0);
+  const ObjId by = ear(fx);
   Person idle = fx.with_order(LEADER, 14);
   FakeCounts counts;
   fight_gang_with(idle, fx.w, fx.run, counts, r, 5, 9);
-  EXPECT_EQ(outcome(idle, at.searched(fx)), "type 14; find");  // nobody found: no attack
+  EXPECT_EQ(outcome(fx, idle, by, at.searched(fx)), "type 14; find");  // nobody found: no attack
 
-  seen.clear();
   at.remember(fx);
   Person busy = fx.with_order(LEADER, 26);
   fight_gang_with(busy, fx.w, fx.run, counts, r, 5, 9);
-  EXPECT_EQ(outcome(busy, at.searched(fx)), "type 26");
+  EXPECT_EQ(outcome(fx, busy, by, at.searched(fx)), "type 26");
 
   // An officer in sight, and the rival shoots at nobody.
-  seen.clear();
   at.remember(fx);
   const ObjId rival = add_rival(fx, 2, 3);
   counts.ents[{3, 3}].push_back(fc::Ent{.type_code = 0x14});
   Person p = fx.with_order(LEADER, 14);
   fight_gang_with(p, fx.w, fx.run, counts, rival, 0, 9);
-  EXPECT_EQ(outcome(p, at.searched(fx)), "type 14");
+  EXPECT_EQ(outcome(fx, p, by, at.searched(fx)), "type 14");
 }
 
 TEST(FightOfficers, ThresholdAgainstOfficersInSight) {

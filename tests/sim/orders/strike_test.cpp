@@ -30,7 +30,8 @@ TEST(GuardStep, AGuardOnItsTargetStandsThereWithoutADraw) {
   GuardFx fx;
   Person p = fx.with_order(LEADER, 1, fl::DONE);
   p.head->pos_14 = p.pos;
-  const auto rng = fx.w.rng;
+  auto rng = fx.w.rng;
+  const Starts st(fx.w, {&p});
   for (int round = 0; round < 2; ++round) {
     p.goals.clear();
     guard_step(p, fx.w, fx.run);
@@ -38,8 +39,12 @@ TEST(GuardStep, AGuardOnItsTargetStandsThereWithoutADraw) {
     EXPECT_EQ(p.goals[0].kind(), goals::kind::STAND);
     EXPECT_EQ(p.goals[0].u16(8), 12000);
   }
+  // Each round starts his stand; the starts' draws are the only ones.
+  rng.next();
+  rng.next();
   EXPECT_EQ(fx.w.rng, rng);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "start 0"}));
+  EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+  EXPECT_EQ(st.draws(), 2u);
 }
 
 TEST(GuardStep, PhasesEndInDoneOnTheTarget) {
@@ -237,9 +242,9 @@ struct ActFx : GuardFx {
     crime_fx::police_head(w);
     w.sound_switch = 1;
   }
-  // The goal starts, the smash sounds (by tile), then the crimes made.
+  // The smash sounds (by tile), then the crimes made.
   std::vector<std::string> calls() const {
-    std::vector<std::string> out = seen;
+    std::vector<std::string> out;
     for (const auto& e : w.sound_queues.effects)
       if (e.sample == 74) out.push_back(base::cat("smash ", e.x / 96, ",", e.y / 96));
     for (const auto& c : crime_fx::crimes(w)) out.push_back(c);
@@ -285,8 +290,6 @@ TEST(InsideAct, BombSmashAndTorch) {
   const std::pair<std::int16_t, std::int16_t> spots[] = {{12, 12}, {13, 2}, {17, 17}, {18, 2}};
   for (const auto& c : cases) {
     ActFx fx;
-    std::vector<ObjId> by;
-    for (const auto& [x, y] : spots) by.push_back(fx.bystander(x, y));
     fx.w.game.city.blocks.get_mut(5)->land_value = 100;
     city_fx::tile(fx.w, 9, 9).kind = 1;  // the building: a lot with its record
     city_fx::tile(fx.w, 9, 9).body = city::body::Kind1{};
@@ -297,9 +300,14 @@ TEST(InsideAct, BombSmashAndTorch) {
     ASSERT_EQ(from.y, 2);
     ASSERT_EQ(to.x, 9);
     ASSERT_EQ(to.y, 9);
+    const Starts st(fx.w, {&p});
+    // Placed after the marks: a civilian's action routes the alarm to him.
+    std::vector<ObjId> by;
+    for (const auto& [x, y] : spots) by.push_back(fx.bystander(x, y));
     auto draws = fx.w.rng;  // a throw at a spot draws nothing
     inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
     EXPECT_EQ(fx.calls(), c.calls) << int{c.type};
+    EXPECT_TRUE(st.ids({&p}).empty()) << int{c.type};
     const auto want = sim::combat::projectile::setup(c.thrown, from, to, true, p.id, 1, fx.run.tables.sin,
                                                      sim::combat::projectile::no_frames(), draws);
     EXPECT_EQ(fx.projectiles(), std::vector<sim::combat::projectile::State>{want}) << int{c.type};
@@ -324,6 +332,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     std::size_t notes;
   };
   std::optional<std::vector<std::string>> first_calls;
+  std::optional<std::vector<ObjId>> first_starts;
   for (const auto& c : std::vector<Case>{{"no car", std::nullopt, 0},
                                          {"a car", Class::Car, 1},
                                          {"a truck", Class::Truck, 1},
@@ -349,7 +358,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
       fx.w.obj_mut(LEADER).links.push_back(world_fx::link("+0x154", To{v}));
     }
     Person p = fx.with_order(LEADER, 12, 0);
-    seen.clear();
+    const Starts st(fx.w, {&p});
     raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
     EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
     EXPECT_EQ(p.head->value, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
@@ -358,6 +367,8 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;
     if (!first_calls) first_calls = fx.calls();
     EXPECT_EQ(fx.calls(), *first_calls) << c.what;
+    if (!first_starts) first_starts = st.ids({&p});
+    EXPECT_EQ(st.ids({&p}), *first_starts) << c.what;
   }
 }
 
@@ -384,9 +395,16 @@ TEST(AttackStep, ADoneBombWaitsForItsSquadTheOthersMoveOn) {
     ActFx fx;
     fx.w.obj_mut(1).data.entity()->pos = {40, 40, 48, 48};  // a member far away
     Person p = fx.with_order(LEADER, type, fl::DONE);
+    p.goals = {goal(goals::kind::STAND)};
+    const Starts st(fx.w, {&p});
     attack_step(p, fx.w, fx.run, type);
     EXPECT_EQ(p.head.has_value(), type == 25) << int{type};
-    if (type == 25) { EXPECT_EQ(seen, std::vector<std::string>{"start 0"}); }
+    // The bomb's leader starts his goal again: its action and one draw.
+    if (type == 25) {
+      EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{0});
+      EXPECT_EQ(p.action, 2);
+      EXPECT_EQ(st.draws(), 1u);
+    }
   }
 }
 

@@ -23,6 +23,7 @@ TEST(TailStep, PhasesOfTheTailOrder) {
       h.goals.push_back(marked_stand());
       fx.store(h);
     }
+    const Starts st(fx.w, {&p});
     tail::step(p, fx.w, fx.run);
     EXPECT_EQ(os::phase(*p.head), 1);
     ASSERT_FALSE(p.goals.empty());
@@ -32,7 +33,10 @@ TEST(TailStep, PhasesOfTheTailOrder) {
     EXPECT_EQ(g.u16(24) & ~0x40, 33);
     EXPECT_EQ(g.pos(16).x, 9);
     // The squad takes the order, then he starts.
-    EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3", "start 0"}));
+    // A follow goal's start sets no action: the four starts show in their
+    // one draw each.
+    EXPECT_TRUE(st.ids({&p}).empty());
+    EXPECT_EQ(st.draws(), 4u);
     EXPECT_TRUE(squad_follows(fx.w, p));
 
     // Run again in phase 1: the order is done, and then the next one is taken.

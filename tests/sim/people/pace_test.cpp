@@ -19,11 +19,11 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/support/start_fx.hpp"
 
 namespace {
 
-using sim::people::RouteSteps;
+using start_fx::Starts;
 using sim::world::Pos;
 using sim::law::patrol::engine::keep_pace;
 using sim::law::patrol::engine::PaceAnswer;
@@ -150,11 +150,6 @@ TEST(Pace, KeepPaceTable) {
 
 namespace {
 
-thread_local std::vector<ObjId> started;
-void record_start(sim::world::Person& p, sim::world::World&, sim::people::PeopleRun&) {
-  started.push_back(p.id);
-}
-
 // A halted squad: the hoods without an order get fresh route heads, one
 // order number each, and every one stands with the same stand goal.
 TEST(Pace, SquadStopHaltsTheSquad) {
@@ -186,14 +181,15 @@ TEST(Pace, SquadStopHaltsTheSquad) {
     h->head = sim::people::fresh_route_head(500);
     run.store(w, *h);
   }
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> swap{&RouteSteps::start_goal,
-                                                                           &record_start};
-  started.clear();
   const std::uint16_t before = *run.route_counter;
   auto leader = sim::world::Person::load(w, ids[0]);
+  const Starts st(w, {&*leader});
   sim::people::pace::squad_stop(*leader, w, run, 3, 20);
   EXPECT_EQ(*run.route_counter, before + 2);
-  EXPECT_EQ(started, ids);
+  // Each one starts his stand: its action, and one draw each.
+  EXPECT_EQ(st.ids({&*leader}), ids);
+  EXPECT_EQ(leader->action, 2);
+  EXPECT_EQ(st.draws(), 3u);
   ASSERT_TRUE(leader->head);
   EXPECT_EQ(leader->head->order_id, before);
   for (ObjId id : {ids[1], ids[2]}) {
@@ -214,11 +210,6 @@ namespace {
 namespace people = sim::people;
 namespace goals = sim::world::goals;
 using FPos = formats::save::objects::Pos;
-
-thread_local std::vector<std::string> calls_seen;
-void note_start(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
-  calls_seen.push_back(base::cat("start ", p.id));
-}
 
 sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
   sim::world::goals::Goal g = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
@@ -241,14 +232,13 @@ FPos moved(const FPos& p, std::int32_t dx, std::int32_t dy) {
           static_cast<std::uint8_t>(fy % 96)};
 }
 
-// Gang people on a street city, with the goal starts recorded.
+// Gang people on a street city. A goal start shows in the action it sets
+// (a stand: 2) and its one draw.
 struct Walkers {
   sim::world::World w = street();
   sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
   people::PeopleRun run = sim::tick::run::people_run(t);
   FPos pave{}, off{};
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
-                                                                        &note_start};
 
   static sim::world::World street() {
     synth::StreetSpec spec;
@@ -267,7 +257,6 @@ struct Walkers {
         if (!on && !found_off) off = {x, y, 24, 24}, found_off = true;
       }
     EXPECT_TRUE(found_pave && found_off);
-    calls_seen.clear();
   }
 
   // A gang person of the class (T1C, Hood or T1F) at the position with an
@@ -318,15 +307,19 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
     const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
     f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
     auto p = f.load(leader);
+    const Starts st(f.w, {&p});
     sim::people::pace::pace_person(p, f.w, f.run);
     if (c.waits) {
-      EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", leader)}) << c.what;
+      EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{leader}) << c.what;
+      EXPECT_EQ(p.action, 2) << c.what;
+      EXPECT_EQ(st.draws(), 1u) << c.what;
       ASSERT_EQ(p.goals.size(), 2u) << c.what;
       EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
       EXPECT_EQ(p.goals.front().u16(8), 16);
       EXPECT_EQ(p.goals.front().u8(10), 0);
     } else {
-      EXPECT_TRUE(calls_seen.empty()) << c.what;
+      EXPECT_TRUE(st.ids({&p}).empty()) << c.what;
+      EXPECT_EQ(st.draws(), 0u) << c.what;
       EXPECT_EQ(p.goals.size(), 1u) << c.what;
     }
   }
@@ -356,18 +349,21 @@ TEST(Pace, FollowerOfADeadLeader) {
     auto p = f.load(follower);
     p.flags64 |= 0x80;
     if (fixed) p.bits_24b = 1;
+    const Starts st(f.w, {&p});
     sim::people::pace::pace_person(p, f.w, f.run);
     const auto queued = f.w.obj(follower).data.part<formats::save::objects::person::HoodBase>()->routes.size();
     if (fixed) {
-      EXPECT_TRUE(calls_seen.empty());
+      EXPECT_EQ(st.draws(), 0u);
       EXPECT_EQ(f.load(hood).head, people::fresh_route_head(7));
       EXPECT_EQ(p.flags64 & 0x80, 0x80u);
       EXPECT_TRUE(f.w.obj(follower).link("+0xA4"));
       EXPECT_EQ(queued, 1u);
       continue;
     }
-    // The return order goes to his squad, then he starts on it.
-    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("start ", hood), base::cat("start ", follower)}));
+    // The return order goes to his squad, then he starts on it; with no
+    // goals yet neither start has anything to start: no action, no draw.
+    EXPECT_TRUE(st.ids({&p}).empty());
+    EXPECT_EQ(st.draws(), 0u);
     EXPECT_EQ(f.load(hood).head, p.head);
     EXPECT_EQ(queued, 0u);
     EXPECT_FALSE(f.w.obj(follower).link("routes_88.+0x1C"));
@@ -409,17 +405,20 @@ TEST(Pace, HoodKeepsPace) {
       f.link(hood, "+0xBC", gangster);
       auto p = f.load(hood);
       if (fixed) p.bits_24b = 1;
+      const auto drawn = f.w.rng.drawn;
       sim::people::pace::pace_person(p, f.w, f.run);
       if (fixed) {
         EXPECT_EQ(p.action, 0);
         EXPECT_EQ(p.goals.size(), 1u);
-        EXPECT_TRUE(calls_seen.empty());
+        EXPECT_EQ(f.w.rng.drawn, drawn);  // no start
       } else if (ahead > 0) {
         EXPECT_EQ(p.action, 1);
         EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.look, 1));
         EXPECT_EQ(f.load(hood).action, 0);
       } else {
-        EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});
+        // His stand starts: its action, and the one draw.
+        EXPECT_EQ(p.action, 2);
+        EXPECT_EQ(f.w.rng.drawn - drawn, 1u);
         ASSERT_EQ(p.goals.size(), 2u);
         EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
         EXPECT_EQ(p.goals.front().u16(8), 20);

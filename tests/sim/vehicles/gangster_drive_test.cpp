@@ -1,5 +1,5 @@
 // A gangster and his squad sent somewhere by car, on a small city with the
-// real path planner and the goal start as a recording double. Without a car
+// real path planner and goal start (read back with start_fx). Without a car
 // link nobody asks for a door and each walk ends where it starts; with one,
 // each boarder walks to his door (without a door table, the car's place).
 #include "sim/vehicles/gangster_drive.hpp"
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
@@ -20,8 +19,8 @@
 #include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 #include "sim/support/path_fx.hpp"
+#include "sim/support/start_fx.hpp"
 
 namespace {
 
@@ -32,7 +31,6 @@ using sim::world::goals::Goal;
 using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -40,20 +38,12 @@ using sim::world::object::To;
 
 constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
 
-std::vector<std::string> seen;
-
-void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
-
-struct Seams {
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> b{&RouteSteps::start_goal, &start};
-  Seams() { seen.clear(); }
-};
+using start_fx::Starts;
 
 using world_fx::person;
 
 // A car (0), a leader (1) with the squad members 2 and 3, on a street city.
 struct Fx {
-  Seams seams;
   World w;
   sim::world::map::Map map;
   sim::people::Stubs stubs;
@@ -105,11 +95,12 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
   EXPECT_EQ(gd::car(f.w, 1), std::nullopt);
-  const auto rng = f.w.rng;
+  const Starts st(f.w, {&leader});
   gd::drive(leader, f.w, f.run, target);
-  // Each walk ends where it starts, with no car to walk to: no walk, no draw.
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3"}));
-  EXPECT_EQ(f.w.rng, rng);
+  // Each walk ends where it starts, with no car to walk to: no walk, no
+  // draw; the three starts draw once each.
+  EXPECT_EQ(st.ids({&leader}), (std::vector<ObjId>{1, 2, 3}));
+  EXPECT_EQ(st.draws(), 3u);
   auto check = [&](const GoalList& goals) {
     ASSERT_EQ(goals.size(), 1u) << "the old goals are replaced";
     const Goal& car = goals[0];
@@ -132,8 +123,9 @@ TEST(GangsterDrive, WithACarEachWalksToTheDoorPickedForHim) {
   f.two_doors();
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
+  const Starts st(f.w, {&leader});
   gd::drive(leader, f.w, f.run, target);
-  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "start 2", "start 3"}));
+  EXPECT_EQ(st.ids({&leader}), (std::vector<ObjId>{1, 2, 3}));
   EXPECT_EQ(f.w.obj(0).data.vehicle()->f_24, 1);
   // Each boarder walks to the door picked for him, then takes the car; only
   // the walk just before the car goal of the drive's first boarder is marked.
@@ -188,9 +180,10 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
     // The car's drive plan is arriving: sent on, it only takes the target.
     f.w.obj_mut(0).data.vehicle()->drive_plan = formats::save::objects::vehicle::DrivePlan{4, std::nullopt};
     Person p = f.load(1, {car_goal(1, 1)});
+    const Starts st(f.w, {&p});
     gd::drive(p, f.w, f.run, target);
     EXPECT_EQ(f.w.car_targets.at(0), target);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(st.ids({&p}).empty());
     EXPECT_EQ(p.goals.size(), 1u) << "the goals stay";
   }
   {
@@ -199,8 +192,9 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
     Goal outer = Goal::make(kind::COMPOUND);
     outer.sub = {car_goal(1, 2)};
     Person p = f.load(1, {outer});
+    const Starts st(f.w, {&p});
     gd::drive(p, f.w, f.run, target);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(st.ids({&p}).empty());
     EXPECT_TRUE(f.w.car_targets.empty());
     EXPECT_EQ(f.stubs.count(NO_CAR), 1u);
   }
@@ -208,9 +202,9 @@ TEST(GangsterDrive, AboardTheCarIsSentOn) {
     // A car goal in state 3 boards again: a fresh car goal.
     Fx f(false);
     Person p = f.load(1, {car_goal(1, 3)});
+    const Starts st(f.w, {&p});
     gd::drive(p, f.w, f.run, target);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen[0], "start 1");
+    EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{1, 2, 3}));
     ASSERT_EQ(p.goals.size(), 1u);
     EXPECT_EQ(p.goals[0].u32(0x08), 0u);
     EXPECT_EQ(p.goals[0].u8(0x0C), Goal::make(kind::CAR).u8(0x0C));

@@ -30,7 +30,6 @@
 #include "sim/gangs/squad_lists.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::law::patrol::answer {
 
@@ -288,7 +287,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       std::erase_if(w.obj_mut(v).links,
                     [](const world::object::Link& l) { return l.field.size() > 5 && l.field.starts_with(world::link_names::ROUTE_PREFIX); });
       orders::gangster_orders::copy_order_to_squad(*p, w, run);
-      people::route_steps().start_goal(*p, w, run);
+      people::hood_goals::start_goal(*p, w, run);
       run.store(w, *p);
       people::sounds::human_say1(w, people::sounds::is_local(w, v), v, at, PHRASE_BREAK_OFF);
       return false;

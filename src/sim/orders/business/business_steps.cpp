@@ -40,7 +40,6 @@
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::business {
 

@@ -37,7 +37,7 @@
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::fight {
 
@@ -91,7 +91,7 @@ void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victi
       people::plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0, w.faults.gm2);
     }
   }
-  people::route_steps().start_goal(*v, w, run);
+  people::hood_goals::start_goal(*v, w, run);
   run.store(w, *v);
 }
 
@@ -190,10 +190,10 @@ void hold_up(world::Person& s, world::World& w, people::PeopleRun& run, ma::Mark
     q->goals.clear();
     q->goals.push_front(watch_goal(12000, k));
     people::plan_path(map, w.rng, *q, os::pos_of(*q), map::spot::next_spot(marker.spot, map, w.rng), 0, 0, w.faults.gm2);
-    people::route_steps().start_goal(*q, w, run);
+    people::hood_goals::start_goal(*q, w, run);
     run.store(w, *q);
   }
-  people::route_steps().start_goal(s, w, run);
+  people::hood_goals::start_goal(s, w, run);
   run.store(w, s);
 }
 
@@ -287,7 +287,7 @@ take_position:
     push_watch(*q, victim);
     ms.planned.insert({m, static_cast<std::int16_t>(q->head->order_id)});
     people::plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0, w.faults.gm2);
-    people::route_steps().start_goal(*q, w, run);
+    people::hood_goals::start_goal(*q, w, run);
     run.store(w, *q);
   }
   os::set_phase(*k.head, 2);
@@ -322,7 +322,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
     world::Pos street = os::pos_of(k);
     map::path::spiral_to_street(map, w.rng, street);
     people::plan_path(map, w.rng, k, os::pos_of(k), street, 1, 0, w.faults.gm2);
-    people::route_steps().start_goal(k, w, run);
+    people::hood_goals::start_goal(k, w, run);
     if (!k.head) return;
     os::set_phase(*k.head, 0);
     gangster_orders::copy_order_to_squad(k, w, run);
@@ -363,7 +363,7 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   g.set_u8(10, 1);
   q->goals.push_front(std::move(g));
   gangster_orders::copy_order_to_squad(*q, w, run);
-  people::route_steps().start_goal(*q, w, run);
+  people::hood_goals::start_goal(*q, w, run);
   run.store(w, *q);
   return Outcome::Seized;
 }
@@ -385,7 +385,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
     if (auto* hb = w.obj_mut(s).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
     if (auto q = run.load(w, s)) {
       if (q->head) q->goals.clear();
-      people::route_steps().start_goal(*q, w, run);
+      people::hood_goals::start_goal(*q, w, run);
       run.store(w, *q);
     }
     out = Outcome::Seized;
@@ -497,7 +497,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->order_type = 32;
     people::goal_rebase::rebase(q->goals, os::pos_of(*q), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
-    people::route_steps().start_goal(*q, w, run);
+    people::hood_goals::start_goal(*q, w, run);
     const std::uint8_t vt = type_of(w, v);
     if (vt == 0x1C || vt == 0x1F) gangster_orders::copy_order_to_squad(*q, w, run);
     run.store(w, *q);
@@ -548,7 +548,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
         k.head->value = static_cast<std::uint32_t>(w.obj(k.id).child_list(world::link_names::HOODS).size() + 1);
       }
       gangster_orders::copy_order_to_squad(k, w, run);
-      people::route_steps().start_goal(k, w, run);
+      people::hood_goals::start_goal(k, w, run);
       return;
     }
     case 1: return approach(k, w, run, *victim);
@@ -562,7 +562,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       g.set_u32(12, *victim + 1);
       k.goals.push_front(std::move(g));
       gangster_orders::copy_order_to_squad(k, w, run);
-      people::route_steps().start_goal(k, w, run);
+      people::hood_goals::start_goal(k, w, run);
       return os::set_phase(*k.head, 5);
     }
     case 5: return take_home(k, w, run, *victim);

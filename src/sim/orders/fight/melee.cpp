@@ -17,7 +17,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::fight {
 
@@ -67,7 +67,7 @@ void melee_assign(world::Person& f, world::World& w, people::PeopleRun& run, std
   g.set_u8(12, 7);
   g.set_u32(16, (g.u32(16) & ~0xF8u) | (std::uint32_t{tag} & 0x1F) << 3);
   f.goals.push_front(std::move(g));
-  people::route_steps().start_goal(f, w, run);
+  people::hood_goals::start_goal(f, w, run);
 }
 
 void melee_goals_p(world::Person& a, world::World& w, people::PeopleRun& run, ObjId target) {

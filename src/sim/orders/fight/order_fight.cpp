@@ -43,7 +43,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::fight {
 
@@ -204,7 +204,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
     p.head->value = squad_size(w, p.id);
   }
   gangster_orders::copy_order_to_squad(p, w, run);
-  people::route_steps().start_goal(p, w, run);
+  people::hood_goals::start_goal(p, w, run);
 }
 
 namespace {
@@ -247,7 +247,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         restart = true;
       }
       if (restart) {
-        people::route_steps().start_goal(p, w, run);
+        people::hood_goals::start_goal(p, w, run);
         if (!p.head) return;
         set_phase(p, 0);
         gangster_orders::copy_order_to_squad(p, w, run);
@@ -422,7 +422,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     p.goals.push_front(std::move(g));
     p.head->value = 0;
     gangster_orders::copy_order_to_squad(p, w, run);
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
     return;
   }
   switch (reaction(w, run, p, target)) {
@@ -443,7 +443,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
         g.set_u8(12, 7);
         g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{p.heading & 0x1Fu} << 3);
         p.goals.push_front(std::move(g));
-        people::route_steps().start_goal(p, w, run);
+        people::hood_goals::start_goal(p, w, run);
         for (ObjId m : os::squad(w, p.id)) {
           auto q = run.load(w, m);
           if (!q) continue;
@@ -451,7 +451,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
           auto stand = world::goals::Goal::make(world::goals::kind::STAND);
           stand.set_u8(10, 1);
           q->goals.push_front(std::move(stand));
-          people::route_steps().start_goal(*q, w, run);
+          people::hood_goals::start_goal(*q, w, run);
           run.store(w, *q);
         }
       }

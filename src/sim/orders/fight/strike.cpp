@@ -33,7 +33,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::orders::fight {
 
@@ -99,7 +99,7 @@ bool ready_or_wait(world::Person& p, world::World& w, people::PeopleRun& run) {
   return false;
 }
 
-void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::route_steps().start_goal(p, w, run); }
+void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::hood_goals::start_goal(p, w, run); }
 
 void report_kind8(world::Person& p, world::World& w) {
   const std::uint8_t g = os::gang_slot(p);

@@ -24,7 +24,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -100,7 +100,7 @@ formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const wor
 
 void start_dying_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   const std::uint8_t k = p.kind;
-  if (k == 0x1C || k == 0x1D || k == 0x1F) return people::route_steps().start_goal(p, w, run);
+  if (k == 0x1C || k == 0x1D || k == 0x1F) return people::hood_goals::start_goal(p, w, run);
   if (k >= 0x11 && k <= 0x14) return law::patrol::officer::start_goal(p, w, run);
   auto ctx = run.ctx(w);
   goals::start_goal(p, p.goals, p.head.has_value(), ctx);

@@ -20,7 +20,6 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/messages/messages.hpp"
-#include "sim/people/route_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -164,7 +163,7 @@ bool rides_as_passenger(const Person& p) { return p.head && (p.head->f_49 & 0x80
 
 void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
   if (p.goals.empty()) {
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
     return;
   }
   Goal& g = p.goals.front();
@@ -203,7 +202,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     default:
       pop(p);
-      people::route_steps().start_goal(p, w, run);
+      people::hood_goals::start_goal(p, w, run);
   }
 }
 
@@ -329,7 +328,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     }
     default:
       pop(p);
-      people::route_steps().start_goal(p, w, run);
+      people::hood_goals::start_goal(p, w, run);
   }
 }
 

@@ -12,7 +12,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/route_steps.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
 
 namespace sim::people::messages {
 
@@ -109,7 +109,7 @@ void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.kind == kind::GANGSTER || p.kind == kind::HOOD || p.kind == kind::LIEUTENANT) {
-    people::route_steps().start_goal(p, w, run);
+    people::hood_goals::start_goal(p, w, run);
   } else if (law(p.kind)) {
     law::patrol::officer::start_goal(p, w, run);
   } else {

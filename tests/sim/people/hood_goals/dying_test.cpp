@@ -64,8 +64,10 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   p.heading = 2;
   fx.w.rng.state = 5;  // draw 54: no turn
   const std::uint16_t serial = *fx.run.route_counter;
+  const squad_fx::Starts st(fx.w, {&p});
   begin_dying(p, fx.w, fx.run);
-  EXPECT_EQ(fx.w.rng.drawn, 1u);
+  // The turn's draw, then the start's two: its own and the fall's action.
+  EXPECT_EQ(fx.w.rng.drawn, 3u);
   EXPECT_EQ(p.bits_24b, 1);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front(), dying_goal({-1, 0}));
@@ -75,7 +77,7 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   EXPECT_EQ(p.head->f_24, 1);
   EXPECT_EQ(p.head->f_49, 0xD0);
   EXPECT_EQ(*fx.run.route_counter, serial + 1);
-  EXPECT_EQ(squad_fx::seen, (std::vector<std::string>{"start 1"}));
+  EXPECT_EQ(st.ids({&p}), (std::vector<squad_fx::ObjId>{1}));
 }
 
 TEST(Dying, SlideFallsThenLiesThenEnds) {
@@ -116,13 +118,16 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   walk.set_u8(9, 0);
   p.goals = {walk, squad_fx::goal(sim::world::goals::kind::STAND)};
   fx.w.rng.state = 6;  // the jitter draw turns by 0
+  const squad_fx::Starts st(fx.w, {&p});
   // Squad leaders standing by: on the street at the edge of the 11 x 11
   // square around him, just past it, and in a house inside it.
   squad_fx::ring_city(fx.w);
   const ObjId edge = squad_fx::witness(fx.w, 6, 4), past = squad_fx::witness(fx.w, 7, 4),
               house = squad_fx::witness(fx.w, 6, 8);
   person_die(p, fx.w, fx.run);
-  EXPECT_EQ(fx.w.rng.drawn, 1u);  // the known heading: no heading draws, no edge off the map
+  // The known heading: no heading draws, no edge off the map; the jitter
+  // draw, then the start's two (its own and the fall's action).
+  EXPECT_EQ(fx.w.rng.drawn, 3u);
   EXPECT_EQ(p.bits_24b, 1);
   ASSERT_EQ(p.goals.size(), 1u);
   EXPECT_EQ(p.goals.front(), dying_goal({1, 0}));
@@ -132,12 +137,12 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   EXPECT_FALSE(fx.t.markers.person_marker.contains(1));
   EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2, 3}));
   EXPECT_FALSE(fx.t.markers.markers[0].closed);
-  // The street alarm (kind 21, queued) on the square, then the start of
+  // The street alarm (kind 21, queued) on the square, and the start of
   // the dying goal.
   EXPECT_EQ(squad_fx::heard(fx.run, edge), (squad_fx::Heard{{1, 21}}));
   EXPECT_TRUE(squad_fx::heard(fx.run, past).empty());
   EXPECT_TRUE(squad_fx::heard(fx.run, house).empty());
-  EXPECT_EQ(squad_fx::seen, std::vector<std::string>{"start 1"});
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{1}));
 }
 
 TEST(Dying, AFallenHoodIsReportedAndLaidDown) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/thread_table.hpp"
+#include "base/text.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -19,9 +19,9 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
-#include "sim/people/route_steps.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/support/path_fx.hpp"
+#include "sim/support/start_fx.hpp"
 
 namespace {
 
@@ -30,17 +30,17 @@ using sim::world::Pos;
 using sim::world::goals::Goal;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::people::RouteSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 using sim::world::object::To;
 using world_fx::obj;
 
-// What the stand-ins saw, in call order.
+using start_fx::Starts;
+
+// What the test saw, in order.
 thread_local std::vector<std::string> calls_seen;
 void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
-void start(Person& p, World&, PeopleRun&) { note("start", p); }
 
 // A message left pending for the person by himself, which changes nothing
 // when he takes it: whether it is still there tells whether he took his
@@ -55,10 +55,9 @@ void tick_with_message(Person& p, World& w, Tick tick) {
   if (!message_waits(w, p.id)) note("deliver", p);
 }
 
-// The stand-ins for the calls not built here, for one test.
-struct Seams {
-  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
-  Seams() { calls_seen.clear(); }
+// What one test saw.
+struct Seen {
+  Seen() { calls_seen.clear(); }
 };
 
 Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
@@ -132,7 +131,6 @@ struct Fx {
 };
 
 TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
-  Seams s;
   Fx fx;
   Person p = fx.load(1, {car_goal(0, 1)});
   fx.door(1, false);
@@ -159,12 +157,19 @@ TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
   EXPECT_EQ(p.street_kind, 7);
   EXPECT_FALSE(fx.off_map(1));
   EXPECT_EQ(fx.w.tile_people.listed_at.at(1), (sim::world::tile_people::Tile{5, 6}));
-  // No goal at all, and a finished goal: the next goal starts.
+  // No goal at all: nothing to start. A finished goal: the next goal
+  // starts (a stand: his action 2 and the one draw of a start).
+  const Starts none(fx.w, {&p});
   hg::hood_vehicle_tick(p, fx.w, fx.run);
-  p.goals = {car_goal(0, 4)};
+  EXPECT_TRUE(none.ids({&p}).empty());
+  EXPECT_EQ(none.draws(), 0u);
+  p.goals = {car_goal(0, 4), Goal::make(sim::world::goals::kind::STAND)};
+  const Starts next(fx.w, {&p});
   hg::hood_vehicle_tick(p, fx.w, fx.run);
-  EXPECT_TRUE(p.goals.empty());
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{"start 1 0", "start 1 0"}));
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(next.ids({&p}), (std::vector<ObjId>{1}));
+  EXPECT_EQ(p.action, 2);
+  EXPECT_EQ(next.draws(), 1u);
 }
 
 TEST(HoodVehicleTick, WithoutACarItWaitsAndAGoodDoorPlacesItExactly) {
@@ -183,7 +188,6 @@ TEST(HoodVehicleTick, WithoutACarItWaitsAndAGoodDoorPlacesItExactly) {
       {std::nullopt, 0, stays, 9},
   };
   for (const Case& c : cases) {
-    Seams s;
     Fx fx;
     if (c.door)
       fx.car_to(*c.door);
@@ -197,21 +201,22 @@ TEST(HoodVehicleTick, WithoutACarItWaitsAndAGoodDoorPlacesItExactly) {
     EXPECT_EQ(p.pos, c.pos);
     EXPECT_EQ(p.street_kind, c.street_kind);
   }
-  Seams s;
   Fx fx;
   Goal none = car_goal(0, 1);
   none.set_u32(hg::CAR_REF, 0);
+  const Starts st(fx.w);
   for (std::uint8_t phase : {1, 3}) {
     none.set_u8(hg::CAR_PHASE, phase);
     Person p = fx.load(1, {none});
     hg::hood_vehicle_tick(p, fx.w, fx.run);
     EXPECT_EQ(p.goals.size(), 1u);
+    EXPECT_TRUE(st.ids({&p}).empty());
   }
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_EQ(st.draws(), 0u);
 }
 
 TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
-  Seams s;
+  Seen s;
   Fx fx;
   Person p = fx.load(1, {car_goal(0, 2)});
   p.tick_counter = 0;
@@ -241,7 +246,6 @@ TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
 }
 
 TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
-  Seams s;
   Fx fx;
   auto group = person(Class::DockGroup, 8, 8);
   group.links.push_back({"+0xBC", {0, 0, 0}, To{1}});
@@ -258,7 +262,7 @@ TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
 }
 
 TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
-  Seams s;
+  Seen s;
   Fx fx;
   fx.door(1, false);  // not waited for
   Person p = fx.load(1, {car_goal(0, 1)});
@@ -281,11 +285,12 @@ TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
 }
 
 TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
-  Seams s;
   Fx fx;
   fx.streets();
   sim::vehicles::car_riders::add_passenger(fx.w, 0, 4);
   Person p = fx.load(4, {car_goal(0, 1)});
+  p.flags64 |= 1u << 18;  // a gang person's start would rest his look at 7
+  const Starts st(fx.w, {&p});
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 3);
   EXPECT_TRUE(fx.off_map(4));
@@ -303,18 +308,21 @@ TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   EXPECT_TRUE(fx.markers.planned.contains({4, 7}));
   // Walks from the car to the order's place, by the order's kind and mode bits.
   EXPECT_EQ(path_fx::planned(p), "12,13 1 1");
-
-  EXPECT_TRUE(calls_seen.empty());
+  // The walk starts through the goal engine's own start, not a gang
+  // person's: the look stays.
+  EXPECT_EQ(st.ids({&p}), std::vector<ObjId>{4});
+  EXPECT_EQ(p.action, p.goals.front().u8(0x10));
+  EXPECT_EQ(p.look, 0);
 }
 
 TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
-  Seams s;
   Fx fx;
   fx.give(2, {car_goal(0, 2)});
   Goal compound = Goal::make(sim::world::goals::kind::COMPOUND);
   compound.sub = {car_goal(0, 1)};
   fx.give(3, {compound});
   Person p = fx.load(1, {car_goal(0, 1)});
+  const Starts st(fx.w, {&p});
   // The car's drive plan is arriving at (9, 9): sent on, it keeps that stop
   // and hands it back.
   auto* car = fx.w.obj_mut(0).data.vehicle();
@@ -334,9 +342,8 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, 0), (std::vector<ObjId>{1}));
   EXPECT_EQ(p.goals.front().pos(hg::CAR_DEST), (formats::save::objects::Pos{9, 9, 48, 48}));  // moved by the car
   EXPECT_EQ(fx.w.car_targets.at(0), Pos::at(12, 13, 48, 48));  // the car was sent there
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
 
-  calls_seen.clear();
   fx.w.obj_mut(0).data.vehicle()->list_b = {3, 3};
   // Riding, he takes the hood's tick: his sightings run down and his
   // counter moves on.
@@ -347,25 +354,24 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));
   EXPECT_EQ(p.seen_by_gang[2], 4);
   EXPECT_EQ(p.tick_counter, 1);
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
 }
 
 TEST(GangsterVehicleTick, APassengerLeavesTheCarToTheDriver) {
-  Seams s;
   Fx fx;
   fx.give(2, {car_goal(0, 2)});
   fx.give(3, {car_goal(0, 3)});
   Person p = fx.load(1, {car_goal(0, 1)});
+  const Starts st(fx.w, {&p});
   p.head->f_49 = 0x80;
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
-  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_TRUE(st.ids({&p}).empty());
 }
 
 TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
-  Seams s;
   Fx fx;
   fx.w.obj_mut(1).links.push_back({"route.+0x1C", {0, 0, 0}, To{4}});
   fx.give(2, {car_goal(0, 2)});
@@ -383,7 +389,6 @@ TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
 }
 
 TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
-  Seams s;
   Fx fx;
   fx.streets();
   sim::vehicles::car_riders::add_passenger(fx.w, 0, 1);
@@ -393,6 +398,7 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   fx.car_to({5, 6, 10, 20});
   Person p = fx.load(1, {car_goal(0, 3), Goal::make(1)});
   sim::people::set_order_flags(*p.head, 0x0080);
+  const Starts st(fx.w, {&p});
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.size(), 2u);  // member 2 is still in the car
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
@@ -406,15 +412,17 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
-  EXPECT_EQ(calls_seen,
-            (std::vector<std::string>{"start 2 0", "start 3 0"}));
-  // The squad takes his order.
+  // The squad takes his order and starts its walk; he does not start.
+  EXPECT_EQ(st.ids({&p}), (std::vector<ObjId>{2, 3}));
+  for (const ObjId m : {2u, 3u}) {
+    const Person q = *Person::load(fx.w, m);
+    EXPECT_EQ(q.action, q.goals.front().u8(0x10)) << m;  // his first walk's
+  }
   for (const ObjId m : {2u, 3u}) EXPECT_EQ(Person::load(fx.w, m)->head, p.head) << m;
 }
 
 TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
   for (std::int16_t target_x : {5, 12}) {
-    Seams s;
     Fx fx;
     fx.car_to({5, 6, 10, 20});
     Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::world::goals::kind::COMPOUND)});
