@@ -35,12 +35,6 @@ struct Frame;
 namespace sim::world {
 struct World;
 }
-namespace game::org_art {
-struct OrgArt;
-}
-namespace game::views::rooftop {
-struct Roof;
-}
 
 namespace game::organiser {
 
