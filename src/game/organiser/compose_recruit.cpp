@@ -10,13 +10,23 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/map_drags.hpp"
+#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
+#include "game/organiser/people/gangs.hpp"
 #include "game/organiser/people/gangs_page.hpp"
+#include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/informers.hpp"
+#include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/recruit_page.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -180,7 +190,7 @@ std::optional<std::size_t> compose::res_picture(std::uint8_t code) {
 }
 
 void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  o.calls.resources(o, f, art, s);
+  people::resources(o, f, art, s);
   const org_art::OrgArt* oa = o.installed.org_art(o);
   if (!o.res_drag.started || !oa) return;
   const std::optional<std::size_t> pic = compose::res_picture(o.res_drag.code);
@@ -195,22 +205,22 @@ void people::ResourcesPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
 
 void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
-  if (!o.calls.gangs_rec(o, f, art, s)) {
+  if (!people::gangs_rec(o, f, art, s)) {
     gangs_text(o, f, art, s, oa != nullptr);
     return;
   }
   if (o.people.gangs_map) {
     if (o.people.gangs_plan)
-      o.calls.acc_map(o, f, art, s);
+      money::acc_map(o, f, art, s);
     else
-      o.calls.roof_page(o, f, art, s, 0);
+      maps::roof_page(o, f, art, s, 0);
     return;
   }
   org_rec::Holders& recs = o.installed.records();
   bool listed = false;
   if (oa && recs.hoodlist_page()) {
-    const std::vector<std::uint32_t> ids = o.calls.gangs_ids(o, s);
-    listed = o.calls.hood_list_rec(o, f, art, s, ids);
+    const std::vector<std::uint32_t> ids = people::gangs_ids(o, s.world);
+    listed = people::hood_list_rec(o, f, art, s, ids, false);
   }
   if (!listed) {
     gangs_right_text(o, f, art, s);
@@ -236,8 +246,8 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
       f.text(art, pb[0], pb[1] + 14, "(give a lieutenant a Recruit order");
       f.text(art, pb[0], pb[1] + 28, "to find people for hire)");
     }
-    o.calls.people_list(o, f, art, w, candidates, pb[0], pb[1] + 46, 2 * pb[2]);
-    o.calls.details(o, f, art, s, pb[3], pb[1]);
+    people::people_list(o, f, art, w, candidates, pb[0], pb[1] + 46, 2 * pb[2]);
+    people::details(o, f, art, s, pb[3], pb[1]);
     compose::shared_end(o, f, art, s);
     return;
   }
@@ -249,13 +259,14 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
   std::optional<Id> lt = people::card_lt(o, s.world);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<PageCalls::LeftRest> rest;
-  if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) rest = o.calls.lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);
-  o.calls.clip_draw(o, f, art);
+  if (lt && people::lt_card(o, f, art, s, *lt, false))
+    rest = people::lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);
+  orders::clip_draw(o, f, art);
   money::biz_draw(o, f, art);
 
   // The candidates by category, the shown one and the scroll.
   std::array<std::vector<Id>, 3> cats;
-  for (Id c : candidates) cats[std::min<std::uint8_t>(o.calls.rec_category(w, c), 2)].push_back(c);
+  for (Id c : candidates) cats[std::min<std::uint8_t>(people::rec_category(w, c), 2)].push_back(c);
   o.people.rec_cat = std::min<std::uint8_t>(o.people.rec_cat, 2);
   if (cats[o.people.rec_cat].empty()) {
     for (std::uint8_t k = 0; k < 3; ++k)
@@ -291,7 +302,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
     org_rec::draw_spr(f, *oa, card.back, 0, ox, oy);
     const std::int32_t px = o.scaled ? compose::from640_up(card.portrait.r640.x) : ox + card.portrait.r800.x;
     const std::int32_t py = o.scaled ? compose::from640_up(card.portrait.r640.y) : oy + card.portrait.r800.y;
-    o.calls.portrait(o, f, w, c, px, py);
+    organiser::portrait(o, f, w, c, px, py);
     o.buttons.push_back({px, py, 80, 80, Btn::person(c)});
     o.people_zones.push_back({px, py, 80, 80, 6, c});
     if (o.people.chosen == c) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
@@ -317,7 +328,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
   // The shown candidate's skills, the hire buttons and the pay view.
   if (o.people.chosen && std::find(list.begin(), list.end(), *o.people.chosen) != list.end()) {
     const Id c = *o.people.chosen;
-    const std::vector<std::uint8_t> values = o.calls.skill_bars(w, c);
+    const std::vector<std::uint8_t> values = people::skill_bars(w, c);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     if (w.obj(c).cls == Class::Hood)
       for (std::size_t i = 0; i <= 10; ++i) pairs.emplace_back(i, i);
@@ -376,7 +387,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
     }
   }
   push(o, org_rec::draw_btn(f, *oa, rec->back_btn, 0, ox, oy), Btn::of(Btn::Kind::Page, Page::Lieutenants));
-  if (rest) o.calls.lt_pay_draw(o, f, s, *lt, rest->flag, rest->person);
+  if (rest) people::lt_pay_draw(o, f, s, *lt, rest->flag, rest->person);
   compose::shared_end(o, f, art, s);
 }
 

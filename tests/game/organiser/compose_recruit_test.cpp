@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "compose_fx.hpp"
+#include "faces_fx.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/recruit_page.hpp"
+#include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/week/access.hpp"
+#include "support/org_exe.hpp"
 
 namespace game::organiser {
 namespace {
@@ -18,6 +21,19 @@ using compose_fx::ObjId;
 
 struct Pages : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
+  faces_fx::Faces faces;
+  Pages() { o.calls = PageCalls::standard(); }
+  // The synthetic records with one set cut out at the 800 record `va`.
+  static org_rec::Holders holed(std::uint32_t va) {
+    return org_rec::Holders{
+        [va] { return test_support::shared(test_support::with_hole(test_support::org_exe(), va - 19696)); }};
+  }
+  void use(org_rec::Holders& h) {
+    o.installed.records = [&h]() -> org_rec::Holders& { return h; };
+  }
+  std::size_t index_of(const Btn& b) const {
+    return static_cast<std::size_t>(std::ranges::find(o.buttons, b, &Hit::btn) - o.buttons.begin());
+  }
 };
 
 TEST(ResourcesDrag, ItemCodesPickTheirPictures) {
@@ -28,34 +44,52 @@ TEST(ResourcesDrag, ItemCodesPickTheirPictures) {
 }
 
 TEST_F(Pages, ResourcesDrawsTheDraggedItemUnscaledAtThePointer) {
+  add(Class::Lieutenant, gang, "t1f_a");  // a holder for the page's lists
   o.res_drag = {true, 20, 0, 0};
   o.mouse = {300, 200};
-  people::ResourcesPage::draw(o, f, art, s);  // no art: the page only
-  EXPECT_EQ(calls, std::vector<std::string>{"resources"});
+  // The page as its own painter draws it, no item dragged.
+  auto page_alone = [&] {
+    gfx::Frame pf(800, 600);
+    pf.scaled640 = f.scaled640;
+    pf.clip = f.clip;
+    o.buttons.clear();
+    people::resources(o, pf, art, s);
+    return std::pair{pf, buttons()};
+  };
+  auto [plain, plain_btns] = page_alone();  // no art: the page only
+  o.buttons.clear();
+  people::ResourcesPage::draw(o, f, art, s);
+  EXPECT_EQ(f.pixels, plain.pixels);
+  EXPECT_EQ(buttons(), plain_btns);
+  EXPECT_FALSE(plain_btns.empty());
   // With the installation's drag pictures: picture 7 at the pointer, drawn
-  // unscaled over the whole frame in the 640 frame.
+  // unscaled over the whole frame in the 640 frame, over the page.
   install();
   ASSERT_TRUE(people::pics());
   org_art = &numbered;
-  calls.clear();
+  f = gfx::Frame(800, 600);
   f.scaled640 = true;
   f.set_clip(0, 0, 5, 5);
+  auto [page, page_btns] = page_alone();
+  o.buttons.clear();
   people::ResourcesPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, std::vector<std::string>{"resources"});
+  EXPECT_EQ(buttons(), page_btns);
   EXPECT_TRUE(f.scaled640);
   EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
-  const std::vector<std::uint32_t> blank = gfx::Frame(800, 600).pixels;
-  gfx::Frame alone(800, 600);
-  people::draw_picture(alone, numbered, *people::pics(), 7, false, 300, 200);
-  EXPECT_NE(alone.pixels, blank);
-  EXPECT_EQ(f.pixels, alone.pixels);
+  gfx::Frame want = page;
+  want.scaled640 = false;
+  want.clip_all();
+  people::draw_picture(want, numbered, *people::pics(), 7, false, 300, 200);
+  EXPECT_NE(want.pixels, page.pixels);
+  EXPECT_EQ(f.pixels, want.pixels);
   // An item without a picture draws none.
-  calls.clear();
-  f = gfx::Frame(800, 600);
   o.res_drag.code = 40;
+  f = gfx::Frame(800, 600);
+  auto [none, none_btns] = page_alone();
+  o.buttons.clear();
   people::ResourcesPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, std::vector<std::string>{"resources"});
-  EXPECT_EQ(f.pixels, blank);
+  EXPECT_EQ(f.pixels, none.pixels);
+  EXPECT_EQ(buttons(), none_btns);
 }
 
 // Four gangs, the player in slot 0 offering stance 2 to slot 1.
@@ -90,10 +124,10 @@ struct Gangs : Pages {
 };
 
 TEST_F(Gangs, FirstTextPageGivesFiveOffersPerOtherGang) {
-  gangs_rec = false;
   o.page_box = {16, 44, 200, 440, 560, 780};
+  // Without the page's records the text page stands alone.
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, std::vector<std::string>{"gangs_rec"});
+  EXPECT_FALSE(pushed(Btn::of(Btn::Kind::GangsMap)));
   const std::vector<Hit> b = offers();
   ASSERT_EQ(b.size(), 15u);
   for (std::size_t i = 0; i < b.size(); ++i) EXPECT_EQ(b[i].btn, Btn::of(Btn::Kind::Offer, 1 + i / 5, i % 5));
@@ -108,7 +142,6 @@ TEST_F(Gangs, FirstTextPageGivesFiveOffersPerOtherGang) {
 }
 
 TEST_F(Gangs, OfferButtonsWrapAtTheColumnsEnd) {
-  gangs_rec = false;
   auto width = [&](std::size_t k) { return 14 + gfx::Frame::text_width(art, STANCES()[k]); };
   // The column ends where the second button ends.
   o.page_box = {16, 44, 200, 440, 560, 32 + width(0) + 4 + width(1)};
@@ -122,7 +155,6 @@ TEST_F(Gangs, OfferButtonsWrapAtTheColumnsEnd) {
 }
 
 TEST_F(Gangs, APlayerSlotWithoutAGangStillListsTheOthers) {
-  gangs_rec = false;
   s.world.player_gang = 7;  // clamped to slot 3
   s.world.gang_slots[3].gang = s.world.gang_slots[0].gang + 1000;
   people::GangsPage::draw(o, f, art, s);
@@ -132,7 +164,6 @@ TEST_F(Gangs, APlayerSlotWithoutAGangStillListsTheOthers) {
 }
 
 TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
-  gangs_rec = false;
   org_art = &blank_art;
   o.page_box = {64, 60, 160, 440, 548, 740};
   people::GangsPage::draw(o, f, art, s);
@@ -145,25 +176,45 @@ TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
 
 TEST_F(Gangs, RecordPagesShowTheMapOrTheHoodListAndTheInformer) {
   org_art = &blank_art;
+  use_recs = true;
+  const Btn map_btn = Btn::of(Btn::Kind::GangsMap);
+  // The rooftop panel in the page's map panel, after the page's own buttons.
   o.people.gangs_map = true;
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "roof_page 0"}));
-  calls.clear();
+  EXPECT_TRUE(o.roof_drawn);
+  EXPECT_EQ(o.lt_map.mode, 0);
+  const Btn roof = Btn::sub(Btn::Kind::LtMap, ltmap::MapBtn::Client);
+  ASSERT_TRUE(pushed(roof));
+  EXPECT_LT(index_of(map_btn), index_of(roof));
+  EXPECT_FALSE(o.acc_map_drawn);
+  // The plan in its place (the installation gives the map panel's place).
+  install();
+  o.roof_drawn = false;
+  o.buttons.clear();
   o.people.gangs_plan = true;
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "acc_map"}));
-  // Without the hood list records the second text page stands on the right.
-  calls.clear();
+  EXPECT_TRUE(o.acc_map_drawn);
+  const Btn plan = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::MapClick);
+  ASSERT_TRUE(pushed(plan));
+  EXPECT_LT(index_of(map_btn), index_of(plan));
+  EXPECT_FALSE(o.roof_drawn);
+  // No map: the hood list of the chosen group's known people, the player's
+  // own; its skill tabs show it drawn.
   o.people.gangs_map = false;
+  const ObjId known = add(Class::Hood, gang, "hoods_a");
+  s.world.obj_mut(known).data.part<formats::save::objects::person::HoodBase>()->flags |= 1u << 8;
+  add(Class::Hood, gang, "hoods_a");  // not known
+  auto count = [&](Btn::Kind k) {
+    return std::ranges::count_if(o.buttons, [k](const Hit& h) { return h.btn.kind == k; });
+  };
+  o.buttons.clear();
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec"}));
-  EXPECT_TRUE(o.buttons.empty());
-  // With them: the hood list, then the informer's offer when it has a price.
-  use_recs = true;
-  calls.clear();
-  people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1"}));
-  EXPECT_TRUE(o.buttons.empty());  // no informer on offer
+  EXPECT_TRUE(pushed(map_btn));
+  EXPECT_GT(count(Btn::Kind::GangSkill), 0);
+  EXPECT_EQ(count(Btn::Kind::Person), 1);
+  EXPECT_TRUE(pushed(Btn::person(known)));
+  EXPECT_EQ(count(Btn::Kind::SnitchAccept) + count(Btn::Kind::SnitchReject), 0);  // no informer on offer
+  // Then the informer's offer when it has a price.
   const std::int32_t price = informer_offer();
   ASSERT_GT(price, 0);
   struct Case {
@@ -174,42 +225,79 @@ TEST_F(Gangs, RecordPagesShowTheMapOrTheHoodListAndTheInformer) {
     o.buttons.clear();
     sim::week::gang_data_mut(s.world, 0).cash = static_cast<std::uint32_t>(c.cash);
     people::GangsPage::draw(o, f, art, s);
-    EXPECT_EQ(buttons(), c.btns) << c.cash;
+    std::vector<std::string> b = buttons();
+    ASSERT_GE(b.size(), c.btns.size());
+    const auto n = static_cast<std::ptrdiff_t>(c.btns.size());
+    EXPECT_EQ(std::vector<std::string>(b.end() - n, b.end()), c.btns) << c.cash;
   }
+  // Without the hood list's records the second text page stands on the
+  // right in its place, and no informer is offered.
+  org_rec::Holders no_list = holed(0x7AB4D6);
+  ASSERT_FALSE(no_list.hoodlist_page());
+  ASSERT_TRUE(no_list.diplomacy_page());
+  use(no_list);
+  formats::spr::Sprite glyph;
+  glyph.width = 4;
+  glyph.height = 6;
+  glyph.pixels.assign(24, 3);
+  art.text_font.assign(128, glyph);
+  art.ink = 0x123456;
   o.buttons.clear();
-  calls.clear();
-  hood_list = false;
+  f = gfx::Frame(800, 600);
   people::GangsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"gangs_rec", "gangs_ids", "hood_list_rec 1"}));
+  EXPECT_TRUE(pushed(map_btn));
+  EXPECT_EQ(count(Btn::Kind::GangSkill) + count(Btn::Kind::Person), 0);
+  EXPECT_EQ(count(Btn::Kind::SnitchAccept) + count(Btn::Kind::SnitchReject), 0);
+  const auto& pb = o.page_box;
+  bool inked = false;
+  for (std::int32_t y = pb[1]; y < pb[1] + 14; ++y)
+    for (std::int32_t x = pb[3]; x < pb[3] + 40; ++x) inked = inked || pixel(x, y) == 0x123456;
+  EXPECT_TRUE(inked);
 }
 
 TEST_F(Pages, RecruitTextPageHintsWithoutCandidates) {
   people::RecruitPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"people_list 16,90 w400 [ ]", "details 440,44"}));
+  EXPECT_TRUE(o.buttons.empty());  // an empty list, nobody's card
+  // A candidate: his row in the list below the hint, and as the chosen one
+  // his card with its hire buttons in the right column.
   const ObjId c = add(Class::Hood, gang, "any");
-  calls.clear();
+  o.people.chosen = c;
   o.people.team_request = 9;
   people::RecruitPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("people_list 16,90 w400 [ ", c, " ]"), "details 440,44"}));
+  ASSERT_FALSE(o.buttons.empty());
+  const Hit& row = o.buttons.front();
+  EXPECT_EQ((std::array{row.x, row.y, row.w, row.h}), (std::array{16 - 2, 44 + 46 - 1, 400, 14}));
+  EXPECT_EQ(row.btn, Btn::person(c));
+  const auto pool_kind = static_cast<std::uint8_t>(sim::gangs::roster::Hire::Kind::Pool);
+  const Btn pool = Btn::act(Act{Act::Kind::Hire, hire_value(pool_kind, std::nullopt)});
+  const std::size_t at = index_of(pool);
+  ASSERT_LT(at, o.buttons.size());
+  EXPECT_GE(o.buttons[at].x, 440);
+  EXPECT_GE(o.buttons[at].y, 44);
   EXPECT_FALSE(o.people.team_request);  // the shared end ran
 }
 
+// The recruit page on the synthetic records in the numbered art: a card
+// lieutenant, seven accountants and two lieutenants to hire.
 struct Recruit : Pages {
   ObjId lt = 0;
   std::vector<ObjId> cands;
   Recruit() {
-    org_art = &blank_art;
+    org_art = &numbered;
     use_recs = true;
     lt = add(Class::Lieutenant, gang, "t1f_a");
-    for (int i = 0; i < 7; ++i) cands.push_back(add(Class::Hood, gang, "any"));
-    for (int i = 0; i < 2; ++i) {
-      cands.push_back(add(Class::Lieutenant, gang, "any"));
-      category[cands.back()] = 2;
-    }
+    for (int i = 0; i < 7; ++i) cands.push_back(add(Class::Accountant, gang, "any"));
+    for (int i = 0; i < 2; ++i) cands.push_back(add(Class::Lieutenant, gang, "any"));
   }
+  // The page's own buttons' kinds: those from its category tabs on (the
+  // card, the left side and the clipboard come first).
   std::vector<std::string> kinds() const {
     std::vector<std::string> out;
-    for (const std::string& b : buttons()) out.push_back(b.substr(0, b.find('(')));
+    bool page = false;
+    for (const std::string& b : buttons()) {
+      page = page || b.starts_with("RecCat");
+      if (page) out.push_back(b.substr(0, b.find('(')));
+    }
     return out;
   }
 };
@@ -218,20 +306,30 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   o.people.rec_scroll = 8;
   o.people.card_lt = lt;
   o.people.tab_index = 5;
+  install();  // the clipboard's records
+  o.orders.clip.is_open = true;
+  o.people.pay = people::PayEditor{lt, 120, false};
+  faces.give(s.world);
   people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_scroll, 4);
   EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(lt), 0u));  // the tabs follow the card
+  // The lieutenant's card, his tabs and the open clipboard before the page.
+  const std::size_t page = index_of(Btn::of(Btn::Kind::RecCat, 2));
+  for (const Btn& b :
+       {Btn::of(Btn::Kind::LtDemote), Btn::of(Btn::Kind::TeamLt, lt), Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::Bg)})
+    EXPECT_LT(index_of(b), page) << debug_form(b);
+  // Three rows from 4, each face at its card's place; the up button but no
+  // down button; the back button, then the lieutenant's pay editor.
   const auto& cards = all_recs.recruit_page()->cards;
-  auto portrait = [&](std::size_t row, ObjId c) {
-    return base::cat("portrait ", c, " ", cards[row].portrait.r800.x, ",", cards[row].portrait.r800.y);
-  };
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("lt_card ", lt, " 0"),
-                                             base::cat("lt_left_rest ", lt, " ", static_cast<int>(Btn::Kind::TeamLt)),
-                                             "clip_draw", portrait(0, cands[4]), portrait(1, cands[5]),
-                                             portrait(2, cands[6]), base::cat("lt_pay_draw ", lt, " true 77")}));
-  // Three rows from 4; the up button but no down button; the back button last.
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"RecCat", "Person", "Person", "Person", "RecScroll", "Page"}));
-  EXPECT_EQ(o.people_zones.size(), 3u);
+  for (std::size_t row = 0; row < 3; ++row)
+    EXPECT_TRUE(faces_fx::Faces::at(f, numbered.colours, cards[row].portrait.r800.x, cards[row].portrait.r800.y))
+        << row;
+  std::vector<ObjId> drawn = {lt, cands[4], cands[5], cands[6]};
+  std::ranges::sort(drawn);
+  EXPECT_EQ(faces_fx::Faces::drawn(o), drawn);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"RecCat", "Person", "Person", "Person", "RecScroll", "Page", "PayStep",
+                                               "PayStep", "PayStep"}));
+  EXPECT_EQ(std::ranges::count(o.people_zones, 6, &PeopleZone::kind), 3);
   // The open card's business panel is drawn beside the clipboard.
   open_biz_card();
   people::RecruitPage::draw(o, f, art, s);
@@ -254,8 +352,8 @@ TEST_F(Recruit, AnEmptyCategoryGivesWayToTheFirstWithCandidates) {
 
 TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
   o.people.rec_cat = 2;
-  category[cands[0]] = 2;  // a hood among the lieutenant candidates
-  o.people.chosen = cands[0];
+  const ObjId hood = add(Class::Hood, gang, "any");  // a hood among the lieutenant candidates
+  o.people.chosen = hood;
   o.people.hire_pending = true;
   people::RecruitPage::draw(o, f, art, s);
   using sim::gangs::roster::Hire;
@@ -269,7 +367,18 @@ TEST_F(Recruit, HireButtonsFollowTheCategoryAndTheSquads) {
             (std::vector<std::string>{act(Hire::Kind::Lieutenant, 0), "RecPay", act(Hire::Kind::Team, lt),
                                       act(Hire::Kind::Pool, 0), "Page(Lieutenants)"}));
   EXPECT_TRUE(o.people.hire_pending);
-  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("skill_bars ", cands[0])), calls.end());
+  // His skill bars: the intelligence row's pips by his value (255: all five
+  // full; 0: one half).
+  const org_rec::PipRow& wits = all_recs.recruit_page()->pips[0];
+  auto& base = *s.world.obj_mut(hood).data.part<formats::save::objects::person::HoodBase>();
+  for (const auto& [intelligence, full, half] : {std::tuple{255, 5, false}, std::tuple{0, 0, true}}) {
+    base.intelligence = static_cast<std::uint8_t>(intelligence);
+    f = gfx::Frame(800, 600);
+    people::RecruitPage::draw(o, f, art, s);
+    for (std::size_t k = 0; k < wits.full.size(); ++k)
+      EXPECT_EQ(shows(wits.full[k]), k < static_cast<std::size_t>(full)) << intelligence << " " << k;
+    EXPECT_EQ(shows(wits.half[0]), half) << intelligence;
+  }
   // Eight lieutenants grey the lieutenant hire; a full squad the squad hire.
   for (int i = 0; i < 7; ++i) add(Class::Lieutenant, gang, "t1f_b");
   for (int i = 0; i < 9; ++i) add(Class::Hood, lt, "hoods_a");
@@ -304,12 +413,16 @@ TEST_F(Recruit, RefusedHiresAndAMissingCardGreyTheirButtons) {
   o.people.chosen = cands[7];
   people::RecruitPage::draw(o, f, art, s);
   EXPECT_TRUE(hires().empty());
-  // A hood without a drawn lieutenant card: no squad hire.
-  category[cands[0]] = 2;
-  o.people.chosen = cands[0];
-  lt_card = false;
+  // A hood, the records without the lieutenant's card: no card drawn, no
+  // squad hire.
+  o.people.chosen = add(Class::Hood, gang, "any");
+  org_rec::Holders no_card = holed(0x7AA80C);
+  ASSERT_FALSE(no_card.lt_card());
+  ASSERT_TRUE(no_card.recruit_page());
+  use(no_card);
   o.buttons.clear();
   people::RecruitPage::draw(o, f, art, s);
+  EXPECT_FALSE(pushed(Btn::of(Btn::Kind::LtDemote)));
   const auto team = debug_form(Btn::act(Act{Act::Kind::Hire, hire_value(1, lt)}));
   const auto got = hires();
   EXPECT_EQ(std::count(got.begin(), got.end(), team), 0);

@@ -299,7 +299,7 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   // chosen for the organiser's other portraits.
   o.small_faces = true;
   gfx::Frame f(24, 24);
-  o.calls.portrait(o, f, w(), p, 3, 4);
+  portrait(o, f, w(), p, 3, 4);
   EXPECT_EQ(face_at(f, 3, 4), 200u);
   EXPECT_EQ(face_at(f, 10, 11), 200u);
   EXPECT_NE(face_at(f, 11, 4), 200u);
@@ -309,7 +309,7 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
   o.scaled = true;
   f = gfx::Frame(24, 24);
   f.scaled640 = true;
-  o.calls.portrait(o, f, w(), p, 10, 20);
+  portrait(o, f, w(), p, 10, 20);
   EXPECT_EQ(face_at(f, 8, 16), 201u);
   EXPECT_EQ(face_at(f, 13, 21), 201u);
   EXPECT_NE(face_at(f, 14, 16), 201u);
@@ -320,7 +320,7 @@ TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
     f = blank;
     have_art = k != 0;
     if (k == 1) w().dead.insert(p);
-    o.calls.portrait(o, f, w(), k == 2 ? 9999 : p, 10, 20);
+    portrait(o, f, w(), k == 2 ? 9999 : p, 10, 20);
     EXPECT_EQ(f.pixels, blank.pixels) << k;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/cards.hpp"
@@ -64,7 +65,6 @@ bool discontent(const sim::world::World& w, std::uint32_t person) {
 }
 
 bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::uint32_t lt, bool locked) {
-  PageCalls& c = o.calls;
   const org_art::OrgArt* oa = o.installed.org_art(o);
   const org_rec::LtCard* rec = oa ? o.installed.records().lt_card() : nullptr;
   if (!rec) return false;
@@ -74,7 +74,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   org_rec::draw_spr(f, *oa, rec->inset, 0, ox, oy);
 
   const auto [px, py] = rec->portrait.at(f, ox, oy);
-  c.portrait(o, f, w, lt, px, py);
+  organiser::portrait(o, f, w, lt, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   const bool no_drops = lt_pages && o.orders.card_open && orders::card_refuses_drops(o);
   if (!locked && lt_pages && !no_drops) o.people_zones.push_back({px, py, 80, 80, 2, lt});
@@ -168,7 +168,7 @@ void lt_skills(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wor
   const org_rec::LtCard* rec = oa ? o.installed.records().lt_card() : nullptr;
   if (!rec || person >= w.objects.size() || !sim::people::hoods::abilities(w, person)) return;
   org_rec::draw_spr(f, *oa, rec->list_back, 0, x, y);
-  const std::vector<std::uint8_t> values = o.calls.skill_bars(w, person);
+  const std::vector<std::uint8_t> values = skill_bars(w, person);
   for (std::size_t i = 0; i < rec->captions.size(); ++i) {
     const org_rec::Caption& cap = rec->captions[i];
     const auto [tx, ty] = cap.text.at(f, x, y);

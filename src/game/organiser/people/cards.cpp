@@ -15,6 +15,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/staff.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/known.hpp"
@@ -164,7 +165,7 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
     org_rec::draw_spr(f, *oa, r.overlay_b, 0, ox, oy);
   } else {
     const auto [px, py] = r.portrait.at(f, ox, oy);
-    o.calls.portrait(o, f, w, p, px, py);
+    organiser::portrait(o, f, w, p, px, py);
     org_rec::draw_spr(f, *oa, flags & 0x80 ? r.overlay_a : r.overlay_c, 0, ox, oy);
   }
 
@@ -256,7 +257,8 @@ void details(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   }
   const std::uint32_t p = *o.people.chosen;
   const auto& obj = w.obj(p);
-  if (o.page != Page::Accountant && o.page != Page::Lawyer && o.installed.org_art(o)) o.calls.portrait(o, f, w, p, x + 236, y);
+  if (o.page != Page::Accountant && o.page != Page::Lawyer && o.installed.org_art(o))
+    organiser::portrait(o, f, w, p, x + 236, y);
   f.text_run(art, x, y, short_name(w, p));
   std::int32_t line = y + 14;
   if (const auto st = sim::people::hoods::wage_state(w, p)) {

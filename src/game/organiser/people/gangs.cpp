@@ -16,6 +16,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/informers.hpp"
@@ -222,7 +223,7 @@ void gang_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   const auto g = static_cast<std::uint32_t>(a);
   const Id boss = w.gang_slots[g].gang;
   const auto [px, py] = rec.portrait.at(f, ox, oy);
-  o.calls.portrait(o, f, w, boss, px, py);
+  organiser::portrait(o, f, w, boss, px, py);
   const auto& data = sim::week::gang_data(w, g);
   if (const auto n = shell::names::parts(w, boss)) {
     box_text(f, art, oa, ox, oy, rec.text1, n->first);

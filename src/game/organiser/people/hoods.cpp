@@ -10,8 +10,10 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -124,7 +126,6 @@ std::vector<Id> pool_list(const sim::world::World& w, std::uint8_t column) {
 
 bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::span<const Id> people,
                    bool pool) {
-  PageCalls& c = o.calls;
   const org_art::OrgArt* oa = o.installed.org_art(o);
   const org_rec::HoodListPage* r = oa ? o.installed.records().hoodlist_page() : nullptr;
   if (!r) return false;
@@ -153,11 +154,11 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
       if (sel) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
       org_rec::draw_spr(f, *oa, card.overlay_b, 0, ox, oy);
     } else if (flags & 0x80) {
-      c.portrait(o, f, w, p, px, py);
+      organiser::portrait(o, f, w, p, px, py);
       if (sel) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
       org_rec::draw_spr(f, *oa, card.overlay_a, 0, ox, oy);
     } else {
-      c.portrait(o, f, w, p, px, py);
+      organiser::portrait(o, f, w, p, px, py);
       org_rec::draw_spr(f, *oa, card.overlay_c, 0, ox, oy);
       if (sel) org_rec::draw_spr(f, *oa, card.highlight, 0, ox, oy);
     }
@@ -177,7 +178,7 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
       text(card.demand_text, base::cat("$", wage->wage_demanded), false);
       text(card.wage_text, base::cat("$", wage->wage_paid), false);
     }
-    const std::vector<std::uint8_t> values = c.skill_bars(w, p);
+    const std::vector<std::uint8_t> values = skill_bars(w, p);
     bar(f, *oa, card.pips_full, card.pips_half, sort < values.size() ? values[sort] : 0, ox, oy);
   }
 
@@ -195,7 +196,7 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
     push(o, rects[i], Btn::of(Btn::Kind::GangSkill, static_cast<std::int64_t>(i)));
 
   if (q) {
-    const std::vector<std::uint8_t> values = c.skill_bars(w, *q);
+    const std::vector<std::uint8_t> values = skill_bars(w, *q);
     for (std::size_t i = 0; i < r->captions.size(); ++i) {
       const org_rec::Caption& cap = r->captions[i];
       const auto [tx, ty] = cap.text.at(f, ox, oy);

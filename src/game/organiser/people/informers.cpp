@@ -13,6 +13,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/gangs.hpp"
 #include "game/session/session.hpp"
@@ -126,7 +127,7 @@ void panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const World& w, const org
     tick_columns(o, f, w, oa, r, gu14);
   }
   const auto [px, py] = page.portrait.at(f, ox, oy);
-  o.calls.portrait(o, f, w, offer.informer, px, py);
+  organiser::portrait(o, f, w, offer.informer, px, py);
   org_rec::draw_spr(f, oa, page.portrait_frame, 0, ox, oy);
   org_rec::draw_spr(f, oa, r.report_frame, 0, ox, oy);
 

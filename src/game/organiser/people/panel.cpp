@@ -13,6 +13,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/orders/card_state.hpp"
@@ -203,7 +204,6 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
 }
 
 void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id m) {
-  PageCalls& c = o.calls;
   const org_art::OrgArt* oa = o.installed.org_art(o);
   const org_rec::LtHood* hood = oa ? o.installed.records().lt_hood() : nullptr;
   if (!hood || m >= s.world.objects.size()) return;
@@ -212,7 +212,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, *oa, rec.back, 0, ox, oy);
   const auto [px, py] = rec.portrait.at(f, ox, oy);
-  c.portrait(o, f, w, m, px, py);
+  organiser::portrait(o, f, w, m, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o))) o.people_zones.push_back({px, py, 80, 80, 3, m});
   org_rec::draw_spr(f, *oa, rec.frame, 0, ox, oy);

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/organiser/people/cards.hpp"
-#include "people_fx.hpp"
+#include "painted_fx.hpp"
 
 namespace game::organiser::people {
 namespace {
 
 using people_fx::Class;
-using people_fx::Gang;
+using painted_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
 
@@ -42,6 +44,7 @@ TEST(LtCard, ButtonsDragSourceAndActionRows) {
     SCOPED_TRACE(c.name);
     Gang g(2);
     g.with_art();
+    g.faced();
     g.o.page = c.page;
     g.o.people.skills = c.skills;
     if (c.card_refuses) {  // a new order's card open
@@ -61,8 +64,10 @@ TEST(LtCard, ButtonsDragSourceAndActionRows) {
     const std::size_t rows = c.want.size() >= 4 ? 2 : 0;
     ASSERT_EQ(g.o.people.act_rows.size(), rows);
     for (const auto& r : g.o.people.act_rows) EXPECT_EQ(r.person, g.lts[1]);
-    EXPECT_EQ(g.calls.front(), base::cat("portrait ", g.lts[1], " ", g.all_recs.lt_card()->portrait.r800.x, ",",
-                                         g.all_recs.lt_card()->portrait.r800.y));
+    // His face at the card's portrait place.
+    EXPECT_EQ(g.drawn(), std::vector<ObjId>{g.lts[1]});
+    const auto& face = g.all_recs.lt_card()->portrait.r800;
+    EXPECT_TRUE(faces_fx::Faces::at(g.f, people_fx::art800().colours, face.x, face.y));
   }
 }
 
@@ -95,9 +100,11 @@ TEST(LtCard, PortraitAnchorOfThe640Twin) {
   g.use_recs = true;
   g.f.scaled640 = true;
   g.o.origin = {0, 0};
+  g.faced();
   ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[0], false));
   const auto& p = g.all_recs.lt_card()->portrait.r640;
-  EXPECT_EQ(g.calls.front(), base::cat("portrait ", g.lts[0], " ", (p.x * 5 + 3) >> 2, ",", (p.y * 5 + 3) >> 2));
+  EXPECT_EQ(g.drawn(), std::vector<ObjId>{g.lts[0]});
+  EXPECT_TRUE(faces_fx::Faces::at(g.f, small->colours, (p.x * 5 + 3) >> 2, (p.y * 5 + 3) >> 2));
   ASSERT_EQ(g.o.people_zones.size(), 1u);
   EXPECT_EQ(g.o.people_zones[0].x, (p.x * 5 + 3) >> 2);
 }
@@ -212,24 +219,31 @@ TEST(PayEditor, StepsStayWithinLimitsAndALieutenantsEditorAppliesTheMembersFirst
 TEST(SkillsView, SegmentsForEveryValue) {
   Gang g(1);
   g.with_art();
-  std::vector<std::uint8_t> values;
-  g.o.calls.skill_bars = [&](const sim::world::World&, std::uint32_t) { return values; };
-  auto draw = [&](std::vector<std::uint8_t> v) {
-    values = std::move(v);
+  namespace rec = formats::save::objects::person;
+  sim::world::World& w = g.s.world;
+  auto draw = [&](std::uint8_t intelligence, std::uint8_t skill) {
+    w.obj_mut(g.lts[0]).data.part<rec::HoodBase>()->intelligence = intelligence;
+    w.obj_mut(g.lts[0]).data.part<rec::Hood>()->skills.fill(skill);
     gfx::Frame f(800, 600);
-    lt_skills(g.o, f, g.art, g.s.world, 0, 0, g.lts[0]);
+    lt_skills(g.o, f, g.art, w, 0, 0, g.lts[0]);
     return f.pixels;
   };
-  const auto none = draw({});
-  EXPECT_NE(none, gfx::Frame(800, 600).pixels);  // background and labels
-  EXPECT_EQ(draw({0}), none);                     // 0 draws no segment
-  for (std::uint8_t v = 0; v < 10; ++v) EXPECT_NE(draw({v}), draw({static_cast<std::uint8_t>(v + 1)})) << int(v);
-  // A damaged value draws as 10.
-  EXPECT_EQ(draw({200}), draw({10}));
+  EXPECT_NE(draw(0, 0), gfx::Frame(800, 600).pixels);  // background, labels and the least values
+  // The intelligence sixteenths that first give the values 1 to 10: each
+  // value its own picture; sixteenths of one value alike.
+  const std::array<std::uint8_t, 10> first = {0, 1, 3, 5, 7, 8, 9, 10, 13, 14};
+  for (std::size_t v = 0; v + 1 < first.size(); ++v)
+    EXPECT_NE(draw(static_cast<std::uint8_t>(16 * first[v]), 0), draw(static_cast<std::uint8_t>(16 * first[v + 1]), 0))
+        << v + 1;
+  EXPECT_EQ(draw(16, 0), draw(32, 0));
+  EXPECT_EQ(draw(224, 0), draw(255, 0));
+  // The skill rows: a step of the scale shows; a byte past the scale draws
+  // as its top.
+  EXPECT_NE(draw(0, 0), draw(0, 4));
+  EXPECT_EQ(draw(0, 60), draw(0, 255));
   // Nothing for a person without abilities.
-  values = {5};
   gfx::Frame f(800, 600);
-  lt_skills(g.o, f, g.art, g.s.world, 0, 0, g.add(Class::Civilian, g.gang, "any"));
+  lt_skills(g.o, f, g.art, w, 0, 0, g.add(Class::Civilian, g.gang, "any"));
   EXPECT_EQ(f.pixels, gfx::Frame(800, 600).pixels);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/names.hpp"
-#include "people_fx.hpp"
+#include "painted_fx.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/world/object.hpp"
 
@@ -11,7 +11,7 @@ namespace game::organiser::people {
 namespace {
 
 using people_fx::Class;
-using people_fx::Gang;
+using painted_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
 
@@ -182,7 +182,6 @@ namespace game::organiser::people {
 namespace {
 
 TEST(StaffCard, ButtonsByPageAndHeldPortrait) {
-  using people_fx::Gang;
   const std::string sack = debug_form(Btn::act({Act::Kind::Sack, 0})), kill = debug_form(Btn::act({Act::Kind::Kill, 0}));
   const std::string pay = debug_form(Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Pay));
   const std::string evade = debug_form(Btn::act({Act::Kind::EvadeTax, 0}));
@@ -215,10 +214,7 @@ TEST(StaffCard, ButtonsByPageAndHeldPortrait) {
     std::vector<std::string> got;
     for (const auto& h : g.o.buttons) got.push_back(debug_form(h.btn));
     EXPECT_EQ(got, c.want);
-    const bool drew = std::any_of(g.calls.begin(), g.calls.end(), [](const std::string& s) {
-      return s.starts_with("portrait");
-    });
-    EXPECT_EQ(drew, c.portrait);
+    EXPECT_EQ(g.drawn(), c.portrait ? std::vector<ObjId>{p} : std::vector<ObjId>{});
   }
 }
 

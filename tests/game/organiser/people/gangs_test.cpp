@@ -5,7 +5,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/shell/names.hpp"
-#include "people_fx.hpp"
+#include "painted_fx.hpp"
 
 namespace game::organiser::people {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using people_fx::Class;
 using people_fx::ObjId;
 
-struct Gangs : people_fx::Gang {
+struct Gangs : painted_fx::Gang {
   explicit Gangs(std::size_t gangs) : Gang(0) {
     for (std::size_t i = 1; i < gangs; ++i) plan_fx::add_gang(s.world, static_cast<std::uint8_t>(i));
   }
@@ -86,7 +86,7 @@ TEST(GangsPage, NotDrawnWithoutArtOrRecords) {
   t.org_art = &people_fx::art800();
   EXPECT_FALSE(gangs_rec(t.o, t.f, t.art, t.s));
   EXPECT_TRUE(t.o.buttons.empty());
-  EXPECT_TRUE(t.calls.empty());
+  EXPECT_TRUE(t.drawn().empty());
 }
 
 TEST(GangsPage, TabsMapAndOfferButtons) {
@@ -122,12 +122,13 @@ TEST(GangsPage, TabsMapAndOfferButtons) {
     if (c.out_of_game < 8) t.s.world.week_state.alive[c.out_of_game] = 0;
     ASSERT_TRUE(gangs_rec(t.o, t.f, t.art, t.s));
     EXPECT_EQ(t.buttons(), c.want);
-    const bool portrait = !t.calls.empty() && t.calls.front().starts_with("portrait ");
-    EXPECT_EQ(portrait, c.portrait);
-    if (portrait) {
+    // The chosen gang's boss's face.
+    std::vector<ObjId> boss;
+    if (c.portrait) {
       const std::uint8_t v = clamped_tab(t.s.world, c.selected);
-      EXPECT_TRUE(t.calls.front().starts_with(base::cat("portrait ", t.s.world.gang_slots[v > 4 ? v - 1 : v].gang, " ")));
+      boss.push_back(t.s.world.gang_slots[v > 4 ? v - 1 : v].gang);
     }
+    EXPECT_EQ(t.drawn(), boss);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/people/gangs.hpp"
-#include "people_fx.hpp"
+#include "painted_fx.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/week/access.hpp"
 
@@ -16,7 +16,7 @@ using people_fx::ObjId;
 using K = Btn::Kind;
 
 // The player's gang, rivals with hoods of known intelligence, and informers.
-struct Informed : people_fx::Gang {
+struct Informed : painted_fx::Gang {
   std::vector<ObjId> informers;
   explicit Informed(std::size_t gangs, std::size_t n = 1) : Gang(0) {
     sim::world::World& w = s.world;
@@ -156,8 +156,7 @@ TEST(Informers, PanelTicksAndChoosingButtons) {
     // The informer's panel takes the gang panel's place.
     EXPECT_EQ(t.of_kind(K::Offer).empty(), chosen);
     if (chosen) {
-      ASSERT_FALSE(t.calls.empty());
-      EXPECT_TRUE(t.calls.front().starts_with(base::cat("portrait ", t.informers[*c.pick], " ")));
+      EXPECT_EQ(t.drawn(), std::vector<ObjId>{t.informers[*c.pick]});
       // No tab looks chosen: every tab of a gang in the game is pushed.
       EXPECT_EQ(t.of_kind(K::GangTab).size(), c.gangs + 1);
       std::size_t informed = 0;
