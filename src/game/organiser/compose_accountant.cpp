@@ -15,11 +15,14 @@
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
+#include "game/organiser/money/staff_card.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/map_pick.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 
@@ -57,7 +60,7 @@ std::vector<std::string> compose::money_lines(const sim::world::World& w) {
 namespace {
 
 // The staff card's state: the accountant's evade-tax switch, 2 for others.
-std::int32_t card_state(const sim::world::World& w, Id person) {
+std::uint8_t card_state(const sim::world::World& w, Id person) {
   const auto& o = w.obj(person);
   if (o.cls != Class::Accountant) return 2;
   const auto* a = o.data.part<formats::save::objects::person::Type1A>();
@@ -91,7 +94,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   const auto& pb = o.page_box;
   auto card = [&](Id a) {
     o.people.chosen = a;
-    o.calls.staff_card(o, f, art, s, a, card_state(w, a));
+    money::staff_card(o, f, art, w, a, card_state(w, a));
   };
 
   if (!oa || !money::page_recs()) {
@@ -106,12 +109,12 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
     }
     if (has_acc) {
       o.people.chosen = acc_id;
-      o.calls.details(o, f, art, s, pb[3], pb[1]);
+      people::details(o, f, art, s, pb[3], pb[1]);
     } else {
       f.text(art, pb[3], pb[1], "No accountant (hire one on the Recruit page).");
     }
     money::acc_panel(o, f, art, s);
-    o.calls.clip_draw(o, f, art);
+    orders::clip_draw(o, f, art);
     return;
   }
 
@@ -122,16 +125,16 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   if (!o.money.acc_side) money::acc_entry(o, s, false, 0);
   const std::uint8_t tab = o.money.acc_side.value_or(0);
   if (tab == 4)
-    o.calls.roof_page(o, f, art, s, 0);
+    maps::roof_page(o, f, art, s, 0);
   else if (tab == 7)
     money::acc_finance(o, f, art, s);
   else
-    o.calls.acc_map(o, f, art, s);
+    money::acc_map(o, f, art, s);
   money::acc_panel(o, f, art, s);
   if (has_acc && o.money.tax_open) money::tax_window_draw(o, f, art, s);
   if (o.money.audit_open) money::audit_window_draw(o, f, art, s);
-  if (has_acc) o.calls.officer_draw(o, f, art, s);
-  o.calls.clip_draw(o, f, art);
+  if (has_acc) money::officer_draw(o, f, art, s);
+  orders::clip_draw(o, f, art);
   money::audit_card_draw(o, f, art, s, false);
   if (o.people.pay && o.money.acc_pay) money::pay_editor_draw(o, f, s);
 }
@@ -140,7 +143,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   const sim::world::World& w = s.world;
   auto& pg = o.pages;
   if (pg.roof_large) {
-    o.calls.roof_page(o, f, art, s, 1);
+    maps::roof_page(o, f, art, s, 1);
     orders::spread_card(o, f, art, s);
     return;
   }

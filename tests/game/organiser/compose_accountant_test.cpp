@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "compose_fx.hpp"
+#include "face_fx.hpp"
+#include "formats/save/objects/person_staff.hpp"
+#include "game/org_rec/staff.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/maps_page.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_page.hpp"
 #include "sim/week/access.hpp"
 
@@ -17,35 +21,74 @@ using compose_fx::ObjId;
 
 struct Money : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
+  Money() { o.calls = PageCalls::standard(); }
   static Btn acc_btn(accountant::AccBtn b) { return Btn::sub(Btn::Kind::Acc, b); }
+  // Where a button was first registered; the count of buttons when never.
+  std::size_t place(const Btn& b) const {
+    return static_cast<std::size_t>(std::ranges::find(o.buttons, b, &Hit::btn) - o.buttons.begin());
+  }
+  // Whether the staff card shows with its evade-tax button in `evade`'s state.
+  bool card_shows(std::uint8_t evade) const {
+    const org_rec::StaffCard* c = o.installed.records().accountant_card();
+    if (!c || c->actions.size() < 4 || !shows(c->back)) return false;
+    const org_rec::BtnRec& b = c->actions[3].r800;
+    return pixel(b.x, b.y) == numbered.colours[(b.sprite_for(evade) + 1) & 0xFF];
+  }
 };
 
+const Btn SACK = Btn::act({Act::Kind::Sack, 0});
+const Btn FIRST_STEP = Btn::act({Act::Kind::Pay, -10});  // the details card's first button
+const Btn CLIP_OPEN = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::Open);
+const Btn REPORTS = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccReports);
+const Btn BOARD = Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::Bg);
+
 TEST_F(Money, LawyerPageIsItsPainter) {
+  // The plain layout of a lawyer without art: his details card's buttons.
+  const ObjId law = add(Class::Lawyer, gang, "t1b");
   money::LawyerPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, std::vector<std::string>{"lawyer"});
+  EXPECT_EQ(o.people.chosen, law);
+  const std::vector<std::string> paged = buttons();
+  EXPECT_TRUE(pushed(FIRST_STEP));
+  o.buttons.clear();
+  o.people.chosen.reset();
+  money::lawyer_page(o, f, art, s);
+  EXPECT_EQ(buttons(), paged);
 }
 
 TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"clip_draw"}));
   EXPECT_FALSE(o.people.chosen);
+  EXPECT_TRUE(o.buttons.empty());  // no details card
   const ObjId acc = add(Class::Accountant, gang, "t1a");
-  calls.clear();
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"details 440,44", "clip_draw"}));
   EXPECT_EQ(o.people.chosen, acc);
+  // The details card at the right column's top: its buttons start there.
+  ASSERT_FALSE(o.buttons.empty());
+  EXPECT_EQ(o.buttons.front().btn, FIRST_STEP);
+  EXPECT_EQ(o.buttons.front().x, 440);
+  EXPECT_GT(o.buttons.front().y, 44);
   // With art, the staff card's and the panel's records, but not the page's
-  // own: the card above the money lines, and the panel (its clipboard
-  // button, its reports button) before the clipboard.
+  // own: the card above the money lines, the details card, and the panel
+  // (its clipboard button, its reports button) before the clipboard.
   install(money::ACC_C - 5);  // the map rectangles cut: no page records
   ASSERT_FALSE(money::page_recs());
   org_art = &numbered;
   use_recs = true;
-  calls.clear();
+  o.orders.clip.is_open = true;
+  o.buttons.clear();
   money::AccountantPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("staff_card ", acc, " 0"), "details 440,44", "clip_button",
-                                             "clip_draw"}));
-  EXPECT_TRUE(pushed(Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::AccReports)));
+  EXPECT_TRUE(card_shows(0));
+  EXPECT_LT(place(SACK), place(FIRST_STEP));
+  ASSERT_TRUE(pushed(FIRST_STEP));
+  EXPECT_EQ(o.buttons[place(FIRST_STEP)].x, 440);
+  EXPECT_EQ(painted(), (std::vector<std::string>{"clip_button", "clip_draw"}));
+  EXPECT_LT(place(FIRST_STEP), place(CLIP_OPEN));
+  EXPECT_LT(place(CLIP_OPEN), place(REPORTS));
+  EXPECT_LT(place(REPORTS), place(BOARD));
+  // The card follows the accountant's evade-tax switch.
+  s.world.obj_mut(acc).data.part<formats::save::objects::person::Type1A>()->keeps_cut = 1;
+  money::AccountantPage::draw(o, f, art, s);
+  EXPECT_TRUE(card_shows(1));
 }
 
 TEST_F(Money, MoneyLinesLeaveAnEmptyLineAfterTheCash) {
@@ -68,36 +111,48 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   const money::AccPage& p = *money::page_recs();
   org_art = &numbered;
   use_recs = true;
+  s.world.game.city.width = 20;
+  s.world.game.city.height = 30;
+  // An official on the lawyer's payroll (the page's entry closes his card,
+  // so he is opened after it), for the officer's card, and the clipboard open.
+  constexpr std::uint8_t OFFICIAL = 250, TARGET = 251;  // their faces' colours
+  const ObjId official = add(Class::Judge, gang, "any");
+  face_fx::plant(o, official, OFFICIAL);
+  o.orders.clip.is_open = true;
+  const auto officer_shown = [&] {
+    return face_fx::at(f, numbered.colours, p.off_portrait.r800.x, p.off_portrait.r800.y, OFFICIAL);
+  };
   // No accountant: the empty card, the page entered for its side (the
   // finance panel and its close button), the panel, no tax panel or officer.
   o.money.tax_open = true;
   money::AccountantPage::draw(o, f, art, s);
   EXPECT_EQ(o.money.acc_side, 7);
   EXPECT_FALSE(o.money.tax_open);
-  EXPECT_EQ(calls, (std::vector<std::string>{"clip_button", "clip_draw"}));
+  EXPECT_EQ(painted(), (std::vector<std::string>{"clip_button", "clip_draw"}));
   EXPECT_TRUE(shows(p.no_accountant));
   EXPECT_TRUE(pushed(acc_btn(accountant::AccBtn::CloseTab)));
   EXPECT_FALSE(shows(p.tax_front));
+  EXPECT_FALSE(pushed(SACK));
+  o.money.payroll = official;
+  money::AccountantPage::draw(o, f, art, s);
+  EXPECT_FALSE(officer_shown());
   const ObjId acc = add(Class::Accountant, gang, "t1a");
   // A live audit target, for the audit panel.
   const ObjId target = add(Class::Gangster, gang, "t1c");
   s.world.obj_mut(acc).links.push_back({"+0xF4", {}, sim::world::object::To{target}});
-  // The audit window shows the target's portrait.
-  const std::string portrait =
-      base::cat("portrait ", target, " ", p.audit_portrait.r800.x, ",", p.audit_portrait.r800.y);
+  face_fx::plant(o, target, TARGET);
   struct Case {
     std::uint8_t tab;
     bool audit, pay, from_acc;
-    std::vector<std::string> middle;
+    const char* side;  // the right half's painter
   };
   const std::vector<Case> cases = {
-      {4, false, false, false, {"roof_page 0", "clip_button"}},
-      {1, true, true, true, {"acc_map", "clip_button", portrait}},
-      {1, false, true, false, {"acc_map", "clip_button"}},
+      {4, false, false, false, "roof_page"},
+      {1, true, true, true, "acc_map"},
+      {1, false, true, false, "acc_map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.tab));
-    calls.clear();
     o.buttons.clear();
     f.pixels.assign(f.pixels.size(), 0);
     o.money.acc_side = c.tab;
@@ -105,20 +160,23 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
     o.money.audit_open = c.audit;
     o.people.pay = c.pay ? std::optional(people::PayEditor{acc, 0, false}) : std::nullopt;
     o.money.acc_pay = c.from_acc;
+    o.money.payroll = official;
     money::AccountantPage::draw(o, f, art, s);
-    std::vector<std::string> want = {base::cat("staff_card ", acc, " 0")};
-    want.insert(want.end(), c.middle.begin(), c.middle.end());
-    for (const char* t : {"officer_draw", "clip_draw"}) want.push_back(t);
-    EXPECT_EQ(calls, want);
+    // The staff card first, then the right half, the panel, the clipboard.
+    EXPECT_TRUE(card_shows(0));
+    EXPECT_EQ(painted(), (std::vector<std::string>{c.side, "clip_button", "clip_draw"}));
+    EXPECT_LT(place(SACK), place(CLIP_OPEN));
+    EXPECT_TRUE(officer_shown());
     EXPECT_FALSE(shows(p.no_accountant));
     EXPECT_EQ(shows(p.audit_front), c.audit);
+    // The audit window shows the target's face.
+    EXPECT_EQ(face_fx::at(f, numbered.colours, p.audit_portrait.r800.x, p.audit_portrait.r800.y, TARGET), c.audit);
     if (!c.audit) {
       EXPECT_TRUE(shows(p.tax_front));
     }
     EXPECT_EQ(pushed(Btn::of(Btn::Kind::PayStep, 1)), c.pay && c.from_acc);
   }
   // The audit card being set up shows on the page.
-  calls.clear();
   o.buttons.clear();
   o.money.audit_card.emplace().accountant = acc;
   money::AccountantPage::draw(o, f, art, s);
@@ -128,6 +186,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
 struct MapWorld : compose_fx::Fixture {
   org_art::OrgArt blank_art;
   MapWorld() {
+    o.calls = PageCalls::standard();
     s.world.game.city.width = 20;
     s.world.game.city.height = 30;
   }
@@ -150,8 +209,9 @@ TEST(MapsView, PlanViewIsCentredOrClampedPerAxis) {
 TEST_F(Maps, LargeRooftopPushesNothingOfItsOwn) {
   o.pages.roof_large = true;
   maps::MapsPage::draw(o, f, art, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{"roof_page 1"}));
-  EXPECT_TRUE(o.buttons.empty());
+  EXPECT_EQ(painted(), std::vector<std::string>{"roof_page"});
+  EXPECT_EQ(o.lt_map.mode, 1);  // the enlarged rooftop
+  for (const Hit& h : o.buttons) EXPECT_EQ(h.btn.kind, Btn::Kind::LtMap) << debug_form(h.btn);
   EXPECT_FALSE(o.maps_drawn);
   // The card beside it: the audit card of a map opened from the accountant.
   install();
@@ -170,7 +230,7 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
   ASSERT_TRUE(o.pages.map_view);
   EXPECT_EQ((std::array{o.pages.map_view->x, o.pages.map_view->y}), (std::array{66, 51}));
   EXPECT_TRUE(o.maps_drawn);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(o.roof_drawn);
   // The plan, three tools, nine overlays (no lieutenants: no list button), close.
   std::vector<std::string> want = {"Pg(MapClick)", "Pg(MapTool(0))", "Pg(MapTool(1))", "Pg(MapTool(2))"};
   for (int k = 0; k < 10; ++k)
@@ -253,7 +313,8 @@ TEST_F(Maps, The640LayoutDrawsTheSmallViewWithoutPickMarkers) {
   o.lt_map.label_ask = maps::LabelAsk{true, 10, 10, 0};
   EXPECT_EQ(frame(), plain);
   EXPECT_FALSE(o.lt_map.label_ask);  // the label is taken up in this layout too
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(painted().empty());
+  EXPECT_FALSE(o.roof_drawn);
 }
 
 }  // namespace

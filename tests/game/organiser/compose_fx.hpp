@@ -190,6 +190,26 @@ struct Fixture {
     for (const auto& h : o.buttons) out.push_back(game::organiser::debug_form(h.btn));
     return out;
   }
+
+  // ---- for tests that run the real painters ----
+  // The painters whose first button the frame's buttons show, in the order
+  // they registered it: "roof_page" (the rooftop's area), "acc_map" (the
+  // accountant map's view), "clip_button" (the clipboard's open button),
+  // "clip_draw" (the open clipboard's board).
+  std::vector<std::string> painted() const {
+    using game::organiser::clipboard::ClipBtn;
+    const std::vector<std::pair<Btn, const char*>> marks = {
+        {Btn::sub(Btn::Kind::LtMap, game::organiser::ltmap::MapBtn::Client), "roof_page"},
+        {Btn::sub(Btn::Kind::Acc, game::organiser::accountant::AccBtn::MapClick), "acc_map"},
+        {Btn::sub(Btn::Kind::Clip, ClipBtn::Open), "clip_button"},
+        {Btn::sub(Btn::Kind::Clip, ClipBtn::Bg), "clip_draw"},
+    };
+    std::vector<std::string> out;
+    for (const auto& h : o.buttons)
+      for (const auto& [b, name] : marks)
+        if (h.btn == b) out.push_back(name);
+    return out;
+  }
 };
 
 }  // namespace compose_fx

@@ -154,8 +154,6 @@ struct Compositor : ::testing::Test {
 TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
   ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
   RecHold<org_rec::Common> common(org_rec::holders().COMMON, std::nullopt);
-  // The lawyer page stands for a composition that stops part way.
-  o.calls.lawyer = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"lawyer"}; };
   struct Case {
     std::int32_t w, h;
     Page page;
@@ -170,7 +168,8 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
       // The newspaper draws itself; the gangs row shows its taller clip.
       {800, 600, Page::News, "", {0, 0}, std::nullopt},
       {800, 600, Page::Gangs, "gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
-      {800, 600, Page::Lawyer, "lawyer", {0, 0}, std::array{0, 48, 800, 577}},
+      // The lawyer page composes to its end and the frame clip is put back.
+      {800, 600, Page::Lawyer, "", {0, 0}, std::nullopt},
       {1024, 768, Page::Options, "", {112, 84}, std::array{112, 132, 912, 661}},
   };
   for (const Case& c : cases) {

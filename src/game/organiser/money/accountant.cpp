@@ -20,6 +20,7 @@
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/officials.hpp"
@@ -219,7 +220,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     const std::vector<gfx::Rect> b = org_rec::draw_group(f, oa, r.audit, state, ox, oy);
     if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));
   }
-  o.calls.clip_button(o, f);
+  orders::clip_button(o, f);
   if (const org_rec::ResTop* top = o.installed.records().res_top()) {
     const std::array<std::uint8_t, 3> states = {2, static_cast<std::uint8_t>(free ? 0 : 2), 2};
     const std::vector<gfx::Rect> g = org_rec::draw_group(f, oa, top->modes, states, ox, oy);

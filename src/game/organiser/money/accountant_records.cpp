@@ -12,6 +12,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/record_reader.hpp"
 #include "game/organiser/orders/clipboard_rows.hpp"
@@ -317,7 +318,7 @@ void audit_window(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
                                                f2};
   for (std::size_t i = 0; i < 3; ++i) text(f, art, ink, p.audit_money[i], 0, ox, oy, money(figures[i]));
   const auto at = p.audit_portrait.at(f, ox, oy);
-  o.calls.portrait(o, f, w, t.target, at[0], at[1]);
+  organiser::portrait(o, f, w, t.target, at[0], at[1]);
   org_rec::draw_spr(f, oa, p.audit_front, 0, ox, oy);
   const std::uint8_t row = hostile_mode(s.world, t.target, compose::player_slot(s.world)) ? 2 : 0;
   if (const auto names = shell::names::first_last(w, t.target)) {

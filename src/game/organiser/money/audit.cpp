@@ -12,6 +12,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/input.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
@@ -294,7 +295,7 @@ void officer_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, *oa, p->off_back, 0, ox, oy);
   const auto [px, py] = p->off_portrait.at(f, ox, oy);
-  o.calls.portrait(o, f, w, id, px, py);
+  organiser::portrait(o, f, w, id, px, py);
   org_rec::draw_spr(f, *oa, p->off_front, 0, ox, oy);
   const std::uint8_t row = hostile_mode(w, id, compose::player_slot(w)) ? 1 : 0;
   std::string first, last;

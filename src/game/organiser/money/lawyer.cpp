@@ -13,13 +13,18 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_panels.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
+#include "game/organiser/money/staff_card.hpp"
 #include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/law/court_week/linked.hpp"
@@ -111,7 +116,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   // The lawyer's card, or the empty one.
   if (listed && o.installed.records().lawyer_card()) {
     o.people.chosen = first;
-    o.calls.staff_card(o, f, art, s, first, 2);
+    staff_card(o, f, art, w, first, 2);
     if (o.asked_act.kind >= 0 && m.staff_tab != 1 && m.staff_tab != 5)
       f.text(art, ox + 64, oy + 256, "Click again to confirm.");
   } else if (acc) {
@@ -137,7 +142,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
       if (st[i] != 2) push(o, r[i], law(LawBtn::Cat, static_cast<std::int64_t>(i)));
     Organiser::tip_group(f, ox, oy, layout, p.cats, p.tips[6], r, r.size());
   }
-  o.calls.clip_button(o, f);
+  orders::clip_button(o, f);
 
   // The vehicles button of the resources records.
   if (const org_rec::ResTop* top = o.installed.records().res_top()) {
@@ -171,14 +176,14 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   // The right half.
   switch (m.law_side) {
     case 4:
-      o.calls.roof_page(o, f, art, s, 0);
+      maps::roof_page(o, f, art, s, 0);
       crime_keys(o, f, oa, p, s);
       break;
     case 8:
       list_panel(o, f, art, oa, p, s);
       break;
     default:
-      o.calls.acc_map(o, f, art, s);
+      acc_map(o, f, art, s);
       crime_keys(o, f, oa, p, s);
       break;
   }
@@ -187,8 +192,8 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   if (m.crimes_view) crimes_list(o, f, art, oa, p, s);
   if (m.legal_view) legal_panel(o, f, art, oa, p, s);
   if (election_open(o)) late_candidates(o, f, art, oa, p, s);
-  o.calls.officer_draw(o, f, art, s);
-  o.calls.clip_draw(o, f, art);
+  officer_draw(o, f, art, s);
+  orders::clip_draw(o, f, art);
   law_card_draw(o, f, art, s, false);
   if (m.law_pay && o.people.pay) wage_editor(o, f, oa, p, w);
 }

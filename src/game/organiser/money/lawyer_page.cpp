@@ -164,6 +164,6 @@ constexpr std::array<ButtonRow, 1> BUTTONS = {{{K::Law, on_law}}};
 
 std::span<const ButtonRow> LawyerPage::buttons() { return BUTTONS; }
 
-void LawyerPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { o.calls.lawyer(o, f, art, s); }
+void LawyerPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { lawyer_page(o, f, art, s); }
 
 }  // namespace game::organiser::money

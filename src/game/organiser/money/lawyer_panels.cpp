@@ -13,6 +13,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
 #include "game/organiser/organiser.hpp"
@@ -43,7 +44,7 @@ void wanted_box(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
   const auto [ox, oy] = o.origin;
   org_rec::draw_spr(f, oa, box.frame, 0, ox, oy);
   const auto at = box.face.at(f, ox, oy);
-  o.calls.portrait(o, f, w, id, at[0], at[1]);
+  organiser::portrait(o, f, w, id, at[0], at[1]);
   const std::uint8_t ink = gang_ink(w, id, o.scaled);
   std::array<std::string, 3> names;
   if (const auto p = shell::names::parts(w, id)) {

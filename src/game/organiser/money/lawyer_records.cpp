@@ -10,6 +10,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/map_drags.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/legal.hpp"
@@ -283,7 +284,7 @@ void cand_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   const CandBox& box = p.cands[c.number - 1];
   const auto [ox, oy] = o.origin;
   const auto at = box.face.at(f, ox, oy);
-  o.calls.portrait(o, f, w, *c.object, at[0], at[1]);
+  organiser::portrait(o, f, w, *c.object, at[0], at[1]);
   for (const SprPair& d : box.deco) org_rec::draw_spr(f, oa, d, 0, ox, oy);
   draw_percent(f, oa, p.digits, box.share_pos, box.share_size, ox, oy, c.share);
   const Label label = cand_name(w, *c.object, o.scaled);

@@ -13,6 +13,7 @@
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "game/organiser/face_fx.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::organiser::money {
@@ -258,13 +259,14 @@ TEST_F(AccWindows, PayEditorTakesPanelClicksAndSteps) {
 }
 
 TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
-  std::vector<std::string> calls;
-  o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
-                         std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
+  // The target's face, in a colour of its own, in the organiser art's colours.
+  constexpr std::uint8_t FACE = 201;
+  o.installed.org_art = [this](const Organiser&) { return &oa; };
   const ObjId a = plan_fx::member(s.world, Class::Accountant, gang, "t1a", 1, 1);
   audit_window(o, f, art, oa, p, s);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(o.portraits.faces.empty());
   const ObjId t = plan_fx::member(s.world, Class::Gangster, gang, "t1c", 7, 9);
+  face_fx::plant(o, t, FACE);
   auto& rec = *s.world.obj_mut(t).data.part<person::Type1C>();
   rec.takings_total = 500;
   rec.skimmed = 200;
@@ -275,8 +277,8 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   act.hostility[0] = 100;
   act.fear[0] = 35;
   audit_window(o, f, art, oa, p, s);
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", t, " ", p.audit_portrait.r800.x + 10, ",",
-                                                       p.audit_portrait.r800.y + 20)}));
+  EXPECT_TRUE(face_fx::at(f, oa.colours, p.audit_portrait.r800.x + 10, p.audit_portrait.r800.y + 20, FACE));
+  EXPECT_EQ(face_fx::count(f, oa.colours, FACE), 4u);
   // The building line names the building at the target's tile.
   const std::string building = building_name(s.world, 7, 9);
   EXPECT_FALSE(building.empty());
@@ -293,10 +295,10 @@ TEST_F(AccWindows, AuditWindowOnlyOverALiveTarget) {
   EXPECT_EQ(ink_at(p.audit_texts[3]), row_ink(p.audit_texts[3], 2));  // the wage in the hostile row
   EXPECT_TRUE(o.buttons.empty());
   // A removed target shows nothing.
-  calls.clear();
+  f.pixels.assign(f.pixels.size(), 0);
   s.world.dead.insert(t);
   audit_window(o, f, art, oa, p, s);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(face_fx::count(f, oa.colours, FACE), 0u);
 }
 
 }  // namespace

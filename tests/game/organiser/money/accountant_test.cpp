@@ -241,7 +241,9 @@ struct AccPanel : Finance {
   org_art::OrgArt oa;
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   PanelRecs r;
-  std::vector<std::string> calls;
+  // No installation in force, whatever a test before left: the clipboard's
+  // open button needs one.
+  std::optional<org_art::ScopedInstall> scope{std::in_place, std::nullopt};
   org_rec::Holders recs{[] {
     static const org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
     return bytes;
@@ -255,7 +257,6 @@ struct AccPanel : Finance {
     r.audit = *org_rec::Group::load(exe.bytes, 0x7AEF28, 0);
     o.orders.clip.raw_cache = std::make_shared<orders::Raw>(orders::RAW_LISTS);  // the visit's lists: no one
     targets_held(false);
-    o.calls.clip_button = [this](Organiser&, gfx::Frame&) { calls.push_back("clip_button"); };
     o.installed.records = [this]() -> org_rec::Holders& { return recs; };
   }
   // Target lists holding a person to audit at (1, 1), or none.
@@ -267,7 +268,6 @@ struct AccPanel : Finance {
   }
   std::vector<Btn> draw() {
     o.buttons.clear();
-    calls.clear();
     panel(o, f, oa, r, &p, s);
     std::vector<Btn> out;
     for (const Hit& h : o.buttons) out.push_back(h.btn);
@@ -284,9 +284,17 @@ const Btn VEHICLES = Btn::sub(Btn::Kind::Acc, accountant::AccBtn::Vehicles);
 TEST_F(AccPanel, WithoutAnAccountantOnlyTheFirstTabAndTheReportsButton) {
   o.money.acc_refused = true;
   EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), REPORTS}));
-  EXPECT_EQ(calls, std::vector<std::string>{"clip_button"});
   o.money.orders_view = true;
   EXPECT_EQ(draw(), std::vector<Btn>{REPORTS});
+  // With the clipboard's records in force its open button comes between
+  // the tabs and the reports button.
+  const test_support::OrgInstall inst;
+  scope.reset();
+  scope.emplace(inst.game);
+  o.installed.org_art = [this](const Organiser&) { return &oa; };
+  o.money.orders_view = false;
+  EXPECT_EQ(draw(), (std::vector<Btn>{tab(0), Btn::sub(Btn::Kind::Clip, clipboard::ClipBtn::Open), REPORTS}));
+  scope.reset();
 }
 
 TEST_F(AccPanel, TabsFollowTheListsTheLawyerAndTheAuditTarget) {

@@ -18,6 +18,7 @@
 #include "game/organiser/money/law_card.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
+#include "game/organiser/face_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -225,20 +226,21 @@ struct Official : ::testing::Test {
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
   ObjId gang = plan_fx::add_gang(s.world, 0);
   ObjId off = s.world.add_object(Class::Civilian, world_fx::blank(Class::Civilian));
-  std::vector<std::string> calls;
+  // The official's face, in a colour of its own.
+  static constexpr std::uint8_t FACE = 201;
 
   Official() {
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
-    o.calls.portrait = [this](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
-                              std::int32_t y) { calls.push_back(base::cat("portrait ", id, " ", x, ",", y)); };
+    o.installed.org_art = [this](const Organiser&) { return &oa; };
+    face_fx::plant(o, off, FACE);
   }
   void draw() {
     o.buttons.clear();
-    calls.clear();
     f.pixels.assign(f.pixels.size(), 0);
     officer_card(o, f, art, oa, p, s);
   }
+  std::size_t face_pixels() const { return face_fx::count(f, oa.colours, FACE); }
   bool fire() const {
     for (const Hit& h : o.buttons)
       if (h.btn == Btn::sub(Btn::Kind::Acc, AccBtn::Fire)) return true;
@@ -248,13 +250,13 @@ struct Official : ::testing::Test {
 
 TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
   draw();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(face_pixels(), 0u);
   EXPECT_TRUE(o.buttons.empty());
   o.money.payroll = off;
   o.origin = {16, 44};
   draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("portrait ", off, " ", 16 + p.off_portrait.r800.x, ",",
-                                                       44 + p.off_portrait.r800.y)}));
+  EXPECT_TRUE(face_fx::at(f, oa.colours, 16 + p.off_portrait.r800.x, 44 + p.off_portrait.r800.y, FACE));
+  EXPECT_EQ(face_pixels(), 4u);
   EXPECT_FALSE(fire());
   // The two amounts are drawn in their records' first colour row.
   const auto& pay = p.off_texts[2].r800;
@@ -264,7 +266,7 @@ TEST_F(Official, ShownForALiveOfficialWithTheFireButtonOnlyWithALawyer) {
   EXPECT_TRUE(fire());
   s.world.dead.insert(off);
   draw();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(face_pixels(), 0u);
   EXPECT_FALSE(fire());
 }
 

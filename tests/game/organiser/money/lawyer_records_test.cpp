@@ -6,6 +6,7 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "formats/save/objects/person_staff.hpp"
+#include "game/organiser/face_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/organiser/reports/entries.hpp"
@@ -504,25 +505,33 @@ TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
   gfx::Frame f{800, 600};
   gfx::Art art;
   org_art::OrgArt oa;
-  std::vector<std::array<std::int32_t, 3>> faces;
-  o.calls.portrait = [&](Organiser&, gfx::Frame&, const sim::world::World&, std::uint32_t id, std::int32_t x,
-                         std::int32_t y) { faces.push_back({static_cast<std::int32_t>(id), x, y}); };
+  for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+  o.installed.org_art = [&](const Organiser&) { return &oa; };
+  constexpr std::uint8_t FACE = 201;  // the judge's face, in a colour of its own
+  auto faces = [&] { return face_fx::count(f, oa.colours, FACE); };
+  auto draw = [&](const auto& cand) {
+    f.pixels.assign(f.pixels.size(), 0);
+    cand_draw(o, f, art, oa, p, cand, s.world);
+  };
   o.origin = {10, 20};
   const ObjId judge = add(Class::Judge, "any");
-  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
+  face_fx::plant(o, judge, FACE);
+  draw(Candidate{2, judge, 40});
   const auto& face = p.cands[1].face;
-  ASSERT_EQ(faces.size(), 1u);
-  EXPECT_EQ(faces[0], (std::array<std::int32_t, 3>{static_cast<std::int32_t>(judge), 10 + face.r800.x, 20 + face.r800.y}));
+  EXPECT_EQ(faces(), 4u);
+  EXPECT_TRUE(face_fx::at(f, oa.colours, 10 + face.r800.x, 20 + face.r800.y, FACE));
   f.scaled640 = true;  // the twin's place, scaled, without the origin
-  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
-  ASSERT_EQ(faces.size(), 2u);
-  EXPECT_EQ(faces[1][1], (face.r640.x * 5 + 3) >> 2);
-  EXPECT_EQ(faces[1][2], (face.r640.y * 5 + 3) >> 2);
-  cand_draw(o, f, art, oa, p, {3, std::nullopt, 10}, s.world);  // no candidate in the slot
-  cand_draw(o, f, art, oa, p, {7, judge, 10}, s.world);          // no such box
+  draw(Candidate{2, judge, 40});
+  EXPECT_EQ(faces(), 4u);
+  EXPECT_TRUE(face_fx::at(f, oa.colours, static_cast<std::int32_t>(gfx::scale_down((face.r640.x * 5 + 3) >> 2)),
+                          static_cast<std::int32_t>(gfx::scale_down((face.r640.y * 5 + 3) >> 2)), FACE));
+  draw(Candidate{3, std::nullopt, 10});  // no candidate in the slot
+  EXPECT_EQ(faces(), 0u);
+  draw(Candidate{7, judge, 10});  // no such box
+  EXPECT_EQ(faces(), 0u);
   s.world.dead.insert(judge);
-  cand_draw(o, f, art, oa, p, {2, judge, 40}, s.world);
-  EXPECT_EQ(faces.size(), 2u);
+  draw(Candidate{2, judge, 40});
+  EXPECT_EQ(faces(), 0u);
 }
 
 TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {

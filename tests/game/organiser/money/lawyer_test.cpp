@@ -7,6 +7,7 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "formats/save/report.hpp"
 #include "game/organiser/compose_fx.hpp"
+#include "game/organiser/face_fx.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/job_card.hpp"
@@ -17,6 +18,7 @@
 #include "game/organiser/orders/targets.hpp"
 #include "game/session/hof_calls.hpp"
 #include "game/organiser/money/accountant_page.hpp"
+#include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
@@ -47,6 +49,9 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
   LawPage p = *LawPage::load(test_support::org_exe().bytes);
 
   LawyerPage() {
+    o.calls = PageCalls::standard();
+    // No pictures, but colours of their own: a planted face shows.
+    for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
     org_art = &blank;
     use_recs = true;
     o.page = Page::Lawyer;
@@ -55,13 +60,14 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
   }
   ObjId lawyer_obj() { return add(Class::Lawyer, gang, "t1b"); }
   void draw() {
-    calls.clear();
     o.buttons.clear();
+    o.people.act_rows.clear();
+    f.pixels.assign(f.pixels.size(), 0);
     records_page(o, f, art, blank, p, s);
   }
   void plain(bool no_art) {
-    calls.clear();
     o.buttons.clear();
+    o.people.act_rows.clear();
     plain_page(o, f, art, s, no_art);
   }
   bool pushed(const Btn& b) const {
@@ -73,7 +79,18 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
       if (h.btn.kind == k && (!sub || h.btn.a == static_cast<std::int64_t>(*sub))) out.push_back(sub ? h.btn.b : h.btn.a);
     return out;
   }
-  bool called(std::string_view name) const { return std::find(calls.begin(), calls.end(), name) != calls.end(); }
+  // Whether a staff card of `person` was drawn: its Sack button's row.
+  bool card_of(ObjId person) const {
+    return std::ranges::any_of(o.people.act_rows, [&](const people::State::ActRow& r) { return r.person == person; });
+  }
+  // The colour of the face planted for the i-th of several people.
+  static std::uint8_t face_of(std::size_t i) { return static_cast<std::uint8_t>(200 + i); }
+  // Whether the face planted in `index` shows at the layout point, plus the origin.
+  template <class Place>
+  bool face_at(const Place& place, std::uint8_t index) const {
+    const auto at = place.at(f, o.origin.first, o.origin.second);
+    return face_fx::at(f, blank.colours, at[0], at[1], index);
+  }
 };
 
 TEST_F(LawyerPage, ButtonsFollowTheLawyer) {
@@ -103,7 +120,7 @@ TEST_F(LawyerPage, ButtonsFollowTheLawyer) {
     EXPECT_EQ(pushed(law(LawBtn::Orders)), c.orders);
     EXPECT_EQ(pushed(law(LawBtn::Vehicles)), c.vehicles);
     EXPECT_EQ(pushed(law(LawBtn::Pay)), c.pay);
-    EXPECT_EQ(called(base::cat("staff_card ", l.value_or(0), " 2")), c.card);
+    EXPECT_EQ(card_of(l.value_or(0)), c.card);
     EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Tab), (std::vector<std::int64_t>{0, 2, 5}));
     EXPECT_TRUE(values(Btn::Kind::Law, LawBtn::Cat).empty());
   }
@@ -152,29 +169,42 @@ TEST_F(LawyerPage, CostPanelOnceTheBribeHasATarget) {
 
 TEST_F(LawyerPage, RightHalfBySide) {
   lawyer_obj();
+  s.world.game.city.width = 20;
+  s.world.game.city.height = 30;
+  // The accountant page's records for the officer's card, an official on
+  // the payroll and the clipboard open.
+  install();
+  const AccPage& acc = *page_recs();
+  constexpr std::uint8_t OFFICIAL = 250;  // his face's colour
+  const ObjId official = add(Class::Judge, gang, "any");
+  face_fx::plant(o, official, OFFICIAL);
+  o.orders.clip.is_open = true;
   struct Case {
     std::uint8_t side;
     std::uint8_t tab;
     bool panel;
-    std::vector<std::string> want;  // of the right half's calls, in order
+    std::vector<std::string> want;  // the painters, in order
   };
   const std::vector<Case> cases = {
-      {4, 2, false, {"roof_page 0", "officer_draw", "clip_draw"}},
-      {2, 2, false, {"acc_map", "officer_draw", "clip_draw"}},
-      {8, 0, false, {"officer_draw", "clip_draw"}},
-      {8, 0, true, {"officer_draw", "clip_draw"}},
-      {0, 2, false, {"officer_draw", "clip_draw"}},  // entered afresh: the map side
+      {4, 2, false, {"clip_button", "roof_page", "clip_draw"}},
+      {2, 2, false, {"clip_button", "acc_map", "clip_draw"}},
+      {8, 0, false, {"clip_button", "clip_draw"}},
+      {8, 0, true, {"clip_button", "clip_draw"}},
+      {0, 2, false, {"clip_button", "clip_draw"}},  // entered afresh: the map side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.side});
     o.money.law_side = c.side;
     o.money.staff_tab = c.tab;
     o.money.tab_panel = c.panel;
+    o.money.payroll = official;
     draw();
-    std::vector<std::string> got;
-    for (const std::string& k : calls)
-      if (k == "roof_page 0" || k == "acc_map" || k == "officer_draw" || k == "clip_draw") got.push_back(k);
-    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(painted(), c.want);
+    if (c.side == 4) {
+      EXPECT_EQ(o.lt_map.mode, 0);  // the rooftop in the page's half
+    }
+    // The official's card; entering the page afresh closes it.
+    EXPECT_EQ(face_at(acc.off_portrait, OFFICIAL), c.side != 0);
     EXPECT_EQ(o.money.law_side, c.side == 0 ? 8 : c.side);
     EXPECT_EQ(pushed(law(LawBtn::CloseTab)), c.panel);
   }
@@ -185,19 +215,14 @@ TEST_F(LawyerPage, MostWantedFillSixBoxesSkippingTheRemoved) {
   for (int i = 0; i < 7; ++i) ids.push_back(add(Class::Hood, gang, "hoods"));
   sim::week::most_wanted::set_most_wanted(s.world, ids);
   s.world.dead.insert(ids[2]);
+  for (std::size_t i = 0; i < ids.size(); ++i) face_fx::plant(o, ids[i], face_of(i));
   o.money.law_side = 8;
   o.money.staff_tab = 0;
   o.money.tab_panel = true;
   draw();
-  std::vector<std::string> faces;
-  for (const std::string& k : calls)
-    if (k.starts_with("portrait")) faces.push_back(k);
-  std::vector<std::string> want;
-  for (const std::size_t i : {0, 1, 3, 4, 5}) {
-    const auto at = p.wanted[i].face.at(f, 10, 20);
-    want.push_back(base::cat("portrait ", ids[i], " ", at[0], ",", at[1]));
-  }
-  EXPECT_EQ(faces, want);
+  // Each box its own man's face; the removed one and the seventh none.
+  for (const std::size_t i : {0, 1, 3, 4, 5}) EXPECT_TRUE(face_at(p.wanted[i].face, face_of(i))) << i;
+  for (const std::size_t i : {2, 6}) EXPECT_EQ(face_fx::count(f, blank.colours, face_of(i)), 0u) << i;
 }
 
 TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
@@ -210,21 +235,24 @@ TEST_F(LawyerPage, RaceShowsLaterCandidatesInThePanelAndTheFirstTwoLate) {
   race.week = 2;
   race.count = 6;
   sim::law::election_week::store(s.world, race);
+  for (std::size_t i = 0; i < judges.size(); ++i) face_fx::plant(o, judges[i], face_of(i));
+  const auto shown = [&](std::size_t i) { return face_fx::count(f, blank.colours, face_of(i)) != 0; };
   o.money.law_side = 8;
   o.money.staff_tab = 3;
   o.money.tab_panel = true;
   draw();
-  std::vector<std::string> order;
-  for (const std::string& k : calls)
-    if (k.starts_with("portrait")) order.push_back(k.substr(9, k.find(' ', 9) - 9));
-  std::vector<std::string> want;
-  for (const std::size_t i : {2, 3, 4, 5, 0, 1}) want.push_back(base::cat(judges[i]));
-  EXPECT_EQ(order, want);
+  // Every candidate in the box of his slot: the later four in the panel,
+  // the first two in the late boxes.
+  for (std::size_t i = 0; i < judges.size(); ++i) EXPECT_TRUE(face_at(p.cands[i].face, face_of(i))) << i;
   // Two candidates: only the late pair.
   race.count = 2;
   sim::law::election_week::store(s.world, race);
   draw();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& k) { return k.starts_with("portrait"); }), 2);
+  for (std::size_t i = 0; i < judges.size(); ++i) EXPECT_EQ(shown(i), i < 2) << i;
+  // The late pair needs the race's panel open.
+  o.money.tab_panel = false;
+  draw();
+  EXPECT_FALSE(shown(0) || shown(1));
 }
 
 TEST_F(LawyerPage, CrimesListShowsItsEntryAndMarksIt) {
@@ -355,15 +383,28 @@ TEST_F(LawyerPage, PlainLayoutPagesTheBribes) {
     EXPECT_EQ(values(Btn::Kind::Scroll), c.scroll_btns);
     EXPECT_EQ(o.people.chosen, l);
   }
-  // The details card without art; the staff card and wage steps with it.
-  EXPECT_TRUE(called("details 16,44"));
-  EXPECT_TRUE(values(Btn::Kind::Act).empty());
-  plain(false);
-  EXPECT_TRUE(called(base::cat("staff_card ", l, " 2")));
-  std::vector<std::int64_t> steps;
+  // The details card without art, its buttons from the page's top left;
+  // the staff card and the page's wage steps with it.
+  const auto steps = [&] {
+    std::vector<std::array<std::int64_t, 2>> out;  // value, y
+    for (const Hit& h : o.buttons)
+      if (h.btn.kind == Btn::Kind::Act && h.btn.a == static_cast<std::int64_t>(Act::Kind::Pay))
+        out.push_back({h.btn.b, h.y});
+    return out;
+  };
+  ASSERT_FALSE(o.buttons.empty());
+  const Hit* first = nullptr;
   for (const Hit& h : o.buttons)
-    if (h.btn.kind == Btn::Kind::Act) steps.push_back(h.btn.b);
-  EXPECT_EQ(steps, (std::vector<std::int64_t>{-10, -1, 1, 10}));
+    if (h.btn.kind == Btn::Kind::Act && !first) first = &h;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->btn, Btn::act({Act::Kind::Pay, -10}));
+  EXPECT_EQ(first->x, 16);
+  EXPECT_GT(first->y, 44);
+  EXPECT_FALSE(card_of(l));
+  plain(false);
+  EXPECT_TRUE(card_of(l));
+  const std::int64_t row = o.origin.second + 230;
+  EXPECT_EQ(steps(), (std::vector<std::array<std::int64_t, 2>>{{-10, row}, {-1, row}, {1, row}, {10, row}}));
 }
 
 struct LawJobs : LawyerPage {
