@@ -1,7 +1,5 @@
 #include "sim/people/birds.hpp"
 
-#include "sim/vehicles/frames.hpp"
-
 namespace sim::people::birds {
 
 namespace ch = formats::save::objects::chunks;
@@ -32,22 +30,6 @@ void put(const Bird& b, formats::save::objects::Entity& e) {
   e.heading = b.heading;
   e.frame = b.frame;
   e.back_heading = b.back;
-}
-
-// Moves by d fine units with the carry of map positions.
-void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
-  std::int32_t o = std::int32_t{off} + d;
-  if (o >= 0 && o <= 95) {
-    off = static_cast<std::uint8_t>(o);
-    return;
-  }
-  std::int32_t v = std::int32_t{tile} * 96 + o + 19200;
-  tile = static_cast<std::int16_t>(v / 96 - 200);
-  off = static_cast<std::uint8_t>(v % 96);
-}
-
-void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, core::rng::GameRng& rng) {
-  sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
 }
 
 // Heading and back heading by flight direction.
@@ -104,22 +86,7 @@ void write(const Flock& f, Record& r) {
 }
 
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {
-  wobble(f.leader, speed, frames, rng);
-  const std::int32_t step = 4 * std::int32_t{speed};
-  const std::int16_t ox = f.leader.x, oy = f.leader.y;
-  move(f.leader.x, f.leader.sx, step * f.dx);
-  move(f.leader.y, f.leader.sy, step * f.dy);
-  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
-  for (auto* b : {&f.follower_1, &f.follower_2}) {
-    if (!*b) continue;
-    Bird& w = **b;
-    wobble(w, speed, frames, rng);
-    const std::int16_t bx = w.x, by = w.y;
-    move(w.x, w.sx, step * f.dx);
-    move(w.y, w.sy, step * f.dy);
-    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
-  }
-  return !on;
+  return fly(f, speed, frames, on_map, rng);
 }
 
 bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {

@@ -15,6 +15,7 @@
 
 #include "formats/save/objects/chunks_elements.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/vehicles/frames.hpp"
 
 namespace sim::people::birds {
 
@@ -56,6 +57,45 @@ Flock read(const Record& r);
 // Writes the flock back: positions, headings, frames, altitudes and climbs
 // (and the leader's direction); never sprites or animations.
 void write(const Flock& f, Record& r);
+
+namespace detail {
+// Moves by d fine units with the carry of map positions.
+inline void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
+  const std::int32_t o = std::int32_t{off} + d;
+  if (o >= 0 && o <= 95) {
+    off = static_cast<std::uint8_t>(o);
+    return;
+  }
+  const std::int32_t v = std::int32_t{tile} * 96 + o + 19200;
+  tile = static_cast<std::int16_t>(v / 96 - 200);
+  off = static_cast<std::uint8_t>(v % 96);
+}
+}  // namespace detail
+
+// One step with any frame and map lookups (callables of FrameLookup's and
+// OnMap's forms); true when the flock has left the map.
+template <class Frames, class Inside>
+bool fly(Flock& f, std::uint8_t speed, const Frames& frames, const Inside& on_map, core::rng::GameRng& rng) {
+  auto wobble = [&](Bird& b) {
+    sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+  };
+  wobble(f.leader);
+  const std::int32_t step = 4 * std::int32_t{speed};
+  const std::int16_t ox = f.leader.x, oy = f.leader.y;
+  detail::move(f.leader.x, f.leader.sx, step * f.dx);
+  detail::move(f.leader.y, f.leader.sy, step * f.dy);
+  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
+  for (auto* b : {&f.follower_1, &f.follower_2}) {
+    if (!*b) continue;
+    Bird& w = **b;
+    wobble(w);
+    const std::int16_t bx = w.x, by = w.y;
+    detail::move(w.x, w.sx, step * f.dx);
+    detail::move(w.y, w.sy, step * f.dy);
+    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
+  }
+  return !on;
+}
 
 // One step; true when the flock has left the map.
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng);

@@ -292,12 +292,11 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   const auto [n1, n2] = people::birds::follower_numbers(*rec);
   const people::birds::Flock before = flock;
   const auto& map = tick.map;
-  people::birds::FrameLookup frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
-    return tick.vehicle_anims.frames(t, a, d);
-  };
-  people::birds::OnMap on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
+  const auto& anims = tick.vehicle_anims;
+  auto frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) { return anims.frames(t, a, d); };
+  auto on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
   probe(cp::BIRDS, w);
-  const bool gone = people::birds::bird_fly(flock, world_speed(w), frames, on_map, w.rng);
+  const bool gone = people::birds::fly(flock, world_speed(w), frames, on_map, w.rng);
   people::birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
   if (flock.leader.x != before.leader.x || flock.leader.y != before.leader.y) {
     w.walk_onto_tile(id);
@@ -319,8 +318,8 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   for (std::size_t k = 0; k < 2; ++k) {
     const auto& now = *followers[k].second;
     if (!now) continue;
-    w.tile_people.bird_leave(id, numbers[k]);
-    if (map.on_map(now->x, now->y)) w.tile_people.bird_join(id, numbers[k], now->x, now->y);
+    if (map.on_map(now->x, now->y)) w.tile_people.bird_move(id, numbers[k], now->x, now->y);
+    else w.tile_people.bird_leave(id, numbers[k]);
   }
 }
 
