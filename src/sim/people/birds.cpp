@@ -6,32 +6,6 @@ namespace ch = formats::save::objects::chunks;
 
 namespace {
 
-Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {
-  Bird b;
-  b.altitude = altitude;
-  b.climb = climb;
-  b.x = e.pos.x;
-  b.y = e.pos.y;
-  b.sx = e.pos.f_4;
-  b.sy = e.pos.f_5;
-  b.sprite = e.sprite;
-  b.heading = e.heading;
-  b.frame = e.frame;
-  b.back = e.back_heading;
-  b.anim = e.action;
-  return b;
-}
-
-void put(const Bird& b, formats::save::objects::Entity& e) {
-  e.pos.x = b.x;
-  e.pos.y = b.y;
-  e.pos.f_4 = b.sx;
-  e.pos.f_5 = b.sy;
-  e.heading = b.heading;
-  e.frame = b.frame;
-  e.back_heading = b.back;
-}
-
 // Heading and back heading by flight direction.
 std::pair<std::uint8_t, std::uint8_t> headings(std::int32_t dx, std::int32_t dy) {
   if (dx < 0) return dy < 0 ? std::pair<std::uint8_t, std::uint8_t>{2, 6} : std::pair<std::uint8_t, std::uint8_t>{0, 4};
@@ -50,39 +24,6 @@ std::vector<const ch::Marker*> markers(const Record& r) {
 std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r) {
   auto a = static_cast<std::uint8_t>(r.a.v.size());
   return {a, static_cast<std::uint8_t>(a + r.b.v.size())};
-}
-
-Flock read(const Record& r) {
-  Flock f;
-  f.leader = bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
-  f.dx = static_cast<std::int32_t>(r.f_24);
-  f.dy = static_cast<std::int32_t>(r.f_28);
-  if (!r.b.v.empty()) {
-    const auto& m = r.b.v.front();
-    f.follower_1 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
-  }
-  if (!r.c.v.empty()) {
-    const auto& m = r.c.v.front();
-    f.follower_2 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
-  }
-  return f;
-}
-
-void write(const Flock& f, Record& r) {
-  put(f.leader, r.base);
-  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
-  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
-  r.f_24 = static_cast<std::uint32_t>(f.dx);
-  r.f_28 = static_cast<std::uint32_t>(f.dy);
-  auto follower = [](const std::optional<Bird>& b, ch::MarkerChain& chain) {
-    if (!b || chain.v.empty()) return;
-    auto& m = chain.v.front();
-    put(*b, m.base);
-    m.f_1c = static_cast<std::uint32_t>(b->altitude);
-    m.f_20 = static_cast<std::uint32_t>(b->climb);
-  };
-  follower(f.follower_1, r.b);
-  follower(f.follower_2, r.c);
 }
 
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {

@@ -53,10 +53,68 @@ std::vector<const formats::save::objects::chunks::Marker*> markers(const Record&
 // The bird numbers of the two followers.
 std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r);
 
-Flock read(const Record& r);
+namespace detail {
+inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {
+  Bird b;
+  b.altitude = altitude;
+  b.climb = climb;
+  b.x = e.pos.x;
+  b.y = e.pos.y;
+  b.sx = e.pos.f_4;
+  b.sy = e.pos.f_5;
+  b.sprite = e.sprite;
+  b.heading = e.heading;
+  b.frame = e.frame;
+  b.back = e.back_heading;
+  b.anim = e.action;
+  return b;
+}
+
+inline void put(const Bird& b, formats::save::objects::Entity& e) {
+  e.pos.x = b.x;
+  e.pos.y = b.y;
+  e.pos.f_4 = b.sx;
+  e.pos.f_5 = b.sy;
+  e.heading = b.heading;
+  e.frame = b.frame;
+  e.back_heading = b.back;
+}
+}  // namespace detail
+
+inline Flock read(const Record& r) {
+  Flock f;
+  f.leader = detail::bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
+  f.dx = static_cast<std::int32_t>(r.f_24);
+  f.dy = static_cast<std::int32_t>(r.f_28);
+  if (!r.b.v.empty()) {
+    const auto& m = r.b.v.front();
+    f.follower_1 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  if (!r.c.v.empty()) {
+    const auto& m = r.c.v.front();
+    f.follower_2 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  return f;
+}
+
 // Writes the flock back: positions, headings, frames, altitudes and climbs
 // (and the leader's direction); never sprites or animations.
-void write(const Flock& f, Record& r);
+inline void write(const Flock& f, Record& r) {
+  detail::put(f.leader, r.base);
+  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
+  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
+  r.f_24 = static_cast<std::uint32_t>(f.dx);
+  r.f_28 = static_cast<std::uint32_t>(f.dy);
+  auto follower = [](const std::optional<Bird>& b, formats::save::objects::chunks::MarkerChain& chain) {
+    if (!b || chain.v.empty()) return;
+    auto& m = chain.v.front();
+    detail::put(*b, m.base);
+    m.f_1c = static_cast<std::uint32_t>(b->altitude);
+    m.f_20 = static_cast<std::uint32_t>(b->climb);
+  };
+  follower(f.follower_1, r.b);
+  follower(f.follower_2, r.c);
+}
 
 namespace detail {
 // Moves by d fine units with the carry of map positions.

@@ -7,6 +7,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/tile_sync.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -182,9 +183,7 @@ void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
 
 namespace {
 
-// Whether the object's listing stands as its last sync left it, so that a
-// sync has only to clear its mark.
-inline bool sync_settled(const World& w, const tile_people::TilePeople& tp, ObjId id) {
+inline bool listing_settled(const World& w, const tile_people::TilePeople& tp, ObjId id) {
   const auto& sd = tp.sync;
   const std::uint64_t stored = sd.key(id);
   return stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && key_of(w.obj(id).data) == stored &&
@@ -193,10 +192,12 @@ inline bool sync_settled(const World& w, const tile_people::TilePeople& tp, ObjI
 
 }  // namespace
 
+bool sync_settled(const World& w, ObjId id) { return listing_settled(w, w.tile_people, id); }
+
 void World::sync_tile(ObjId id) {
   auto& tp = tile_people;
   auto& sd = tp.sync;
-  if (sync_settled(*this, tp, id)) {
+  if (listing_settled(*this, tp, id)) {
     if (tile_people::synckey_verify()) {
       auto listed = tp.listed_at.at(id);
       auto wanted = wanted_tile(id);
@@ -257,7 +258,7 @@ void World::sync_all_tiles() {
         if (id >= n) continue;
         // The bit is cleared already; a settled object needs nothing more
         // (the key check's self-check runs in sync_tile).
-        if (!tile_people::synckey_verify() && sync_settled(*this, tp, id)) continue;
+        if (!tile_people::synckey_verify() && listing_settled(*this, tp, id)) continue;
         sync_tile(id);
       }
     }
