@@ -1,54 +1,10 @@
 #include "sim/people/birds.hpp"
 
-#include "sim/vehicles/frames.hpp"
-
 namespace sim::people::birds {
 
 namespace ch = formats::save::objects::chunks;
 
 namespace {
-
-Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {
-  Bird b;
-  b.altitude = altitude;
-  b.climb = climb;
-  b.x = e.pos.x;
-  b.y = e.pos.y;
-  b.sx = e.pos.f_4;
-  b.sy = e.pos.f_5;
-  b.sprite = e.sprite;
-  b.heading = e.heading;
-  b.frame = e.frame;
-  b.back = e.back_heading;
-  b.anim = e.action;
-  return b;
-}
-
-void put(const Bird& b, formats::save::objects::Entity& e) {
-  e.pos.x = b.x;
-  e.pos.y = b.y;
-  e.pos.f_4 = b.sx;
-  e.pos.f_5 = b.sy;
-  e.heading = b.heading;
-  e.frame = b.frame;
-  e.back_heading = b.back;
-}
-
-// Moves by d fine units with the carry of map positions.
-void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
-  std::int32_t o = std::int32_t{off} + d;
-  if (o >= 0 && o <= 95) {
-    off = static_cast<std::uint8_t>(o);
-    return;
-  }
-  std::int32_t v = std::int32_t{tile} * 96 + o + 19200;
-  tile = static_cast<std::int16_t>(v / 96 - 200);
-  off = static_cast<std::uint8_t>(v % 96);
-}
-
-void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, core::rng::GameRng& rng) {
-  sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
-}
 
 // Heading and back heading by flight direction.
 std::pair<std::uint8_t, std::uint8_t> headings(std::int32_t dx, std::int32_t dy) {
@@ -70,56 +26,8 @@ std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r) {
   return {a, static_cast<std::uint8_t>(a + r.b.v.size())};
 }
 
-Flock read(const Record& r) {
-  Flock f;
-  f.leader = bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
-  f.dx = static_cast<std::int32_t>(r.f_24);
-  f.dy = static_cast<std::int32_t>(r.f_28);
-  if (!r.b.v.empty()) {
-    const auto& m = r.b.v.front();
-    f.follower_1 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
-  }
-  if (!r.c.v.empty()) {
-    const auto& m = r.c.v.front();
-    f.follower_2 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
-  }
-  return f;
-}
-
-void write(const Flock& f, Record& r) {
-  put(f.leader, r.base);
-  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
-  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
-  r.f_24 = static_cast<std::uint32_t>(f.dx);
-  r.f_28 = static_cast<std::uint32_t>(f.dy);
-  auto follower = [](const std::optional<Bird>& b, ch::MarkerChain& chain) {
-    if (!b || chain.v.empty()) return;
-    auto& m = chain.v.front();
-    put(*b, m.base);
-    m.f_1c = static_cast<std::uint32_t>(b->altitude);
-    m.f_20 = static_cast<std::uint32_t>(b->climb);
-  };
-  follower(f.follower_1, r.b);
-  follower(f.follower_2, r.c);
-}
-
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {
-  wobble(f.leader, speed, frames, rng);
-  const std::int32_t step = 4 * std::int32_t{speed};
-  const std::int16_t ox = f.leader.x, oy = f.leader.y;
-  move(f.leader.x, f.leader.sx, step * f.dx);
-  move(f.leader.y, f.leader.sy, step * f.dy);
-  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
-  for (auto* b : {&f.follower_1, &f.follower_2}) {
-    if (!*b) continue;
-    Bird& w = **b;
-    wobble(w, speed, frames, rng);
-    const std::int16_t bx = w.x, by = w.y;
-    move(w.x, w.sx, step * f.dx);
-    move(w.y, w.sy, step * f.dy);
-    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
-  }
-  return !on;
+  return fly(f, speed, frames, on_map, rng);
 }
 
 bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {

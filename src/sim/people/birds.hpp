@@ -15,6 +15,7 @@
 
 #include "formats/save/objects/chunks_elements.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/vehicles/frames.hpp"
 
 namespace sim::people::birds {
 
@@ -52,10 +53,107 @@ std::vector<const formats::save::objects::chunks::Marker*> markers(const Record&
 // The bird numbers of the two followers.
 std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r);
 
-Flock read(const Record& r);
+namespace detail {
+inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {
+  Bird b;
+  b.altitude = altitude;
+  b.climb = climb;
+  b.x = e.pos.x;
+  b.y = e.pos.y;
+  b.sx = e.pos.f_4;
+  b.sy = e.pos.f_5;
+  b.sprite = e.sprite;
+  b.heading = e.heading;
+  b.frame = e.frame;
+  b.back = e.back_heading;
+  b.anim = e.action;
+  return b;
+}
+
+inline void put(const Bird& b, formats::save::objects::Entity& e) {
+  e.pos.x = b.x;
+  e.pos.y = b.y;
+  e.pos.f_4 = b.sx;
+  e.pos.f_5 = b.sy;
+  e.heading = b.heading;
+  e.frame = b.frame;
+  e.back_heading = b.back;
+}
+}  // namespace detail
+
+inline Flock read(const Record& r) {
+  Flock f;
+  f.leader = detail::bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
+  f.dx = static_cast<std::int32_t>(r.f_24);
+  f.dy = static_cast<std::int32_t>(r.f_28);
+  if (!r.b.v.empty()) {
+    const auto& m = r.b.v.front();
+    f.follower_1 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  if (!r.c.v.empty()) {
+    const auto& m = r.c.v.front();
+    f.follower_2 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  return f;
+}
+
 // Writes the flock back: positions, headings, frames, altitudes and climbs
 // (and the leader's direction); never sprites or animations.
-void write(const Flock& f, Record& r);
+inline void write(const Flock& f, Record& r) {
+  detail::put(f.leader, r.base);
+  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
+  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
+  r.f_24 = static_cast<std::uint32_t>(f.dx);
+  r.f_28 = static_cast<std::uint32_t>(f.dy);
+  auto follower = [](const std::optional<Bird>& b, formats::save::objects::chunks::MarkerChain& chain) {
+    if (!b || chain.v.empty()) return;
+    auto& m = chain.v.front();
+    detail::put(*b, m.base);
+    m.f_1c = static_cast<std::uint32_t>(b->altitude);
+    m.f_20 = static_cast<std::uint32_t>(b->climb);
+  };
+  follower(f.follower_1, r.b);
+  follower(f.follower_2, r.c);
+}
+
+namespace detail {
+// Moves by d fine units with the carry of map positions.
+inline void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
+  const std::int32_t o = std::int32_t{off} + d;
+  if (o >= 0 && o <= 95) {
+    off = static_cast<std::uint8_t>(o);
+    return;
+  }
+  const std::int32_t v = std::int32_t{tile} * 96 + o + 19200;
+  tile = static_cast<std::int16_t>(v / 96 - 200);
+  off = static_cast<std::uint8_t>(v % 96);
+}
+}  // namespace detail
+
+// One step with any frame and map lookups (callables of FrameLookup's and
+// OnMap's forms); true when the flock has left the map.
+template <class Frames, class Inside>
+bool fly(Flock& f, std::uint8_t speed, const Frames& frames, const Inside& on_map, core::rng::GameRng& rng) {
+  auto wobble = [&](Bird& b) {
+    sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+  };
+  wobble(f.leader);
+  const std::int32_t step = 4 * std::int32_t{speed};
+  const std::int16_t ox = f.leader.x, oy = f.leader.y;
+  detail::move(f.leader.x, f.leader.sx, step * f.dx);
+  detail::move(f.leader.y, f.leader.sy, step * f.dy);
+  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
+  for (auto* b : {&f.follower_1, &f.follower_2}) {
+    if (!*b) continue;
+    Bird& w = **b;
+    wobble(w);
+    const std::int16_t bx = w.x, by = w.y;
+    detail::move(w.x, w.sx, step * f.dx);
+    detail::move(w.y, w.sy, step * f.dy);
+    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
+  }
+  return !on;
+}
 
 // One step; true when the flock has left the map.
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng);

@@ -28,14 +28,4 @@ void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count
   flags = spark_flicker(flags, rng);
 }
 
-void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count,
-                 std::uint8_t speed, core::rng::GameRng& rng) {
-  const std::uint8_t n = count == 0 ? 1 : count;
-  frame = static_cast<std::uint8_t>(frame + speed);
-  if (n <= frame) frame = static_cast<std::uint8_t>(frame % n);
-  altitude += std::int32_t{speed} * climb;
-  if (rng.next() % 16 != 0) climb = static_cast<std::int32_t>(rng.next() % 3) - 1;
-  if (altitude > 10 || altitude < -10) climb = altitude < 11 ? 1 : -1;
-}
-
 }  // namespace sim::vehicles::frames

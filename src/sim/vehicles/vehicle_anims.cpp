@@ -27,12 +27,6 @@ VehicleAnims VehicleAnims::from_sprites(const formats::vehicles::VehicleSprites&
   return v;
 }
 
-std::uint8_t VehicleAnims::frames(std::uint16_t type, std::uint8_t anim, std::uint8_t dir) const {
-  if (counts.empty()) return 8;
-  if (type >= counts.size() || anim >= counts[type].size() || dir >= counts[type][anim].size()) return 1;
-  return std::max<std::uint8_t>(counts[type][anim][dir], 1);
-}
-
 std::uint8_t VehicleAnims::part_frames(std::int16_t type, std::uint8_t part, std::uint8_t dir) const {
   if (type >= 0 && static_cast<std::size_t>(type) < parts.size() && part < parts[type].size() &&
       dir < parts[type][part].size())

@@ -24,7 +24,12 @@ struct VehicleAnims : vehicles::vehicle::SpriteFrames {
   static VehicleAnims from_sprites(const formats::vehicles::VehicleSprites& sprites);
 
   // 8 for an empty table; 1 out of range; else the count, 0 read as 1.
-  std::uint8_t frames(std::uint16_t type, std::uint8_t anim, std::uint8_t dir) const;
+  std::uint8_t frames(std::uint16_t type, std::uint8_t anim, std::uint8_t dir) const {
+    if (counts.empty()) return 8;
+    if (type >= counts.size() || anim >= counts[type].size() || dir >= counts[type][anim].size()) return 1;
+    const std::uint8_t n = counts[type][anim][dir];
+    return n == 0 ? std::uint8_t{1} : n;
+  }
   // The train's lookups by direction: object types 6 (carriages) and 15
   // (the engine), animation 0.
   std::uint8_t carriage_frames(std::uint8_t dir) const { return frames(6, 0, dir); }

@@ -392,6 +392,18 @@ void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {
   spare_birds.keep(birds.extract(it));
 }
 
+void TilePeople::bird_move(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y) {
+  auto it = birds.find({owner, index});
+  if (it == birds.end()) {
+    bird_join(owner, index, x, y);
+    return;
+  }
+  const Tile t{x, y};
+  index_drop(bird_tiles, it->second.first, it->first);
+  it->second = {t, ++stamp};
+  index_add(bird_tiles, t, it->first, birds.size());
+}
+
 std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const {
   auto it = bird_tiles.find(Tile{x, y});
   return it == bird_tiles.end() ? std::vector<BirdKey>{} : it->second;

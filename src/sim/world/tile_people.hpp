@@ -249,6 +249,8 @@ struct TilePeople {
   // ---- birds ----
   void bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y);
   void bird_leave(std::uint32_t owner, std::uint8_t index);
+  // bird_leave, then bird_join on the tile, in one look-up.
+  void bird_move(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y);
   std::vector<BirdKey> birds_at(std::int16_t x, std::int16_t y) const;
 
   // ---- order stamps of other drawables ----

@@ -2,10 +2,12 @@
 // placing, unlinking, bodies, the per-tick sync and the rebuild.
 #include <algorithm>
 #include <bit>
+#include <variant>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/tile_sync.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -53,15 +55,26 @@ std::optional<Tile> World::wanted_tile(ObjId id) const {
   return tile_of(*e);
 }
 
-std::uint64_t World::sync_key(ObjId id) const {
-  const auto& o = obj(id);
-  std::uint64_t k = std::uint64_t{1} << 63;
-  if (const auto* a = o.data.actor()) k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
-  if (const auto* e = o.data.entity())
-    k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
-         (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
-  return k;
+namespace {
+
+// The sync key of a record: its actor and entity parts found in one visit.
+std::uint64_t key_of(const object::ObjData& d) {
+  return std::visit(
+      [](const auto& box) {
+        std::uint64_t k = std::uint64_t{1} << 63;
+        if (const auto* a = object::detail::part_of<const object::rec::Actor>(*box))
+          k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
+        if (const auto* e = object::detail::part_of<const object::rec::Entity>(*box))
+          k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
+               (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
+        return k;
+      },
+      d.variant());
 }
+
+}  // namespace
+
+std::uint64_t World::sync_key(ObjId id) const { return key_of(obj(id).data); }
 
 namespace {
 
@@ -131,8 +144,8 @@ void World::bird_moved(ObjId id, bool is_bird, std::uint8_t index, std::int16_t 
     sync_tile(id);
     return;
   }
-  tile_people.bird_leave(id, index);
-  if (on_map(new_x, new_y)) tile_people.bird_join(id, index, new_x, new_y);
+  if (on_map(new_x, new_y)) tile_people.bird_move(id, index, new_x, new_y);
+  else tile_people.bird_leave(id, index);
 }
 
 void World::bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t x, std::int16_t y) {
@@ -140,8 +153,8 @@ void World::bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t
     place_on_map(id);
     return;
   }
-  tile_people.bird_leave(id, index);
-  if (on_map(x, y)) tile_people.bird_join(id, index, x, y);
+  if (on_map(x, y)) tile_people.bird_move(id, index, x, y);
+  else tile_people.bird_leave(id, index);
 }
 
 void World::join_bird_followers(tile_people::TilePeople& people, ObjId id) const {
@@ -168,12 +181,23 @@ void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
 
 // ---- sync ----------------------------------------------------------------------
 
+namespace {
+
+inline bool listing_settled(const World& w, const tile_people::TilePeople& tp, ObjId id) {
+  const auto& sd = tp.sync;
+  const std::uint64_t stored = sd.key(id);
+  return stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && key_of(w.obj(id).data) == stored &&
+         !tp.off_pos.has(id) && (tp.until_moved.empty() || !tp.until_moved.contains(id));
+}
+
+}  // namespace
+
+bool sync_settled(const World& w, ObjId id) { return listing_settled(w, w.tile_people, id); }
+
 void World::sync_tile(ObjId id) {
   auto& tp = tile_people;
   auto& sd = tp.sync;
-  std::uint64_t stored = sd.key(id);
-  if (stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && sync_key(id) == stored && !tp.off_pos.has(id) &&
-      !tp.until_moved.contains(id)) {
+  if (listing_settled(*this, tp, id)) {
     if (tile_people::synckey_verify()) {
       auto listed = tp.listed_at.at(id);
       auto wanted = wanted_tile(id);
@@ -231,7 +255,11 @@ void World::sync_all_tiles() {
         auto bit = static_cast<std::uint32_t>(std::countr_zero(sd.marked.words[w]));
         sd.marked.words[w] &= sd.marked.words[w] - 1;
         auto id = static_cast<ObjId>(w * 64 + bit);
-        if (id < n) sync_tile(id);
+        if (id >= n) continue;
+        // The bit is cleared already; a settled object needs nothing more
+        // (the key check's self-check runs in sync_tile).
+        if (!tile_people::synckey_verify() && listing_settled(*this, tp, id)) continue;
+        sync_tile(id);
       }
     }
   }

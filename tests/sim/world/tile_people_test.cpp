@@ -208,6 +208,32 @@ TEST(Birds, TheTileIndexEqualsAWalkOfEveryBird) {
   check(p, 600);
 }
 
+// A move is a leave and a join: the same birds, tiles and stamps, for a bird
+// not listed yet, one moving onto its own tile (stamped again) and one
+// moving to another tile, over a run that empties and fills tiles.
+TEST(Birds, AMoveIsALeaveAndAJoin) {
+  TilePeople moved = city(), plain = city();
+  std::uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int step = 0; step < 400; ++step) {
+    const auto owner = static_cast<std::uint32_t>(next() % 4);
+    const auto index = static_cast<std::uint8_t>(next() % 3);
+    const auto x = static_cast<std::int16_t>(next() % 3), y = static_cast<std::int16_t>(next() % 2);
+    if (next() % 5 == 0) {
+      moved.bird_leave(owner, index);
+      plain.bird_leave(owner, index);
+    } else {
+      moved.bird_move(owner, index, x, y);
+      plain.bird_leave(owner, index);
+      plain.bird_join(owner, index, x, y);
+    }
+    ASSERT_EQ(moved.birds, plain.birds) << "step " << step;
+    ASSERT_EQ(moved.bird_tiles, plain.bird_tiles) << "step " << step;
+    ASSERT_EQ(moved.stamp, plain.stamp) << "step " << step;
+  }
+  EXPECT_GT(moved.stamp, 300u);  // joins and moves each took a stamp
+}
+
 TEST(Stamps, SubsEffectsAndPuffs) {
   TilePeople p = city();
   p.add_sub(1, 1);

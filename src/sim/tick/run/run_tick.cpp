@@ -20,6 +20,7 @@
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/core/timing.hpp"
+#include "sim/world/tile_sync.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
@@ -292,14 +293,28 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   const auto [n1, n2] = people::birds::follower_numbers(*rec);
   const people::birds::Flock before = flock;
   const auto& map = tick.map;
-  people::birds::FrameLookup frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
-    return tick.vehicle_anims.frames(t, a, d);
+  const auto& anims = tick.vehicle_anims;
+  // The birds of a flock mostly share their sprite, animation and heading.
+  std::uint32_t asked = ~0u;
+  std::uint8_t count = 0;
+  auto frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
+    const std::uint32_t key = std::uint32_t{t} << 16 | std::uint32_t{a} << 8 | d;
+    if (key != asked) {
+      asked = key;
+      count = anims.frames(t, a, d);
+    }
+    return count;
   };
-  people::birds::OnMap on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
+  auto on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
   probe(cp::BIRDS, w);
-  const bool gone = people::birds::bird_fly(flock, world_speed(w), frames, on_map, w.rng);
-  people::birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
-  if (flock.leader.x != before.leader.x || flock.leader.y != before.leader.y) {
+  const bool gone = people::birds::fly(flock, world_speed(w), frames, on_map, w.rng);
+  const bool stays = flock.leader.x == before.leader.x && flock.leader.y == before.leader.y;
+  // A leader that stays on its tile keeps the flock's sync key: a settled
+  // listing needs no sync mark for the write.
+  auto& o = stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id) ? w.objects.at_mut(id)
+                                                                                       : w.obj_mut(id);
+  people::birds::write(flock, *o.data.get<Class::Junction>());
+  if (!stays) {
     w.walk_onto_tile(id);
     w.sync_tile(id);
   }
@@ -319,8 +334,8 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   for (std::size_t k = 0; k < 2; ++k) {
     const auto& now = *followers[k].second;
     if (!now) continue;
-    w.tile_people.bird_leave(id, numbers[k]);
-    if (map.on_map(now->x, now->y)) w.tile_people.bird_join(id, numbers[k], now->x, now->y);
+    if (map.on_map(now->x, now->y)) w.tile_people.bird_move(id, numbers[k], now->x, now->y);
+    else w.tile_people.bird_leave(id, numbers[k]);
   }
 }
 

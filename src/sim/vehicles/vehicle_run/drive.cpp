@@ -735,16 +735,25 @@ void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
   if (!road_class(obj.data.cls()) || !obj.data.entity() || !obj.data.vehicle()) return;
   if (!ctx.map || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its map, notes or frames");
   // The record leaves the world for the drive; a plain entity at its place
-  // keeps its position visible.
+  // keeps its position visible. The kept plain box and the record trade
+  // places (a drive within a drive, which finds the box taken, makes its own).
   auto& spare = world.drive_spare;
-  world::object::ObjData holder = spare.placeholder ? std::move(*spare.placeholder) : world::object::ObjData{};
-  spare.placeholder.reset();
-  *holder.entity() = *obj.data.entity();
-  world::object::ObjData data = std::exchange(obj.data, std::move(holder));
-  Drive(world, ctx, id, data).run();
-  auto& back = world.obj_mut(id);
-  world::object::ObjData left = std::exchange(back.data, std::move(data));
-  if (left.cls() == Class::Plain) spare.placeholder = std::move(left);
+  if (!spare.placeholder) spare.placeholder.emplace();
+  if (spare.placeholder->cls() != Class::Plain) {
+    world::object::ObjData holder;
+    *holder.entity() = *obj.data.entity();
+    world::object::ObjData data = std::exchange(obj.data, std::move(holder));
+    Drive(world, ctx, id, data).run();
+    world.obj_mut(id).data = std::move(data);
+    return;
+  }
+  world::object::ObjData& held = *spare.placeholder;
+  *held.entity() = *obj.data.entity();
+  obj.data.variant().swap(held.variant());
+  Drive(world, ctx, id, held).run();
+  world.obj_mut(id).data.variant().swap(held.variant());
+  // What stood at the record's place during the drive, when no plain box, goes.
+  if (held.cls() != Class::Plain) spare.placeholder.reset();
 }
 
 void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id) {

@@ -99,6 +99,26 @@ TEST(Drive, AlongTheStreetWithItsDraws) {
   EXPECT_EQ(v.waypoints[0].head.f_0c, 0xABCDu);
 }
 
+// The plain box that stands in for the record: none yet, kept from an
+// earlier drive, or taken (a drive within a drive, which makes its own and
+// leaves the taken box alone). Each drive ends as the first.
+TEST(Drive, TheStandInBoxDoesNotChangeTheDrive) {
+  DriveFx want(90);
+  want.w.rng.state = 99;
+  vrun::drive_with(want.w, want.ctx, 1);
+  ASSERT_EQ(want.w.drive_spare.placeholder->cls(), Class::Plain);
+  for (const int box : {0, 1, 2}) {
+    DriveFx f(90);
+    f.w.rng.state = 99;
+    if (box == 1) f.w.drive_spare.placeholder.emplace();
+    if (box == 2) f.w.drive_spare.placeholder = world_fx::obj(Class::Truck).data;
+    vrun::drive_with(f.w, f.ctx, 1);
+    EXPECT_EQ(f.w.rng, want.w.rng) << box;
+    EXPECT_TRUE(f.w.objects == want.w.objects) << box;
+    EXPECT_EQ(f.w.drive_spare.placeholder->cls(), box == 2 ? Class::Truck : Class::Plain) << box;
+  }
+}
+
 TEST(Drive, WithoutAPlanNothingMovesOrDraws) {
   DriveFx f(40);
   f.w.objects.get_mut(1)->data.vehicle()->drive_plan.reset();
