@@ -55,8 +55,9 @@ void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w
       const auto y0 = static_cast<std::int64_t>(world::tiles_across(j / cw));
       for (std::int64_t y = y0; y < y0 + world::BLOCK_SIDE && y < th; ++y)
         for (std::int64_t x = x0; x < x0 + world::BLOCK_SIDE && x < tw; ++x) {
-          const auto k = map.kind_at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-          const std::uint8_t member = k && (*k == 3 || *k == 9) ? 1 : 0;
+          const auto i = map.index(x, y);
+          const std::uint8_t k = i ? map.tiles[*i].kind : 0;
+          const std::uint8_t member = k == 3 || k == 9 ? 1 : 0;
           std::uint8_t& kept = c->kinds[static_cast<std::size_t>(x + std::int64_t{tw} * y)];
           if (kept != member) {
             kept = member;
@@ -115,19 +116,10 @@ std::vector<std::uint8_t> kind_members(const world::map::Map& map, std::int32_t 
   return out;
 }
 
-std::uint64_t ring_key(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
-  const std::int64_t dx = std::int64_t{x} - cx, dy = std::int64_t{y} - cy;
-  const std::int64_t r = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
-  if (r == 0) return 0;
-  const auto place = map::territory::ring_place(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy),
-                                                static_cast<std::int32_t>(r));
-  return static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(place);
-}
-
 void follow_kinds(RingList& ring, std::span<const KindChange> changes) {
   if (changes.empty()) return;
   using Tile = std::array<std::uint16_t, 2>;
-  const auto key = [&](std::uint16_t x, std::uint16_t y) { return ring_key(ring.cx, ring.cy, x, y); };
+  const auto key = [&](std::uint16_t x, std::uint16_t y) { return map::territory::ring_key(ring.cx, ring.cy, x, y); };
   std::vector<std::pair<std::uint64_t, const KindChange*>> order;
   order.reserve(changes.size());
   for (const KindChange& c : changes) order.emplace_back(key(c.x, c.y), &c);

@@ -82,8 +82,6 @@ struct KindChange {
   std::uint16_t x = 0, y = 0;
   bool member = false;
 };
-// Where (x, y) comes in the ring walk around (cx, cy): ring, then place.
-std::uint64_t ring_key(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y);
 // The ring list after the changes, as ring_list would make it anew; each
 // tile changes at most once.
 void follow_kinds(RingList& ring, std::span<const KindChange> changes);
