@@ -126,13 +126,14 @@ std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, s
   };
   // Squares around the centre, each twice as wide: the best cell of a
   // square beats every cell outside it once its ring lies within the square.
-  // A square of half the grid or more: the whole grid, word by word.
+  // Once a square's rows would cost more than reading the whole grid word
+  // by word (a row costs some 32 bytes' reading), the whole grid.
   const std::uint64_t cells = std::uint64_t{g.w} * g.h;
   for (std::int64_t reach = 2 * DIRECT_RINGS;; reach *= 2) {
     const std::int64_t x0 = std::max<std::int64_t>(0, x - reach), x1 = std::min(gw - 1, x + reach);
     const std::int64_t y0 = std::max<std::int64_t>(0, y - reach), y1 = std::min(gh - 1, y + reach);
     found.reset();
-    if (x0 <= x1 && y0 <= y1 && 2 * static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1)) >= cells) {
+    if (x0 <= x1 && y0 <= y1 && 32 * static_cast<std::uint64_t>(y1 - y0 + 1) >= cells / 8) {
       for (std::size_t i : set_bits(g)) {
         if (i >= cells) break;
         consider(i);

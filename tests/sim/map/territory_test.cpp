@@ -102,6 +102,18 @@ TEST(RingWalk, PlaceMatchesWalkingOrder) {
     SCOPED_TRACE(testing::Message() << "(" << dx << ", " << dy << ")");
     EXPECT_EQ(t::ring_place(dx, dy, r), static_cast<std::int32_t>(i - through_ring(r - 1)));
   }
+  // The keys ascend along a walk, round a centre off the map too.
+  for (auto [cx, cy] : {Xy{0, 0}, Xy{-3, 9}}) {
+    std::uint64_t before = 0;
+    bool first = true;
+    t::ring_walk(cx, cy, 6, 6, [&](std::int32_t x, std::int32_t y) {
+      const std::uint64_t key = t::ring_key(cx, cy, x, y);
+      EXPECT_TRUE(first ? key == 0 : key > before) << x << "," << y;
+      first = false;
+      before = key;
+      return true;
+    });
+  }
   for (std::int32_t r : {1, 3, 7}) {
     EXPECT_EQ(t::ring_place(0, r, r), 0);
     EXPECT_EQ(t::ring_place(0, -r, r), 1);
