@@ -56,13 +56,25 @@ TEST(ExtortLimit, TheSyntheticCitiesBudgetsStayBelowTheWrap) {
   }
 }
 
+// A grid of up to 30 x 30 tiles, a third of them building tiles, and a
+// centre on it or up to 50 tiles off it.
+struct RandomKinds {
+  std::int32_t w = 0, h = 0, cx = 0, cy = 0;
+  std::vector<std::uint8_t> kinds;
+  explicit RandomKinds(sim::core::rng::GameRng& rng)
+      : w(1 + static_cast<std::int32_t>(rng.next() % 30)), h(1 + static_cast<std::int32_t>(rng.next() % 30)) {
+    kinds.resize(static_cast<std::size_t>(w * h));
+    for (auto& k : kinds) k = rng.next() % 3 == 0 ? 1 : 0;
+    cx = static_cast<std::int32_t>(rng.next() % 80) - 25;
+    cy = static_cast<std::int32_t>(rng.next() % 80) - 25;
+  }
+};
+
 TEST(RingList, EveryBuildingTileOnceInTheRingWalksOrder) {
   sim::core::rng::GameRng rng{2024};
   for (int round = 0; round < 40; ++round) {
-    const std::int32_t w = 1 + static_cast<std::int32_t>(rng.next() % 30), h = 1 + static_cast<std::int32_t>(rng.next() % 30);
-    std::vector<std::uint8_t> kinds(static_cast<std::size_t>(w * h));
-    for (auto& k : kinds) k = rng.next() % 3 == 0 ? 1 : 0;
-    const std::int32_t cx = static_cast<std::int32_t>(rng.next() % 80) - 25, cy = static_cast<std::int32_t>(rng.next() % 80) - 25;
+    const RandomKinds g(rng);
+    const auto& [w, h, cx, cy, kinds] = g;
     std::vector<std::array<std::uint16_t, 2>> want;
     sim::map::territory::ring_walk(cx, cy, w, h, [&](std::int32_t x, std::int32_t y) {
       if (x >= 0 && y >= 0 && x < w && y < h && kinds[static_cast<std::size_t>(x + w * y)] == 1)
@@ -78,12 +90,10 @@ TEST(RingList, EveryBuildingTileOnceInTheRingWalksOrder) {
 TEST(RingList, FollowsKindChangesAsIfMadeAnew) {
   sim::core::rng::GameRng rng{77};
   for (int round = 0; round < 60; ++round) {
-    const std::int32_t w = 1 + static_cast<std::int32_t>(rng.next() % 30), h = 1 + static_cast<std::int32_t>(rng.next() % 30);
-    std::vector<std::uint8_t> kinds(static_cast<std::size_t>(w * h));
-    for (auto& k : kinds) k = rng.next() % 3 == 0 ? 1 : 0;
-    const std::int32_t cx = static_cast<std::int32_t>(rng.next() % 80) - 25, cy = static_cast<std::int32_t>(rng.next() % 80) - 25;
+    RandomKinds g(rng);
+    auto& [w, h, cx, cy, kinds] = g;
     auto ring = ex::ring_list(kinds, w, h, cx, cy);
-    // No change, a few, or every tile turned (the centre's own among them).
+    // No change, a few, or every tile turned (the centre's too when on the grid).
     const std::uint32_t share = round % 3 == 0 ? 0 : round % 3 == 1 ? 8 : 1;
     std::vector<ex::KindChange> changes;
     for (std::int32_t i = 0; i < w * h; ++i) {
