@@ -83,14 +83,18 @@ world::Pos hq_pos(const world::World& w, std::uint32_t slot) {
 void anchor_tiles_only(std::int32_t w, std::int32_t h, BitGrid& tiles, const AnchorFn& anchor) {
   if (w < 0 || h < 0 || std::int64_t{tiles.w} != 5 * std::int64_t{w} || std::int64_t{tiles.h} != 5 * std::int64_t{h})
     return;
-  if (cells_set(tiles) == 0) return;
-  for (std::int32_t by = 0; by < h; ++by)
-    for (std::int32_t bx = 0; bx < w; ++bx)
-      for (std::int32_t x = world::block_start(bx) + 1; x <= world::block_start(bx) + 3; ++x)
-        for (std::int32_t y = world::block_start(by) + 1; y <= world::block_start(by) + 3; ++y) {
-          if (!world::gbit(tiles, x, y)) continue;
-          if (anchor(x, y) != Xy{x, y}) world::gclear(tiles, x, y);
-        }
+  // The anchors read no grid, so the inner cells are tested in storage order
+  // and cleared afterwards.
+  const std::uint64_t cells = std::uint64_t{tiles.w} * tiles.h;
+  std::vector<Xy> cleared;
+  for (const std::size_t i : map::territory::set_bits(tiles)) {
+    if (i >= cells) break;
+    const auto x = static_cast<std::int32_t>(i % tiles.w), y = static_cast<std::int32_t>(i / tiles.w);
+    const std::int32_t ix = world::in_block(x), iy = world::in_block(y);
+    if (ix < 1 || ix > 3 || iy < 1 || iy > 3) continue;
+    if (anchor(x, y) != Xy{x, y}) cleared.emplace_back(x, y);
+  }
+  for (const auto& [x, y] : cleared) world::gclear(tiles, x, y);
 }
 
 void fill_order_area(BitGrid& tiles, BitGrid& area, std::int32_t x, std::int32_t y, const TimeFn& time) {
@@ -105,8 +109,12 @@ void fill_order_area(BitGrid& tiles, BitGrid& area, std::int32_t x, std::int32_t
       return;
     }
     std::tie(x, y) = *f;
+    // The kept tour times hold the bytes last timed; let go of them rather
+    // than copy the grid at every step.
+    plans::area_times().forget(area.data);
     world::gset(area, x, y);
     if (time(area) > AREA_TIME_LIMIT) {
+      plans::area_times().forget(area.data);
       world::gclear(area, x, y);
       world::gset(tiles, x, y);
       return;
@@ -122,6 +130,7 @@ void trim_area(BitGrid& area, const TimeFn& time) {
   while (time(area) > AREA_TIME_LIMIT) {
     const auto f = first_by_columns(area);
     if (!f) return;
+    plans::area_times().forget(area.data);
     world::gclear(area, f->first, f->second);
   }
 }

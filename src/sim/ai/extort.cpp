@@ -48,26 +48,31 @@ void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w
     // A tile's kind changes only with its block's stamp: the stamped
     // blocks' tiles are read again.
     const auto cw = static_cast<std::size_t>(std::max(w.city_width(), 0));
-    bool changed = false;
+    std::vector<KindChange> changed;
     c->stamps.catch_up(blocks, [&](std::size_t j) {
       if (cw == 0) return;
       const auto x0 = static_cast<std::int64_t>(world::tiles_across(j % cw));
       const auto y0 = static_cast<std::int64_t>(world::tiles_across(j / cw));
       for (std::int64_t y = y0; y < y0 + world::BLOCK_SIDE && y < th; ++y)
         for (std::int64_t x = x0; x < x0 + world::BLOCK_SIDE && x < tw; ++x) {
-          const auto k = map.kind_at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-          const std::uint8_t member = k && (*k == 3 || *k == 9) ? 1 : 0;
+          const auto i = map.index(x, y);
+          const std::uint8_t k = i ? map.tiles[*i].kind : 0;
+          const std::uint8_t member = k == 3 || k == 9 ? 1 : 0;
           std::uint8_t& kept = c->kinds[static_cast<std::size_t>(x + std::int64_t{tw} * y)];
           if (kept != member) {
             kept = member;
-            changed = true;
+            changed.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), member == 1});
           }
         }
     });
-    if (changed) c->rings.clear();
+    for (RingList& r : c->rings) follow_kinds(r, changed);
   }
-  if (ring_verify::V.on() && kind_members(map, tw, th) != c->kinds)
-    base::fatal("internal error: extort ring cache: kinds differ");
+  if (ring_verify::V.on()) {
+    if (kind_members(map, tw, th) != c->kinds) base::fatal("internal error: extort ring cache: kinds differ");
+    for (const RingList& r : c->rings)
+      if (r.tiles != ring_list(c->kinds, tw, th, r.cx, r.cy).tiles)
+        base::fatal("internal error: extort ring cache: a ring list differs");
+  }
   out = &*c;
 }
 
@@ -109,6 +114,30 @@ std::vector<std::uint8_t> kind_members(const world::map::Map& map, std::int32_t 
       out[static_cast<std::size_t>(x + w * y)] = k && (*k == 3 || *k == 9) ? 1 : 0;
     }
   return out;
+}
+
+void follow_kinds(RingList& ring, std::span<const KindChange> changes) {
+  if (changes.empty()) return;
+  using Tile = std::array<std::uint16_t, 2>;
+  const auto key = [&](std::uint16_t x, std::uint16_t y) { return map::territory::ring_key(ring.cx, ring.cy, x, y); };
+  std::vector<std::pair<std::uint64_t, const KindChange*>> order;
+  order.reserve(changes.size());
+  for (const KindChange& c : changes) order.emplace_back(key(c.x, c.y), &c);
+  std::ranges::sort(order, {}, &std::pair<std::uint64_t, const KindChange*>::first);
+  std::vector<Tile> out;
+  out.reserve(ring.tiles.size() + changes.size());
+  auto from = ring.tiles.cbegin();
+  for (const auto& [k, c] : order) {
+    const auto at = std::lower_bound(from, ring.tiles.cend(), k,
+                                     [&](const Tile& t, std::uint64_t v) { return key(t[0], t[1]) < v; });
+    out.insert(out.end(), from, at);
+    from = at;
+    const bool listed = at != ring.tiles.cend() && (*at)[0] == c->x && (*at)[1] == c->y;
+    if (listed) ++from;
+    if (c->member) out.push_back({c->x, c->y});
+  }
+  out.insert(out.end(), from, ring.tiles.cend());
+  ring.tiles = std::move(out);
 }
 
 RingList ring_list(const std::vector<std::uint8_t>& kinds, std::int32_t width, std::int32_t height, std::int32_t cx,

@@ -2,10 +2,11 @@
 // The extortion goal: the buildings nearest the headquarters that no gang
 // controls and the gang does not own, as many as the week's budget allows,
 // cut into extortion orders. The building tiles in ring order around each
-// centre are kept per thread while the city's buildings stay the same.
+// centre are kept per thread and follow the building tiles that come and go.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,8 @@ namespace sim::ai::extort {
 using formats::save::objects::BitGrid;
 
 namespace ring_verify {
-// Recomputes the kept building kinds on every use and stops when they differ.
+// Recomputes the kept building kinds and ring lists on every use and stops
+// when they differ.
 inline constinit core::EnvCell V{"QZ_RING_VERIFY", core::EnvRule::SetNotZero};
 }  // namespace ring_verify
 
@@ -75,6 +77,14 @@ RingPick extort_tiles(world::World& world, std::uint32_t slot, BitGrid& claimed)
 std::vector<std::uint8_t> kind_members(const world::map::Map& map, std::int32_t width, std::int32_t height);
 // The slot of the gang behind a reference, and whether it is a gang column.
 std::pair<bool, std::uint8_t> gang_ix(const world::World& world, const world::object::Ref& ref);
+// A tile that became a building tile (member) or stopped being one.
+struct KindChange {
+  std::uint16_t x = 0, y = 0;
+  bool member = false;
+};
+// The ring list after the changes, as ring_list would make it anew; each
+// tile changes at most once.
+void follow_kinds(RingList& ring, std::span<const KindChange> changes);
 // The building tiles of the kinds grid in ring order around (cx, cy).
 RingList ring_list(const std::vector<std::uint8_t>& kinds, std::int32_t width, std::int32_t height, std::int32_t cx,
                    std::int32_t cy);

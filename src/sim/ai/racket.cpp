@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
@@ -12,6 +13,7 @@
 #include "sim/ai/handlers.hpp"
 #include "sim/ai/picks.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
+#include "sim/map/territory.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/grid.hpp"
@@ -28,12 +30,21 @@ namespace {
 
 constexpr std::uint8_t INTIMIDATE = 19, ARSON = 28, BOMB = 25;
 
-std::uint32_t cells_set(const BitGrid& g) {
-  std::uint32_t n = 0;
-  for (std::int64_t x = 0; x < world::width_of(g); ++x)
-    for (std::int64_t y = 0; y < world::height_of(g); ++y) n += world::gbit(g, x, y) ? 1 : 0;
-  return n;
+// The set cells of the grid (within its size and its bytes), each as its
+// rank column by column: x * height + y.
+std::vector<std::uint64_t> column_ranks(const BitGrid& g) {
+  std::vector<std::uint64_t> out;
+  const std::int64_t w = world::width_of(g), h = world::height_of(g);
+  if (w <= 0 || h <= 0) return out;
+  const auto cells = static_cast<std::uint64_t>(w * h);
+  for (const std::size_t i : map::territory::set_bits(g)) {
+    if (i >= cells) break;
+    out.push_back(i % static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) + i / static_cast<std::uint64_t>(w));
+  }
+  return out;
 }
+
+std::uint32_t cells_set(const BitGrid& g) { return static_cast<std::uint32_t>(column_ranks(g).size()); }
 
 city::Building* building_of(city::TileBody& body) {
   return std::visit([](auto& b) -> city::Building* {
@@ -47,14 +58,13 @@ bool living(const world::World& w, std::optional<ObjId> id) { return id && *id <
 }  // namespace
 
 std::optional<Xy> grid_random_cell(const BitGrid& grid, core::rng::GameRng& rng) {
-  const std::uint32_t n = cells_set(grid);
+  std::vector<std::uint64_t> ranks = column_ranks(grid);
+  const auto n = static_cast<std::uint32_t>(ranks.size());
   if (n == 0) return std::nullopt;
   const std::uint32_t skip = rng.next() % n;
-  std::uint32_t seen = 0;
-  for (std::int32_t x = 0; x < world::width_of(grid); ++x)
-    for (std::int32_t y = 0; y < world::height_of(grid); ++y)
-      if (world::gbit(grid, x, y) && seen++ == skip) return Xy{x, y};
-  return std::nullopt;
+  std::ranges::nth_element(ranks, ranks.begin() + skip);
+  const auto h = static_cast<std::uint64_t>(world::height_of(grid));
+  return Xy{static_cast<std::int32_t>(ranks[skip] / h), static_cast<std::int32_t>(ranks[skip] % h)};
 }
 
 std::int32_t snap_uncontrolled(world::Pos& pos, const SpotFn& spot, const ControllerFn& controller,

@@ -1,7 +1,10 @@
 #include "sim/ai/recruit.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 
+#include "base/fatal.hpp"
 #include "formats/save/city.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/rng.hpp"
@@ -74,6 +77,19 @@ struct MayRecruit {
     return block < masks.size() && (masks[block] >> world::tile_in_block(x, y) & 1) != 0;
   }
 };
+
+// The tiles that may recruit as the whole walk meets them.
+void verify_places(const world::World& w, const MayRecruit& may, const world::Pos& hq, std::int32_t cw,
+                   std::int32_t ch, const std::vector<std::pair<std::uint64_t, map::territory::Xy>>& places) {
+  std::vector<map::territory::Xy> walked;
+  map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
+    if (may.at(w, x, y)) walked.emplace_back(x, y);
+    return true;
+  });
+  std::vector<map::territory::Xy> listed;
+  for (const auto& p : places) listed.push_back(p.second);
+  if (walked != listed) base::fatal("QZ_RECRUIT_VERIFY: the recruiting tiles differ from the walk's");
+}
 
 MayRecruit& may_recruit_kept() {
   thread_local MayRecruit kept;
@@ -153,7 +169,7 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
   const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
   MayRecruit& may = may_recruit_kept();
   may.refresh(w.game.city.blocks);
-  map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
+  const auto visit = [&](std::int32_t x, std::int32_t y) {
     if (may.at(w, x, y) && recruiting_place(w, *map, x, y)) {
       bool found = false;
       if (world::in_block(x) == 2 && world::in_block(y) == 2) {
@@ -168,7 +184,29 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
       }
     }
     return marked < out.budget;
-  });
+  };
+  // The walk round the headquarters visits the tiles that may recruit in
+  // walking order and stops once the budget is marked (or at once after
+  // the centre); no other tile does anything, so only those are visited.
+  const std::int64_t last = map::territory::last_ring(hq.x, hq.y, 5 * cw, 5 * ch);
+  std::vector<std::pair<std::uint64_t, map::territory::Xy>> places;
+  for (std::size_t j = 0; j < may.masks.size() && cw > 0; ++j)
+    for (std::uint32_t m = may.masks[j]; m != 0; m &= m - 1) {
+      const auto k = static_cast<std::uint32_t>(std::countr_zero(m));
+      const auto x = static_cast<std::int32_t>(5 * (j % static_cast<std::size_t>(cw)) + k % 5);
+      const auto y = static_cast<std::int32_t>(5 * (j / static_cast<std::size_t>(cw)) + k / 5);
+      const std::uint64_t key = map::territory::ring_key(hq.x, hq.y, x, y);
+      if (key >> 32 <= static_cast<std::uint64_t>(std::max<std::int64_t>(last, 0))) places.push_back({key, {x, y}});
+    }
+  std::ranges::sort(places, {}, &std::pair<std::uint64_t, map::territory::Xy>::first);
+  if (WALK_VERIFY.on()) verify_places(w, may, hq, cw, ch, places);
+  std::size_t i = 0;
+  bool go_on = marked < out.budget;
+  if (!places.empty() && places[0].first == 0) {
+    go_on = visit(places[0].second.first, places[0].second.second);
+    i = 1;
+  }
+  for (; go_on && i < places.size(); ++i) go_on = visit(places[i].second.first, places[i].second.second);
   w.rng = rng;
   return out;
 }

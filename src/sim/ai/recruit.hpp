@@ -9,6 +9,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/ai/block_orders.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/world/order_budgets.hpp"
 
 namespace sim::world {
@@ -19,6 +20,10 @@ struct Map;
 }
 
 namespace sim::ai::recruit {
+
+// Compares the recruiting tiles visited with those the whole walk round the
+// headquarters meets, at every recruitment, and stops when they differ.
+inline constinit core::EnvCell WALK_VERIFY{"QZ_RECRUIT_VERIFY", core::EnvRule::SetNotZero};
 
 using formats::save::objects::BitGrid;
 using block_orders::BlockOrders;

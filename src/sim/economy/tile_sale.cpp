@@ -271,10 +271,13 @@ PropertyWeek property_flags_week(World& w) {
       if (!w.game.city.blocks.get(block)) continue;
       const std::uint8_t kind = tile_at(w, block, tile).kind;
       if (kind < 1 || kind > 10 || !building_remove::is_anchor(w, *map, block, tile)) continue;
-      auto* b = buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body);
-      if (!b) continue;
-      const std::uint16_t v = b->bits_38_b;
-      b->bits_38_b = static_cast<std::uint16_t>((v & ~0x40u) | ((v & 0x100) ? 0 : 0x40));
+      const auto* seen = buildings::building_of(tile_at(w, block, tile).body);
+      if (!seen) continue;
+      const std::uint16_t v = seen->bits_38_b;
+      const auto turned = static_cast<std::uint16_t>((v & ~0x40u) | ((v & 0x100) ? 0 : 0x40));
+      // Only a change takes the tile for writing: a week that turns no flag
+      // stamps no block, and the map caches keep their blocks.
+      if (turned != v) buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body)->bits_38_b = turned;
       ++r.turned;
       if (!(v & 0x200)) continue;
       ++r.flagged;

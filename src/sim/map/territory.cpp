@@ -1,8 +1,10 @@
 #include "sim/map/territory.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace sim::map::territory {
@@ -17,6 +19,28 @@ constexpr std::int64_t DIRECT_RINGS = 6;
 
 std::int64_t chebyshev(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
   return std::max(std::llabs(ax - bx), std::llabs(ay - by));
+}
+
+// The set bits a to b (inclusive, most significant bit of each byte first)
+// of the bytes there are, ascending; runs of eight zero bytes are passed over.
+template <class F>
+void row_bits(std::span<const std::uint8_t> bytes, std::uint64_t a, std::uint64_t b, F&& f) {
+  const std::uint64_t end = std::min<std::uint64_t>(b / 8 + 1, bytes.size());
+  for (std::uint64_t k = a / 8; k < end; ++k) {
+    while (k + 8 <= end) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + k, sizeof word);
+      if (word != 0) break;
+      k += 8;
+    }
+    if (k >= end) break;
+    for (std::uint32_t v = bytes[k]; v != 0;) {
+      const auto lead = static_cast<std::uint32_t>(std::countl_zero(static_cast<std::uint8_t>(v)));
+      v &= ~(0x80u >> lead);
+      const std::uint64_t i = 8 * k + lead;
+      if (i >= a && i <= b) f(i);
+    }
+  }
 }
 
 }  // namespace
@@ -56,6 +80,14 @@ std::int32_t ring_place(std::int32_t dx, std::int32_t dy, std::int32_t r) {
   return 8 * ay + d + 2 * l;
 }
 
+std::uint64_t ring_key(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
+  const std::int64_t dx = std::int64_t{x} - cx, dy = std::int64_t{y} - cy;
+  const std::int64_t r = chebyshev(x, y, cx, cy);
+  if (r == 0) return 0;
+  const auto place = ring_place(static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(r));
+  return static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(place);
+}
+
 std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   std::optional<Xy> found;
   std::int64_t seen = 0;
@@ -73,25 +105,47 @@ std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, s
   });
   if (found || ended_early) return found;
 
+  // Past the walked rings: the set cell of least ring, then least place.
   const std::int64_t last = last_ring(x, y, w, h);
   if (g.w == 0) return std::nullopt;
-  const std::uint64_t cells = std::uint64_t{g.w} * g.h;
+  const std::span<const std::uint8_t> bytes = g.data.bytes();
+  const std::int64_t gw = g.w, gh = g.h;
   std::int64_t best_ring = 0;
   std::int32_t best_place = 0;
-  for (std::size_t i : set_bits(g)) {
-    if (i >= cells) break;
+  const auto consider = [&](std::uint64_t i) {
     const std::int64_t cx = static_cast<std::int64_t>(i % g.w), cy = static_cast<std::int64_t>(i / g.w);
     const std::int64_t r = chebyshev(cx, cy, x, y);
-    if (r <= DIRECT_RINGS || r > last) continue;
+    if (r <= DIRECT_RINGS || r > last || (found && r > best_ring)) return;
     const std::int32_t place =
         ring_place(static_cast<std::int32_t>(cx - x), static_cast<std::int32_t>(cy - y), static_cast<std::int32_t>(r));
-    if (!found || r < best_ring || (r == best_ring && place < best_place)) {
+    if (!found || r < best_ring || place < best_place) {
       found = Xy{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
       best_ring = r;
       best_place = place;
     }
+  };
+  // Squares around the centre, each twice as wide: the best cell of a
+  // square beats every cell outside it once its ring lies within the square.
+  // Once a square's rows would cost more than reading the whole grid word
+  // by word (a row costs some 32 bytes' reading), the whole grid.
+  const std::uint64_t cells = std::uint64_t{g.w} * g.h;
+  for (std::int64_t reach = 2 * DIRECT_RINGS;; reach *= 2) {
+    const std::int64_t x0 = std::max<std::int64_t>(0, x - reach), x1 = std::min(gw - 1, x + reach);
+    const std::int64_t y0 = std::max<std::int64_t>(0, y - reach), y1 = std::min(gh - 1, y + reach);
+    found.reset();
+    if (x0 <= x1 && y0 <= y1 && 32 * static_cast<std::uint64_t>(y1 - y0 + 1) >= cells / 8) {
+      for (std::size_t i : set_bits(g)) {
+        if (i >= cells) break;
+        consider(i);
+      }
+      return found;
+    }
+    if (x0 <= x1)
+      for (std::int64_t cy = y0; cy <= y1; ++cy)
+        row_bits(bytes, static_cast<std::uint64_t>(cy * gw + x0), static_cast<std::uint64_t>(cy * gw + x1), consider);
+    if (found && best_ring <= reach) return found;
+    if (reach >= last || (x0 == 0 && y0 == 0 && x1 == gw - 1 && y1 == gh - 1)) return found;
   }
-  return found;
 }
 
 void SetBits::iterator::advance() {

@@ -42,6 +42,9 @@ std::int64_t last_ring(std::int32_t x, std::int32_t y, std::int32_t w, std::int3
 
 // Ordinal of offset (dx, dy) within its ring r = max(|dx|, |dy|) >= 1, in walking order.
 std::int32_t ring_place(std::int32_t dx, std::int32_t dy, std::int32_t r);
+// Where (x, y) comes in the walk around (cx, cy): ring, then place, in
+// one number that ascends along the walk.
+std::uint64_t ring_key(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y);
 
 // Visits (x, y), then every ring outwards: (x, y+r), (x, y-r), (x+r, y),
 // (x-r, y); for k = 1 .. r-1 the eight positions (x+k, y+r), (x+k, y-r),

@@ -24,6 +24,10 @@ void AreaTimes::put(const formats::save::objects::GridBytes& bytes, const AreaKe
   entries_.push_back(Entry{bytes, key, time});
 }
 
+void AreaTimes::forget(const formats::save::objects::GridBytes& bytes) {
+  std::erase_if(entries_, [&](const Entry& e) { return &e.bytes.bytes() == &bytes.bytes(); });
+}
+
 AreaTimes& area_times() {
   // A cache: the same answer as computing anew, only faster.
   thread_local AreaTimes cache;

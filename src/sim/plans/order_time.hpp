@@ -41,6 +41,9 @@ class AreaTimes {
   std::optional<std::int32_t> get(const formats::save::objects::GridBytes& bytes, const AreaKey& key) const;
   // Drops the oldest 128 entries first when 256 are held.
   void put(const formats::save::objects::GridBytes& bytes, const AreaKey& key, std::int32_t time);
+  // Drops the entries of these bytes, so that a grid about to change need
+  // not copy them.
+  void forget(const formats::save::objects::GridBytes& bytes);
   std::size_t size() const { return entries_.size(); }
 
  private:

@@ -199,6 +199,20 @@ namespace {
 void copy_block_tiles(const Map& from, Map& to, std::uint32_t width, std::size_t j) {
   if (width == 0) return;
   const BlockSpots spots(width, j);
+  // A block's row of five tiles lies together in the tile list: copied whole
+  // while neither map records own positions.
+  if (from.own_xy.empty() && to.own_xy.empty()) {
+    const std::size_t n = std::min(from.tiles.size(), to.tiles.size());
+    bool whole = true;
+    for (std::size_t row = 0; row < 5 && whole; ++row) {
+      const std::uint64_t first = spots(5 * row).index;
+      whole = first + 5 <= n;
+      if (whole)
+        std::copy_n(from.tiles.begin() + static_cast<std::ptrdiff_t>(first), 5,
+                    to.tiles.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+    if (whole) return;
+  }
   for (std::size_t k = 0; k < TILES; ++k) {
     const GridSpot at = spots(k);
     if (at.index >= to.tiles.size() || at.index >= from.tiles.size()) continue;

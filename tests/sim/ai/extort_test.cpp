@@ -56,13 +56,25 @@ TEST(ExtortLimit, TheSyntheticCitiesBudgetsStayBelowTheWrap) {
   }
 }
 
+// A grid of up to 30 x 30 tiles, a third of them building tiles, and a
+// centre on it or up to 50 tiles off it.
+struct RandomKinds {
+  std::int32_t w = 0, h = 0, cx = 0, cy = 0;
+  std::vector<std::uint8_t> kinds;
+  explicit RandomKinds(sim::core::rng::GameRng& rng)
+      : w(1 + static_cast<std::int32_t>(rng.next() % 30)), h(1 + static_cast<std::int32_t>(rng.next() % 30)) {
+    kinds.resize(static_cast<std::size_t>(w * h));
+    for (auto& k : kinds) k = rng.next() % 3 == 0 ? 1 : 0;
+    cx = static_cast<std::int32_t>(rng.next() % 80) - 25;
+    cy = static_cast<std::int32_t>(rng.next() % 80) - 25;
+  }
+};
+
 TEST(RingList, EveryBuildingTileOnceInTheRingWalksOrder) {
   sim::core::rng::GameRng rng{2024};
   for (int round = 0; round < 40; ++round) {
-    const std::int32_t w = 1 + static_cast<std::int32_t>(rng.next() % 30), h = 1 + static_cast<std::int32_t>(rng.next() % 30);
-    std::vector<std::uint8_t> kinds(static_cast<std::size_t>(w * h));
-    for (auto& k : kinds) k = rng.next() % 3 == 0 ? 1 : 0;
-    const std::int32_t cx = static_cast<std::int32_t>(rng.next() % 80) - 25, cy = static_cast<std::int32_t>(rng.next() % 80) - 25;
+    const RandomKinds g(rng);
+    const auto& [w, h, cx, cy, kinds] = g;
     std::vector<std::array<std::uint16_t, 2>> want;
     sim::map::territory::ring_walk(cx, cy, w, h, [&](std::int32_t x, std::int32_t y) {
       if (x >= 0 && y >= 0 && x < w && y < h && kinds[static_cast<std::size_t>(x + w * y)] == 1)
@@ -72,6 +84,27 @@ TEST(RingList, EveryBuildingTileOnceInTheRingWalksOrder) {
     const auto got = ex::ring_list(kinds, w, h, cx, cy);
     EXPECT_EQ(got.tiles, want) << w << "x" << h << " around " << cx << "," << cy;
     EXPECT_EQ(got.tiles.size(), static_cast<std::size_t>(std::ranges::count(kinds, 1)));
+  }
+}
+
+TEST(RingList, FollowsKindChangesAsIfMadeAnew) {
+  sim::core::rng::GameRng rng{77};
+  for (int round = 0; round < 60; ++round) {
+    RandomKinds g(rng);
+    auto& [w, h, cx, cy, kinds] = g;
+    auto ring = ex::ring_list(kinds, w, h, cx, cy);
+    // No change, a few, or every tile turned (the centre's too when on the grid).
+    const std::uint32_t share = round % 3 == 0 ? 0 : round % 3 == 1 ? 8 : 1;
+    std::vector<ex::KindChange> changes;
+    for (std::int32_t i = 0; i < w * h; ++i) {
+      if (share == 0 || rng.next() % share != 0) continue;
+      auto& k = kinds[static_cast<std::size_t>(i)];
+      k ^= 1;
+      changes.push_back({static_cast<std::uint16_t>(i % w), static_cast<std::uint16_t>(i / w), k == 1});
+    }
+    ex::follow_kinds(ring, changes);
+    EXPECT_EQ(ring.tiles, ex::ring_list(kinds, w, h, cx, cy).tiles)
+        << w << "x" << h << " around " << cx << "," << cy << ", " << changes.size() << " changes";
   }
 }
 
@@ -157,7 +190,7 @@ TEST(ExtortNode, OrdersOfTheTakenTilesAndNoneWithoutBuildings) {
   EXPECT_EQ(ex::extort_node(f.w, 0, claimed).pick.taken, 3);
 }
 
-TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
+TEST(RingCache, KeptAndFollowingTheKindsSixteenCentresAtMost) {
   Fresh fresh;
   Shops f(0);
   BitGrid claimed = ai_fx::tiles(200, 160, {});
@@ -175,15 +208,21 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   const auto whole = [&] {
     return ex::kind_members(*f.w.place_map_shared(), 5 * f.w.city_width(), 5 * f.w.city_height());
   };
+  const auto made_anew = [&] {
+    const auto& r = ex::rings()->rings[0];
+    return ex::ring_list(ex::rings()->kinds, 5 * f.w.city_width(), 5 * f.w.city_height(), r.cx, r.cy).tiles;
+  };
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);
   ASSERT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->rings[0].tiles.size(), 4u);
+  EXPECT_EQ(ex::rings()->rings[0].tiles, made_anew());
   EXPECT_EQ(ex::rings()->kinds, whole());
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(12, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);
   ASSERT_EQ(ex::rings()->rings.size(), 1u);
   EXPECT_EQ(ex::rings()->rings[0].tiles.size(), 3u);
+  EXPECT_EQ(ex::rings()->rings[0].tiles, made_anew());
   EXPECT_EQ(ex::rings()->kinds, whole());
   plans_fx::tile(f.w, 16, 16) = plans_fx::tile_of(9, 16, 16);
   (void)ex::extort_tiles(f.w, 0, claimed);
@@ -198,7 +237,7 @@ TEST(RingCache, KeptWhileTheKindsStaySixteenCentresAtMost) {
   EXPECT_EQ(ex::rings()->rings.back().cx, 16);
 }
 
-TEST(RingCache, TheSelfCheckStopsOnKindsThatDiffer) {
+TEST(RingCache, TheSelfCheckStopsOnKindsOrListsThatDiffer) {
   Fresh fresh;
   Shops f(0);
   BitGrid claimed = ai_fx::tiles(200, 160, {});
@@ -206,6 +245,9 @@ TEST(RingCache, TheSelfCheckStopsOnKindsThatDiffer) {
   (void)ex::extort_tiles(f.w, 0, claimed);
   ex::rings()->kinds[0] = 1;
   EXPECT_DEATH((void)ex::extort_tiles(f.w, 0, claimed), "extort ring cache: kinds differ");
+  ex::rings()->kinds[0] = 0;
+  ex::rings()->rings[0].tiles.pop_back();
+  EXPECT_DEATH((void)ex::extort_tiles(f.w, 0, claimed), "extort ring cache: a ring list differs");
 }
 
 TEST(GangIx, TheGangBehindAReference) {

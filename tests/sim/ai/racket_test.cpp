@@ -134,6 +134,34 @@ TEST(GridRandomCell, ColumnByColumnAfterTheDraw) {
   GameRng rng{1};
   EXPECT_FALSE(rk::grid_random_cell(ai_fx::tiles(10, 10, {}), rng));
   EXPECT_EQ(rng, GameRng{1});
+  // Bits past the last cell count for nothing, nor do cells past the bytes.
+  BitGrid spare = ai_fx::tiles(10, 10, {});
+  spare.data.make_mut().back() |= 0x0F;
+  EXPECT_FALSE(rk::grid_random_cell(spare, rng));
+  BitGrid short_bytes = ai_fx::tiles(10, 10, {{2, 0}, {9, 9}});
+  short_bytes.data.make_mut().pop_back();
+  EXPECT_EQ(rk::grid_random_cell(short_bytes, rng), (Xy{2, 0}));
+  // Random grids against a walk column by column.
+  GameRng fill{99};
+  for (int round = 0; round < 30; ++round) {
+    const std::int32_t w = 1 + static_cast<std::int32_t>(fill.next() % 60), h = 1 + static_cast<std::int32_t>(fill.next() % 60);
+    BitGrid g = ai_fx::tiles(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), {});
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x)
+        if (fill.next() % 7 == 0) sim::world::gset(g, x, y);
+    std::vector<Xy> order;
+    for (std::int32_t x = 0; x < w; ++x)
+      for (std::int32_t y = 0; y < h; ++y)
+        if (sim::world::gbit(g, x, y)) order.push_back({x, y});
+    GameRng r{static_cast<std::uint32_t>(round + 1)};
+    GameRng m = r;
+    const auto got = rk::grid_random_cell(g, r);
+    if (order.empty()) {
+      EXPECT_FALSE(got);
+      continue;
+    }
+    EXPECT_EQ(got, order[m.next() % order.size()]) << w << "x" << h;
+  }
 }
 
 TEST(RacketUpkeepWorld, TheJobParameterIsTwoAndNothingWithoutTerritory) {

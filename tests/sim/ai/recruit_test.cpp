@@ -62,7 +62,11 @@ TEST(RecruitTiles, PlacesNearestTheHeadquartersWithinTheBudget) {
       {"budget 1: the nearer of two", {{6, 7}, {11, 7}}, 57, 1, {{6, 7}}, 0, 1},
       {"budget 2: both", {{6, 7}, {11, 7}}, 57, 2, {{6, 7}, {11, 7}}, 0, 2},
       {"budget 0: the walk stops after the first tile", {{6, 7}}, 57, 0, {}, 0, 0},
+      {"budget 0: an office at the headquarters is still visited", {{7, 7}}, 57, 0, {}, 1, 0},
+      {"budget 1, two offices of one ring: the lesser place", {{6, 7}, {7, 8}}, 57, 1, {{7, 8}}, 0, 1},
   };
+  // Each visit is checked against the whole walk round the headquarters.
+  const sim::core::EnvCell::Force verify(rc::WALK_VERIFY, true);
   for (const auto& c : cases) {
     City f;
     for (auto [x, y] : c.offices) f.office(x, y, c.type);

@@ -326,6 +326,17 @@ TEST(TileSale, PropertyFlagsWeek) {
   EXPECT_EQ(building(wd, 0, 0).bits_38_b, 0x100);  // bit 8 set: bit 6 clear
   EXPECT_EQ(building(wd, 0, 1).bits_38_b, 0x240);
   EXPECT_EQ(building(wd, 1, 0).bits_38_b, 0);  // not an anchor: untouched
+  // Block 0's flags stand as turned: another week turns the same tiles and
+  // stamps no block, only the tiles whose flag turns do.
+  const auto stamps = wd.game.city.blocks.stamps();
+  EXPECT_EQ(property_flags_week(wd).turned, 25u);
+  EXPECT_EQ(wd.game.city.blocks.stamps(), stamps);
+  sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 0, 7).body)->bits_38_b = 0;
+  const auto before = wd.game.city.blocks.stamps();
+  (void)property_flags_week(wd);
+  EXPECT_EQ(building(wd, 0, 7).bits_38_b, 0x40);
+  EXPECT_NE(wd.game.city.blocks.stamps()[0], before[0]);
+  EXPECT_EQ(wd.game.city.blocks.stamps()[1], before[1]);
 }
 
 // ---- cleanup ----

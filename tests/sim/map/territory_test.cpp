@@ -102,6 +102,18 @@ TEST(RingWalk, PlaceMatchesWalkingOrder) {
     SCOPED_TRACE(testing::Message() << "(" << dx << ", " << dy << ")");
     EXPECT_EQ(t::ring_place(dx, dy, r), static_cast<std::int32_t>(i - through_ring(r - 1)));
   }
+  // The keys ascend along a walk, round a centre off the map too.
+  for (auto [cx, cy] : {Xy{0, 0}, Xy{-3, 9}}) {
+    std::uint64_t before = 0;
+    bool first = true;
+    t::ring_walk(cx, cy, 6, 6, [&](std::int32_t x, std::int32_t y) {
+      const std::uint64_t key = t::ring_key(cx, cy, x, y);
+      EXPECT_TRUE(first ? key == 0 : key > before) << x << "," << y;
+      first = false;
+      before = key;
+      return true;
+    });
+  }
   for (std::int32_t r : {1, 3, 7}) {
     EXPECT_EQ(t::ring_place(0, r, r), 0);
     EXPECT_EQ(t::ring_place(0, -r, r), 1);
@@ -132,6 +144,20 @@ TEST(RingFirst, Cases) {
   // The stop rule ends the walk before any cell: none, in either phase.
   EXPECT_FALSE(t::ring_first(grid(40, 32, {{39, 31}}), 1, 1, 3, 3));
   EXPECT_FALSE(t::ring_first(grid(40, 32, {{30, 1}}), 1, 1, 20, 3));
+  // Past the walked rings the lesser ring wins whatever its place, also
+  // where the two lie on either side of a square's edge (24 and 48 tiles).
+  struct Far {
+    std::vector<Xy> cells;
+    Xy want;
+  };
+  for (const Far& c : {Far{{{124, 104}, {100, 105}}, {124, 104}}, Far{{{100, 55}, {125, 80}}, {100, 55}},
+                       Far{{{148, 80}, {100, 129}}, {148, 80}}, Far{{{51, 80}, {100, 31}, {149, 80}}, {100, 31}},
+                       Far{{{0, 0}, {199, 159}}, {199, 159}}}) {
+    SCOPED_TRACE(testing::Message() << c.want.first << "," << c.want.second);
+    BitGrid far = grid(200, 160);
+    for (auto [x, y] : c.cells) t::set_cell(far, x, y);
+    EXPECT_EQ(t::ring_first(far, 100, 80, 200, 160), c.want);
+  }
 }
 
 TEST(RingFirst, MatchesPlainWalk) {
@@ -148,6 +174,14 @@ TEST(RingFirst, MatchesPlainWalk) {
       // Centres on the grid, off it, and walking areas other than the grid's.
       std::int32_t x = static_cast<std::int32_t>(rng() % (s.w + 40)) - 20;
       std::int32_t y = static_cast<std::int32_t>(rng() % (s.h + 40)) - 20;
+      // Every other round, cells 7 to 100 rings out from the centre.
+      for (std::size_t i = 0; round % 2 == 1 && i < 1 + rng() % 4; ++i) {
+        const std::int32_t r = 7 + static_cast<std::int32_t>(rng() % 94);
+        const std::int32_t k = static_cast<std::int32_t>(rng() % (2 * r + 1)) - r;
+        const bool sides = rng() % 2 == 0;
+        const std::int32_t sign = rng() % 2 == 0 ? 1 : -1;
+        t::set_cell(g, x + (sides ? sign * r : k), y + (sides ? k : sign * r));
+      }
       std::int32_t w = static_cast<std::int32_t>(s.w) + static_cast<std::int32_t>(rng() % 7) - 3;
       std::int32_t h = static_cast<std::int32_t>(s.h) + static_cast<std::int32_t>(rng() % 7) - 3;
       SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " round " << round << " centre " << x << "," << y);

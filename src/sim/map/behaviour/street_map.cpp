@@ -11,7 +11,9 @@ namespace sim::map::behaviour {
 std::optional<TileView> view_tile(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   const world::map::Tile* t = m.tile(x, y);
   if (!t) return std::nullopt;
-  const world::map::Tile* a = m.virtual_tile(x, y);
+  const world::map::Tile* a = t;  // the virtual tile
+  if (t->anchor)
+    if (const world::map::Tile* at = m.tile(t->anchor->first, t->anchor->second)) a = at;
   TileView v;
   v.bits = (a->bits38 >> 3) & 0x1FFF07FFu;
   v.main = t->main;
