@@ -1,6 +1,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/person_kept.hpp"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -32,11 +33,37 @@ bool hood_class(object::Class c) {
 
 namespace {
 
-// The bytes of the word, with the shifts and masks known at compile time.
-template <std::size_t... I>
-std::array<std::uint8_t, 12> to_saved(std::uint32_t f, std::index_sequence<I...>) {
-  return {static_cast<std::uint8_t>((f >> FLAG_BITS[I].first) & ((1u << FLAG_BITS[I].second) - 1))...};
-}
+// The saved bytes a word gives, in two words as they lie in memory: the
+// part of each of the word's three low bytes, or-ed together (no saved
+// byte takes bits from two of them).
+struct SavedWords {
+  std::uint64_t lo = 0;  // bytes 0 to 7
+  std::uint32_t hi = 0;  // bytes 8 to 11
+};
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::array<std::array<SavedWords, 256>, 3> SAVED_OF_BYTE = [] {
+  std::array<std::array<SavedWords, 256>, 3> t{};
+  for (std::uint32_t chunk = 0; chunk < 3; ++chunk)
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      const std::uint32_t f = v << (8 * chunk);
+      for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
+        const std::uint64_t b = (f >> FLAG_BITS[i].first) & ((1u << FLAG_BITS[i].second) - 1);
+        if (i < 8)
+          t[chunk][v].lo |= b << (8 * i);
+        else
+          t[chunk][v].hi |= static_cast<std::uint32_t>(b << (8 * (i - 8)));
+      }
+    }
+  return t;
+}();
+// Each field lies within one of the three low bytes.
+static_assert([] {
+  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i)
+    if (FLAG_BITS[i].first / 8 != (FLAG_BITS[i].first + FLAG_BITS[i].second - 1) / 8 || FLAG_BITS[i].first >= 24)
+      return false;
+  return true;
+}());
 
 template <std::size_t... I>
 std::uint32_t from_saved(const std::array<std::uint8_t, 12>& b, std::index_sequence<I...>) {
@@ -50,7 +77,15 @@ std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
 }
 
 std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
-  return to_saved(f, std::make_index_sequence<FLAG_BITS.size()>{});
+  const SavedWords& a = SAVED_OF_BYTE[0][f & 0xFF];
+  const SavedWords& b = SAVED_OF_BYTE[1][(f >> 8) & 0xFF];
+  const SavedWords& c = SAVED_OF_BYTE[2][(f >> 16) & 0xFF];
+  const std::uint64_t lo = a.lo | b.lo | c.lo;
+  const std::uint32_t hi = a.hi | b.hi | c.hi;
+  std::array<std::uint8_t, 12> out;
+  std::memcpy(out.data(), &lo, 8);
+  std::memcpy(out.data() + 8, &hi, 4);
+  return out;
 }
 
 bool is_person_class(object::Class c) {
@@ -58,8 +93,9 @@ bool is_person_class(object::Class c) {
   return n >= 11 && n <= 30;
 }
 
-const p::Civilian* person_part(const ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
-p::Civilian* person_part(ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
+// The record's part read here directly: the take and the store ask for it at every step.
+const p::Civilian* person_part(const ObjData& d) { return is_person_class(d.cls()) ? d.part<p::Civilian>() : nullptr; }
+p::Civilian* person_part(ObjData& d) { return is_person_class(d.cls()) ? d.part<p::Civilian>() : nullptr; }
 
 namespace {
 
@@ -242,25 +278,23 @@ bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
 // With `Answer`, true when `src` was canonical, so that `dst` equals it.
 template <bool Answer>
 bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
-  const std::size_t n = src.size();
-  if (n == 1 && dst.size() == 1) {
-    // The usual list of one goal, without the deque's iterators.
-    goals::Goal& d = dst.front();
-    const goals::Goal& s = src.front();
-    if (raw_eq(d.raw, s.raw) && ((d.sub.empty() && s.sub.empty()) || d.sub == s.sub)) return Answer;
-    return canon_goal_into(d, s) && Answer;
-  }
-  if (dst.size() > n) dst.resize(n);
+  // Both lists walked together: no deque sizes.
   bool same = true;
+  auto d = dst.begin();
   auto s = src.begin();
   const auto dst_end = dst.end();
-  for (auto d = dst.begin(); d != dst_end; ++d, ++s) {
+  const auto src_end = src.end();
+  for (; d != dst_end && s != src_end; ++d, ++s) {
     if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
     same = canon_goal_into(*d, *s) && same;
   }
-  for (const auto src_end = src.end(); s != src_end; ++s) {
-    dst.emplace_back();
-    same = canon_goal_into(dst.back(), *s) && same;
+  if (d != dst_end) {
+    dst.erase(d, dst_end);
+  } else {
+    for (; s != src_end; ++s) {
+      dst.emplace_back();
+      same = canon_goal_into(dst.back(), *s) && same;
+    }
   }
   return Answer && same;
 }
@@ -318,10 +352,6 @@ namespace {
 template <bool Answer>
 void store_person(Person& ps, world::World& w, bool& loads_back) {
   const object::ObjId id = ps.id;
-  auto& sync = w.tile_people.sync;
-  const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
-                     !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
-  if (!sync.all_dirty) sync.marked.set(id);
   auto& store = w.objects;
   const auto& record = store[id];
   const p::Civilian* civ = person_part(record.data);
@@ -354,7 +384,15 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
   }
-  if (!(same && clean)) return w.sync_tile(id);
+  // The writes above leave the sync state alone. A store that needs no sync
+  // check leaves its bits as they were.
+  auto& sync = w.tile_people.sync;
+  const bool clean = same && !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
+                     !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
+  if (!clean) {
+    if (!sync.all_dirty) sync.marked.set(id);
+    return w.sync_tile(id);
+  }
   if (tile_people::storesync_verify()) {
     auto listed = w.tile_people.listed_at.at(id);
     auto wanted = w.wanted_tile(id);
@@ -362,7 +400,6 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
       base::fatal(base::cat("QZ_STORESYNC_VERIFY: a skipped sync would move ObjId(", id, ") (",
                             tile_people::debug(listed), " -> ", tile_people::debug(wanted), ")"));
   }
-  sync.marked.reset(id);
 }
 
 }  // namespace

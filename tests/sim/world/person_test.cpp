@@ -78,7 +78,19 @@ TEST(Person, FlagWordsRoundTrip) {
     if (v & sim::world::TRANSIENT_MASK) continue;
     EXPECT_EQ(sim::world::flags64_from_saved(sim::world::flags64_to_saved(v)), v);
   }
-  EXPECT_EQ(sim::world::flags64_to_saved(0xFFFFFFFFu), (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3}));
+  const std::array<std::uint8_t, 12> full{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3};
+  EXPECT_EQ(sim::world::flags64_to_saved(0xFFFFFFFFu), full);
+  // Every value of each of the three low bytes, alone and over the other
+  // bytes' bits (transient ones included): the saved bits come back, and no
+  // byte holds a bit beyond its field.
+  for (std::uint32_t shift : {0u, 8u, 16u})
+    for (std::uint32_t b = 0; b < 256; ++b)
+      for (std::uint32_t rest : {0u, 0xFF2D5A3Cu, 0xFFFFFFFFu}) {
+        const std::uint32_t v = (b << shift) | (rest & ~(0xFFu << shift));
+        const auto saved = sim::world::flags64_to_saved(v);
+        EXPECT_EQ(sim::world::flags64_from_saved(saved), v & ~sim::world::TRANSIENT_MASK) << shift << " " << b;
+        for (std::size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i] & ~full[i], 0) << shift << " " << b << " byte " << i;
+      }
 }
 
 // Heads differing in any one field, grids by size and by bytes, are told
