@@ -21,6 +21,10 @@ std::int64_t chebyshev(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::i
   return std::max(std::llabs(ax - bx), std::llabs(ay - by));
 }
 
+// Grids of up to this many bytes ring_first reads whole past its walked
+// rings; larger ones square by square round the centre.
+constexpr std::uint64_t WHOLE_BYTES = 4096;
+
 // The set bits a to b (inclusive, most significant bit of each byte first)
 // of the bytes there are, ascending; runs of eight zero bytes are passed over.
 template <class F>
@@ -126,14 +130,16 @@ std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, s
   };
   // Squares around the centre, each twice as wide: the best cell of a
   // square beats every cell outside it once its ring lies within the square.
-  // Once a square's rows would cost more than reading the whole grid word
-  // by word (a row costs some 32 bytes' reading), the whole grid.
+  // A small grid, or a square whose rows would cost more than reading the
+  // whole grid word by word (a row costs some 32 bytes' reading): the whole
+  // grid.
   const std::uint64_t cells = std::uint64_t{g.w} * g.h;
+  const bool small = cells / 8 <= WHOLE_BYTES;
   for (std::int64_t reach = 2 * DIRECT_RINGS;; reach *= 2) {
     const std::int64_t x0 = std::max<std::int64_t>(0, x - reach), x1 = std::min(gw - 1, x + reach);
     const std::int64_t y0 = std::max<std::int64_t>(0, y - reach), y1 = std::min(gh - 1, y + reach);
     found.reset();
-    if (x0 <= x1 && y0 <= y1 && 32 * static_cast<std::uint64_t>(y1 - y0 + 1) >= cells / 8) {
+    if (small || (x0 <= x1 && y0 <= y1 && 32 * static_cast<std::uint64_t>(y1 - y0 + 1) >= cells / 8)) {
       for (std::size_t i : set_bits(g)) {
         if (i >= cells) break;
         consider(i);

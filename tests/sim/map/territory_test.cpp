@@ -144,19 +144,23 @@ TEST(RingFirst, Cases) {
   // The stop rule ends the walk before any cell: none, in either phase.
   EXPECT_FALSE(t::ring_first(grid(40, 32, {{39, 31}}), 1, 1, 3, 3));
   EXPECT_FALSE(t::ring_first(grid(40, 32, {{30, 1}}), 1, 1, 20, 3));
-  // Past the walked rings the lesser ring wins whatever its place, also
-  // where the two lie on either side of a square's edge (24 and 48 tiles).
+  // Past the walked rings the lesser ring wins whatever its place, also on a
+  // grid searched square by square where the two lie on either side of a
+  // square's edge (12, 24 and 48 tiles).
   struct Far {
     std::vector<Xy> cells;
     Xy want;
   };
-  for (const Far& c : {Far{{{124, 104}, {100, 105}}, {124, 104}}, Far{{{100, 55}, {125, 80}}, {100, 55}},
+  for (const Far& c : {Far{{{112, 92}, {100, 93}}, {112, 92}}, Far{{{124, 104}, {100, 105}}, {124, 104}},
+                       Far{{{100, 55}, {125, 80}}, {100, 55}},
                        Far{{{148, 80}, {100, 129}}, {148, 80}}, Far{{{51, 80}, {100, 31}, {149, 80}}, {100, 31}},
                        Far{{{0, 0}, {199, 159}}, {199, 159}}}) {
     SCOPED_TRACE(testing::Message() << c.want.first << "," << c.want.second);
-    BitGrid far = grid(200, 160);
-    for (auto [x, y] : c.cells) t::set_cell(far, x, y);
-    EXPECT_EQ(t::ring_first(far, 100, 80, 200, 160), c.want);
+    for (auto [w, h] : {Xy{200, 160}, Xy{400, 320}}) {
+      BitGrid far = grid(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+      for (auto [x, y] : c.cells) t::set_cell(far, x, y);
+      EXPECT_EQ(t::ring_first(far, 100, 80, w, h), c.want) << w << "x" << h;
+    }
   }
 }
 
@@ -165,7 +169,8 @@ TEST(RingFirst, MatchesPlainWalk) {
   struct Size {
     std::uint32_t w, h;
   };
-  for (Size s : {Size{40, 32}, Size{200, 160}, Size{41, 33}, Size{7, 3}, Size{1, 50}}) {
+  // 400 x 320 is large enough to be searched square by square.
+  for (Size s : {Size{40, 32}, Size{200, 160}, Size{400, 320}, Size{41, 33}, Size{7, 3}, Size{1, 50}}) {
     for (int round = 0; round < 40; ++round) {
       BitGrid g = grid(s.w, s.h);
       std::uniform_int_distribution<std::uint32_t> cx(0, s.w - 1), cy(0, s.h - 1);
