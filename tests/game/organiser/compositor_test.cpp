@@ -11,6 +11,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
