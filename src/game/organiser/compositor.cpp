@@ -68,36 +68,40 @@ void status_line(gfx::Frame& f, const gfx::Art& art, Page page, std::pair<std::i
   }
 }
 
-void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  buttons.clear();
-  button_masks.clear();
-  people_zones.clear();
-  tab_zones.clear();
-  group_zones.clear();
-  tab_keys.clear();
-  hood_rows.clear();
-  card_rows.clear();
-  people.act_rows.clear();
+Chrome page_chrome(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  o.buttons.clear();
+  o.button_masks.clear();
+  o.people_zones.clear();
+  o.tab_zones.clear();
+  o.group_zones.clear();
+  o.tab_keys.clear();
+  o.hood_rows.clear();
+  o.card_rows.clear();
+  o.people.act_rows.clear();
   const std::int32_t W = f.width, H = f.height;
   f.clip = {0, 0, W, H};
 
   // The chosen person and the shown group give way when their people have died.
   sim::world::World& w = s.world;
-  if (people.chosen && w.is_dead(*people.chosen)) people.chosen.reset();
-  people::lt_sync(*this, s.world);
-  if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
+  people::State& ppl = o.people;
+  if (ppl.chosen && w.is_dead(*ppl.chosen)) ppl.chosen.reset();
+  people::lt_sync(o, s.world);
+  if (ppl.shown && w.is_dead(*ppl.shown)) ppl.shown.reset();
 
-  const std::string title = frame_title(s, status);
-  scaled = org_art::use_640(W, H);
-  orders.clip.use640 = scaled;
+  Chrome out{frame_title(s, o.status), false};
+  const bool scaled = org_art::use_640(W, H);
+  o.scaled = scaled;
+  o.orders.clip.use640 = scaled;
   f.scaled640 = scaled;
   const org_art::OrgArt* oa = org_art::get(scaled);
+  const Page page = o.page;
 
   if (oa) {
-    origin = scaled ? std::pair<std::int32_t, std::int32_t>{0, 0}
-                    : std::pair<std::int32_t, std::int32_t>{(W - 800) / 2, (H - 600) / 2};
-    const auto [ox, oy] = origin;
-    page_box = {ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740};
+    out.art = true;
+    o.origin = scaled ? std::pair<std::int32_t, std::int32_t>{0, 0}
+                      : std::pair<std::int32_t, std::int32_t>{(W - 800) / 2, (H - 600) / 2};
+    const auto [ox, oy] = o.origin;
+    o.page_box = {ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740};
     {
       gfx::Scaled640 flat(f, false);
       f.fill(0, 0, W, H, 0x000000);
@@ -141,7 +145,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
             r = {gfx::wrap32(std::int64_t{tx} + sp->x_offset), gfx::wrap32(std::int64_t{ty} + sp->y_offset), sp->width,
                  sp->height};
           if (scaled) r = {up(r.x), up(r.y), up(r.w), up(r.h)};
-          buttons.push_back({r.x, r.y, r.w, r.h, Btn::nav(static_cast<std::uint8_t>(tab))});
+          o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::nav(static_cast<std::uint8_t>(tab))});
           rects[k] = r;
         }
       }
@@ -150,49 +154,55 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
     if (common) {
       const gfx::Rect st = org_rec::draw_btn_b4(f, *oa, common->streets_btn, 0, ox, oy);
-      buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
+      o.buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
       const gfx::Rect hp = org_rec::draw_btn_b4(f, *oa, common->help_btn, 0, ox, oy);
-      buttons.push_back({hp.x, hp.y, hp.w, hp.h, Btn::of(K::Help)});
+      o.buttons.push_back({hp.x, hp.y, hp.w, hp.h, Btn::of(K::Help)});
     } else {
       const gfx::Rect st = oa->draw(f, 2, 123, ox + 747, oy + 555);
-      buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
+      o.buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
     }
 
     const std::int32_t h = page == Page::Gangs || page == Page::News ? 552 : 529;
     f.set_clip(ox, oy + 48, gfx::wrap32(std::int64_t{ox} + 800), gfx::wrap32(std::int64_t{oy} + 48 + h));
   } else {
     const std::int32_t c = (W - 40) / 3;
-    page_box = {16, 44, c, 2 * c + 32, H - 34, W - 14};
+    o.page_box = {16, 44, c, 2 * c + 32, H - 34, W - 14};
     f.fill(0, 0, W, H, 0xB8A070);
     f.fill(4, 4, W - 8, 1, BORDER);
     f.fill(4, H - 5, W - 8, 1, BORDER);
     f.fill(4, 4, 1, H - 8, BORDER);
     f.fill(W - 5, 4, 1, H - 8, BORDER);
     std::int32_t x = 12;
-    for (const PageLabel& l : PAGES()) x += button(f, art, x, 12, l.label, l.page == page, Btn::of(K::Page, l.page)) + 6;
+    for (const PageLabel& l : PAGES())
+      x += o.button(f, art, x, 12, l.label, l.page == page, Btn::of(K::Page, l.page)) + 6;
     const std::string street(formats::tables::ui_text::tip(109));
-    button(f, art, W - gfx::Frame::text_width(art, street) - 26, H - 30, street, false, Btn::of(K::HitStreets));
-    f.text_run(art, 16, H - 26, title);
+    o.button(f, art, W - gfx::Frame::text_width(art, street) - 26, H - 30, street, false, Btn::of(K::HitStreets));
+    f.text_run(art, 16, H - 26, out.title);
     f.set_clip(10, 36, W - 10, H - 34);
   }
+  return out;
+}
 
-  maps::take_picked_scroll(*this);
-  page_type(page).draw(*this, f, art, s);
-  maps::hand_panel_to_picking(*this);
+void page_body(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  maps::take_picked_scroll(o);
+  page_type(o.page).draw(o, f, art, s);
+  maps::hand_panel_to_picking(o);
+}
 
-  // The tail: the map panels and windows that this frame did not draw.
-  const bool roof = std::exchange(roof_drawn, false);
-  const bool acc_map = std::exchange(acc_map_drawn, false);
-  const bool maps = std::exchange(maps_drawn, false);
-  if (!roof) maps::roof_close(*this);
-  if (!acc_map) money.acc_view.reset();
-  if (!maps) maps::maps_plan_off(*this);
-  if (!acc_map && !maps) maps::pick_drop(*this);
-  mapwins::MapWins& m = windows;
+void page_tail(Organiser& o, gfx::Frame& f, const gfx::Art& art, const Chrome& chrome) {
+  const bool roof = std::exchange(o.roof_drawn, false);
+  const bool acc_map = std::exchange(o.acc_map_drawn, false);
+  const bool maps = std::exchange(o.maps_drawn, false);
+  if (!roof) maps::roof_close(o);
+  if (!acc_map) o.money.acc_view.reset();
+  if (!maps) maps::maps_plan_off(o);
+  if (!acc_map && !maps) maps::pick_drop(o);
+  mapwins::MapWins& m = o.windows;
   const std::uint8_t none = mapwins::NO_LEGEND;
+  const std::uint32_t bits = o.overlay_bits;
   if (roof || acc_map || maps) {
-    const bool asked = (overlay_bits & 0x120) != 0;
-    const std::uint8_t wanted = overlay_bits & 0x20 ? 1 : overlay_bits & 0x100 ? 0 : none;
+    const bool asked = (bits & 0x120) != 0;
+    const std::uint8_t wanted = bits & 0x20 ? 1 : bits & 0x100 ? 0 : none;
     if (m.legend) {
       if (!asked || std::uint8_t(m.legend->variant) != wanted) {
         m.legend.reset();
@@ -205,11 +215,18 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
     m.legend.reset();
     m.legend_next = none;
   }
-  if ((overlay_bits & 0x8) == 0 || page != Page::Maps) m.lt_list.reset();
+  if ((bits & 0x8) == 0 || o.page != Page::Maps) m.lt_list.reset();
 
-  if (oa && !orders.clip_open && !orders::biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
-  f.clip = {0, 0, W, H};
+  if (chrome.art && !o.orders.clip_open && !orders::biz_panel_shown(o))
+    status_line(f, art, o.page, o.origin, chrome.title, o.status);
+  f.clip = {0, 0, f.width, f.height};
   f.scaled640 = false;
+}
+
+void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const Chrome chrome = page_chrome(*this, f, art, s);
+  page_body(*this, f, art, s);
+  page_tail(*this, f, art, chrome);
 }
 
 }  // namespace game::organiser

@@ -5,21 +5,24 @@
 
 #include <gtest/gtest.h>
 
-#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/draw.hpp"
 #include "game/organiser/mapwins.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/small_view.hpp"
+#include "game/organiser/people/gangs.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "support/org_install.hpp"
 
 namespace game::organiser {
 namespace {
@@ -59,11 +62,6 @@ using ArtHold = Holding<std::optional<org_art::OrgArt>>;
 template <class T>
 using RecHold = Holding<std::optional<T>, org_rec::Holder<T>>;
 
-// A page composition that is not built stops the frame here.
-struct Stop {
-  std::string name;
-};
-
 Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t ink, std::int16_t dx = 0, std::int16_t dy = 0) {
   return {std::vector<std::uint8_t>(std::size_t{w} * h, ink), w, h, dx, dy, 0, 0};
 }
@@ -96,52 +94,34 @@ std::uint32_t px(const gfx::Frame& f, std::int32_t x, std::int32_t y) {
   return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)] &
          0xFFFFFF;
 }
+Strs button_forms(const Organiser& o) {
+  Strs out;
+  for (const Hit& h : o.buttons) out.push_back(debug_form(h.btn));
+  return out;
+}
 std::array<std::int32_t, 4> box(const Hit& h) { return {h.x, h.y, h.w, h.h}; }
 std::array<std::int32_t, 4> clip_of(const gfx::Frame& f) { return {f.clip.x0, f.clip.y0, f.clip.x1, f.clip.y1}; }
 
 struct Compositor : ::testing::Test {
+  // No installation in force, whatever a test before left.
+  const org_art::ScopedInstall no_install{std::nullopt};
   session::Session s;
   Organiser o = Organiser::make();
   gfx::Art art;
-  Strs log;
-  std::optional<gfx::Clip> page_clip;  // the clip the composition saw
-  std::function<void(Organiser&, gfx::Frame&)> compose = [](Organiser&, gfx::Frame&) {};
 
   void SetUp() override {
     s.world.week = 3;
-    base::set_not_built_hook([](std::string_view n) { throw Stop{std::string(n)}; });
-    auto& c = o.calls;
-    auto note = [this](std::string t) { log.push_back(std::move(t)); };
-    // The lieutenant pages' compositions end at the details, the resources
-    // page at its painter.
-    c.details = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
-      throw Stop{"details"};
-    };
-    c.resources = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) { throw Stop{"resources"}; };
-    c.gangs_rec = [](Organiser&, gfx::Frame&, gfx::Art&, session::Session&) -> bool { throw Stop{"gangs_rec"}; };
-    auto paint = [=, this](std::string name) {
-      return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
-        if (org.orders.clip.raw_cache) note("visit's lists");
-        note(name);
-        page_clip = f.clip;
-        compose(org, f);
-      };
-    };
-    c.compose_options = paint("options");
+    o.calls = PageCalls::standard();
   }
-  void TearDown() override {
-    base::set_not_built_hook(nullptr);
-  }
-  // The frame, or the name of the page composition that is not built.
-  std::string frame(gfx::Frame& f, Page p) {
+  // The chrome alone, as page `p` will find the frame.
+  Chrome chrome(gfx::Frame& f, Page p) {
     o.page = p;
-    log.clear();
-    try {
-      o.draw_pages(f, art, s);
-    } catch (const Stop& stop) {
-      return stop.name;
-    }
-    return {};
+    return page_chrome(o, f, art, s);
+  }
+  // The chrome, the page's real composition and the tail.
+  void frame(gfx::Frame& f, Page p) {
+    o.page = p;
+    o.draw_pages(f, art, s);
   }
   std::vector<Hit> navs() const {
     std::vector<Hit> out;
@@ -157,50 +137,45 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
   struct Case {
     std::int32_t w, h;
     Page page;
-    std::string stop;
     std::pair<std::int32_t, std::int32_t> origin;
-    std::optional<std::array<std::int32_t, 4>> clip;
+    std::array<std::int32_t, 4> clip;  // the clip the page finds
   };
   const Case cases[] = {
       // 640 x 480 without the 640 art: the full layout, centred.
-      {640, 480, Page::Options, "", {-80, -60}, std::array{0, 0, 640, 480}},
-      {800, 600, Page::Options, "", {0, 0}, std::array{0, 48, 800, 577}},
-      // The newspaper draws itself; the gangs row shows its taller clip.
-      {800, 600, Page::News, "", {0, 0}, std::nullopt},
-      {800, 600, Page::Gangs, "gangs_rec", {0, 0}, std::array{0, 48, 800, 600}},
-      // The lawyer page composes to its end and the frame clip is put back.
-      {800, 600, Page::Lawyer, "", {0, 0}, std::nullopt},
-      {1024, 768, Page::Options, "", {112, 84}, std::array{112, 132, 912, 661}},
+      {640, 480, Page::Options, {-80, -60}, {0, 0, 640, 480}},
+      {800, 600, Page::Options, {0, 0}, {0, 48, 800, 577}},
+      // The newspaper and the gangs page take a taller clip.
+      {800, 600, Page::News, {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Gangs, {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, {0, 0}, {0, 48, 800, 577}},
+      {1024, 768, Page::Options, {112, 84}, {112, 132, 912, 661}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " " + std::string(c.page.name()));
     gfx::Frame f(c.w, c.h);
-    page_clip.reset();
-    const std::string stop = frame(f, c.page);
-    EXPECT_EQ(stop, c.stop);
+    const Chrome seen = chrome(f, c.page);
+    EXPECT_TRUE(seen.art);
     EXPECT_FALSE(o.scaled);
     EXPECT_EQ(o.origin, c.origin);
     const auto [ox, oy] = c.origin;
     EXPECT_EQ(o.page_box, (std::array{ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740}));
-    // A stop leaves the page clip in place; otherwise the composition saw it.
-    if (c.clip) {
-      const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
-      EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), *c.clip);
-    }
-    if (stop.empty()) {
-      EXPECT_EQ(clip_of(f), (std::array{0, 0, c.w, c.h}));
-    }
+    EXPECT_EQ(clip_of(f), c.clip);
+    // The whole frame, its page's real composition included, ends on the whole clip.
+    gfx::Frame g(c.w, c.h);
+    frame(g, c.page);
+    EXPECT_EQ(clip_of(g), (std::array{0, 0, c.w, c.h}));
+    EXPECT_FALSE(g.scaled640);
   }
 }
 
 TEST_F(Compositor, DeskPictureReplacesTheBookOnlyAt1024x768) {
   ArtHold big(org_art::ART, hand_art(800, 600, true)), small(org_art::ART640, std::nullopt);
   gfx::Frame desk(1024, 768);
-  frame(desk, Page::Options);
+  chrome(desk, Page::Options);
   EXPECT_EQ(px(desk, 0, 0), grey(7));
   EXPECT_EQ(px(desk, 112 + 400, 84 + 300), grey(7));  // no book
   gfx::Frame plain(1000, 700);
-  frame(plain, Page::Options);
+  chrome(plain, Page::Options);
   EXPECT_EQ(px(plain, 0, 0), 0u);
   EXPECT_EQ(px(plain, 100 + 400, 50 + 300), grey(1));
 }
@@ -211,7 +186,7 @@ TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
   ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
   RecHold<org_rec::Common> common(org_rec::holders().COMMON, std::nullopt);
   gfx::Frame f(800, 600);
-  EXPECT_EQ(frame(f, Page::Graphs), "");
+  chrome(f, Page::Graphs);
   const std::vector<Hit> tabs = navs();
   ASSERT_EQ(tabs.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(tabs[i].btn, Btn::nav(static_cast<std::uint8_t>(i)));
@@ -225,25 +200,42 @@ TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
   EXPECT_EQ(box(*streets), (std::array{747, 555, 30, 20}));
   EXPECT_EQ(px(f, 410, 50), grey(1));  // no leaves on the pages with their own backgrounds
 
+  art.text_font.assign(128, solid(2, 2, 1));  // the pages' text shows
+  art.colours[1] = 0xFFFFFF;
+  // One past the last inked pixel of row y from x0 on (x0 for none).
+  const auto ink_end = [](const gfx::Frame& g, std::int32_t x0, std::int32_t y) {
+    std::int32_t end = x0;
+    for (std::int32_t x = x0; x < g.width; ++x)
+      if (px(g, x, y) == 0xFFFFFF) end = x + 1;
+    return end;
+  };
   struct Case {
     Page page;
     std::uint32_t tab_ink, left_leaf2, right_leaf;
-    bool whole = false;  // the page's composition is built to its end
+    std::string_view right;  // what the page writes at the top of its right column
   };
   const Case cases[] = {
-      {Page::Lieutenants, 11, 1, 40, true},
-      {Page::Accountant, 12, 1, 40, true},
-      {Page::Recruit, 10, 1, 40},    // no tab of its own
-      {Page::Resources, 10, 21, 1},  // the second left leaf instead of the right one
+      {Page::Lieutenants, 11, 1, 40, ""},
+      {Page::Accountant, 12, 1, 40, "No accountant (hire one on the Recruit page)."},
+      {Page::Recruit, 10, 1, 40, "Click a person."},  // no tab of its own; the details, no one chosen
+      {Page::Resources, 10, 21, 1, ""},  // the second left leaf instead of the right one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.page.name()));
     gfx::Frame g(800, 600);
-    EXPECT_EQ(frame(g, c.page) == "", c.whole);
+    chrome(g, c.page);
     EXPECT_EQ(px(g, 60, 20), grey(c.tab_ink));
     EXPECT_EQ(px(g, 56, 49), grey(20));
     EXPECT_EQ(px(g, 44, 70), grey(c.left_leaf2));
     EXPECT_EQ(px(g, 410, 49), grey(c.right_leaf));
+    // The page's real composition over it runs to its end, inside its clip.
+    gfx::Frame h(800, 600);
+    frame(h, c.page);
+    EXPECT_EQ(px(h, 60, 20), grey(c.tab_ink));
+    const auto [x, y] = std::pair(o.page_box[3], o.page_box[1]);
+    gfx::Frame alone(800, 600);
+    alone.text_run(art, x, y, c.right);
+    EXPECT_EQ(ink_end(h, x, y), ink_end(alone, x, y));
   }
 }
 
@@ -258,7 +250,7 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
   gfx::Frame f(640, 480);
   {
     RecHold<org_rec::Common> common(org_rec::holders().COMMON, rec);
-    EXPECT_EQ(frame(f, Page::Options), "");
+    chrome(f, Page::Options);
     EXPECT_TRUE(o.scaled);
     EXPECT_EQ(o.origin, (std::pair{0, 0}));
     const std::vector<Hit> tabs = navs();
@@ -270,11 +262,11 @@ TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
     EXPECT_EQ(o.buttons[8].btn, Btn::of(K::HitStreets));
     EXPECT_EQ(o.buttons[8].x, 750);
     EXPECT_EQ(o.buttons[9].btn, Btn::of(K::Help));
-    EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}),
-              (std::array{0, 38, 640, 461}));
+    EXPECT_EQ(o.buttons.size(), 10u);  // the chrome's buttons only
+    EXPECT_EQ(clip_of(f), (std::array{0, 38, 640, 461}));
   }
   RecHold<org_rec::Common> none(org_rec::holders().COMMON, std::nullopt);
-  EXPECT_EQ(frame(f, Page::Options), "");
+  chrome(f, Page::Options);
   EXPECT_EQ(box(navs()[0]), (std::array{52, 3, 100, 50}));  // strip at 51 x 4/5 = 40, offset (2, 3)
 }
 
@@ -283,7 +275,9 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   art.text_font.assign(128, solid(2, 2, 1));  // any text shows
   art.colours[1] = 0xFFFFFF;
   gfx::Frame f(800, 600);
-  EXPECT_EQ(frame(f, Page::Options), "");
+  o.status = "aaaaaaaaaaaa";
+  const Chrome c = chrome(f, Page::Options);
+  EXPECT_FALSE(c.art);
   ASSERT_EQ(o.buttons.size(), 7u);
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(o.buttons[i].btn, Btn::of(K::Page, PAGES()[i].page));
@@ -294,10 +288,11 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   EXPECT_EQ(o.buttons[6].btn, Btn::of(K::HitStreets));
   EXPECT_EQ(o.buttons[6].y, 570);
   EXPECT_EQ(o.page_box, (std::array{16, 44, 253, 538, 566, 786}));
-  EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}), (std::array{10, 36, 790, 566}));
+  EXPECT_EQ(clip_of(f), (std::array{10, 36, 790, 566}));
   EXPECT_EQ(px(f, 100, 300), 0xB8A070u);
   EXPECT_EQ(px(f, 4, 300), 0x604020u);
   // No bottom status line without art: its rows keep the background.
+  page_tail(o, f, art, c);
   for (std::int32_t y = 545; y < 568; ++y) EXPECT_EQ(px(f, 80, y), 0xB8A070u) << y;
 }
 
@@ -359,12 +354,12 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
     o.money.acc_view = views::plan::View{};
     o.pages.map_view = views::plan::View{};
     o.pages.plan_pick = views::plan::Pick{};
-    compose = [&](Organiser& org, gfx::Frame&) {
-      org.roof_drawn = c.roof;
-      org.acc_map_drawn = c.acc;
-      org.maps_drawn = c.maps;
-    };
-    frame(f, Page::Options);
+    // What the page drew.
+    o.page = Page::Options;
+    o.roof_drawn = c.roof;
+    o.acc_map_drawn = c.acc;
+    o.maps_drawn = c.maps;
+    page_tail(o, f, art, Chrome{});
     Strs closed;
     if (!o.lt_map.roof) closed.push_back("rooftop");
     if (!o.money.acc_view) closed.push_back("accountant's plan");
@@ -379,6 +374,56 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
     EXPECT_EQ(o.windows.legend_next, c.next);
     EXPECT_FALSE(o.windows.lt_list);
   }
+}
+
+TEST_F(Compositor, TailWritesTheStatusLineOverTheArtWhenNoClipboardOrBusinessPanelCovers) {
+  art.text_font.assign(128, solid(2, 2, 1));
+  art.colours[1] = 0xFFFFFF;
+  o.status = "a";
+  struct Case {
+    const char* name;
+    bool art, clipboard, biz;
+    bool line;
+  };
+  const Case cases[] = {
+      {"over the art", true, false, false, true},
+      {"without art", false, false, false, false},
+      {"the clipboard open", true, true, false, false},
+      {"a job card's business panel", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    o.orders.clip_open = c.clipboard;
+    o.orders.card_open = c.biz;
+    o.orders.ord.job_card.reset();
+    if (c.biz) o.orders.ord.job_card.emplace().biz.emplace();
+    gfx::Frame f(800, 600);
+    f.set_clip(0, 48, 800, 577);
+    page_tail(o, f, art, Chrome{"title", c.art});
+    EXPECT_EQ(px(f, 66, 558) == 0xFFFFFF, c.line);
+    EXPECT_EQ(clip_of(f), (std::array{0, 0, 800, 600}));
+  }
+}
+
+TEST_F(Compositor, PagesComposeBetweenTheChromeAndTheTail) {
+  ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
+  RecHold<org_rec::Common> common(org_rec::holders().COMMON, std::nullopt);
+  o.lt_map.roof = views::rooftop::Roof::make(100, 50, 200, 100, 3, 2);
+  gfx::Frame alone(800, 600);
+  chrome(alone, Page::Maps);
+  const Strs before = button_forms(o);
+  // The maps page draws its plan: its buttons follow the chrome's, and the
+  // tail after it keeps the plan and closes the rooftop it did not draw.
+  gfx::Frame f(800, 600);
+  frame(f, Page::Maps);
+  const Strs all = button_forms(o);
+  ASSERT_GT(all.size(), before.size());
+  EXPECT_EQ(Strs(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
+  EXPECT_NE(std::ranges::find(all, debug_form(Btn::pg({pages::PgBtn::Kind::MapClick, 0}))), all.end());
+  EXPECT_TRUE(o.pages.map_view);
+  EXPECT_FALSE(o.lt_map.roof);
+  EXPECT_FALSE(o.maps_drawn);
+  EXPECT_EQ(clip_of(f), (std::array{0, 0, 800, 600}));
 }
 
 TEST(CompositorText, StatusLineShowsTheTitleOrTheStatusOnOneOrTwoLines) {
@@ -431,7 +476,13 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   const auto a = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
   const auto b = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_b", 1, 1);
   const auto c = plan_fx::member(s.world, Class::Lieutenant, g, "t1f_a", 1, 1);
-  compose = [](Organiser&, gfx::Frame& f) { org_rec::tip_push_text(f, {1, 2, 3, 4}, 5, 6, "hello"); };
+  // The options page asks for its art as it composes: the visit's lists
+  // are made by then.
+  std::optional<bool> lists_at_page;
+  o.installed.org_art = [&, real = o.installed.org_art](const Organiser& org) {
+    if (!lists_at_page) lists_at_page = org.orders.clip.raw_cache != nullptr;
+    return real(org);
+  };
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
   orders::CardSel& card = o.orders.ord.job_card.emplace();  // marking level 7 of a level area
   card.mode = 5;
@@ -440,7 +491,7 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   o.page = Page::Options;
   o.people.card_lt = b;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 2)), (Strs{"visit's lists", "options"}));  // no tail: update's
+  EXPECT_EQ(lists_at_page, true);
   EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(b), 2u));  // the tabs follow the card
   EXPECT_TRUE(o.orders.targets);
   EXPECT_TRUE(o.pages.graph_ready);
@@ -449,14 +500,31 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   EXPECT_EQ((*o.orders.clip.raw_cache)[30].size(), 3u);  // the gang's lieutenants
   EXPECT_EQ(o.case_row, 7u);
   const FrameTips& kept = o.money.tips;
-  EXPECT_EQ(kept.texts, Strs{"hello"});
-  ASSERT_EQ(kept.zones.size(), 1u);
-  EXPECT_EQ(kept.zones[0].tip, 0xF000);
   const auto lt = [&](sim::world::ObjId id) { return people::tab_text(s.world, id); };
   EXPECT_EQ(kept.tab_texts, (Strs{lt(a), lt(c), lt(b)}));  // "t1f_a", then "t1f_b"
   EXPECT_FALSE(art.ink || art.use_font800);
   EXPECT_EQ(o.buttons.back().btn, Btn::box_close(o.boxes[0].id));  // boxes last
   EXPECT_EQ(f.tips, nullptr);  // the registry is the frame's only while the pages draw
+}
+
+TEST_F(Compositor, DrawKeepsTheTipsThePagesPushAndTheirTexts) {
+  // Five gangs: the gangs page names the fifth's tab by its colour.
+  const test_support::OrgInstall inst;
+  const org_art::ScopedInstall in_force(inst.game);
+  for (std::uint8_t slot = 0; slot < 5; ++slot) plan_fx::add_gang(s.world, slot);
+  gfx::Frame f(800, 600);
+  o.page = Page::Gangs;
+  o.draw(f, art, s);
+  const FrameTips& kept = o.money.tips;
+  const std::string fifth = base::cat(people::colour_name(people::colour_slot(s.world, std::size_t{4})), " Gang");
+  EXPECT_EQ(kept.texts, Strs{fifth});
+  const auto named = std::ranges::find(kept.zones, std::uint16_t{0xF000}, &org_rec::RecTip::tip);
+  ASSERT_NE(named, kept.zones.end());
+  const auto tab = std::ranges::find(o.buttons, Btn::of(K::GangTab, 5), &Hit::btn);  // the fifth gang's tab
+  ASSERT_NE(tab, o.buttons.end());
+  EXPECT_EQ((std::array{named->x, named->y, named->w, named->h}), box(*tab));
+  EXPECT_EQ(o.org_tooltip(tab->x, tab->y), (OrgTip{fifth, 0xF000, named->anchor_x, named->anchor_y}));
+  EXPECT_EQ(f.tips, nullptr);
 }
 
 TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot) {
@@ -467,7 +535,7 @@ TEST_F(Compositor, SettleLocksTheGroupWhileTheReportCardIsOpenAndDrawingDoesNot)
   o.reports.ui.card = true;  // the report card open
   o.people.pool = true;
   o.page = Page::Lieutenants;
-  EXPECT_THROW(o.draw(f, art, s), Stop);
+  o.draw(f, art, s);
   EXPECT_FALSE(o.people.pool_locked);  // drawing records nothing
   EXPECT_TRUE(o.people.pool);
   o.settle(s);

@@ -7,6 +7,7 @@
 #include "game/organiser/pages/clicks.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
+#include "game/organiser/pages/options.hpp"
 
 namespace game::organiser::pages {
 
@@ -31,7 +32,7 @@ constexpr std::array<ButtonRow, 1> BUTTONS = {{{K::Pg, on_page_button}}};
 void NewsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { news_page(o, f, art, s); }
 void GraphsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { graphs_page(o, f, art, s); }
 void OptionsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  o.calls.compose_options(o, f, art, s);
+  options_page(o, f, art, s);
 }
 std::span<const ButtonRow> PageButtons::buttons() { return BUTTONS; }
 
