@@ -10,6 +10,7 @@
 // follower with its own chain (`b`, `c`).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
