@@ -15,7 +15,6 @@
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/money/staff_card.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
@@ -60,7 +59,7 @@ std::vector<std::string> compose::money_lines(const sim::world::World& w) {
 namespace {
 
 // The staff card's state: the accountant's evade-tax switch, 2 for others.
-std::uint8_t card_state(const sim::world::World& w, Id person) {
+std::int32_t card_state(const sim::world::World& w, Id person) {
   const auto& o = w.obj(person);
   if (o.cls != Class::Accountant) return 2;
   const auto* a = o.data.part<formats::save::objects::person::Type1A>();
@@ -94,7 +93,7 @@ void money::AccountantPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, ses
   const auto& pb = o.page_box;
   auto card = [&](Id a) {
     o.people.chosen = a;
-    money::staff_card(o, f, art, w, a, card_state(w, a));
+    money::staff_card(o, f, art, s, a, card_state(w, a));
   };
 
   if (!oa || !money::page_recs()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/org_rec/holders.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/maps/clicks.hpp"
 #include "game/organiser/maps/panels.hpp"
@@ -10,6 +11,7 @@
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/business_sheet.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/resources_page.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"
@@ -22,6 +24,16 @@ void job_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
     law_card_btn(o, s, b, value);
   else
     audit_btn(o, s, b, value);
+}
+
+void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const session::Session& s, std::uint32_t person,
+                std::int32_t evade) {
+  const sim::world::World& w = s.world;
+  const bool lawyer = o.page == Page::Lawyer || (o.page != Page::Accountant && person < w.objects.size() &&
+                                                 w.obj(person).cls == sim::world::object::Class::Lawyer);
+  const org_rec::StaffCard* r = lawyer ? o.installed.records().lawyer_card() : o.installed.records().accountant_card();
+  if (r)
+    people::staff_card(o, f, art, w, person, *r, static_cast<std::uint8_t>(evade), o.page == Page::Resources);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "game/organiser/compose.hpp"
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
+#include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_card.hpp"
@@ -22,7 +23,6 @@
 #include "game/organiser/money/lawyer_plain.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/legal.hpp"
-#include "game/organiser/money/staff_card.hpp"
 #include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/organiser.hpp"
@@ -116,7 +116,7 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
   // The lawyer's card, or the empty one.
   if (listed && o.installed.records().lawyer_card()) {
     o.people.chosen = first;
-    staff_card(o, f, art, w, first, 2);
+    staff_card(o, f, art, s, first, 2);
     if (o.asked_act.kind >= 0 && m.staff_tab != 1 && m.staff_tab != 5)
       f.text(art, ox + 64, oy + 256, "Click again to confirm.");
   } else if (acc) {

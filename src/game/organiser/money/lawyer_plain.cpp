@@ -11,7 +11,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
-#include "game/organiser/money/staff_card.hpp"
+#include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/people/cards.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"
@@ -39,7 +39,7 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   if (no_art || !oa || !o.installed.records().lawyer_card()) {
     people::details(o, f, art, s, tx, ty);
   } else {
-    staff_card(o, f, art, w, law, 2);
+    staff_card(o, f, art, s, law, 2);
     oa->draw_keyed(f, 9, 0, 0, ox + 307, oy + 51, oa->colours);
     const std::int32_t x0 = ox + 64;
     if (const auto st = sim::people::hoods::wage_state(w, law))
