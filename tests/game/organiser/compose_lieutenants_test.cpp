@@ -92,11 +92,13 @@ TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
   people::LieutenantsPage::draw(o, f, art, s);
   b = buttons();
   EXPECT_FALSE(any(b, "Ord(0, 1)"));
-  const std::size_t pick = first(b, debug_form(Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Pick)));
-  ASSERT_LT(pick, b.size()) << ::testing::PrintToString(b);
-  EXPECT_GT(o.buttons[pick].x, 440);
-  EXPECT_GT(o.buttons[pick].y, 44);
-  EXPECT_LT(first(b, "Ord("), first(b, base::cat("Person(ObjId(", h1, "))")) + 3);
+  // Its new order's first arrow starts the column, below the heading.
+  const std::size_t kind = first(b, debug_form(Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Kind, -1)));
+  ASSERT_LT(kind, b.size()) << ::testing::PrintToString(b);
+  EXPECT_EQ(o.buttons[kind].x, 440);
+  EXPECT_GT(o.buttons[kind].y, 44);
+  EXPECT_TRUE(any(b, debug_form(Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Pick))));
+  EXPECT_EQ(first(b, "Ord("), first(b, base::cat("Person(ObjId(", h2, "))")) + 1);
 }
 
 TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
