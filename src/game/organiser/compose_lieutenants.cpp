@@ -13,10 +13,18 @@
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/compositor.hpp"
+#include "game/organiser/map_drags.hpp"
+#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/business_card.hpp"
 #include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/orders/panel.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/card.hpp"
 #include "game/organiser/people/cards.hpp"
+#include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -37,9 +45,9 @@ std::int32_t clip640(std::int32_t v, bool scaled) { return scaled ? gfx::wrap32(
 // The map panel of the lieutenants page.
 void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   if (o.people.side_panel == 2)
-    o.calls.acc_map(o, f, art, s);
+    money::acc_map(o, f, art, s);
   else
-    o.calls.roof_page(o, f, art, s, 0);
+    maps::roof_page(o, f, art, s, 0);
 }
 
 // "Swap mode" and the move row right of the bottom title.
@@ -67,31 +75,29 @@ void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
 }
 
 void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
-  PageCalls& c = o.calls;
-  const PageCalls::LeftRest rest = c.lt_left_rest(o, f, art, s, lt, Btn::Kind::Person);
+  const PageCalls::LeftRest rest = people::lt_left_rest(o, f, art, s, lt, Btn::Kind::Person);
   const std::size_t lts = compose::lieutenants(s.world).size();
   const bool card_was_open = o.orders.card_open;
-  c.clip_draw(o, f, art);
+  orders::clip_draw(o, f, art);
   money::biz_draw(o, f, art);
   std::optional<bool> card_panels;
-  if (o.orders.card_open) card_panels = c.jobcard_draw(o, f, art, s, 0);
-  const bool right_hoods = !o.orders.card_open && o.people.pool && c.hoods_right_rec(o, f, art, s);
+  if (o.orders.card_open) card_panels = orders::jobcard_draw(o, f, art, s, false);
+  const bool right_hoods = !o.orders.card_open && o.people.pool && people::hoods_right_rec(o, f, art, s);
   if (!right_hoods) {
     if (card_panels == false)
-      c.orders_panel(o, f, art, s, o.page_box[3], o.page_box[1]);
+      orders::orders_panel(o, f, art, s, o.page_box[3], o.page_box[1]);
     else
       map_panel(o, f, art, s);
     reports::rep_draw_right(o, f, s);
-    if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
+    if (card_panels == true) orders::card_panels_draw(o, f, art, s, false);
     if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
       bottom_rows(o, f, art, s);
   }
-  c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
+  people::lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
 }
 
 void tab_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, const org_art::OrgArt& oa,
               const org_rec::LtTabs& tabs) {
-  PageCalls& c = o.calls;
   const std::size_t n = f.scaled640 ? tabs.tab_group.h640.count : tabs.tab_group.h800.count;
   const std::vector<std::uint8_t> states(n, 2);
   org_rec::draw_group(f, oa, tabs.tab_group, states, o.origin.first, o.origin.second);
@@ -101,12 +107,12 @@ void tab_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, c
     o.reports.edit_field = -1;
   }
   reports::rep_draw_column_none(o, f, s, 0);
-  c.clip_button(o, f);
-  c.mode_group(o, f, s);
+  orders::clip_button(o, f);
+  people::mode_group(o, f, s);
   reports::rep_draw(o, f, art, s);
   reports::rep_draw_column_none(o, f, s, 1);
-  c.clip_draw(o, f, art);
-  if (o.people.pool && c.hoods_right_rec(o, f, art, s)) return;
+  orders::clip_draw(o, f, art);
+  if (o.people.pool && people::hoods_right_rec(o, f, art, s)) return;
   map_panel(o, f, art, s);
   reports::rep_draw_right(o, f, s);
 }
@@ -133,7 +139,6 @@ struct ColumnClip {
 
 void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool with_art,
                std::optional<Id> selected) {
-  PageCalls& c = o.calls;
   const sim::world::World& w = s.world;
   const auto& pb = o.page_box;
   const std::int32_t x = pb[0], y = pb[1];
@@ -180,18 +185,18 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   if (o.people.shown) {
     const std::vector<Id> members = compose::squad(w, *o.people.shown);
     f.text(art, x2, hy, base::cat("Squad of ", people::short_name(w, *o.people.shown)));
-    c.people_list(o, f, art, w, members, x2, hy + 18, width);
+    people::people_list(o, f, art, w, members, x2, hy + 18, width);
   } else {
     f.text(art, x2, hy, "No squad yet");
-    c.people_list(o, f, art, w, pool, x2, hy + 18, width);
+    people::people_list(o, f, art, w, pool, x2, hy + 18, width);
   }
   column.reset();
 
   if (!with_art || o.orders.card_open) {
     if (o.orders.card_open) {
-      c.orders_panel(o, f, art, s, pb[3], pb[1]);
+      orders::orders_panel(o, f, art, s, pb[3], pb[1]);
     } else {
-      c.details(o, f, art, s, pb[3], pb[1]);
+      people::details(o, f, art, s, pb[3], pb[1]);
       if (selected)
         o.button(f, art, pb[3], pb[4] - 24, "Orders...", false, Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Open, 1));
     }
@@ -205,7 +210,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
   const std::optional<Id> lt = oa ? people::card_lt(o, s.world) : std::nullopt;
-  if (lt && o.calls.lt_card(o, f, art, s, *lt, 0)) {
+  if (lt && people::lt_card(o, f, art, s, *lt, false)) {
     card_view(o, f, art, s, *lt);
   } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.installed.records().lt_tabs() : nullptr) {
     tab_view(o, f, art, s, *oa, *tabs);
@@ -240,7 +245,7 @@ void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Se
     mx = gfx::wrap32(gfx::scale_up(mx));
     my = gfx::wrap32(gfx::scale_up(my));
   }
-  o.calls.portrait(o, f, w, p, mx - 40, my - 40);
+  portrait(o, f, w, p, mx - 40, my - 40);
 }
 
 }  // namespace game::organiser

@@ -4,7 +4,8 @@
 // windows are the real ones, and the reports buttons they register are
 // recorded among the calls. No installation is in force unless `install`
 // puts the synthetic one's records in force; `numbered` is an art whose
-// every picture is a 2 by 2 square in the colour of its own number.
+// every picture is a 2 by 2 square in the colour of its own number; `faces`
+// puts a head set of one plain face in force.
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "support/one_face.hpp"
 #include "support/org_exe.hpp"
 #include "support/org_install.hpp"
 
@@ -209,6 +211,17 @@ struct Fixture {
       for (const auto& [b, name] : marks)
         if (h.btn == b) out.push_back(name);
     return out;
+  }
+
+  // ---- For the tests that run the real painters ----
+  // The one-face head set in force (`faces`): a portrait is a square of
+  // colour 200 of the art drawn (201 the small one); `face_at` tells whether
+  // one starts at (x, y).
+  std::optional<test_support::OneFace> face;
+  void faces() { face.emplace(); }
+  bool face_at(std::int32_t x, std::int32_t y, bool small = false) const {
+    const std::uint32_t c = (org_art ? org_art->colours : numbered.colours)[small ? 201 : 200];
+    return pixel(x, y) == c && pixel(x - 1, y) != c && pixel(x, y - 1) != c;
   }
 };
 

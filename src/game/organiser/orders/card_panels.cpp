@@ -14,6 +14,7 @@
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
@@ -142,8 +143,8 @@ void spread_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
     return;
   }
   if (from != Page::Lawyer && o.orders.card_open) {
-    o.calls.card_panels_draw(o, f, art, s, 1);
-    o.calls.jobcard_draw(o, f, art, s, 1);
+    card_panels_draw(o, f, art, s, true);
+    jobcard_draw(o, f, art, s, true);
   }
 }
 

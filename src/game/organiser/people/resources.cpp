@@ -9,7 +9,9 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/people/card.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
+#include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources_plain.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -62,10 +64,10 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
   org_rec::draw_btn(f, oa, top.res_btn, 2, ox, oy);
   org_rec::tips_drop_since(f, mark);
 
-  o.calls.mode_group(o, f, s);
+  mode_group(o, f, s);
   mark = org_rec::tips_mark(f);
   if (k == 0) {
-    const bool card = o.calls.lt_card(o, f, art, s, holder, 1);
+    const bool card = lt_card(o, f, art, s, holder, true);
     org_rec::tips_drop_since(f, mark);
     if (card) lt_tabs(o, f, w, holder, K::Holder);
     return;

@@ -10,6 +10,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -189,12 +190,11 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
 
 PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
                                  Btn::Kind maker) {
-  PageCalls& c = o.calls;
   lt_tabs(o, f, s.world, shown, maker);
   const std::optional<Id> member = shown_hood(o, s.world, shown);
   if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);
-  c.clip_button(o, f);
-  c.mode_group(o, f, s);
+  orders::clip_button(o, f);
+  mode_group(o, f, s);
   reports::rep_draw(o, f, art, s);
   if (o.reports.ui.card_open()) return {false, member};
   const TabView& t = o.people.tabs[slot_of(s.world, shown)];

@@ -45,18 +45,11 @@ struct CardPanels : ::testing::Test {
     static const game::org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
     return bytes;
   }};
-  std::vector<std::string> calls;
 
   CardPanels() {
+    o.calls = game::organiser::PageCalls::standard();
     s.world = plans_fx::world();
     o.installed.records = [this]() -> game::org_rec::Holders& { return holders; };
-    o.calls.card_panels_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
-      calls.push_back(base::cat("card_panels_draw ", sp));
-    };
-    o.calls.jobcard_draw = [this](Organiser&, game::gfx::Frame&, game::gfx::Art&, Sess&, std::int32_t sp) {
-      calls.push_back(base::cat("jobcard_draw ", sp));
-      return true;
-    };
     o.installed.org_art = [](const game::organiser::Organiser&) { return nullptr; };
     art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
     for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
@@ -211,25 +204,30 @@ TEST_F(CardPanels, SpreadCardByThePageTheMapCameFrom) {
   o.installed.org_art = [this](const game::organiser::Organiser&) { return &oa; };
   const Btn card = Btn::sub(Btn::Kind::Acc, game::organiser::accountant::AccBtn::CardCancel);
   const Btn cost = biz(BizBtn::PanelBg);
+  // The job card's own panels (its front panel, taking clicks with the fix)
+  // and then the card: its men's box, and the card lieutenant it settles.
+  const Btn panels = biz(BizBtn::FrontBg);
+  const Btn men = Btn::sub(Btn::Kind::Ord, orders::OrdBtn::Men);
+  o.faults.set("GU23", true);
+  o.orders.ord.job_card->biz.emplace().front.shown = true;
   struct Case {
     Page page, from;
     bool card_open, audit, law;
-    std::vector<std::string> calls;
+    bool job;         // the job card drawn spread, after its panels
     bool card, cost;  // a staff card drawn, the cost panel drawn
   };
-  const std::vector<std::string> job = {"card_panels_draw 1", "jobcard_draw 1"};
-  for (const Case& c : {Case{Page::Maps, Page::Lieutenants, true, false, false, job, false, false},
-                        Case{Page::Maps, Page::Gangs, true, false, false, job, false, false},
-                        Case{Page::Maps, Page::Gangs, false, false, false, {}, false, false},
-                        Case{Page::Maps, Page::Lawyer, true, false, false, {}, false, false},
-                        Case{Page::Maps, Page::Accountant, true, true, false, {}, true, false},
-                        Case{Page::Maps, Page::Accountant, true, false, false, {}, false, false},
-                        Case{Page::Maps, Page::Lawyer, true, false, true, {}, true, true},
-                        Case{Page::Lawyer, Page::Lieutenants, true, false, true, {}, true, true},
-                        Case{Page::Maps, Page::Gangs, true, false, true, job, false, false}}) {
+  for (const Case& c : {Case{Page::Maps, Page::Lieutenants, true, false, false, true, false, false},
+                        Case{Page::Maps, Page::Gangs, true, false, false, true, false, false},
+                        Case{Page::Maps, Page::Gangs, false, false, false, false, false, false},
+                        Case{Page::Maps, Page::Lawyer, true, false, false, false, false, false},
+                        Case{Page::Maps, Page::Accountant, true, true, false, false, true, false},
+                        Case{Page::Maps, Page::Accountant, true, false, false, false, false, false},
+                        Case{Page::Maps, Page::Lawyer, true, false, true, false, true, true},
+                        Case{Page::Lawyer, Page::Lieutenants, true, false, true, false, true, true},
+                        Case{Page::Maps, Page::Gangs, true, false, true, true, false, false}}) {
     SCOPED_TRACE(base::cat(static_cast<int>(c.page), " ", static_cast<int>(c.from), " ", c.law));
-    calls.clear();
     o.buttons.clear();
+    o.people.card_lt.reset();
     o.page = c.page;
     o.map_return_page = c.from;
     o.orders.card_open = c.card_open;
@@ -243,8 +241,14 @@ TEST_F(CardPanels, SpreadCardByThePageTheMapCameFrom) {
       o.money.law_card = law;
     }
     orders::spread_card(o, f, art, s);
-    EXPECT_EQ(calls, c.calls);
-    const auto pushed = [&](const Btn& b) { return std::ranges::find(o.buttons, b, &game::organiser::Hit::btn) != o.buttons.end(); };
+    const auto at = [&](const Btn& b) { return std::ranges::find(o.buttons, b, &game::organiser::Hit::btn) - o.buttons.begin(); };
+    const auto pushed = [&](const Btn& b) { return at(b) < std::ssize(o.buttons); };
+    EXPECT_EQ(pushed(panels), c.job);
+    EXPECT_EQ(pushed(men), c.job);
+    EXPECT_EQ(o.people.card_lt.has_value(), c.job);
+    if (c.job) {
+      EXPECT_LT(at(panels), at(men));
+    }
     EXPECT_EQ(pushed(card), c.card);
     EXPECT_EQ(pushed(cost), c.cost);
   }

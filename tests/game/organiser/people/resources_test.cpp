@@ -11,8 +11,12 @@ namespace game::organiser::people {
 namespace {
 
 using res_fx::ObjId;
-using res_fx::Res;
 using K = Btn::Kind;
+
+// The resources page's gang, on the real painters.
+struct Res : res_fx::Res {
+  explicit Res(std::size_t lts = 2, bool staff = true) : res_fx::Res(lts, staff) { o.calls = PageCalls::standard(); }
+};
 
 Btn res(ResKind k, std::int64_t v = 0) { return Btn::sub(K::Res, k, v); }
 
@@ -67,14 +71,23 @@ TEST(ResourcesPage, KindTabsCardAndNoListsBeforeAModeButton) {
   EXPECT_TRUE(has(b, Btn::holder(t.lts[0])));
   EXPECT_TRUE(has(b, Btn::holder(t.acc)));
   EXPECT_EQ(std::count_if(b.begin(), b.end(), [](const Btn& x) { return x.kind == K::Res; }), 0);
-  EXPECT_TRUE(std::find(t.calls.begin(), t.calls.end(), "mode_group") != t.calls.end());
-  EXPECT_TRUE(std::find(t.calls.begin(), t.calls.end(), base::cat("lt_card ", t.lts[0], " 1")) != t.calls.end());
-  // The accountant's card is his staff card, and his lists are vehicles.
-  t.calls.clear();
+  // The mode group (the pool's mode greyed: no pool), then the lieutenant's
+  // card, locked (none of its buttons), with his tabs after it.
+  const std::size_t mode = index(b, Btn::of(K::Mode, 1));
+  ASSERT_LT(mode, b.size());
+  EXPECT_FALSE(has(b, Btn::of(K::Mode, 0)));
+  EXPECT_EQ(std::find(b.begin() + static_cast<std::ptrdiff_t>(mode), b.end(), Btn::holder(t.lts[1])) - b.begin(),
+            static_cast<std::ptrdiff_t>(b.size()) - 1);
+  EXPECT_FALSE(has(b, Btn::of(K::LtDemote)));
+  EXPECT_TRUE(t.o.portraits.faces.contains({false, t.lts[0]}));
+  // The accountant's card is his staff card, locked, and his lists are vehicles.
+  t.o.portraits.faces.clear();
   t.o.people.holder = t.acc;
   t.o.people.res_lists = true;
   const std::vector<Btn> acc = drawn(t);
-  EXPECT_TRUE(std::find(t.calls.begin(), t.calls.end(), base::cat("staff_card ", t.acc, " 2")) != t.calls.end());
+  EXPECT_TRUE(t.o.portraits.faces.contains({false, t.acc}));
+  EXPECT_FALSE(has(acc, Btn::act({Act::Kind::EvadeTax, 0})));
+  EXPECT_FALSE(has(acc, Btn::holder(t.lts[1])));
   EXPECT_TRUE(has(acc, Btn::of(K::Market, 1)));
   EXPECT_FALSE(has(acc, res(ResKind::WeaponIn, 0)));
   EXPECT_EQ(t.o.res_drag.side, 0);

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "formats/save/report.hpp"
+#include "game/org_rec/draw.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/people/card.hpp"
+#include "game/organiser/people/cards.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/shell/names.hpp"
@@ -16,9 +19,13 @@ namespace game::organiser::people {
 namespace {
 
 using people_fx::Class;
-using people_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
+
+// The people pages' gang, on the real painters.
+struct Gang : people_fx::Gang {
+  explicit Gang(std::size_t n = 3) : people_fx::Gang(n) { o.calls = PageCalls::standard(); }
+};
 
 TEST(LtSlots, ZeroToNineLieutenants) {
   for (std::size_t n = 0; n <= 9; ++n) {
@@ -239,33 +246,64 @@ std::vector<std::string> after_reports(const Gang& g) {
   return out;
 }
 
+// Whether the skill bars the frame shows at the origin are `p`'s and not
+// `other`'s: the pips `p` has and `other` lacks, as drawing his bars alone
+// leaves them, are in the frame.
+bool bars_of(const Gang& g, ObjId p, ObjId other) {
+  Gang ref(0);
+  ref.with_art();
+  const auto [ox, oy] = g.o.origin;
+  gfx::Frame mine{800, 600}, theirs{800, 600}, back{800, 600};
+  lt_skills(ref.o, mine, ref.art, g.s.world, ox, oy, p);
+  lt_skills(ref.o, theirs, ref.art, g.s.world, ox, oy, other);
+  org_rec::draw_spr(back, people_fx::art800(), ref.all_recs.lt_card()->list_back, 0, ox, oy);
+  std::size_t pips = 0;
+  for (std::size_t i = 0; i < mine.pixels.size(); ++i) {
+    if (mine.pixels[i] == theirs.pixels[i] || mine.pixels[i] == back.pixels[i]) continue;
+    ++pips;
+    if (g.f.pixels[i] != mine.pixels[i]) return false;
+  }
+  return pips > 0;
+}
+
 TEST(LtLeftRest, PanelOfTheShownLieutenant) {
   struct Case {
     const char* name;
     bool member, squad, skills;
-    std::vector<std::string> calls;
+    // The member's face on his card, and whose skill bars are shown (M: the
+    // member, L: the lieutenant).
+    bool face;
+    std::optional<char> bars;
     // The panel's buttons: the member card's, the squad's rows (M: the member).
     std::vector<std::string> pushed;
     std::optional<std::string> panel_btn;
   };
   const auto act = [](Act::Kind k) { return debug_form(Btn::act({k, 0})); };
   const std::vector<Case> cases = {
-      {"member card", true, true, false, {"clip_button", "mode_group", "portrait M", "skill_bars M"},
+      {"member card", true, true, false, true, 'M',
        {act(Act::Kind::ToPool), act(Act::Kind::Sack), act(Act::Kind::Kill), act(Act::Kind::Promote), "HoodPay",
         "Skills(false)"},
        "Skills(false)"},
-      {"squad list", false, true, true, {"clip_button", "mode_group"}, {"Person M", "Skills(true)"}, "Skills(true)"},
-      {"skills view", false, false, true, {"clip_button", "mode_group", "skill_bars L"}, {"Skills(true)"}, "Skills(true)"},
-      {"nothing", false, false, false, {"clip_button", "mode_group"}, {}, std::nullopt},
+      {"squad list", false, true, true, false, std::nullopt, {"Person M", "Skills(true)"}, "Skills(true)"},
+      {"skills view", false, false, true, false, 'L', {"Skills(true)"}, "Skills(true)"},
+      {"nothing", false, false, false, false, std::nullopt, {}, std::nullopt},
   };
-  // The reports panel's mode boxes come first (no tab has entries).
+  // The reports panel's mode boxes come first (no tab has entries); then the
+  // clipboard's button and the mode group (the pool's greyed: no pool).
   const std::vector<std::string> tabs = {debug_form(Btn::sub(K::Rep, reports::RepBtn::Reports)),
                                          debug_form(Btn::sub(K::Rep, reports::RepBtn::Orders))};
+  const std::vector<std::string> head = {debug_form(Btn::sub(K::Clip, clipboard::ClipBtn::Open)),
+                                         debug_form(Btn::of(K::Mode, 1)), debug_form(Btn::of(K::Mode, 2))};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Gang g(2);
     g.with_art();
+    g.install();
+    g.faces();
     const ObjId m = g.add(Class::Hood, g.lts[1], "hoods_a");
+    // The member's intelligence bar full, the lieutenant's skill bars.
+    g.s.world.obj_mut(m).data.part<formats::save::objects::person::HoodBase>()->intelligence = 0xF0;
+    std::ranges::fill(g.s.world.obj_mut(g.lts[1]).data.part<formats::save::objects::person::Hood>()->skills, 0x3C);
     // His tab's marked squad row shows the member's card.
     g.o.people.tabs[1].marks[0] = c.member;
     g.o.people.tabs[1].panel2 = c.squad;
@@ -273,17 +311,17 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
     EXPECT_EQ(r.flag, c.member);
     EXPECT_EQ(r.person, c.member ? std::optional<ObjId>(m) : std::nullopt);
-    std::vector<std::string> want = tabs;
+    std::vector<std::string> reps;
+    for (const auto& h : g.o.buttons)
+      if (h.btn.kind == K::Rep) reps.push_back(debug_form(h.btn));
+    EXPECT_EQ(reps, tabs);
     // The member card's face at its record's place.
     const auto& face = g.all_recs.lt_hood()->card.portrait.r800;
-    for (std::string w : c.calls) {
-      if (w == "portrait M") w = base::cat("portrait ", m, " ", g.o.origin.first + face.x, ",", g.o.origin.second + face.y);
-      if (w.ends_with(" M")) w = base::cat(w.substr(0, w.size() - 1), m);
-      if (w.ends_with(" L")) w = base::cat(w.substr(0, w.size() - 1), g.lts[1]);
-      want.push_back(w);
-    }
-    EXPECT_EQ(g.calls, want);
-    std::vector<std::string> pushed;
+    EXPECT_EQ(g.face_at(g.o.origin.first + face.x, g.o.origin.second + face.y), c.face);
+    EXPECT_EQ(g.o.portraits.faces.contains({false, m}), c.face);
+    EXPECT_EQ(bars_of(g, m, g.lts[1]), c.bars == 'M');
+    EXPECT_EQ(bars_of(g, g.lts[1], m), c.bars == 'L');
+    std::vector<std::string> pushed = head;
     for (const std::string& b : c.pushed) pushed.push_back(b == "Person M" ? debug_form(Btn::person(m)) : b);
     EXPECT_EQ(after_reports(g), pushed);
     const std::vector<std::string> skills = of_kind(g, K::Skills);
@@ -294,6 +332,7 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
 TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
   Gang g(1);
   g.with_art();
+  g.install();
   g.o.people.tabs[0].panel2 = true;
   g.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}};  // a prisoner, in tab 2
   reports::rep_click(g.o, g.s, reports::RepBtn::Tab, 2);                     // his report card open
@@ -301,12 +340,13 @@ TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
   const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
   EXPECT_FALSE(r.flag);
   // The card's buttons after the mode group, and nothing of the squad list.
-  g.take_reports();
-  const auto group = std::find(g.calls.begin(), g.calls.end(), "mode_group");
-  ASSERT_NE(group, g.calls.end());
-  ASSERT_NE(group + 1, g.calls.end());
-  EXPECT_TRUE(std::all_of(group + 1, g.calls.end(), [](const std::string& c) { return c.starts_with("Rep("); }));
-  EXPECT_EQ(g.calls.back(), debug_form(Btn::sub(K::Rep, reports::RepBtn::Close)));
+  const auto& b = g.o.buttons;
+  const auto group = std::find_if(b.rbegin(), b.rend(), [](const Hit& h) { return h.btn.kind == K::Mode; });
+  ASSERT_NE(group, b.rend());
+  ASSERT_NE(group, b.rbegin());
+  EXPECT_TRUE(std::all_of(b.rbegin(), group, [](const Hit& h) { return h.btn.kind == K::Rep; }));
+  EXPECT_EQ(b.back().btn, Btn::sub(K::Rep, reports::RepBtn::Close));
+  EXPECT_FALSE(std::any_of(b.begin(), b.end(), [](const Hit& h) { return h.btn.kind == K::Skills; }));
 }
 
 TEST(LtTabs, SpriteButtonOrTextButton) {
