@@ -75,7 +75,7 @@ void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
 }
 
 void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
-  const PageCalls::LeftRest rest = people::lt_left_rest(o, f, art, s, lt, Btn::Kind::Person);
+  const people::LeftRest rest = people::lt_left_rest(o, f, art, s, lt, Btn::Kind::Person);
   const std::size_t lts = compose::lieutenants(s.world).size();
   const bool card_was_open = o.orders.card_open;
   orders::clip_draw(o, f, art);

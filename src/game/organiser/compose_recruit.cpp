@@ -258,7 +258,7 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
   people::lt_sync(o, w);
   std::optional<Id> lt = people::card_lt(o, s.world);
   if (!lt && !lts.empty()) lt = lts.front();
-  std::optional<PageCalls::LeftRest> rest;
+  std::optional<people::LeftRest> rest;
   if (lt && people::lt_card(o, f, art, s, *lt, false))
     rest = people::lt_left_rest(o, f, art, s, *lt, Btn::Kind::TeamLt);
   orders::clip_draw(o, f, art);

@@ -19,7 +19,6 @@
 #include "game/organiser/maps/lt_map.hpp"
 #include "game/organiser/money/state.hpp"
 #include "game/organiser/orders/state.hpp"
-#include "game/organiser/page_calls.hpp"
 #include "game/organiser/pages/saves.hpp"
 #include "game/organiser/pages/state.hpp"
 #include "game/organiser/people/state.hpp"
@@ -217,8 +216,6 @@ struct Organiser {
   // The map panels of the pages and the maps page.
   maps::LtMap lt_map;
 
-  // The pages' painters.
-  PageCalls calls = PageCalls::standard();
   // The installation's art and records.
   Installed installed = Installed::standard();
   // The save folders and the file operations the saves go through.

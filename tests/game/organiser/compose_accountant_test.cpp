@@ -21,7 +21,6 @@ using compose_fx::ObjId;
 
 struct Money : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
-  Money() { o.calls = PageCalls::standard(); }
   static Btn acc_btn(accountant::AccBtn b) { return Btn::sub(Btn::Kind::Acc, b); }
   // Where a button was first registered; the count of buttons when never.
   std::size_t place(const Btn& b) const {
@@ -186,7 +185,6 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
 struct MapWorld : compose_fx::Fixture {
   org_art::OrgArt blank_art;
   MapWorld() {
-    o.calls = PageCalls::standard();
     s.world.game.city.width = 20;
     s.world.game.city.height = 30;
   }

@@ -1,14 +1,11 @@
 #pragma once
-// An organiser over a small hand-made world whose page painters record
-// their calls; the reports panel's painters and the accountant page's
-// windows are the real ones, and the reports buttons they register are
-// recorded among the calls. No installation is in force unless `install`
+// An organiser over a small hand-made world whose pages run their real
+// painters. No installation is in force unless `install`
 // puts the synthetic one's records in force; `numbered` is an art whose
 // every picture is a 2 by 2 square in the colour of its own number; `faces`
 // puts a head set of one plain face in force.
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +27,6 @@ namespace compose_fx {
 
 using game::organiser::Btn;
 using game::organiser::Organiser;
-using game::organiser::PageCalls;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
@@ -39,8 +35,6 @@ struct Fixture {
   Organiser o = Organiser::make();
   game::gfx::Frame f{800, 600};
   game::gfx::Art art;
-  std::vector<std::string> calls;
-  // What the painters answer.
   const game::org_art::OrgArt* org_art = nullptr;
   game::org_rec::Holders no_recs{[] { return game::org_art::ExeBytes{}; }};
   game::org_rec::Holders all_recs{[] {
@@ -48,96 +42,12 @@ struct Fixture {
     return bytes;
   }};
   bool use_recs = false;
-  bool lt_card = true, jobcard = true, hoods_right = false, gangs_rec = true, hood_list = true;
-  std::map<ObjId, std::uint8_t> category;
   ObjId gang = 0;
-  std::size_t seen = 0;  // the buttons looked at by take_reports
 
   Fixture() {
     gang = plan_fx::add_gang(s.world, 0);
-    PageCalls& c = o.calls;
-    using Sess = game::session::Session;
-    using F = game::gfx::Frame;
-    using A = game::gfx::Art;
-    using W = sim::world::World;
     o.installed.org_art = [this](const game::organiser::Organiser&) { return org_art; };
     o.installed.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
-    c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
-      note(base::cat("lt_card ", lt, " ", m));
-      return lt_card;
-    };
-    c.lt_left_rest = [this](Organiser&, F&, A&, Sess&, ObjId lt, Btn::Kind k) {
-      note(base::cat("lt_left_rest ", lt, " ", static_cast<int>(k)));
-      return PageCalls::LeftRest{true, 77};
-    };
-    c.lt_pay_draw = [this](Organiser&, F&, Sess&, ObjId lt, bool flag, std::optional<ObjId> p) {
-      note(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
-    };
-    c.clip_draw = [this](Organiser&, F&, A&) { note("clip_draw"); };
-    c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
-      note("jobcard_draw");
-      return jobcard;
-    };
-    c.card_panels_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) { note("card_panels_draw"); };
-    c.hoods_right_rec = [this](Organiser&, F&, A&, Sess&) {
-      note("hoods_right_rec");
-      return hoods_right;
-    };
-    c.orders_panel = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
-      note(base::cat("orders_panel ", x, ",", y));
-    };
-    c.acc_map = [this](Organiser&, F&, A&, Sess&) { note("acc_map"); };
-    c.roof_page = [this](Organiser&, F&, A&, Sess&, std::int32_t m) { note(base::cat("roof_page ", m)); };
-    c.clip_button = [this](Organiser&, F&) { note("clip_button"); };
-    c.mode_group = [this](Organiser&, F&, Sess&) { note("mode_group"); };
-    c.people_list = [this](Organiser&, F&, A&, const W&, std::span<const ObjId> ids, std::int32_t x, std::int32_t y,
-                           std::int32_t w) {
-      std::string l = base::cat("people_list ", x, ",", y, " w", w, " [");
-      for (ObjId id : ids) l += base::cat(" ", id);
-      note(l + " ]");
-    };
-    c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
-      note(base::cat("details ", x, ",", y));
-    };
-    c.resources = [this](Organiser&, F&, A&, Sess&) { note("resources"); };
-    c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
-      note("gangs_rec");
-      return gangs_rec;
-    };
-    c.gangs_ids = [this](Organiser&, Sess&) {
-      note("gangs_ids");
-      return std::vector<ObjId>{gang};
-    };
-    c.hood_list_rec = [this](Organiser&, F&, A&, Sess&, std::span<const ObjId> ids) {
-      note(base::cat("hood_list_rec ", ids.size()));
-      return hood_list;
-    };
-    c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
-    c.skill_bars = [this](const W&, ObjId id) {
-      note(base::cat("skill_bars ", id));
-      return std::vector<std::uint8_t>{3, 4};
-    };
-    auto rec = [this](std::string name) { return [this, name](auto&&...) { note(name); }; };
-    c.lawyer = rec("lawyer");
-    c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
-      note(base::cat("staff_card ", id, " ", st));
-    };
-    c.officer_draw = rec("officer_draw");
-    c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
-      note(base::cat("portrait ", p, " ", x, ",", y));
-    };
-  }
-
-  // Records a call, after the reports panel's buttons registered since the
-  // last one.
-  void note(std::string call) {
-    take_reports();
-    calls.push_back(std::move(call));
-  }
-  void take_reports() {
-    if (o.buttons.size() < seen) seen = 0;
-    for (; seen < o.buttons.size(); ++seen)
-      if (o.buttons[seen].btn.kind == Btn::Kind::Rep) calls.push_back(game::organiser::debug_form(o.buttons[seen].btn));
   }
 
   // No installation in force, whatever a test before left; `install` puts

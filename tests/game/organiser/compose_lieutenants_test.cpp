@@ -35,7 +35,6 @@ struct LtWorld : compose_fx::Fixture {
     h1 = add(Class::Hood, lt1, "hoods");
     h2 = add(Class::Hood, lt1, "type1c");
     p1 = add(Class::Hood, gang, "hoods_a");
-    o.calls = PageCalls::standard();
   }
   // The gang without its lieutenants' lists: no card lieutenant.
   void no_lieutenants() {

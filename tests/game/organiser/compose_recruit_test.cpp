@@ -22,7 +22,6 @@ using compose_fx::ObjId;
 struct Pages : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
   faces_fx::Faces faces;
-  Pages() { o.calls = PageCalls::standard(); }
   // The synthetic records with one set cut out at the 800 record `va`.
   static org_rec::Holders holed(std::uint32_t va) {
     return org_rec::Holders{

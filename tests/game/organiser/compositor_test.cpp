@@ -109,10 +109,7 @@ struct Compositor : ::testing::Test {
   Organiser o = Organiser::make();
   gfx::Art art;
 
-  void SetUp() override {
-    s.world.week = 3;
-    o.calls = PageCalls::standard();
-  }
+  void SetUp() override { s.world.week = 3; }
   // The chrome alone, as page `p` will find the frame.
   Chrome chrome(gfx::Frame& f, Page p) {
     o.page = p;

@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/page_calls.hpp"
-
 namespace game::organiser {
 struct Organiser;
 }
 
 namespace game::organiser::orders {
+
+// What the job card hands the frame: its row in state 5, its detail record's memo.
+struct CardMarks {
+  std::optional<std::uint32_t> case_row;
+  std::optional<std::uint64_t> memo;
+};
 
 // The card's level while it marks a level area (map-pick mode 5), and its
 // business panel's kept value.

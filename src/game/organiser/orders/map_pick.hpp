@@ -12,7 +12,6 @@
 
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/orders/state.hpp"
-#include "game/organiser/page_calls.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -34,6 +33,12 @@ inline constexpr std::string_view NOT_A_TARGET = "That is not a valid target for
 inline constexpr std::string_view PICKED_ON_MAP = "Target picked on the map.";
 // Pixels a block on the map panels, a tile in the rooftop window.
 inline constexpr std::int32_t BLOCK_PX = 32, ROOF_TILE_PX = 20;
+
+// A pick on the city map: its kind and prompt.
+struct PickAsk {
+  std::uint8_t kind = 0;
+  std::string prompt;
+};
 
 
 // The crime type of the form's kind row and its prompt; none when the

@@ -139,7 +139,6 @@ void take_over(session::Session& s, session::Session next) {
 void new_world(Organiser& o, session::Session& s) {
   s.open_organiser();
   Organiser n = Organiser::make();
-  n.calls = std::move(o.calls);
   n.installed = std::move(o.installed);
   n.saves = std::move(o.saves);
   n.page = o.page;

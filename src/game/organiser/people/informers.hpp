@@ -8,8 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "game/organiser/page_calls.hpp"
+#include <vector>
 
 namespace sim::world {
 struct World;
@@ -22,6 +21,18 @@ struct DiplomacyPage;
 }
 
 namespace game::organiser::people {
+
+// An informer's offer on the gangs page: the informers on offer, what the
+// chosen one tells of each tab's group, its price, his two names and his
+// answer.
+struct Snitch {
+  std::vector<std::uint32_t> people;
+  std::array<std::int32_t, 9> amounts{};
+  std::int32_t price = 0;
+  std::string first, last;
+  std::string text;
+  std::uint32_t informer = 0;
+};
 
 // The answer to the ticked tab values: what he knows of each ticked gang
 // (by gang order, the free hoods last), or his question when nothing is

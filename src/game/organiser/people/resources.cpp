@@ -8,6 +8,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
+#include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
@@ -73,7 +74,7 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
     return;
   }
   const bool loaded = k == 1 ? o.installed.records().accountant_card() : o.installed.records().lawyer_card();
-  if (loaded) o.calls.staff_card(o, f, art, s, holder, 2);
+  if (loaded) money::staff_card(o, f, art, s, holder, 2);
   org_rec::tips_drop_since(f, mark);
 }
 

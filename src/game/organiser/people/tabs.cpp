@@ -188,8 +188,8 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
   }
 }
 
-PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
-                                 Btn::Kind maker) {
+LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
+                      Btn::Kind maker) {
   lt_tabs(o, f, s.world, shown, maker);
   const std::optional<Id> member = shown_hood(o, s.world, shown);
   if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/organiser/buttons.hpp"
-#include "game/organiser/page_calls.hpp"
 
 namespace sim::world {
 struct World;
@@ -57,8 +56,14 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
 // The left side below the card: the tabs, the reports tabs, the clipboard
 // and mode buttons, the reports panel and the lieutenant panel. Gives the
 // squad member shown.
-PageCalls::LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
-                                 Btn::Kind maker);
+// What the left side leaves: whether it drew a squad member's card
+// (`flag`), and the member the lieutenant's card shows.
+struct LeftRest {
+  bool flag = false;
+  std::optional<Id> person;
+};
+LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
+                      Btn::Kind maker);
 // The lieutenant panel's toggle button.
 void lt_panel_btn(Organiser& o, gfx::Frame& f, bool member_card);
 

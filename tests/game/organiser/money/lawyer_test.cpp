@@ -49,7 +49,6 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
   LawPage p = *LawPage::load(test_support::org_exe().bytes);
 
   LawyerPage() {
-    o.calls = PageCalls::standard();
     // No pictures, but colours of their own: a planted face shows.
     for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
     org_art = &blank;

@@ -47,7 +47,6 @@ struct CardPanels : ::testing::Test {
   }};
 
   CardPanels() {
-    o.calls = game::organiser::PageCalls::standard();
     s.world = plans_fx::world();
     o.installed.records = [this]() -> game::org_rec::Holders& { return holders; };
     o.installed.org_art = [](const game::organiser::Organiser&) { return nullptr; };

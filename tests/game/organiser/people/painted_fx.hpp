@@ -1,10 +1,8 @@
 #pragma once
-// people_fx's hand-made gang on the pages' own painters, with one-colour
-// faces for its portraits while it lives.
+// people_fx's hand-made gang with one-colour faces for its portraits while it lives.
 #include <cstddef>
 
 #include "../faces_fx.hpp"
-#include "game/organiser/page_calls.hpp"
 #include "people_fx.hpp"
 
 namespace painted_fx {
@@ -14,7 +12,7 @@ using people_fx::ObjId;
 
 struct Gang : people_fx::Gang {
   faces_fx::Faces faces;
-  explicit Gang(std::size_t n = 3) : people_fx::Gang(n) { o.calls = game::organiser::PageCalls::standard(); }
+  explicit Gang(std::size_t n = 3) : people_fx::Gang(n) {}
   // Every person so far given the face bits; whose portraits were drawn.
   void faced() { faces_fx::Faces::give(s.world); }
   std::vector<ObjId> drawn() const { return faces_fx::Faces::drawn(o); }

@@ -11,12 +11,8 @@ namespace game::organiser::people {
 namespace {
 
 using res_fx::ObjId;
+using res_fx::Res;
 using K = Btn::Kind;
-
-// The resources page's gang, on the real painters.
-struct Res : res_fx::Res {
-  explicit Res(std::size_t lts = 2, bool staff = true) : res_fx::Res(lts, staff) { o.calls = PageCalls::standard(); }
-};
 
 Btn res(ResKind k, std::int64_t v = 0) { return Btn::sub(K::Res, k, v); }
 

@@ -19,13 +19,9 @@ namespace game::organiser::people {
 namespace {
 
 using people_fx::Class;
+using people_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
-
-// The people pages' gang, on the real painters.
-struct Gang : people_fx::Gang {
-  explicit Gang(std::size_t n = 3) : people_fx::Gang(n) { o.calls = PageCalls::standard(); }
-};
 
 TEST(LtSlots, ZeroToNineLieutenants) {
   for (std::size_t n = 0; n <= 9; ++n) {
@@ -308,7 +304,7 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     g.o.people.tabs[1].marks[0] = c.member;
     g.o.people.tabs[1].panel2 = c.squad;
     g.o.people.tabs[1].panel1 = c.skills;
-    const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
+    const LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[1], K::Person);
     EXPECT_EQ(r.flag, c.member);
     EXPECT_EQ(r.person, c.member ? std::optional<ObjId>(m) : std::nullopt);
     std::vector<std::string> reps;
@@ -337,7 +333,7 @@ TEST(LtLeftRest, ACoveringReportsPanelEndsTheLeftSide) {
   g.s.world.game.report.entries = {{9, 0, formats::save::report::Value{}}};  // a prisoner, in tab 2
   reports::rep_click(g.o, g.s, reports::RepBtn::Tab, 2);                     // his report card open
   ASSERT_TRUE(g.o.reports.ui.card_open());
-  const PageCalls::LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
+  const LeftRest r = lt_left_rest(g.o, g.f, g.art, g.s, g.lts[0], K::Person);
   EXPECT_FALSE(r.flag);
   // The card's buttons after the mode group, and nothing of the squad list.
   const auto& b = g.o.buttons;
