@@ -228,7 +228,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<Snitch> offer = people::snitch(o, s.world, compose::player_slot(s.world));
+  const std::optional<people::Snitch> offer = people::snitch(o, s.world, compose::player_slot(s.world));
   if (offer && offer->price != 0) informer(o, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 

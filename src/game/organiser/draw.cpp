@@ -261,7 +261,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const std::optional<std::uint32_t> slot = player_gang_slot(w);
   (void)orders::targets_for(*this, s);
   orders.clip.visit_start(s, faults.gu25);
-  const CardMarks marks = orders::card_marks(*this);
+  const orders::CardMarks marks = orders::card_marks(*this);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;
   pages::graph_for(*this, s);

@@ -12,6 +12,7 @@
 
 #include "game/organiser/orders/knowledge.hpp"
 #include "game/organiser/orders/state.hpp"
+#include "game/views/plan/plan.hpp"
 
 namespace game::gfx {
 struct Art;

@@ -38,7 +38,7 @@ TEST(RepUiState, StandardEntriesReadTheSharedState) {
 // Without a job card the frame copies no marks from it.
 TEST(RepUiState, NoJobCardGivesNoMarks) {
   Organiser o = Organiser::make();
-  const CardMarks m = orders::card_marks(o);
+  const orders::CardMarks m = orders::card_marks(o);
   EXPECT_FALSE(m.case_row);
   EXPECT_FALSE(m.memo);
 }
