@@ -19,6 +19,16 @@ struct OrgArt;
 namespace game::org_rec {
 struct DiplomacyPage;
 }
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
+namespace game::session {
+struct Session;
+}
+namespace game::organiser {
+struct Organiser;
+}
 
 namespace game::organiser::people {
 
