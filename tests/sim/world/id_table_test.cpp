@@ -329,6 +329,13 @@ TEST(IdTable, ClearEmptiesEveryEntryAndKeepsTheLength) {
       for (std::uint32_t i = 0; i < n; ++i) t.insert(4095 - i, i);
     }
   }
+  // An entry written past `insert` is one a clear of the entered ones misses;
+  // the self-check stops on it.
+  sim::core::EnvCell::Force verify(sim::world::IDX_VERIFY, true);
+  IdTable t;
+  t.insert(1, 0);
+  t.table[9] = 3;
+  EXPECT_DEATH(t.clear(), "QZ_IDX_VERIFY: a cleared identifier table keeps an entry");
 }
 
 TEST(FirstById, ClearsThenEntersListedSlotsFirstWins) {
