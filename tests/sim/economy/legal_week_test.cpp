@@ -226,7 +226,7 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
 // A week that turns no value takes no tile for writing, so the shared map
 // keeps every block; a turned closed flag stamps only its own block.
 TEST(LegalWeek, ASettledWeekStampsNoBlock) {
-  World wd = mixed_block_world();
+  World wd = controller_world();
   (void)lw::week(wd, false);
   const auto settled = wd.game.city.blocks.stamps();
   (void)lw::week(wd, false);
