@@ -92,8 +92,16 @@ namespace gf = world::game_fields;
 constexpr std::uint16_t OPEN = 1u << 8, FOR_SALE = 1u << 9, SHUT = 1u << 7;
 constexpr std::uint8_t WORKS_BEGUN = 0x80, WORKS_PAID = 0x40;
 
+// Reads go through the const tile, writes through the mutable one, which
+// stamps the block for the shared map.
+const city::Tile& at(const world::World& w, std::size_t block, std::size_t cell) {
+  return map::tile_controller::tile_at(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell));
+}
 city::Tile& at_mut(world::World& w, std::size_t block, std::size_t cell) {
   return map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(cell));
+}
+const city::Building* building_at(const world::World& w, std::size_t block, std::size_t cell) {
+  return buildings::building_of(at(w, block, cell).body);
 }
 city::Building* building_mut(world::World& w, std::size_t block, std::size_t cell) {
   return buildings::building_of(at_mut(w, block, cell).body);
@@ -155,13 +163,19 @@ std::int16_t value_at(const world::World& w, std::uint32_t land_class, std::size
   return rows[land_class][col];
 }
 
-void set_land_class(city::Building& b, std::uint8_t land) {
-  b.bits_40_lo = static_cast<std::uint8_t>((b.bits_40_lo & ~0x3C) | ((land >> 4) << 2));
+// The land class into the building's bits; the tile is written only when they change.
+void set_land_class(world::World& w, std::size_t block, std::size_t cell, std::uint8_t land) {
+  const auto* b = building_at(w, block, cell);
+  if (!b) return;
+  const auto v = static_cast<std::uint8_t>((b->bits_40_lo & ~0x3C) | ((land >> 4) << 2));
+  if (v != b->bits_40_lo) building_mut(w, block, cell)->bits_40_lo = v;
 }
 
-void closed_flag(city::Building& b) {
-  const std::uint16_t v = b.bits_38_b;
-  b.bits_38_b = static_cast<std::uint16_t>((v & ~0x440) | ((v & OPEN) ? 0 : 0x40));
+// The closed flag from the open one; the tile is written only when it changes.
+void closed_flag(world::World& w, std::size_t block, std::size_t cell) {
+  const std::uint16_t v = building_at(w, block, cell)->bits_38_b;
+  const auto to = static_cast<std::uint16_t>((v & ~0x440) | ((v & OPEN) ? 0 : 0x40));
+  if (to != v) building_mut(w, block, cell)->bits_38_b = to;
 }
 
 void sell(world::World& w, ObjId to, std::size_t block, std::size_t anchor, std::size_t visited,
@@ -205,7 +219,7 @@ void fear_drift(world::World& w, ObjId controller, const Ref& owner_ref, const c
 // instalment, and the opening when the last week is done.
 void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint32_t slot, LegalWeekTally& tally) {
   ++tally.works_weeks;
-  if (!(building_mut(w, block, cell)->bits_40_lo & WORKS_BEGUN)) redraw_on(w, block, cell);
+  if (!(building_at(w, block, cell)->bits_40_lo & WORKS_BEGUN)) redraw_on(w, block, cell);
   auto& t = at_mut(w, block, cell);
   auto& b = *buildings::building_of(t.body);
   formats::save::objects::Fixed<std::uint16_t, 3>* stock = nullptr;
@@ -258,10 +272,10 @@ void works_week(world::World& w, std::size_t block, std::size_t cell, std::uint3
 // One works week of the common path and the part tiles; true when the
 // works ended.
 bool count_down(world::World& w, std::size_t block, std::size_t cell) {
+  const auto* r = building_at(w, block, cell);
+  if (!r || r->works_weeks == 0) return false;
+  if (!(r->bits_40_lo & WORKS_BEGUN)) redraw_on(w, block, cell);
   auto* b = building_mut(w, block, cell);
-  if (!b || b->works_weeks == 0) return false;
-  if (!(b->bits_40_lo & WORKS_BEGUN)) redraw_on(w, block, cell);
-  b = building_mut(w, block, cell);
   b->bits_40_lo |= WORKS_BEGUN;
   if (--b->works_weeks != 0) return false;
   redraw(w, block, cell);
@@ -324,24 +338,24 @@ void generic(world::World& w, std::size_t block, std::size_t cell, std::uint8_t 
              LegalWeekTally& tally) {
   ++tally.generic_runs;
   const std::uint8_t land = bytes_land(w, block, cell);
-  if (auto* b = building_mut(w, block, cell)) set_land_class(*b, land);
+  set_land_class(w, block, cell, land);
   cleanup(w, block, cell, tally);
   if (!has_building(w, block, cell)) return;
   if (has_controller && controller) {
-    fear_drift(w, *controller, owner_ref, *building_mut(w, block, cell), false, tally);
+    fear_drift(w, *controller, owner_ref, *building_at(w, block, cell), false, tally);
     if (w.obj(*controller).cls == Class::Gang && (kind == city::tile_kind::EMPTY_LOT || kind == city::tile_kind::GROUP || kind == city::tile_kind::BUILDING_ONLY) && gang_found) {
       const std::int16_t e = value_at(w, land >> 4, 7);
       book(w, gang_slot, static_cast<std::int16_t>(-e), true, "building upkeep");
       ++tally.upkeep_charges;
     }
   }
-  if (kind != city::tile_kind::GROUP && (building_mut(w, block, cell)->bits_38_a & 7) == 3) {
+  if (kind != city::tile_kind::GROUP && (building_at(w, block, cell)->bits_38_a & 7) == 3) {
     drop_controller(w, block, cell);
     building_mut(w, block, cell)->bits_38_b |= SHUT;
     ++tally.shut_downs;
   }
   if (count_down(w, block, cell)) building_mut(w, block, cell)->bits_38_a = 0;
-  closed_flag(*building_mut(w, block, cell));
+  closed_flag(w, block, cell);
   offer_to_squad(w, block, cell, cell, tally);
   if (kind == city::tile_kind::LEGAL) attitude(w, block, cell, tally);
 }
@@ -368,9 +382,10 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   std::uint8_t k = kind;
   if (k == city::tile_kind::LEGAL_LISTED || k == city::tile_kind::HOUSES) k = city::tile_kind::LEGAL;
   if (k == city::tile_kind::GROUP) {
-    auto& t = at_mut(w, block, cell);
-    auto* k8 = std::get_if<city::body::Kind8>(&t.body);
-    if (k8 && k8->business == 4 && k8->building.works_weeks != 0) {
+    const auto* r8 = std::get_if<city::body::Kind8>(&at(w, block, cell).body);
+    if (r8 && r8->business == 4 && r8->building.works_weeks != 0) {
+      auto& t = at_mut(w, block, cell);
+      auto* k8 = std::get_if<city::body::Kind8>(&t.body);
       if (w.assets)
         tile_sale::look_reroll(t.base, k8->building.bits_38_a & 7, w.assets->views(), w.rng);
       else
@@ -386,7 +401,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
   if (!ci.slot) return common(k, false, ci_slot);
 
   const std::uint8_t land = bytes_land(w, block, cell);
-  if ((k == city::tile_kind::STORE || k == city::tile_kind::FAMILY) && has_building(w, block, cell)) set_land_class(*building_mut(w, block, cell), land);
+  if (k == city::tile_kind::STORE || k == city::tile_kind::FAMILY) set_land_class(w, block, cell, land);
   cleanup(w, block, cell, tally);
   {
     const auto& body = w.game.city.blocks[block].tiles[cell].body;
@@ -395,7 +410,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
       return;
   }
   const std::uint32_t slot = *ci.slot;
-  const bool works = building_mut(w, block, cell)->works_weeks != 0;
+  const bool works = building_at(w, block, cell)->works_weeks != 0;
   if (k == city::tile_kind::STORE) {
     book(w, slot, static_cast<std::int16_t>(-value_at(w, land >> 4, 6)), true, "store charges");
     ++tally.kind6_charges;
@@ -418,8 +433,8 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     }
   }
   if (works) works_week(w, block, cell, slot, tally);
-  closed_flag(*building_mut(w, block, cell));
-  if (building_mut(w, block, cell)->bits_38_b & FOR_SALE) sell(w, w.gang_slots[slot].gang, block, cell, cell, tally);
+  closed_flag(w, block, cell);
+  if (building_at(w, block, cell)->bits_38_b & FOR_SALE) sell(w, w.gang_slots[slot].gang, block, cell, cell, tally);
   if (k == city::tile_kind::LEGAL) attitude(w, block, cell, tally);
 }
 
@@ -446,17 +461,17 @@ void week_tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_
   {
     const auto [controller_ref, owner_ref] = link_at(w, block, c);
     if (const auto ctl = controller_ref.to(); ctl && owner_ref.to())
-      fear_drift(w, *ctl, owner_ref, *building_mut(w, block, c), true, tally);
+      fear_drift(w, *ctl, owner_ref, *building_at(w, block, c), true, tally);
   }
-  if ((building_mut(w, block, c)->bits_38_a & 7) == 3) {
+  if ((building_at(w, block, c)->bits_38_a & 7) == 3) {
     drop_controller(w, block, c);
     building_mut(w, block, c)->bits_38_b |= SHUT;
     ++tally.shut_downs;
   }
   const bool ended = count_down(w, block, cell);
-  if (auto* a = building_mut(w, block, c)) {
-    if (ended) a->bits_38_a = 0;
-    closed_flag(*a);
+  if (building_at(w, block, c)) {
+    if (ended) building_mut(w, block, c)->bits_38_a = 0;
+    closed_flag(w, block, c);
   }
   offer_to_squad(w, block, c, cell, tally);
 }

@@ -100,13 +100,16 @@ bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile) {
   const auto* was = business_of(b->tiles[tile]);
   if (!was) return false;
   const auto [x, y] = front_anchor_xy(w, was->rec_56.a, was->rec_56.b);
-  auto* k2 = business_of(map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(tile)));
-  k2->rec_56.a = static_cast<std::uint16_t>(x);
-  k2->rec_56.b = static_cast<std::uint16_t>(y);
-  const auto value = reset_value(w.tables, k2->business, front_of(w, x, y));
-  if (!value) return false;
-  k2->suspicion = *value;
-  return true;
+  const auto ax = static_cast<std::uint16_t>(x), ay = static_cast<std::uint16_t>(y);
+  const auto value = reset_value(w.tables, was->business, front_of(w, x, y));
+  // The tile is taken for writing (its block stamped) only when a value changes.
+  if (was->rec_56.a != ax || was->rec_56.b != ay || (value && was->suspicion != *value)) {
+    auto* k2 = business_of(map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(tile)));
+    k2->rec_56.a = ax;
+    k2->rec_56.b = ay;
+    if (value) k2->suspicion = *value;
+  }
+  return value.has_value();
 }
 
 bool reset_tile(world::World& w, std::size_t block, std::size_t tile) {

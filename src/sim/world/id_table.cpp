@@ -23,11 +23,25 @@ bool IdTable::insert(std::uint32_t id, ObjId slot) {
   if (id >= table.size()) table.resize(std::max<std::size_t>(MIN_TABLE, std::bit_ceil(std::size_t{id} + 1)), 0);
   if (table[id] != 0) return false;
   table[id] = slot + 1;
+  if (!spilled) {
+    if (used.size() < table.size() / 8)
+      used.push_back(id);
+    else
+      spilled = true;
+  }
   return true;
 }
 
 void IdTable::clear() {
-  std::fill(table.begin(), table.end(), 0);
+  if (spilled) {
+    std::fill(table.begin(), table.end(), 0);
+  } else {
+    for (std::uint32_t id : used) table[id] = 0;
+    if (idx_verify() && std::ranges::any_of(table, [](std::uint32_t e) { return e != 0; }))
+      base::fatal("QZ_IDX_VERIFY: a cleared identifier table keeps an entry");
+  }
+  used.clear();
+  spilled = false;
   map.clear();
 }
 

@@ -27,6 +27,10 @@ struct IdTable {
 
   std::vector<std::uint32_t> table;  // slot + 1; 0 none
   std::unordered_map<std::uint32_t, ObjId, fast_hash::FastHash> map;
+  // The table's entries set since the last clear, which a clear zeroes one by
+  // one; past an eighth of the table `spilled` is set and a clear zeroes it all.
+  std::vector<std::uint32_t> used;
+  bool spilled = false;
 
   std::optional<ObjId> get(std::uint32_t id) const {
     if (id < DIRECT_LIMIT) {
@@ -46,11 +50,12 @@ struct IdTable {
   // Drops every entry that names a slot of the set (a scan of the table).
   void erase_slots(const id_set::IdSet& slots);
 
-  bool operator==(const IdTable&) const = default;
+  // The entries only: `used` is bookkeeping.
+  bool operator==(const IdTable& o) const { return table == o.table && map == o.map; }
 };
 
 // QZ_IDX_VERIFY: the identifier index and the T1F list are checked against a
-// full rebuild.
+// full rebuild, and each clear of a table against a zeroed table.
 inline constinit core::EnvCell IDX_VERIFY{"QZ_IDX_VERIFY", core::EnvRule::SetNotZero};
 inline bool idx_verify() { return IDX_VERIFY.on(); }
 

@@ -170,10 +170,9 @@ TEST(LegalWeek, BumpKeepsTheByteAndSkipsGangsNotConsidered) {
   EXPECT_EQ(actor(wd, ACTOR).fear[4], 9);
 }
 
-// The charge of a kind-6 store and the upkeep of a kind-1 building come
-// from the land class's value row; a kind-8 building under works is only
-// re-rolled.
-TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
+// Block 0 holds a kind-6 store, a kind-1 building, a kind-8 building under
+// works and a kind-7 business, all held by gang 1; land class 2.
+World mixed_block_world() {
   World wd = controller_world();
   wd.game.economy.table_a.rows.assign(16, std::vector<std::int16_t>(8, 0));
   wd.game.economy.table_a.rows[2][6] = 40;
@@ -201,6 +200,14 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   shop.kind = 7;
   shop.body = city::body::Kind7{};
   for (std::uint32_t c : {1u, 2u, 3u, 4u}) link_of(wd, 0, c).controller = w::object::To{GANG1};
+  return wd;
+}
+
+// The charge of a kind-6 store and the upkeep of a kind-1 building come
+// from the land class's value row; a kind-8 building under works is only
+// re-rolled.
+TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
+  World wd = mixed_block_world();
   lw::LegalWeekTally tally;
   for (std::uint32_t c : {1u, 2u, 3u, 4u}) lw::week_tile(wd, 0, c, 0, tally);
   EXPECT_EQ(static_cast<std::int32_t>(gang(wd, GANG1).cash), -100);
@@ -214,6 +221,23 @@ TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
   EXPECT_EQ(wd.game.city.blocks[0].tiles[3].base.path_12, 0);
   EXPECT_EQ(building(wd, 0, 1).bits_40_lo & 0x3C, 2 << 2);  // the land class
   EXPECT_EQ(wd.rng.drawn, 0u);
+}
+
+// A week that turns no value takes no tile for writing, so the shared map
+// keeps every block; a turned closed flag stamps only its own block.
+TEST(LegalWeek, ASettledWeekStampsNoBlock) {
+  World wd = controller_world();
+  (void)lw::week(wd, false);
+  const auto settled = wd.game.city.blocks.stamps();
+  (void)lw::week(wd, false);
+  EXPECT_EQ(wd.game.city.blocks.stamps(), settled);
+
+  sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 3, 7).body)->bits_38_b |= 0x100;  // open
+  const auto opened = wd.game.city.blocks.stamps();
+  (void)lw::week(wd, false);
+  const auto& now = wd.game.city.blocks.stamps();
+  for (std::size_t b = 0; b < 4; ++b) EXPECT_EQ(now[b] != opened[b], b == 3) << b;
+  EXPECT_EQ(building(wd, 3, 7).bits_38_b & 0x140, 0x100);
 }
 
 // Part tiles of a shop row whose anchor (cell 5) is held by an actor: a

@@ -80,6 +80,9 @@ TEST(IllegalSuspicion, TheTileMovesToItsFrontsAnchorAndTakesItsValue) {
   EXPECT_EQ(k2.rec_56.a, 3);
   EXPECT_EQ(k2.rec_56.b, 3);
   EXPECT_EQ(k2.suspicion, 6);
+  const auto stamps = w.game.city.blocks.stamps();
+  EXPECT_TRUE(is::reset_tile_now(w, 0, 0));  // again: nothing turns, so the block is not stamped
+  EXPECT_EQ(w.game.city.blocks.stamps(), stamps);
   EXPECT_FALSE(is::reset_tile_now(w, 0, 1));  // no illegal business
   EXPECT_FALSE(is::reset_tile_now(w, 5, 0));  // no such block
   // A cell of 3: the suspicion stays.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "sim/world/victims.hpp"
@@ -303,6 +304,38 @@ TEST(IdTable, DirectTableGrowthAndTheHashMap) {
     t.erase_if(c.id, 9);
     EXPECT_EQ(t.get(c.id), std::nullopt);
   }
+}
+
+// A clear zeroes every entry whether it zeroes the entered ones or the whole
+// table: few entries, either side of an eighth of the table, entries from
+// before the table grew, erased and entered again, and a second round.
+TEST(IdTable, ClearEmptiesEveryEntryAndKeepsTheLength) {
+  for (std::size_t n : {0u, 1u, 127u, 128u, 129u, 1000u}) {
+    IdTable t;
+    t.insert(5, 1);
+    t.insert(0x100005, 2);
+    for (std::uint32_t i = 0; i < n; ++i) t.insert(i * 7 % 1024, i + 3);
+    t.erase_if(5, 1);
+    t.insert(5, 4);
+    t.insert(3000, 5);  // the table grows to 4096 entries
+    for (int round = 0; round < 2; ++round) {
+      t.clear();
+      EXPECT_EQ(t.table.size(), 4096u) << n;
+      EXPECT_TRUE(std::ranges::all_of(t.table, [](std::uint32_t e) { return e == 0; })) << n << " round " << round;
+      EXPECT_TRUE(t.map.empty());
+      EXPECT_EQ(t.get(5), std::nullopt);
+      EXPECT_TRUE(t.insert(5, 6));
+      EXPECT_EQ(t.get(5), 6u);
+      for (std::uint32_t i = 0; i < n; ++i) t.insert(4095 - i, i);
+    }
+  }
+  // An entry written past `insert` is one a clear of the entered ones misses;
+  // the self-check stops on it.
+  sim::core::EnvCell::Force verify(sim::world::IDX_VERIFY, true);
+  IdTable t;
+  t.insert(1, 0);
+  t.table[9] = 3;
+  EXPECT_DEATH(t.clear(), "QZ_IDX_VERIFY: a cleared identifier table keeps an entry");
 }
 
 TEST(FirstById, ClearsThenEntersListedSlotsFirstWins) {
