@@ -506,7 +506,7 @@ TEST_F(Window, OpensOnTheJobCardsList) {
     clip_click(o, s, ClipBtn::Open, 0);
     EXPECT_TRUE(c().is_open);
   }
-  // Reached through the page calls as the card and the orders commands reach it.
+  // Called directly, as the card and the orders commands call it.
   fresh();
   orders::clip_open_card(o, s);
   EXPECT_TRUE(c().pending);
