@@ -61,12 +61,17 @@ bool same_link(const Link& l, std::string_view field, const std::array<std::uint
   return true;
 }
 
+const Link* find_link(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at = {}) {
+  for (const Link& l : links)
+    if (same_link(l, field, at)) return &l;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<ObjId> link_obj(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at) {
-  for (const Link& l : links)
-    if (same_link(l, field, at)) return l.target.to();
-  return std::nullopt;
+  const Link* l = find_link(links, field, at);
+  return l ? l->target.to() : std::nullopt;
 }
 
 bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::uint32_t, 3> at,
@@ -108,44 +113,61 @@ class Streets {
  public:
   explicit Streets(const world::map::Map& m)
       : m_(m), copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr),
-        verify_(world::map::KINDS_VERIFY.on()) {}
+        tiles_(m.tiles.data()), n_(m.tiles.size()), across_(world::tiles_across(std::int64_t{m.width})),
+        down_(world::tiles_across(std::int64_t{m.height})), verify_(world::map::KINDS_VERIFY.on()) {}
   bool at(std::int16_t x, std::int16_t y) const {
-    if (verify_) return m_.kind_at(x, y) == std::uint8_t{0};
-    const auto i = m_.index(x, y);
-    if (!i) return false;
-    return (copy_ ? copy_[*i].kind : m_.tiles[*i].kind) == 0;
+    if (verify_) [[unlikely]]
+      return m_.kind_at(x, y) == std::uint8_t{0};
+    if (x < 0 || y < 0 || x >= across_ || y >= down_) return false;
+    const auto i = static_cast<std::size_t>(x + y * across_);
+    if (i >= n_) return false;
+    return (copy_ ? copy_[i].kind : tiles_[i].kind) == 0;
   }
 
  private:
   const world::map::Map& m_;
   const world::map::KindEntry* copy_;
+  const world::map::Tile* tiles_;
+  std::size_t n_;
+  std::int64_t across_, down_;
   bool verify_;
 };
 
 }  // namespace
 
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes) {
-  if (v.tiles.size() > vehicle::slots::SLOTS)
-    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  bool clears_wait = false;
+  return load_slots(v, links, m, codes, clears_wait);
+}
+
+SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes,
+                   bool& clears_wait) {
+  const std::size_t n = v.tiles.size();
+  if (n > vehicle::slots::SLOTS) base::fatal(base::cat("vehicle record with ", n, " lane-slot tiles"));
   const Streets streets(m);
   SlotSet s;
-  for (std::size_t i = 0; i < v.tiles.size(); ++i) {
-    const auto& t = v.tiles[i];
-    auto& slot = s.slots[i];
+  const formats::save::objects::vehicle::VehicleTile* tiles = n ? &v.tiles[0] : nullptr;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& t = tiles[i];
     const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
-    slot.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
-    slot.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
-    slot.bits = (bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11;
-    slot.on_road = streets.at(slot.x, slot.y);
+    const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
+    const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
+    s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11, x,
+                                      y, streets.at(x, y)};
   }
   s.depth = v.depth;
   s.b0_word = fb::widen(v.b_0, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
   s.b158_word = fb::widen(v.bits_158, fb::B158);
   s.junction = static_cast<std::int32_t>(v.junction);
-  if (auto b = link_obj(links, WAITS_BEHIND)) {
-    s.blocked = true;
-    s.blocker = *b;
+  clears_wait = false;
+  if (const Link* l = find_link(links, WAITS_BEHIND)) {
+    if (const auto b = l->target.to()) {
+      s.blocked = true;
+      s.blocker = *b;
+    } else {
+      clears_wait = !l->target.is_null();
+    }
   }
   return s;
 }
@@ -171,6 +193,10 @@ TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& link
 }
 
 TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+  return store_loaded_slots(s, v, links, true);
+}
+
+TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   TurnCodes codes{};
@@ -178,7 +204,7 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
     codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
-  if (!s.blocked) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
   if (SLOTS_VERIFY.on()) {
     rec::Vehicle copy = v;
     std::vector<Link> copy_links = links;

@@ -107,13 +107,20 @@ TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
   for (const auto& c : cases) {
     std::vector<Link> links = {world_fx::link("+0x88", sim::world::object::To{2})};
     if (c.waiting) links.push_back(world_fx::link(vsr::WAITS_BEHIND, *c.waiting));
-    const auto set = vsr::load_slots(v, links, m, codes);
-    vsr::rec::Vehicle full = v, kept = v;
-    std::vector<Link> full_links = links, kept_links = links;
-    EXPECT_EQ(vsr::store_loaded_slots(set, kept, kept_links), vsr::store_slots(set, full, full_links)) << c.name;
+    bool clears_wait = true;
+    const auto set = vsr::load_slots(v, links, m, codes, clears_wait);
+    EXPECT_EQ(set, vsr::load_slots(v, links, m, codes)) << c.name;
+    vsr::rec::Vehicle full = v, kept = v, told = v;
+    std::vector<Link> full_links = links, kept_links = links, told_links = links;
+    const auto want = vsr::store_slots(set, full, full_links);
+    EXPECT_EQ(vsr::store_loaded_slots(set, kept, kept_links), want) << c.name;
+    EXPECT_EQ(vsr::store_loaded_slots(set, told, told_links, clears_wait), want) << c.name;
     EXPECT_EQ(kept, full) << c.name;
+    EXPECT_EQ(told, full) << c.name;
     EXPECT_EQ(kept, v) << c.name;
     EXPECT_EQ(kept_links, full_links) << c.name;
+    EXPECT_EQ(told_links, full_links) << c.name;
+    EXPECT_EQ(clears_wait, c.waiting && c.waiting->unresolved()) << c.name;
   }
 }
 
