@@ -107,30 +107,39 @@ world::Pos entity_pos(const formats::save::objects::Entity& e) {
 
 namespace {
 
-// The street tiles (kind 0) of a map, as Map::kind_at answers them, with
-// what every lookup shares read once.
+// The street tiles (kind 0) of a map, as Map::kind_at answers them: the
+// bounds as unsigned compares, the kind from the kind copy while it is valid.
 class Streets {
  public:
   explicit Streets(const world::map::Map& m)
-      : m_(m), copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr),
-        tiles_(m.tiles.data()), n_(m.tiles.size()), across_(world::tiles_across(std::int64_t{m.width})),
-        down_(world::tiles_across(std::int64_t{m.height})), verify_(world::map::KINDS_VERIFY.on()) {}
-  bool at(std::int16_t x, std::int16_t y) const {
-    if (verify_) [[unlikely]]
-      return m_.kind_at(x, y) == std::uint8_t{0};
-    if (x < 0 || y < 0 || x >= across_ || y >= down_) return false;
-    const auto i = static_cast<std::size_t>(x + y * across_);
-    if (i >= n_) return false;
-    return (copy_ ? copy_[i].kind : tiles_[i].kind) == 0;
+      : copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr), tiles_(m.tiles.data()),
+        n_(m.tiles.size()), across_(sides(m.width)), down_(sides(m.height)) {}
+  bool copied() const { return copy_ != nullptr; }
+  // The tile index, or n_ off the map.
+  std::size_t index(std::int16_t x, std::int16_t y) const {
+    const auto ux = static_cast<std::uint64_t>(std::int64_t{x}), uy = static_cast<std::uint64_t>(std::int64_t{y});
+    if (ux >= across_ || uy >= down_) return n_;
+    const std::uint64_t i = ux + uy * across_;
+    return i < n_ ? static_cast<std::size_t>(i) : n_;
+  }
+  bool from_copy(std::int16_t x, std::int16_t y) const {
+    const std::size_t i = index(x, y);
+    return i < n_ && copy_[i].kind == 0;
+  }
+  bool from_tiles(std::int16_t x, std::int16_t y) const {
+    const std::size_t i = index(x, y);
+    return i < n_ && tiles_[i].kind == 0;
   }
 
  private:
-  const world::map::Map& m_;
+  static std::uint64_t sides(std::int32_t blocks) {
+    const std::int64_t n = world::tiles_across(std::int64_t{blocks});
+    return n > 0 ? static_cast<std::uint64_t>(n) : 0;
+  }
   const world::map::KindEntry* copy_;
   const world::map::Tile* tiles_;
   std::size_t n_;
-  std::int64_t across_, down_;
-  bool verify_;
+  std::uint64_t across_, down_;
 };
 
 }  // namespace
@@ -144,17 +153,26 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
                    bool& clears_wait) {
   const std::size_t n = v.tiles.size();
   if (n > vehicle::slots::SLOTS) base::fatal(base::cat("vehicle record with ", n, " lane-slot tiles"));
-  const Streets streets(m);
   SlotSet s;
   const formats::save::objects::vehicle::VehicleTile* tiles = n ? &v.tiles[0] : nullptr;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& t = tiles[i];
-    const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
-    const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
-    const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
-    s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11, x,
-                                      y, streets.at(x, y)};
-  }
+  // One loop per way of reading a tile's kind, so that none tests it per slot.
+  auto fill = [&](auto street) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& t = tiles[i];
+      const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
+      const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
+      const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
+      s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11,
+                                        x, y, street(x, y)};
+    }
+  };
+  const Streets streets(m);
+  if (world::map::KINDS_VERIFY.on()) [[unlikely]]
+    fill([&](std::int16_t x, std::int16_t y) { return m.kind_at(x, y) == std::uint8_t{0}; });
+  else if (streets.copied())
+    fill([&](std::int16_t x, std::int16_t y) { return streets.from_copy(x, y); });
+  else
+    fill([&](std::int16_t x, std::int16_t y) { return streets.from_tiles(x, y); });
   s.depth = v.depth;
   s.b0_word = fb::widen(v.b_0, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);

@@ -79,6 +79,37 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   EXPECT_EQ(vsr::link_obj(links, vsr::WAITS_BEHIND), std::nullopt);
 }
 
+// A slot is on the road exactly where the map's kind is a street's: at the
+// edges and past them, on a building, beyond a short tile list, with the
+// kind copy and without it.
+TEST(SlotsRun, ASlotsStreetTestIsTheMapsKind) {
+  const std::pair<std::uint16_t, std::uint16_t> places[] = {
+      {0, 0}, {9, 4}, {10, 0}, {0, 5}, {3, 2}, {5, 3}, {0xFFFF, 0}, {0, 0xFFFF}, {0x7FFF, 0}, {4, 1},
+  };
+  for (const bool copy : {true, false}) {
+    for (const std::size_t tiles : {std::size_t{50}, std::size_t{30}}) {
+      auto m = street_map();
+      m.tiles.assign(tiles, {});
+      m.tiles[3 + 2 * 10].kind = 3;
+      m.kinds.entries.clear();
+      if (copy) m.index_kinds();
+      vsr::rec::Vehicle v;
+      for (std::size_t i = 0; i < std::size(places); ++i) {
+        v.tiles[i].x = places[i].first;
+        v.tiles[i].y = places[i].second;
+      }
+      const auto s = vsr::load_slots(v, {}, m, {});
+      for (std::size_t i = 0; i < std::size(places); ++i) {
+        const auto x = static_cast<std::int16_t>(places[i].first), y = static_cast<std::int16_t>(places[i].second);
+        EXPECT_EQ(s.slots[i].on_road, m.kind_at(x, y) == std::uint8_t{0})
+            << x << "," << y << " copy " << copy << " tiles " << tiles;
+      }
+      EXPECT_TRUE(s.slots[0].on_road);
+      EXPECT_FALSE(s.slots[4].on_road) << "a building";
+    }
+  }
+}
+
 // A set stored as it was loaded writes what a full store writes, whatever
 // the waiting link held: none, a vehicle, nothing, or an unresolved id.
 TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
