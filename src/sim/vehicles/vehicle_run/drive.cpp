@@ -752,7 +752,7 @@ world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::obj
     base::fatal(base::cat("drive_with: object ", id, " outside the store of ", world.objects.size()));
   const auto& data = world.objects[id].data;
   if (!road_class(data.cls()) || !data.entity() || !data.vehicle()) {
-    world.objects.at_mut(id);
+    world.objects.at_mut(id);  // not driven; the slot still counts a write
     return nullptr;
   }
   if (!ctx.map || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its map, notes or frames");
