@@ -61,12 +61,17 @@ bool same_link(const Link& l, std::string_view field, const std::array<std::uint
   return true;
 }
 
+const Link* find_link(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at = {}) {
+  for (const Link& l : links)
+    if (same_link(l, field, at)) return &l;
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<ObjId> link_obj(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at) {
-  for (const Link& l : links)
-    if (same_link(l, field, at)) return l.target.to();
-  return std::nullopt;
+  const Link* l = find_link(links, field, at);
+  return l ? l->target.to() : std::nullopt;
 }
 
 bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::uint32_t, 3> at,
@@ -102,50 +107,85 @@ world::Pos entity_pos(const formats::save::objects::Entity& e) {
 
 namespace {
 
-// The street tiles (kind 0) of a map, as Map::kind_at answers them, with
-// what every lookup shares read once.
+// The street tiles (kind 0) of a map, as Map::kind_at answers them: the
+// bounds as unsigned compares, the kind from the kind copy while it is valid.
 class Streets {
  public:
   explicit Streets(const world::map::Map& m)
-      : m_(m), copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr),
-        verify_(world::map::KINDS_VERIFY.on()) {}
-  bool at(std::int16_t x, std::int16_t y) const {
-    if (verify_) return m_.kind_at(x, y) == std::uint8_t{0};
-    const auto i = m_.index(x, y);
-    if (!i) return false;
-    return (copy_ ? copy_[*i].kind : m_.tiles[*i].kind) == 0;
+      : copy_(m.kinds.entries.size() == m.tiles.size() ? m.kinds.entries.data() : nullptr), tiles_(m.tiles.data()),
+        n_(m.tiles.size()), across_(sides(m.width)), down_(sides(m.height)) {}
+  bool copied() const { return copy_ != nullptr; }
+  // The tile index, or n_ off the map.
+  std::size_t index(std::int16_t x, std::int16_t y) const {
+    const auto ux = static_cast<std::uint64_t>(std::int64_t{x}), uy = static_cast<std::uint64_t>(std::int64_t{y});
+    if (ux >= across_ || uy >= down_) return n_;
+    const std::uint64_t i = ux + uy * across_;
+    return i < n_ ? static_cast<std::size_t>(i) : n_;
+  }
+  bool from_copy(std::int16_t x, std::int16_t y) const {
+    const std::size_t i = index(x, y);
+    return i < n_ && copy_[i].kind == 0;
+  }
+  bool from_tiles(std::int16_t x, std::int16_t y) const {
+    const std::size_t i = index(x, y);
+    return i < n_ && tiles_[i].kind == 0;
   }
 
  private:
-  const world::map::Map& m_;
+  static std::uint64_t sides(std::int32_t blocks) {
+    const std::int64_t n = world::tiles_across(std::int64_t{blocks});
+    return n > 0 ? static_cast<std::uint64_t>(n) : 0;
+  }
   const world::map::KindEntry* copy_;
-  bool verify_;
+  const world::map::Tile* tiles_;
+  std::size_t n_;
+  std::uint64_t across_, down_;
 };
 
 }  // namespace
 
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes) {
-  if (v.tiles.size() > vehicle::slots::SLOTS)
-    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
-  const Streets streets(m);
+  bool clears_wait = false;
+  return load_slots(v, links, m, codes, clears_wait);
+}
+
+SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes,
+                   bool& clears_wait) {
+  const std::size_t n = v.tiles.size();
+  if (n > vehicle::slots::SLOTS) base::fatal(base::cat("vehicle record with ", n, " lane-slot tiles"));
   SlotSet s;
-  for (std::size_t i = 0; i < v.tiles.size(); ++i) {
-    const auto& t = v.tiles[i];
-    auto& slot = s.slots[i];
-    const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
-    slot.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
-    slot.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
-    slot.bits = (bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11;
-    slot.on_road = streets.at(slot.x, slot.y);
-  }
+  const formats::save::objects::vehicle::VehicleTile* tiles = n ? &v.tiles[0] : nullptr;
+  // One loop per way of reading a tile's kind, so that none tests it per slot.
+  auto fill = [&](auto street) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& t = tiles[i];
+      const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
+      const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
+      const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
+      s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11,
+                                        x, y, street(x, y)};
+    }
+  };
+  const Streets streets(m);
+  if (world::map::KINDS_VERIFY.on()) [[unlikely]]
+    fill([&](std::int16_t x, std::int16_t y) { return m.kind_at(x, y) == std::uint8_t{0}; });
+  else if (streets.copied())
+    fill([&](std::int16_t x, std::int16_t y) { return streets.from_copy(x, y); });
+  else
+    fill([&](std::int16_t x, std::int16_t y) { return streets.from_tiles(x, y); });
   s.depth = v.depth;
   s.b0_word = fb::widen(v.b_0, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
   s.b158_word = fb::widen(v.bits_158, fb::B158);
   s.junction = static_cast<std::int32_t>(v.junction);
-  if (auto b = link_obj(links, WAITS_BEHIND)) {
-    s.blocked = true;
-    s.blocker = *b;
+  clears_wait = false;
+  if (const Link* l = find_link(links, WAITS_BEHIND)) {
+    if (const auto b = l->target.to()) {
+      s.blocked = true;
+      s.blocker = *b;
+    } else {
+      clears_wait = !l->target.is_null();
+    }
   }
   return s;
 }
@@ -171,6 +211,10 @@ TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& link
 }
 
 TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+  return store_loaded_slots(s, v, links, true);
+}
+
+TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   TurnCodes codes{};
@@ -178,7 +222,7 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
     codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
-  if (!s.blocked) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
   if (SLOTS_VERIFY.on()) {
     rec::Vehicle copy = v;
     std::vector<Link> copy_links = links;

@@ -76,6 +76,10 @@ world::Pos entity_pos(const formats::save::objects::Entity& e);
 // for it; more than twelve tiles is a fault.
 SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const world::map::Map& map,
                    const TurnCodes& codes);
+// As load_slots; `clears_wait` tells whether the links hold a waiting link
+// that names no vehicle and is not null, one that a store clears.
+SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const world::map::Map& map,
+                   const TurnCodes& codes, bool& clears_wait);
 // Writes the set back; answers the twelve turn codes. A record without
 // twelve tiles is a fault.
 TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
@@ -83,6 +87,10 @@ TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::ob
 // the record holds already: only a waiting link that names no vehicle is
 // written.
 TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
+// As store_loaded_slots, with the `clears_wait` of that load: the links are
+// not searched when it is false.
+TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links,
+                             bool clears_wait);
 
 // The lane words of the vehicles of a junction: the driven vehicle's from its
 // working set, the others' from their records.

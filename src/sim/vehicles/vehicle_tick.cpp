@@ -21,6 +21,41 @@ using world::object::Class;
 namespace {
 constexpr std::uint32_t CP_DRIVE = 0x611300;
 constexpr std::uint32_t CP_TRAM = 0x621020;
+
+// The facing of a truck or car written into its object, whose write the
+// caller counts.
+void set_facing(const world::World& w, world::object::Object& o, ObjId id) {
+  const std::span<const std::uint8_t> table = w.chunk_values.chunk14_head;
+  auto frames_of = [&](std::size_t type) -> std::uint8_t {
+    const std::size_t at = 11 * type;
+    std::uint8_t v = at < table.size() ? table[at] : 0;
+    return v == 0 ? 1 : v;
+  };
+  const bool car_kind = o.cls == Class::Car;
+  namespace v = formats::save::objects::vehicle;
+  v::Vehicle* rec = nullptr;
+  std::uint8_t count = 0;
+  if (auto* car = o.data.get_if<v::Car>()) {
+    rec = &car->base;
+    count = !car_kind ? frames_of(3) : car->kind <= 6 ? frames_of(car->kind) : 8;
+  } else if (auto* truck = o.data.get_if<v::Truck>()) {
+    rec = &truck->base;
+    count = frames_of(car_kind ? 0 : 3);
+  } else {
+    base::fatal(base::cat("road_vehicle_facing: object ", id, " is no truck or car"));
+  }
+  // The facing is the direction plus the manoeuvre's turn.
+  auto [h, opposite] = sim::vehicles::frames::vehicle_frames(rec->motion[2], static_cast<std::int8_t>(rec->motion[3]), count);
+  rec->base.heading = h;
+  rec->base.back_heading = opposite;
+  if (car_kind) rec->base.frame = 0;
+}
+
+// The facing after a drive: the drive's counted write covers it.
+void facing_after(world::World& w, ObjId id, world::object::Object* driven) {
+  if (!driven) return road_vehicle_facing(w, id);
+  if (!w.facing_set.contains(id)) set_facing(w, *driven, id);
+}
 }  // namespace
 
 vehicles::vehicle_run::DriveCtx drive_ctx(TickState& tick) {
@@ -43,8 +78,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
   if (c == Class::Truck || c == Class::Car) {
     world::probes::mark_obj(CP_DRIVE, w, id);
     auto ctx = drive_ctx(tick);
-    vehicles::vehicle_run::drive_with(w, ctx, id);
-    road_vehicle_facing(w, id);
+    facing_after(w, id, vehicles::vehicle_run::drive_with(w, ctx, id));
     w.sync_tile(id);
     vehicles::car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
@@ -62,39 +96,14 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
 
 void road_vehicle_facing(world::World& w, ObjId id) {
   if (w.facing_set.contains(id)) return;
-  const std::span<const std::uint8_t> table = w.chunk_values.chunk14_head;
-  auto frames_of = [&](std::size_t type) -> std::uint8_t {
-    const std::size_t at = 11 * type;
-    std::uint8_t v = at < table.size() ? table[at] : 0;
-    return v == 0 ? 1 : v;
-  };
-  auto& o = w.obj_mut(id);
-  const bool car_kind = o.cls == Class::Car;
-  namespace v = formats::save::objects::vehicle;
-  v::Vehicle* rec = nullptr;
-  std::uint8_t count = 0;
-  if (auto* car = o.data.get_if<v::Car>()) {
-    rec = &car->base;
-    count = !car_kind ? frames_of(3) : car->kind <= 6 ? frames_of(car->kind) : 8;
-  } else if (auto* truck = o.data.get_if<v::Truck>()) {
-    rec = &truck->base;
-    count = frames_of(car_kind ? 0 : 3);
-  } else {
-    base::fatal(base::cat("road_vehicle_facing: object ", id, " is no truck or car"));
-  }
-  // The facing is the direction plus the manoeuvre's turn.
-  auto [h, opposite] = sim::vehicles::frames::vehicle_frames(rec->motion[2], static_cast<std::int8_t>(rec->motion[3]), count);
-  rec->base.heading = h;
-  rec->base.back_heading = opposite;
-  if (car_kind) rec->base.frame = 0;
+  set_facing(w, w.obj_mut(id), id);
 }
 
 bool road_vehicle_tick(world::World& w, vehicles::vehicle_run::DriveCtx& ctx, ObjId id) {
   if (w.is_dead(id)) return true;
   const Class c = w.obj(id).cls;
   if (c != Class::Truck && c != Class::Car) return false;
-  vehicles::vehicle_run::drive_with(w, ctx, id);
-  road_vehicle_facing(w, id);
+  facing_after(w, id, vehicles::vehicle_run::drive_with(w, ctx, id));
   w.sync_tile(id);
   return true;
 }

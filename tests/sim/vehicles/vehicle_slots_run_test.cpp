@@ -79,6 +79,37 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   EXPECT_EQ(vsr::link_obj(links, vsr::WAITS_BEHIND), std::nullopt);
 }
 
+// A slot is on the road exactly where the map's kind is a street's: at the
+// edges and past them, on a building, beyond a short tile list, with the
+// kind copy and without it.
+TEST(SlotsRun, ASlotsStreetTestIsTheMapsKind) {
+  const std::pair<std::uint16_t, std::uint16_t> places[] = {
+      {0, 0}, {9, 4}, {10, 0}, {0, 5}, {3, 2}, {5, 3}, {0xFFFF, 0}, {0, 0xFFFF}, {0x7FFF, 0}, {4, 1},
+  };
+  for (const bool copy : {true, false}) {
+    for (const std::size_t tiles : {std::size_t{50}, std::size_t{30}}) {
+      auto m = street_map();
+      m.tiles.assign(tiles, {});
+      m.tiles[3 + 2 * 10].kind = 3;
+      m.kinds.entries.clear();
+      if (copy) m.index_kinds();
+      vsr::rec::Vehicle v;
+      for (std::size_t i = 0; i < std::size(places); ++i) {
+        v.tiles[i].x = places[i].first;
+        v.tiles[i].y = places[i].second;
+      }
+      const auto s = vsr::load_slots(v, {}, m, {});
+      for (std::size_t i = 0; i < std::size(places); ++i) {
+        const auto x = static_cast<std::int16_t>(places[i].first), y = static_cast<std::int16_t>(places[i].second);
+        EXPECT_EQ(s.slots[i].on_road, m.kind_at(x, y) == std::uint8_t{0})
+            << x << "," << y << " copy " << copy << " tiles " << tiles;
+      }
+      EXPECT_TRUE(s.slots[0].on_road);
+      EXPECT_FALSE(s.slots[4].on_road) << "a building";
+    }
+  }
+}
+
 // A set stored as it was loaded writes what a full store writes, whatever
 // the waiting link held: none, a vehicle, nothing, or an unresolved id.
 TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
@@ -107,13 +138,20 @@ TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
   for (const auto& c : cases) {
     std::vector<Link> links = {world_fx::link("+0x88", sim::world::object::To{2})};
     if (c.waiting) links.push_back(world_fx::link(vsr::WAITS_BEHIND, *c.waiting));
-    const auto set = vsr::load_slots(v, links, m, codes);
-    vsr::rec::Vehicle full = v, kept = v;
-    std::vector<Link> full_links = links, kept_links = links;
-    EXPECT_EQ(vsr::store_loaded_slots(set, kept, kept_links), vsr::store_slots(set, full, full_links)) << c.name;
+    bool clears_wait = true;
+    const auto set = vsr::load_slots(v, links, m, codes, clears_wait);
+    EXPECT_EQ(set, vsr::load_slots(v, links, m, codes)) << c.name;
+    vsr::rec::Vehicle full = v, kept = v, told = v;
+    std::vector<Link> full_links = links, kept_links = links, told_links = links;
+    const auto want = vsr::store_slots(set, full, full_links);
+    EXPECT_EQ(vsr::store_loaded_slots(set, kept, kept_links), want) << c.name;
+    EXPECT_EQ(vsr::store_loaded_slots(set, told, told_links, clears_wait), want) << c.name;
     EXPECT_EQ(kept, full) << c.name;
+    EXPECT_EQ(told, full) << c.name;
     EXPECT_EQ(kept, v) << c.name;
     EXPECT_EQ(kept_links, full_links) << c.name;
+    EXPECT_EQ(told_links, full_links) << c.name;
+    EXPECT_EQ(clears_wait, c.waiting && c.waiting->unresolved()) << c.name;
   }
 }
 

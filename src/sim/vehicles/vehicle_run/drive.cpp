@@ -1,6 +1,7 @@
 #include "sim/vehicles/vehicle_run/drive.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "base/fatal.hpp"
@@ -83,10 +84,12 @@ void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoi
   if (n < old_n) out.resize(n);
 }
 
-// Whether store_slots writes the same record fields for both sets.
+// Whether store_slots writes the same record fields for both sets. The
+// slots compare bytewise: a difference in padding only sends a set to the
+// full store, which writes what the record holds.
 bool stores_alike(const vsr::SlotSet& a, const vsr::SlotSet& b) {
-  return a.slots == b.slots && a.depth == b.depth && a.lane_word == b.lane_word && a.junction == b.junction &&
-         a.blocked == b.blocked && a.blocker == b.blocker;
+  return std::memcmp(a.slots.data(), b.slots.data(), sizeof a.slots) == 0 && a.depth == b.depth &&
+         a.lane_word == b.lane_word && a.junction == b.junction && a.blocked == b.blocked && a.blocker == b.blocker;
 }
 
 vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
@@ -106,18 +109,27 @@ vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& 
   return k;
 }
 
+// The turn codes kept for the vehicle, none when it has no pending leave.
+world::TurnCodes kept_codes(const DriveCtx& ctx, ObjId id) {
+  if (ctx.leaves && id < ctx.leaves->size() && (*ctx.leaves)[id].present) return (*ctx.leaves)[id].codes;
+  return {};
+}
+
 class Drive {
  public:
-  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::ObjData& data)
+  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj)
       : w_(w),
         ctx_(ctx),
         id_(id),
-        v_(*data.vehicle()),
+        links_(obj.links),
+        v_(*obj.data.vehicle()),
         map_(*ctx.map),
         notes_(*ctx.notes),
         jw_{w.game, w.game_links, w.objects},
-        kind_(kind_record(w, data)),
-        ghost_(ctx.lod_level == 1) {}
+        kind_(kind_record(w, obj.data)),
+        ghost_(ctx.lod_level == 1),
+        set_(vsr::load_slots(v_, links_, map_, kept_codes(ctx, id), clears_wait_)),
+        loaded_(set_) {}
 
   void run();
 
@@ -126,12 +138,16 @@ class Drive {
   world::World& w_;
   DriveCtx& ctx_;
   ObjId id_;
+  // The driven object's links, its write counted when the drive began.
+  std::vector<world::object::Link>& links_;
   formats::save::objects::vehicle::Vehicle& v_;
   world::map::Map& map_;
   people::Stubs& notes_;
   vsr::JWorld jw_;
   vh::KindRecord kind_;
   bool ghost_;
+  // Whether the load found a waiting link that a store clears.
+  bool clears_wait_ = false;
   vsr::SlotSet set_;
   // The set as load_slots gave it from the record.
   vsr::SlotSet loaded_;
@@ -223,7 +239,9 @@ class Drive {
     return deferred_park(c, pos_, s);
   }
 
-  void load_slots();
+  // The level of detail's change to the loaded slots: a ghost (level 1)
+  // releases them, a higher level fills an empty set.
+  void thin_slots();
   void step_loop_pass(Outcome& out);
   Outcome step_loop();
   void enter_tile(const Pos& to);
@@ -237,11 +255,7 @@ class Drive {
   void store_route();
 };
 
-void Drive::load_slots() {
-  world::TurnCodes codes{};
-  if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
-  set_ = vsr::load_slots(v_, w_.objects[id_].links, map_, codes);
-  loaded_ = set_;
+void Drive::thin_slots() {
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
       ensure(1);
@@ -591,34 +605,38 @@ void Drive::write_back(bool moved) {
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
   // e. The lane slots.
-  auto& links = w_.objects.at_mut(id_).links;
-  const auto codes = stores_alike(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links)
-                                                 : vsr::store_slots(set_, v_, links);
+  const auto codes = stores_alike(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
+                                                 : vsr::store_slots(set_, v_, links_);
   if (ctx_.leaves) {
     if (ctx_.leaves->size() <= id_) ctx_.leaves->resize(id_ + 1);
     (*ctx_.leaves)[id_] = world::PendingLeave{1, codes};
   }
-  // f. The record.
-  v_.base.pos = {pos_.x, pos_.y, static_cast<std::uint8_t>(pos_.sx), static_cast<std::uint8_t>(pos_.sy)};
-  v_.motion[0] = core_.wanted_speed;
-  v_.motion[1] = mv_.speed;
-  v_.motion[2] = mv_.dir;
-  v_.motion[3] = mv_.aux;
-  v_.motion[7] = mode_;
-  v_.motion[8] = mv_.eff_speed;
+  // f. The record, through a local reference the byte stores cannot alias.
+  auto& v = v_;
+  const auto& mv = mv_;
+  v.base.pos = {pos_.x, pos_.y, static_cast<std::uint8_t>(pos_.sx), static_cast<std::uint8_t>(pos_.sy)};
+  v.motion[0] = core_.wanted_speed;
+  v.motion[1] = mv.speed;
+  v.motion[2] = mv.dir;
+  v.motion[3] = mv.aux;
+  v.motion[7] = mode_;
+  v.motion[8] = mv.eff_speed;
   namespace fb = vh::flag_bytes;
-  v_.b_0 = fb::narrow(mv_.flags, fb::B0);
-  v_.b_1 = fb::narrow(core_.b1_word, fb::B1);
-  v_.bits_158 = fb::narrow(mv_.flags2, fb::B158);
-  v_.wait = mv_.wait;
-  v_.script = static_cast<std::int16_t>(mv_.script);
-  v_.script_step = static_cast<std::int16_t>(mv_.step);
-  v_.script_action = static_cast<std::int16_t>(mv_.action);
-  const std::int32_t words[7] = {mv_.step_x, mv_.step_y, mv_.sign_x, mv_.sign_y, mv_.frac, mv_.minor_sign, mv_.step_left};
-  for (std::size_t i = 0; i < 7; ++i) v_.course[i] = static_cast<std::uint32_t>(words[i]);
-  for (std::size_t i = 0; i < core_.parts.size() && i < v_.list_a.size() && i < v_.list_b.size(); ++i) {
-    v_.list_a[i] = core_.parts[i].first;
-    v_.list_b[i] = core_.parts[i].second;
+  v.b_0 = fb::narrow(mv.flags, fb::B0);
+  v.b_1 = fb::narrow(core_.b1_word, fb::B1);
+  v.bits_158 = fb::narrow(mv.flags2, fb::B158);
+  v.wait = mv.wait;
+  v.script = static_cast<std::int16_t>(mv.script);
+  v.script_step = static_cast<std::int16_t>(mv.step);
+  v.script_action = static_cast<std::int16_t>(mv.action);
+  std::uint32_t* course = &v.course[0];
+  const std::int32_t words[7] = {mv.step_x, mv.step_y, mv.sign_x, mv.sign_y, mv.frac, mv.minor_sign, mv.step_left};
+  for (std::size_t i = 0; i < 7; ++i) course[i] = static_cast<std::uint32_t>(words[i]);
+  const auto& parts = core_.parts;
+  const std::size_t n = std::min({parts.size(), v.list_a.size(), v.list_b.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    v.list_a[i] = parts[i].first;
+    v.list_b[i] = parts[i].second;
   }
 }
 
@@ -627,14 +645,14 @@ void Drive::run() {
     base::fatal(base::cat("vehicle ", id_, " with ", v_.course.size(), " heading words"));
   pos_ = vsr::entity_pos(v_.base);
   auto& spare = w_.drive_spare;
-  // The working path is built in load_slots only for the slot passes that
+  // The working path is built in thin_slots only for the slot passes that
   // read it; the mover's path starts again after the road tick.
   mv_.waypoints = std::move(spare.path);
-  load_slots();
+  thin_slots();
 
-  // The leader: the vehicle waited behind, when it is one with a record.
+  // The leader: the vehicle waited behind, when it is another with a record.
   std::optional<std::uint8_t> leader;
-  if (!ghost_ && set_.blocked) {
+  if (!ghost_ && set_.blocked && set_.blocker != id_) {
     if (const auto* b = w_.objects.get(set_.blocker); b && b->data.cls() >= Class::Tram && b->data.cls() <= Class::Car)
       if (const auto* bv = b->data.vehicle()) leader = bv->motion[0];
   }
@@ -664,13 +682,14 @@ void Drive::run() {
   tail_ = 0;
   mv_.flags = core_.b0_word;
   mv_.flags2 = core_.b158_word;
-  mv_.step_x = static_cast<std::int32_t>(v_.course[0]);
-  mv_.step_y = static_cast<std::int32_t>(v_.course[1]);
-  mv_.sign_x = static_cast<std::int32_t>(v_.course[2]);
-  mv_.sign_y = static_cast<std::int32_t>(v_.course[3]);
-  mv_.frac = static_cast<std::int32_t>(v_.course[4]);
-  mv_.minor_sign = static_cast<std::int32_t>(v_.course[5]);
-  mv_.step_left = static_cast<std::int32_t>(v_.course[6]);
+  const std::uint32_t* course = &v_.course[0];
+  mv_.step_x = static_cast<std::int32_t>(course[0]);
+  mv_.step_y = static_cast<std::int32_t>(course[1]);
+  mv_.sign_x = static_cast<std::int32_t>(course[2]);
+  mv_.sign_y = static_cast<std::int32_t>(course[3]);
+  mv_.frac = static_cast<std::int32_t>(course[4]);
+  mv_.minor_sign = static_cast<std::int32_t>(course[5]);
+  mv_.step_left = static_cast<std::int32_t>(course[6]);
   mv_.script = static_cast<std::uint16_t>(v_.script);
   mv_.step = static_cast<std::uint16_t>(v_.script_step);
   mv_.action = static_cast<std::uint16_t>(v_.script_action);
@@ -728,32 +747,23 @@ void Drive::run() {
 
 }  // namespace
 
-void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
+world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
   if (id >= world.objects.size())
     base::fatal(base::cat("drive_with: object ", id, " outside the store of ", world.objects.size()));
-  auto& obj = world.objects.at_mut(id);
-  if (!road_class(obj.data.cls()) || !obj.data.entity() || !obj.data.vehicle()) return;
-  if (!ctx.map || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its map, notes or frames");
-  // The record leaves the world for the drive; a plain entity at its place
-  // keeps its position visible. The kept plain box and the record trade
-  // places (a drive within a drive, which finds the box taken, makes its own).
-  auto& spare = world.drive_spare;
-  if (!spare.placeholder) spare.placeholder.emplace();
-  if (spare.placeholder->cls() != Class::Plain) {
-    world::object::ObjData holder;
-    *holder.entity() = *obj.data.entity();
-    world::object::ObjData data = std::exchange(obj.data, std::move(holder));
-    Drive(world, ctx, id, data).run();
-    world.obj_mut(id).data = std::move(data);
-    return;
+  const auto& data = world.objects[id].data;
+  if (!road_class(data.cls()) || !data.entity() || !data.vehicle()) {
+    world.objects.at_mut(id);  // not driven; the slot still counts a write
+    return nullptr;
   }
-  world::object::ObjData& held = *spare.placeholder;
-  *held.entity() = *obj.data.entity();
-  obj.data.variant().swap(held.variant());
-  Drive(world, ctx, id, held).run();
-  world.obj_mut(id).data.variant().swap(held.variant());
-  // What stood at the record's place during the drive, when no plain box, goes.
-  if (held.cls() != Class::Plain) spare.placeholder.reset();
+  if (!ctx.map || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its map, notes or frames");
+  // One counted write with its tile-sync mark covers the whole drive: nothing
+  // reads the slot's stamp or mark before the drive ends. The record stays in
+  // its slot while driven; what the drive reads of the world takes the driven
+  // vehicle from the working state, never from it. The drive adds no
+  // objects, so the slot stays put until the end.
+  auto& obj = world.obj_mut(id);
+  Drive(world, ctx, id, obj).run();
+  return &obj;
 }
 
 void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id) {

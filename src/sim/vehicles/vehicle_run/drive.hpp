@@ -45,8 +45,10 @@ struct DriveCtx {
   std::uint8_t far = 0;        // the far-river rule of a thinned vehicle
 };
 
-// Drives a car, truck or tram for one tick.
-void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
+// Drives a car, truck or tram for one tick. Answers the driven object, its
+// write counted and marked for the tile sync, or null when it was no road
+// vehicle with a record.
+world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
 
 // Drives a vehicle with the context the tick state gives it.
 void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id);

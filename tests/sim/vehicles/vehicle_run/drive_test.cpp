@@ -17,6 +17,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
@@ -79,8 +80,13 @@ TEST(Drive, AlongTheStreetWithItsDraws) {
   const std::uint32_t stride = want.next();  // the road tick's distance
   want.next();                               // the refill on entering (3, 2)
   want.next();                               // the discarded draw of a new tile
+  const std::uint64_t stamp = f.w.objects.stamp(1);
+  f.w.tile_people.sync.all_dirty = false;
+  f.w.tile_people.sync.marked.reset(1);
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.w.rng, want);
+  EXPECT_NE(f.w.objects.stamp(1), stamp) << "the drive is a counted write";
+  EXPECT_TRUE(f.w.tile_people.sync.marked.test(1)) << "and marks the vehicle for the tile sync";
   const auto& v = f.car();
   const std::int32_t d = 90 + (stride % 32 == 0 ? 1 : 0);
   EXPECT_EQ(v.base.pos.x, 3);
@@ -99,24 +105,24 @@ TEST(Drive, AlongTheStreetWithItsDraws) {
   EXPECT_EQ(v.waypoints[0].head.f_0c, 0xABCDu);
 }
 
-// The plain box that stands in for the record: none yet, kept from an
-// earlier drive, or taken (a drive within a drive, which makes its own and
-// leaves the taken box alone). Each drive ends as the first.
-TEST(Drive, TheStandInBoxDoesNotChangeTheDrive) {
-  DriveFx want(90);
-  want.w.rng.state = 99;
-  vrun::drive_with(want.w, want.ctx, 1);
-  ASSERT_EQ(want.w.drive_spare.placeholder->cls(), Class::Plain);
-  for (const int box : {0, 1, 2}) {
-    DriveFx f(90);
-    f.w.rng.state = 99;
-    if (box == 1) f.w.drive_spare.placeholder.emplace();
-    if (box == 2) f.w.drive_spare.placeholder = world_fx::obj(Class::Truck).data;
-    vrun::drive_with(f.w, f.ctx, 1);
-    EXPECT_EQ(f.w.rng, want.w.rng) << box;
-    EXPECT_TRUE(f.w.objects == want.w.objects) << box;
-    EXPECT_EQ(f.w.drive_spare.placeholder->cls(), box == 2 ? Class::Truck : Class::Plain) << box;
-  }
+// The record stays in its slot while driven. A car whose waiting link names
+// itself drives as one waiting behind an object without a record: its own
+// wanted speed is no leader's cap.
+TEST(Drive, ACarWaitingBehindItselfHasNoLeader) {
+  auto drive_behind = [](ObjId blocker) {
+    auto f = std::make_unique<DriveFx>(40);
+    auto& links = f->w.objects.get_mut(1)->links;
+    EXPECT_TRUE(sim::vehicles::vehicle_slots_run::set_link(links, sim::world::link_names::WAITS_BEHIND, {}, blocker));
+    f->w.rng.state = 99;
+    vrun::drive_with(f->w, f->ctx, 1);
+    return f;
+  };
+  const auto plain = drive_behind(0);
+  const auto self = drive_behind(1);
+  EXPECT_EQ(plain->car().motion[0], 200) << "no leader: the kind's top speed is wanted";
+  EXPECT_TRUE(self->car() == plain->car());
+  EXPECT_EQ(self->w.rng, plain->w.rng);
+  EXPECT_EQ(self->w.objects[1].data.cls(), Class::Car);
 }
 
 TEST(Drive, WithoutAPlanNothingMovesOrDraws) {
