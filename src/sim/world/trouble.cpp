@@ -51,8 +51,13 @@ void World::set_hot_spot(std::uint32_t block, std::uint32_t tile, std::uint8_t v
 }
 
 void World::clear_hot_spots() {
-  for (auto& b : game.city.blocks.iter_mut())
-    for (auto& t : b.tiles) t.base.b_8 = 0;
+  // Only the blocks holding a hot spot are taken for writing, so that the
+  // others keep their stamps and the maps built from them need no refresh.
+  auto& blocks = game.city.blocks;
+  for (std::size_t j = 0; j < blocks.size(); ++j) {
+    if (std::ranges::none_of(blocks[j].tiles, [](const auto& t) { return t.base.b_8 != 0; })) continue;
+    for (auto& t : blocks.get_mut(j)->tiles) t.base.b_8 = 0;
+  }
   extend_heat(*this);
   for (auto& h : block_heat) h.count = 0;
 }
