@@ -80,6 +80,39 @@ TEST(HeatMap, LevelsScaleToTheLargestCount) {
   EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.b_8, 0);
 }
 
+// The clear takes for writing only the blocks that hold a hot spot, and
+// after a first clear reads only the blocks stamped since: a byte written
+// by any mutable access, also on another copy of the city, is cleared.
+TEST(HotSpots, ClearReachesEveryByteAndStampsOnlyItsBlocks) {
+  World w = city_of(10, 2);
+  w.set_hot_spot(7, 0, 1);
+  w.set_hot_spot(9, 24, 2);
+  const auto stamps = w.game.city.blocks.stamps();
+  w.clear_hot_spots();
+  const auto& now = w.game.city.blocks.stamps();
+  for (std::size_t j = 0; j < now.size(); ++j) EXPECT_EQ(now[j] != stamps[j], j == 7 || j == 9) << "block " << j;
+
+  auto gen = w.game.city.blocks.generation();
+  w.clear_hot_spots();  // nothing left: nothing stamped
+  EXPECT_EQ(w.game.city.blocks.generation(), gen);
+
+  tile(w, 22, 3).base.b_8 = 4;  // block 4, written without the hot-spot calls
+  tile(w, 0, 9).base.b_8 = 1;   // block 10
+  World copy = w;
+  tile(copy, 49, 9).base.b_8 = 3;  // block 19 of the copy only
+  copy.clear_hot_spots();
+  w.clear_hot_spots();
+  for (const World* x : {&w, &copy})
+    for (const auto& b : x->game.city.blocks)
+      for (const auto& t : b.tiles) EXPECT_EQ(t.base.b_8, 0);
+
+  tile(w, 49, 9).base.b_8 = 6;
+  gen = w.game.city.blocks.generation();
+  w.clear_hot_spots();
+  EXPECT_EQ(w.game.city.blocks[19].tiles[24].base.b_8, 0);
+  EXPECT_EQ(w.game.city.blocks.generation(), gen + 1);
+}
+
 TEST(TroubleNear, AStandardCityScansRowsOfForty) {
   World w = city_of(10, 2);
   w.set_hot_spot(12, 0, 1);  // block row 1, column 2
