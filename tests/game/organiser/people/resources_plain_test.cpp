@@ -12,9 +12,9 @@ namespace game::organiser::people {
 namespace {
 
 using res_fx::ObjId;
-using res_fx::res;
 using res_fx::Res;
 using K = Btn::Kind;
+using res_fx::res;
 
 const Hit* find(const Organiser& o, const Btn& b) {
   const auto it = std::find_if(o.buttons.begin(), o.buttons.end(), [&](const Hit& h) { return h.btn == b; });

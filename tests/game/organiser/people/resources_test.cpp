@@ -11,9 +11,9 @@ namespace game::organiser::people {
 namespace {
 
 using res_fx::ObjId;
-using res_fx::res;
 using res_fx::Res;
 using K = Btn::Kind;
+using res_fx::res;
 
 std::vector<Btn> drawn(Res& t) {
   t.o.buttons.clear();
