@@ -127,8 +127,8 @@ struct Fixture {
   // ---- For the tests that run the real painters ----
   // The one-face head set in force (`faces`), the world's people given the
   // face bits (`faced`); `face_at` tells whether a face of the art drawn
-  // has its corner at (x, y), `face_pixels` how many pixels show one's
-  // colour; `drawn`, whose portraits were drawn.
+  // has its corner at layout point (x, y), `face_pixels` how many pixels
+  // show one's colour; `drawn`, whose portraits were drawn.
   std::optional<faces_fx::Faces> face;
   void faces() { face.emplace(); }
   void faced() { faces_fx::Faces::give(s.world); }
