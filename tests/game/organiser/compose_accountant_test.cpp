@@ -170,6 +170,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
     EXPECT_EQ(shows(p.audit_front), c.audit);
     // The audit window shows the target's face.
     EXPECT_EQ(face_fx::at(f, numbered.colours, p.audit_portrait.r800.x, p.audit_portrait.r800.y, TARGET), c.audit);
+    EXPECT_EQ(face_fx::count(f, numbered.colours, TARGET), c.audit ? 4u : 0u);
     if (!c.audit) {
       EXPECT_TRUE(shows(p.tax_front));
     }

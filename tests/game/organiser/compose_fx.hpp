@@ -3,7 +3,7 @@
 // painters. No installation is in force unless `install`
 // puts the synthetic one's records in force; `numbered` is an art whose
 // every picture is a 2 by 2 square in the colour of its own number; `faces`
-// puts a head set of one plain face in force.
+// puts a head set of one plain face in force (faces_fx).
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "faces_fx.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -19,7 +20,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
-#include "support/one_face.hpp"
+#include "inks_fx.hpp"
 #include "support/org_exe.hpp"
 #include "support/org_install.hpp"
 
@@ -67,7 +68,7 @@ struct Fixture {
   }
   static game::org_art::OrgArt numbered_art() {
     game::org_art::OrgArt a;
-    for (std::uint32_t i = 0; i < 256; ++i) a.colours[i] = 0x010101u * i + 0x100;
+    a.colours = inks_fx::ramp();
     game::gfx::Sprites sheet;
     for (std::size_t i = 0; i < 256; ++i)
       sheet.push_back({std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(i + 1)), 2, 2, 0, 0, 0, 0});
@@ -124,15 +125,19 @@ struct Fixture {
   }
 
   // ---- For the tests that run the real painters ----
-  // The one-face head set in force (`faces`): a portrait is a square of
-  // colour 200 of the art drawn (201 the small one); `face_at` tells whether
-  // one starts at (x, y).
-  std::optional<test_support::OneFace> face;
+  // The one-face head set in force (`faces`), the world's people given the
+  // face bits (`faced`); `face_at` tells whether a face of the art drawn
+  // has its corner at layout point (x, y), `face_pixels` how many pixels
+  // show one's colour; `drawn`, whose portraits were drawn.
+  std::optional<faces_fx::Faces> face;
   void faces() { face.emplace(); }
+  void faced() { faces_fx::Faces::give(s.world); }
+  const game::gfx::Colours& colours() const { return org_art ? org_art->colours : numbered.colours; }
   bool face_at(std::int32_t x, std::int32_t y, bool small = false) const {
-    const std::uint32_t c = (org_art ? org_art->colours : numbered.colours)[small ? 201 : 200];
-    return pixel(x, y) == c && pixel(x - 1, y) != c && pixel(x, y - 1) != c;
+    return faces_fx::Faces::at(f, colours(), x, y, small);
   }
+  std::size_t face_pixels(bool small = false) const { return faces_fx::Faces::pixels(f, colours(), small); }
+  std::vector<ObjId> drawn(bool small = false) const { return faces_fx::Faces::drawn(o, small); }
 };
 
 }  // namespace compose_fx

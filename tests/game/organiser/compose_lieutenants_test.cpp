@@ -360,9 +360,10 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
     ASSERT_TRUE(o.people.team_shown);
     EXPECT_EQ(o.people.team_shown->lt, lt1);
     // The dragged person's face, its corner 40 up and left of the pointer,
-    // over the whole frame.
+    // over the whole frame, and no face anywhere else.
     EXPECT_EQ(o.portraits.faces.contains({false, p}), c.shown);
     EXPECT_EQ(face_at(60, 160), c.shown);
+    EXPECT_EQ(face_pixels(), c.shown ? faces_fx::Faces::area() : 0u);
     if (c.shown) {
       EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
     }
@@ -375,6 +376,7 @@ TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
   people::LieutenantsPage::draw(o, f, art, s);
   EXPECT_TRUE(o.portraits.faces.contains({true, h1}));
   EXPECT_TRUE(face_at(85, 210, true));
+  EXPECT_EQ(face_pixels(true), faces_fx::Faces::area(true));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "compose_fx.hpp"
-#include "faces_fx.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs_page.hpp"
@@ -21,7 +20,7 @@ using compose_fx::ObjId;
 
 struct Pages : ::testing::Test, compose_fx::Fixture {
   org_art::OrgArt blank_art;
-  faces_fx::Faces faces;
+  Pages() { faces(); }
   // The synthetic records with one set cut out at the 800 record `va`.
   static org_rec::Holders holed(std::uint32_t va) {
     return org_rec::Holders{
@@ -308,7 +307,7 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   install();  // the clipboard's records
   o.orders.clip.is_open = true;
   o.people.pay = people::PayEditor{lt, 120, false};
-  faces.give(s.world);
+  faced();
   people::RecruitPage::draw(o, f, art, s);
   EXPECT_EQ(o.people.rec_scroll, 4);
   EXPECT_EQ(std::pair(o.people.tab_lt, o.people.tab_index), std::pair(std::optional(lt), 0u));  // the tabs follow the card
@@ -321,11 +320,11 @@ TEST_F(Recruit, ScrollComesBackWithinTheShownCategory) {
   // down button; the back button, then the lieutenant's pay editor.
   const auto& cards = all_recs.recruit_page()->cards;
   for (std::size_t row = 0; row < 3; ++row)
-    EXPECT_TRUE(faces_fx::Faces::at(f, numbered.colours, cards[row].portrait.r800.x, cards[row].portrait.r800.y))
-        << row;
-  std::vector<ObjId> drawn = {lt, cands[4], cands[5], cands[6]};
-  std::ranges::sort(drawn);
-  EXPECT_EQ(faces_fx::Faces::drawn(o), drawn);
+    EXPECT_TRUE(face_at(cards[row].portrait.r800.x, cards[row].portrait.r800.y)) << row;
+  std::vector<ObjId> shown = {lt, cands[4], cands[5], cands[6]};
+  std::ranges::sort(shown);
+  EXPECT_EQ(drawn(), shown);
+  EXPECT_EQ(face_pixels(), shown.size() * faces_fx::Faces::area());  // the card's and the rows', no other
   EXPECT_EQ(kinds(), (std::vector<std::string>{"RecCat", "Person", "Person", "Person", "RecScroll", "Page", "PayStep",
                                                "PayStep", "PayStep"}));
   EXPECT_EQ(std::ranges::count(o.people_zones, 6, &PeopleZone::kind), 3);

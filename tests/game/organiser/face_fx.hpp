@@ -2,10 +2,10 @@
 // A person's face put in the organiser's portrait cache before the painters
 // run: a 2 by 2 square of one palette index, so a test sees where a real
 // painter put that person's face without the installation's head files.
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "faces_fx.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/organiser.hpp"
 
@@ -20,16 +20,12 @@ inline void plant(game::organiser::Organiser& o, std::uint32_t person, std::uint
 // Whether the frame shows the face of `index` with its corner at pixel (x, y).
 inline bool at(const game::gfx::Frame& f, const game::gfx::Colours& c, std::int32_t x, std::int32_t y,
                std::uint8_t index) {
-  if (x < 0 || y < 0 || x + 1 >= f.width || y + 1 >= f.height) return false;
-  const auto px = [&](std::int32_t dx, std::int32_t dy) {
-    return f.pixels[static_cast<std::size_t>(y + dy) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x + dx)];
-  };
-  return px(0, 0) == c[index] && px(1, 1) == c[index];
+  return faces_fx::square_at(f, c[index], x, y, 2);
 }
 
 // How many pixels show the colour of `index`.
 inline std::size_t count(const game::gfx::Frame& f, const game::gfx::Colours& c, std::uint8_t index) {
-  return static_cast<std::size_t>(std::ranges::count(f.pixels, c[index]));
+  return faces_fx::count(f, c[index]);
 }
 
 }  // namespace face_fx

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "faces_fx.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/organiser.hpp"
@@ -20,7 +21,6 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan.hpp"
 #include "game/views/rooftop/roof.hpp"
-#include "support/one_face.hpp"
 
 namespace game::organiser {
 namespace {
@@ -94,11 +94,7 @@ struct MapDrags : ::testing::Test, card_fx::CardWorld {
   std::uint32_t lt = 0;
 
   void SetUp() override {
-    lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
-    auto& g = w().obj_mut(lt).data.get<Class::Lieutenant>()->grid;
-    g.w = 3, g.h = 2;
-    g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(1, 0));
-    for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
+    lt = area_lieutenant();
     show(true);
   }
   // Shows the rooftop panel on the map, or takes it away keeping its state.
@@ -281,38 +277,30 @@ TEST_F(MapDrags, APlanDragStartsAtThePressAndTheMapsClickTakesIt) {
   EXPECT_EQ((std::array{o.pages.plan_pick->kind, o.pages.plan_pick->a, o.pages.plan_pick->b}), (std::array{0, 40, 80}));
 }
 
-using test_support::OneFace;
-
 TEST_F(MapDrags, APortraitIsTheOrganisersFaceInItsArtsColours) {
-  OneFace heads;
+  const faces_fx::Faces faces;
   org_art::OrgArt art;
   for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = std::uint32_t(0x10000 + i);
   bool have_art = true;
   o.installed.org_art = [&](const game::organiser::Organiser&) -> const org_art::OrgArt* { return have_art ? &art : nullptr; };
   const std::uint32_t p = person(Class::Hood, 0, 0);
-  w().obj_mut(p).data.actor()->bits_24.v.assign(13, 0);
-  auto face_at = [](const gfx::Frame& f, std::int32_t x, std::int32_t y) {
-    return f.pixels[std::size_t(y * f.width + x)] - 0x10000;
-  };
+  faces_fx::Faces::give(w());
 
   // The 800 layout: the large face at the point, even while small faces are
   // chosen for the organiser's other portraits.
   o.small_faces = true;
   gfx::Frame f(24, 24);
   portrait(o, f, w(), p, 3, 4);
-  EXPECT_EQ(face_at(f, 3, 4), 200u);
-  EXPECT_EQ(face_at(f, 10, 11), 200u);
-  EXPECT_NE(face_at(f, 11, 4), 200u);
-  EXPECT_NE(face_at(f, 3, 12), 200u);
+  EXPECT_TRUE(faces_fx::Faces::at(f, art.colours, 3, 4));
+  EXPECT_EQ(faces_fx::Faces::pixels(f, art.colours), faces_fx::Faces::area());
 
   // The 640 layout: the small face at four fifths of the layout point.
   o.scaled = true;
   f = gfx::Frame(24, 24);
   f.scaled640 = true;
   portrait(o, f, w(), p, 10, 20);
-  EXPECT_EQ(face_at(f, 8, 16), 201u);
-  EXPECT_EQ(face_at(f, 13, 21), 201u);
-  EXPECT_NE(face_at(f, 14, 16), 201u);
+  EXPECT_TRUE(faces_fx::Faces::at(f, art.colours, 10, 20, true));
+  EXPECT_EQ(faces_fx::Faces::pixels(f, art.colours, true), faces_fx::Faces::area(true));
 
   // No organiser art, a dead person, an id past the objects: nothing drawn.
   const gfx::Frame blank(24, 24);

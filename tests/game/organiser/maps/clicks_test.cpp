@@ -49,11 +49,7 @@ struct MapClicks : ::testing::Test, card_fx::CardWorld {
 
   MapClicks() : card_fx::CardWorld(4, 3) {}
   void SetUp() override {
-    lt = plan_fx::member(w(), Class::Lieutenant, gang, "t1f_a", 0, 0);
-    auto& g = w().obj_mut(lt).data.get<Class::Lieutenant>()->grid;
-    g.w = 4, g.h = 3;
-    g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0));
-    for (auto& b : w().game.city.blocks.iter_mut()) b.presence[0] = 1;
+    lt = area_lieutenant();
     auto& hq = sim::week::gang_data_mut(w(), 0).pos_2d0;
     hq.x = 12, hq.y = 7;
     fresh();

@@ -9,11 +9,13 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/organiser/face_fx.hpp"
+#include "game/organiser/money/staff_fx.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::organiser::money {
@@ -112,13 +114,7 @@ TEST(AccHelpers, RankOfTime) {
   for (auto [t, want] : cases) EXPECT_EQ(rank_of_time(t), want) << t;
 }
 
-struct AccWorld : ::testing::Test {
-  sim::world::World w;
-  ObjId gang = plan_fx::add_gang(w, 0);
-
-  ObjId add(Class c, std::string_view field) { return plan_fx::member(w, c, gang, field, 3, 4); }
-  person::HoodBase& hood(ObjId id) { return *w.obj_mut(id).data.part<person::HoodBase>(); }
-};
+struct AccWorld : ::testing::Test, staff_fx::World {};
 
 TEST_F(AccWorld, AccountantIsTheFirstOfTheList) {
   EXPECT_FALSE(accountant(w));
@@ -208,12 +204,12 @@ TEST(AccText, InkOfTheRowAndThe640TwinsPlace) {
 // Every glyph a 2 x 2 block.
 gfx::Art block_font() {
   gfx::Art art;
-  art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+  inks_fx::block_font(art);
   return art;
 }
 org_art::OrgArt grey_art() {
   org_art::OrgArt a;
-  for (std::uint32_t i = 0; i < 256; ++i) a.colours[i] = 0x010101u * i + 0x100;
+  a.colours = inks_fx::ramp();
   return a;
 }
 

@@ -9,6 +9,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
@@ -134,8 +135,8 @@ struct Panel : Finance {
   AccPage p = *AccPage::load(test_support::org_exe().bytes);
 
   Panel() {
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    oa.colours = inks_fx::ramp();
     o.installed.org_art = [this](const game::organiser::Organiser&) { return &oa; };
   }
   std::uint32_t at(std::int32_t x, std::int32_t y) const { return f.pixels[static_cast<std::size_t>(y * 800 + x)]; }

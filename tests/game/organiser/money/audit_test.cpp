@@ -12,6 +12,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_art/exe.hpp"
 #include "formats/save/report.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
@@ -230,8 +231,8 @@ struct Official : ::testing::Test {
   static constexpr std::uint8_t FACE = 201;
 
   Official() {
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    oa.colours = inks_fx::ramp();
     o.installed.org_art = [this](const Organiser&) { return &oa; };
     face_fx::plant(o, off, FACE);
   }
@@ -279,9 +280,9 @@ struct AuditDraw : Audit {
   CardRecs first = *CardRecs::load(test_support::org_exe().bytes, false);
 
   AuditDraw() {
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
+    inks_fx::block_font(art);
     for (int i = 0; i < 16; ++i) art.buttons.push_back({std::vector<std::uint8_t>(800, 7), 40, 20, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    oa.colours = inks_fx::ramp();
     hire();
   }
   std::vector<Btn> draw() {

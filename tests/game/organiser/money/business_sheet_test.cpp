@@ -9,6 +9,7 @@
 #include "formats/save/objects/heads.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -151,7 +152,7 @@ TEST(BizSheet, HolderTexts) {
 
 TEST(BizSheet, MoneyThatDoesNotFitGoesToThousandsOrMillions) {
   gfx::Art art;
-  art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});  // glyphs 2 wide
+  inks_fx::block_font(art);  // glyphs 2 wide
   struct Case {
     std::int32_t amount, limit;
     bool small;

@@ -6,6 +6,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "support/org_exe.hpp"
@@ -40,8 +41,8 @@ struct Table : ::testing::Test {
 
   Table() {
     // Every glyph 2 pixels wide.
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    oa.colours = inks_fx::ramp();
     normal = oa.colours[row_colour(p.fin_labels[0].text.r800, 0)];
     alert = oa.colours[row_colour(p.fin_values[5].r800, 2)];
     look.colours = {0xC00000, 0xC10000, 0xC20000, 0xC30000, 0xC40000};

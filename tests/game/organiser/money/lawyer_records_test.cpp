@@ -7,6 +7,8 @@
 #include "game/org_art/org_art.hpp"
 #include "formats/save/objects/person_staff.hpp"
 #include "game/organiser/face_fx.hpp"
+#include "game/organiser/inks_fx.hpp"
+#include "game/organiser/money/staff_fx.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/organiser/reports/entries.hpp"
@@ -74,12 +76,8 @@ TEST(LawPage, AnyMissingRecordMakesTheTableAbsent) {
   }
 }
 
-struct LawWorld : ::testing::Test {
-  sim::world::World w = test_support::tile_world(2, 2);
-  ObjId gang = plan_fx::add_gang(w, 0);
-
-  ObjId add(Class c, std::string_view field) { return plan_fx::member(w, c, gang, field, 3, 4); }
-  person::HoodBase& hood(ObjId id) { return *w.obj_mut(id).data.part<person::HoodBase>(); }
+struct LawWorld : ::testing::Test, staff_fx::World {
+  LawWorld() : staff_fx::World(test_support::tile_world(2, 2)) {}
 };
 
 TEST_F(LawWorld, LawyerIsTheFirstLiveOfTheList) {
@@ -505,7 +503,7 @@ TEST_F(LawEntry, CandidateBoxesDrawOnlyPresentLiveCandidates) {
   gfx::Frame f{800, 600};
   gfx::Art art;
   org_art::OrgArt oa;
-  for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+  oa.colours = inks_fx::ramp();
   o.installed.org_art = [&](const Organiser&) { return &oa; };
   constexpr std::uint8_t FACE = 201;  // the judge's face, in a colour of its own
   auto faces = [&] { return face_fx::count(f, oa.colours, FACE); };

@@ -9,6 +9,7 @@
 #include "game/organiser/compose_fx.hpp"
 #include "game/organiser/face_fx.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/orders/clipboard.hpp"
 #include "game/organiser/orders/job_card.hpp"
 #include "game/organiser/reports/entries.hpp"
@@ -50,7 +51,7 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
 
   LawyerPage() {
     // No pictures, but colours of their own: a planted face shows.
-    for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
+    blank.colours = inks_fx::ramp();
     org_art = &blank;
     use_recs = true;
     o.page = Page::Lawyer;
@@ -68,9 +69,6 @@ struct LawyerPage : ::testing::Test, compose_fx::Fixture {
     o.buttons.clear();
     o.people.act_rows.clear();
     plain_page(o, f, art, s, no_art);
-  }
-  bool pushed(const Btn& b) const {
-    return std::any_of(o.buttons.begin(), o.buttons.end(), [&](const Hit& h) { return h.btn == b; });
   }
   std::vector<std::int64_t> values(Btn::Kind k, std::optional<LawBtn> sub = std::nullopt) const {
     std::vector<std::int64_t> out;
@@ -204,6 +202,7 @@ TEST_F(LawyerPage, RightHalfBySide) {
     }
     // The official's card; entering the page afresh closes it.
     EXPECT_EQ(face_at(acc.off_portrait, OFFICIAL), c.side != 0);
+    EXPECT_EQ(face_fx::count(f, blank.colours, OFFICIAL), c.side != 0 ? 4u : 0u);
     EXPECT_EQ(o.money.law_side, c.side == 0 ? 8 : c.side);
     EXPECT_EQ(pushed(law(LawBtn::CloseTab)), c.panel);
   }
@@ -406,18 +405,25 @@ TEST_F(LawyerPage, PlainLayoutPagesTheBribes) {
   EXPECT_EQ(steps(), (std::vector<std::array<std::int64_t, 2>>{{-10, row}, {-1, row}, {1, row}, {10, row}}));
 }
 
-struct LawJobs : LawyerPage {
+// A city of 4 by 4 blocks, a lawyer and a civilian to target.
+struct LawCity : LawyerPage {
   ObjId l = 0, target = 0;
-  std::vector<std::uint32_t> serials;
-  BitGrid blocks;
 
-  LawJobs() {
+  LawCity() {
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
     s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
     s.world.tables.crime_types.resize(44);
     l = lawyer_obj();
     target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
+  }
+};
+
+struct LawJobs : LawCity {
+  std::vector<std::uint32_t> serials;
+  BitGrid blocks;
+
+  LawJobs() {
     std::uint16_t serial = 10;
     blocks = sim::plans::galloc(20, 20);
     sim::world::gset(blocks, 1, 1);  // block (1, 1)
@@ -569,16 +575,8 @@ TEST_F(LawJobs, OpeningACardOfAKind) {
 }
 
 // A lawyer without jobs, a civilian to bribe and a gang with $1000.
-struct LawConfirm : LawyerPage {
-  ObjId l = 0, target = 0;
-
+struct LawConfirm : LawCity {
   LawConfirm() {
-    s.world.game.city.width = 4;
-    s.world.game.city.height = 4;
-    s.world.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(16));
-    s.world.tables.crime_types.resize(44);
-    l = lawyer_obj();
-    target = plan_fx::member(s.world, Class::Civilian, gang, "any", 2, 3);
     g().cash = 1000;
     s.world.order_serial = 40;
     other = plan_fx::member(s.world, Class::Civilian, gang, "any", 4, 4);
@@ -820,8 +818,8 @@ struct LawCardDraw : LawConfirm {
   CardRecs second = *CardRecs::load(test_support::org_exe().bytes, true);
 
   LawCardDraw() {
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) blank.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    blank.colours = inks_fx::ramp();
   }
   std::vector<Btn> draw(bool in_second = false) {
     o.buttons.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "formats/save/objects/person_staff.hpp"
 #include "formats/tables/exe.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/organiser/orders/card_selection.hpp"
@@ -90,6 +91,17 @@ struct CardWorld {
     s.world.tile_links.push_link(l);
   }
   Id person(Class c, std::int16_t x, std::int16_t y) { return test_support::put(s.world, c, 0, x, y); }
+  // A lieutenant of the gang at (0, 0) whose area grid spans the city's
+  // blocks, the gang present in every block.
+  Id area_lieutenant() {
+    const Id lt = plan_fx::member(s.world, Class::Lieutenant, gang, "t1f_a", 0, 0);
+    auto& g = s.world.obj_mut(lt).data.get<Class::Lieutenant>()->grid;
+    g.w = s.world.game.city.width;
+    g.h = s.world.game.city.height;
+    g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>((g.w * g.h + 7) / 8, 0));
+    for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
+    return lt;
+  }
 
   // Target list n: these cells, these ids.
   void targets(std::size_t n, const std::vector<Xy>& at, std::vector<Id> ids = {}) {

@@ -13,6 +13,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/organiser.hpp"
@@ -50,8 +51,8 @@ struct CardPanels : ::testing::Test {
     s.world = plans_fx::world();
     o.installed.records = [this]() -> game::org_rec::Holders& { return holders; };
     o.installed.org_art = [](const game::organiser::Organiser&) { return nullptr; };
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    oa.colours = inks_fx::ramp();
     game::gfx::Sprites sheet;
     // A picture for every number a record can name.
     for (std::size_t i = 0; i < 256; ++i)

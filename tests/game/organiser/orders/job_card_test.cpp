@@ -15,6 +15,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/inks_fx.hpp"
 #include "game/organiser/orders/card_selection.hpp"
 #include "game/organiser/orders/clipboard_records.hpp"
 #include "game/organiser/orders/panel.hpp"
@@ -66,8 +67,8 @@ struct JobCard : ::testing::Test {
     o.orders.targets = std::make_shared<const orders::TargetLists>();
     o.people.card_lt = ids.lt_a;
     o.orders.card_open = true;
-    art.text_font.assign(256, {std::vector<std::uint8_t>(4, 1), 2, 2, 0, 0, 0, 0});
-    for (std::uint32_t i = 0; i < 256; ++i) oa.colours[i] = 0x010101u * i + 0x100;
+    inks_fx::block_font(art);
+    oa.colours = inks_fx::ramp();
     oa.sheets = numbered_sheets(64);
   }
   std::vector<Btn> draw(bool in_spread = false) {

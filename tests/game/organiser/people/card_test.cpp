@@ -15,12 +15,6 @@ using painted_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
 
-std::vector<std::string> pushed(const Gang& g) {
-  std::vector<std::string> out;
-  for (const auto& h : g.o.buttons) out.push_back(debug_form(h.btn));
-  return out;
-}
-
 TEST(LtCard, ButtonsDragSourceAndActionRows) {
   const std::string sack = debug_form(Btn::act({Act::Kind::Sack, 0})), kill = debug_form(Btn::act({Act::Kind::Kill, 0}));
   const std::string demote = debug_form(Btn::of(K::LtDemote)), skills = debug_form(Btn::of(K::SkillsMode)),
@@ -53,7 +47,7 @@ TEST(LtCard, ButtonsDragSourceAndActionRows) {
       g.o.orders.ord.job_card.emplace();
     }
     ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[1], c.locked));
-    EXPECT_EQ(pushed(g), c.want);
+    EXPECT_EQ(g.buttons(), c.want);
     EXPECT_EQ(g.o.people_zones.size(), c.drag ? 1u : 0u);
     if (c.drag) {
       EXPECT_EQ(g.o.people_zones[0].kind, 2);
@@ -67,7 +61,8 @@ TEST(LtCard, ButtonsDragSourceAndActionRows) {
     // His face at the card's portrait place.
     EXPECT_EQ(g.drawn(), std::vector<ObjId>{g.lts[1]});
     const auto& face = g.all_recs.lt_card()->portrait.r800;
-    EXPECT_TRUE(faces_fx::Faces::at(g.f, people_fx::art800().colours, face.x, face.y));
+    EXPECT_TRUE(g.face_at(face.x, face.y));
+    EXPECT_EQ(g.face_pixels(), faces_fx::Faces::area());
   }
 }
 
@@ -104,7 +99,8 @@ TEST(LtCard, PortraitAnchorOfThe640Twin) {
   ASSERT_TRUE(lt_card(g.o, g.f, g.art, g.s, g.lts[0], false));
   const auto& p = g.all_recs.lt_card()->portrait.r640;
   EXPECT_EQ(g.drawn(), std::vector<ObjId>{g.lts[0]});
-  EXPECT_TRUE(faces_fx::Faces::at(g.f, small->colours, (p.x * 5 + 3) >> 2, (p.y * 5 + 3) >> 2));
+  EXPECT_TRUE(g.face_at((p.x * 5 + 3) >> 2, (p.y * 5 + 3) >> 2));
+  EXPECT_EQ(g.face_pixels(), faces_fx::Faces::area());
   ASSERT_EQ(g.o.people_zones.size(), 1u);
   EXPECT_EQ(g.o.people_zones[0].x, (p.x * 5 + 3) >> 2);
 }
@@ -170,7 +166,7 @@ TEST(PayEditor, DrawnForItsOwnPerson) {
     g.o.held = Btn::of(K::PayStep, 1);
     lt_pay_draw(g.o, g.f, g.s, g.lts[0], c.member_shown, m);
     const std::vector<std::string> want = {"PayStep(0)", "PayStep(1)", "PayStep(-1)"};
-    EXPECT_EQ(pushed(g), c.drawn ? want : std::vector<std::string>{});
+    EXPECT_EQ(g.buttons(), c.drawn ? want : std::vector<std::string>{});
   }
 }
 

@@ -68,12 +68,6 @@ TEST(ShortNames, FourteenByteNameField) {
   EXPECT_EQ(cstr0(field("")), "");
 }
 
-std::vector<std::string> pushed(const Gang& g) {
-  std::vector<std::string> out;
-  for (const auto& h : g.o.buttons) out.push_back(debug_form(h.btn));
-  return out;
-}
-
 TEST(PeopleList, RowsScrollAndPositionButtons) {
   Gang g(0);
   g.o.page_box[4] = 26 + 14 * 5;  // five rows from y 0
@@ -82,7 +76,7 @@ TEST(PeopleList, RowsScrollAndPositionButtons) {
   auto draw = [&](std::size_t n) {
     g.o.buttons.clear();
     people_list(g.o, g.f, g.art, g.s.world, std::span(ids).first(n), 10, 0, 200);
-    return pushed(g);
+    return g.buttons();
   };
   // As many persons as rows: no scroll buttons.
   EXPECT_EQ(draw(5).size(), 5u);
@@ -154,7 +148,7 @@ TEST(DetailsCard, ButtonsByPersonAndPlace) {
     g.o.people.chosen = c.person;
     g.o.people.card_lt = c.card;
     details(g.o, g.f, g.art, g.s, 440, 44);
-    EXPECT_EQ(pushed(g), c.want);
+    EXPECT_EQ(g.buttons(), c.want);
   }
   // Nobody chosen.
   g.o.buttons.clear();

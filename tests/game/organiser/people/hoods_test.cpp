@@ -24,11 +24,6 @@ ObjId pool_hood(Gang& g, std::uint8_t intelligence) {
   return p;
 }
 
-std::vector<std::string> pushed(const Gang& g) {
-  std::vector<std::string> out;
-  for (const auto& h : g.o.buttons) out.push_back(debug_form(h.btn));
-  return out;
-}
 bool has(const std::vector<std::string>& v, const Btn& b) {
   return std::find(v.begin(), v.end(), debug_form(b)) != v.end();
 }
@@ -92,7 +87,7 @@ TEST(HoodList, ScrollButtons) {
     for (int i = 0; i < c.people; ++i) ids.push_back(pool_hood(g, 1));
     g.o.people.member_scroll = c.scroll;
     ASSERT_TRUE(hood_list_rec(g.o, g.f, g.art, g.s, ids, true));
-    const auto b = pushed(g);
+    const auto b = g.buttons();
     EXPECT_EQ(has(b, Btn::of(K::GangScroll, -4)), c.up);
     EXPECT_EQ(has(b, Btn::of(K::GangScroll, 4)), c.down);
     EXPECT_EQ(std::count_if(b.begin(), b.end(), [](const std::string& s) { return s.starts_with("Person"); }),
@@ -139,7 +134,7 @@ TEST(HoodList, ActionButtonsOfTheSelectedHood) {
     g.o.people.chosen = p;
     const std::vector<ObjId> ids = {p};
     ASSERT_TRUE(hood_list_rec(g.o, g.f, g.art, g.s, ids, c.pool));
-    const auto b = pushed(g);
+    const auto b = g.buttons();
     const Btn send = Btn::of(K::Send, c.lts ? g.lts[0] : 0);
     const std::vector<bool> got = {has(b, sack), has(b, kill), has(b, promote), has(b, pay), has(b, send)};
     EXPECT_EQ(got, c.want);
@@ -185,11 +180,7 @@ TEST(HoodList, AlertInkOnlyOnTheOwnList) {
   auto draw = [](bool discontent, bool pool) {
     Gang g(0);
     g.with_art();
-    formats::spr::Sprite glyph;
-    glyph.width = 4;
-    glyph.height = 6;
-    glyph.pixels.assign(24, 3);
-    g.art.text_font.assign(256, glyph);
+    g.with_font();
     const ObjId p = pool_hood(g, 1);
     g.wage(p, 10, discontent ? 100 : 10);
     g.o.people.gangs_tab = 3;  // a rival's tab: not the player's list

@@ -13,12 +13,6 @@ using people_fx::Gang;
 using people_fx::ObjId;
 using K = Btn::Kind;
 
-std::vector<std::string> pushed(const Gang& g) {
-  std::vector<std::string> out;
-  for (const auto& h : g.o.buttons) out.push_back(debug_form(h.btn));
-  return out;
-}
-
 void set_flags(Gang& g, ObjId p, std::uint32_t flags) {
   g.s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags = flags;
 }
@@ -118,7 +112,7 @@ TEST(SquadList, RowsAndDragSourceByGu24) {
     g.o.faults.set("GU24", gu24);
     g.o.people.tabs[0].row = 1;
     squad_list(g.o, g.f, g.art, g.s, lt);
-    EXPECT_EQ(pushed(g), (std::vector<std::string>{debug_form(Btn::person(a)), debug_form(Btn::person(b))}));
+    EXPECT_EQ(g.buttons(), (std::vector<std::string>{debug_form(Btn::person(a)), debug_form(Btn::person(b))}));
     ASSERT_EQ(g.o.people_zones.size(), gu24 ? 0u : 1u);
     if (!gu24) {
       EXPECT_EQ(g.o.people_zones[0].person, b);
@@ -135,11 +129,7 @@ TEST(SquadList, HoverWinsOverDiscontent) {
   auto draw = [](bool discontent, bool hovered) {
     Gang g(1);
     g.with_art();
-    formats::spr::Sprite glyph;
-    glyph.width = 4;
-    glyph.height = 6;
-    glyph.pixels.assign(24, 3);
-    g.art.text_font.assign(256, glyph);
+    g.with_font();
     const ObjId a = g.add(Class::Hood, g.lts[0], "hoods_a");
     g.wage(a, 100, discontent ? 200 : 100);
     if (hovered) g.o.hover_person = a;
@@ -163,11 +153,7 @@ TEST(SquadList, NamesInTheirRowsAtBothSizes) {
         g.f = gfx::Frame{640, 480};
         g.f.scaled640 = true;
       }
-      formats::spr::Sprite glyph;
-      glyph.width = 4;
-      glyph.height = 6;
-      glyph.pixels.assign(24, 3);
-      g.art.text_font.assign(256, glyph);
+      g.with_font();
       if (members)
         for (int i = 0; i < 2; ++i) g.add(Class::Hood, g.lts[0], "hoods_a");
       squad_list(g.o, g.f, g.art, g.s, g.lts[0]);
@@ -197,7 +183,7 @@ TEST(MemberCard, ButtonsAndStatusSprites) {
     g.o.faults.set("GU4", gu4);
     g.o.orders.card_open = job_card;
     member_card(g.o, g.f, g.art, g.s, m);
-    return std::pair{g.f.pixels, pushed(g)};
+    return std::pair{g.f.pixels, g.buttons()};
   };
   const auto [plain, btns] = card(false, 0, false);
   EXPECT_EQ(btns, (std::vector<std::string>{
@@ -238,7 +224,7 @@ TEST(ModeGroup, PoolButtonNeedsPoolHoods) {
     g.with_art();
     if (pool) g.add(Class::Hood, g.gang, "hoods_a");
     mode_group(g.o, g.f, g.s);
-    const std::vector<std::string> b = pushed(g);
+    const std::vector<std::string> b = g.buttons();
     EXPECT_EQ(std::count(b.begin(), b.end(), debug_form(Btn::of(K::Mode, 0))), pool ? 1 : 0);
     EXPECT_EQ(std::count(b.begin(), b.end(), debug_form(Btn::of(K::Mode, 1))), 1);
     EXPECT_FALSE(g.o.group_zones.empty());
@@ -246,7 +232,7 @@ TEST(ModeGroup, PoolButtonNeedsPoolHoods) {
   Gang none(0);  // no lieutenant: no vehicles or weapons
   none.with_art();
   mode_group(none.o, none.f, none.s);
-  const std::vector<std::string> b = pushed(none);
+  const std::vector<std::string> b = none.buttons();
   EXPECT_EQ(std::count(b.begin(), b.end(), debug_form(Btn::of(K::Mode, 1))), 0);
 }
 

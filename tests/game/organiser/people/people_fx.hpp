@@ -9,6 +9,7 @@
 #include "../compose_fx.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/person_staff.hpp"
+#include "formats/spr.hpp"
 #include "game/org_art/org_art.hpp"
 #include "sim/people/hoods.hpp"
 #include "support/org_install.hpp"
@@ -38,6 +39,14 @@ struct Gang : compose_fx::Fixture {
   void with_art() {
     org_art = &art800();
     use_recs = true;
+  }
+  // A font whose every glyph is 4 by 6 pixels of ink 3.
+  void with_font() {
+    formats::spr::Sprite glyph;
+    glyph.width = 4;
+    glyph.height = 6;
+    glyph.pixels.assign(24, 3);
+    art.text_font.assign(256, glyph);
   }
   formats::save::objects::person::Type1F& lt_rec(ObjId lt) { return *s.world.obj_mut(lt).data.get<Class::Lieutenant>(); }
   void wage(ObjId p, std::int16_t paid, std::int16_t demanded) {

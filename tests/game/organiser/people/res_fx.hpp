@@ -1,6 +1,9 @@
 #pragma once
 // A hand-made gang on the resources page: weapon counts, cars and money.
+#include <cstdint>
+
 #include "formats/save/objects/vehicle.hpp"
+#include "game/organiser/buttons.hpp"
 #include "people_fx.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/plans/store.hpp"
@@ -11,6 +14,11 @@ namespace res_fx {
 using people_fx::Class;
 using people_fx::ObjId;
 namespace rs = sim::gangs::resources;
+
+// The resources page's button `k` with value `v`.
+inline game::organiser::Btn res(game::organiser::ResKind k, std::int64_t v = 0) {
+  return game::organiser::Btn::sub(game::organiser::Btn::Kind::Res, k, v);
+}
 
 struct Res : people_fx::Gang {
   ObjId acc = 0, law = 0;

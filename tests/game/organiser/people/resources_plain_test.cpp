@@ -14,8 +14,7 @@ namespace {
 using res_fx::ObjId;
 using res_fx::Res;
 using K = Btn::Kind;
-
-Btn res(ResKind k, std::int64_t v = 0) { return Btn::sub(K::Res, k, v); }
+using res_fx::res;
 
 const Hit* find(const Organiser& o, const Btn& b) {
   const auto it = std::find_if(o.buttons.begin(), o.buttons.end(), [&](const Hit& h) { return h.btn == b; });

@@ -13,8 +13,7 @@ namespace {
 using res_fx::ObjId;
 using res_fx::Res;
 using K = Btn::Kind;
-
-Btn res(ResKind k, std::int64_t v = 0) { return Btn::sub(K::Res, k, v); }
+using res_fx::res;
 
 std::vector<Btn> drawn(Res& t) {
   t.o.buttons.clear();

@@ -314,7 +314,7 @@ TEST(LtLeftRest, PanelOfTheShownLieutenant) {
     // The member card's face at its record's place.
     const auto& face = g.all_recs.lt_hood()->card.portrait.r800;
     EXPECT_EQ(g.face_at(g.o.origin.first + face.x, g.o.origin.second + face.y), c.face);
-    EXPECT_EQ(g.o.portraits.faces.contains({false, m}), c.face);
+    EXPECT_EQ(g.drawn(), c.face ? std::vector<ObjId>{m} : std::vector<ObjId>{});  // no other portrait
     EXPECT_EQ(bars_of(g, m, g.lts[1]), c.bars == 'M');
     EXPECT_EQ(bars_of(g, g.lts[1], m), c.bars == 'L');
     std::vector<std::string> pushed = head;

@@ -9,10 +9,9 @@ namespace game::organiser::people {
 namespace {
 
 using res_fx::ObjId;
+using res_fx::res;
 using res_fx::Res;
 namespace rs = sim::gangs::resources;
-
-Btn res(ResKind k, std::int64_t v = 0) { return Btn::sub(Btn::Kind::Res, k, v); }
 
 struct TradeCase {
   const char* what;
