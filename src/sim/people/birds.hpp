@@ -131,28 +131,55 @@ inline void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
 }
 }  // namespace detail
 
+namespace detail {
+// One bird's wobble and its move by 4 * speed fine units along (dx, dy);
+// true when its tile changed.
+inline bool flap(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count, std::int16_t& x,
+                 std::uint8_t& sx, std::int16_t& y, std::uint8_t& sy, std::uint8_t speed, std::int32_t dx, std::int32_t dy,
+                 core::rng::GameRng& rng) {
+  sim::vehicles::frames::bird_wobble(frame, altitude, climb, count, speed, rng);
+  const std::int32_t step = 4 * std::int32_t{speed};
+  const std::int16_t ox = x, oy = y;
+  move(x, sx, step * dx);
+  move(y, sy, step * dy);
+  return x != ox || y != oy;
+}
+}  // namespace detail
+
 // One step with any frame and map lookups (callables of FrameLookup's and
 // OnMap's forms); true when the flock has left the map.
 template <class Frames, class Inside>
 bool fly(Flock& f, std::uint8_t speed, const Frames& frames, const Inside& on_map, core::rng::GameRng& rng) {
-  auto wobble = [&](Bird& b) {
-    sim::vehicles::frames::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+  // Whether the bird, after its step, stayed on its tile or is on the map.
+  auto step = [&](Bird& b) {
+    return !detail::flap(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), b.x, b.sx, b.y, b.sy, speed,
+                         f.dx, f.dy, rng) ||
+           on_map(b.x, b.y);
   };
-  wobble(f.leader);
-  const std::int32_t step = 4 * std::int32_t{speed};
-  const std::int16_t ox = f.leader.x, oy = f.leader.y;
-  detail::move(f.leader.x, f.leader.sx, step * f.dx);
-  detail::move(f.leader.y, f.leader.sy, step * f.dy);
-  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
-  for (auto* b : {&f.follower_1, &f.follower_2}) {
-    if (!*b) continue;
-    Bird& w = **b;
-    wobble(w);
-    const std::int16_t bx = w.x, by = w.y;
-    detail::move(w.x, w.sx, step * f.dx);
-    detail::move(w.y, w.sy, step * f.dy);
-    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
-  }
+  bool on = step(f.leader);
+  for (auto* b : {&f.follower_1, &f.follower_2})
+    if (*b && step(**b)) on = true;
+  return !on;
+}
+
+// fly on the record itself, as read, fly and write would do.
+template <class Frames, class Inside>
+bool fly_record(Record& r, std::uint8_t speed, const Frames& frames, const Inside& on_map, core::rng::GameRng& rng) {
+  const auto dx = static_cast<std::int32_t>(r.f_24), dy = static_cast<std::int32_t>(r.f_28);
+  auto step = [&](formats::save::objects::Entity& e, std::uint32_t& altitude, std::uint32_t& climb) {
+    auto a = static_cast<std::int32_t>(altitude), c = static_cast<std::int32_t>(climb);
+    const bool moved = detail::flap(e.frame, a, c, frames(e.sprite, e.action, e.heading), e.pos.x, e.pos.f_4, e.pos.y,
+                                    e.pos.f_5, speed, dx, dy, rng);
+    altitude = static_cast<std::uint32_t>(a);
+    climb = static_cast<std::uint32_t>(c);
+    return !moved || on_map(e.pos.x, e.pos.y);
+  };
+  bool on = step(r.base, r.f_1c, r.f_20);
+  for (auto* chain : {&r.b, &r.c})
+    if (!chain->v.empty()) {
+      auto& m = chain->v.front();
+      if (step(m.base, m.f_1c, m.f_20)) on = true;
+    }
   return !on;
 }
 

@@ -287,11 +287,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
 // ---- the people half -------------------------------------------------------------
 
 void junction_birds(World& w, TickState& tick, ObjId id) {
-  const auto* rec = w.obj(id).data.get<Class::Junction>();
-  if (!rec) return;
-  people::birds::Flock flock = people::birds::read(*rec);
-  const auto [n1, n2] = people::birds::follower_numbers(*rec);
-  const people::birds::Flock before = flock;
+  if (!w.obj(id).data.get<Class::Junction>()) return;
   const auto& map = tick.map;
   const auto& anims = tick.vehicle_anims;
   // The birds of a flock mostly share their sprite, animation and heading.
@@ -307,35 +303,45 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   };
   auto on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
   probe(cp::BIRDS, w);
-  const bool gone = people::birds::fly(flock, world_speed(w), frames, on_map, w.rng);
-  const bool stays = flock.leader.x == before.leader.x && flock.leader.y == before.leader.y;
+  // The flock flies in its record: a counted write, with the sync mark set
+  // below unless the listing stays settled.
+  auto& rec = *w.objects.at_mut(id).data.get<Class::Junction>();
+  const auto [n1, n2] = people::birds::follower_numbers(rec);
+  const std::int16_t lx = rec.base.pos.x, ly = rec.base.pos.y;
+  struct Follower {
+    const formats::save::objects::chunks::MarkerChain* chain;
+    std::uint8_t number;
+    std::int16_t x, y;
+  };
+  std::array<Follower, 2> followers = {{{&rec.b, n1, 0, 0}, {&rec.c, n2, 0, 0}}};
+  for (auto& f : followers)
+    if (!f.chain->v.empty()) f.x = f.chain->v.front().base.pos.x, f.y = f.chain->v.front().base.pos.y;
+  const bool gone = people::birds::fly_record(rec, world_speed(w), frames, on_map, w.rng);
+  const bool stays = rec.base.pos.x == lx && rec.base.pos.y == ly;
   // A leader that stays on its tile keeps the flock's sync key: a settled
-  // listing needs no sync mark for the write.
-  auto& o = stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id) ? w.objects.at_mut(id)
-                                                                                       : w.obj_mut(id);
-  people::birds::write(flock, *o.data.get<Class::Junction>());
+  // listing needs no sync mark for the write (obj_mut's mark otherwise).
+  if (!(stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id)) && !w.tile_people.sync.all_dirty)
+    w.tile_people.sync.marked.set(id);
   if (!stays) {
     w.walk_onto_tile(id);
     w.sync_tile(id);
   }
-  const std::array<std::pair<const std::optional<people::birds::Bird>*, const std::optional<people::birds::Bird>*>, 2> followers = {
-      {{&before.follower_1, &flock.follower_1}, {&before.follower_2, &flock.follower_2}}};
-  const std::uint8_t numbers[2] = {n1, n2};
-  for (std::size_t k = 0; k < 2; ++k) {
-    const auto& [old, now] = followers[k];
-    if (!*now) continue;
-    w.bird_moved(id, true, numbers[k], (**old).x, (**old).y, (**now).x, (**now).y);
+  for (const auto& f : followers) {
+    if (f.chain->v.empty()) continue;
+    const auto& pos = f.chain->v.front().base.pos;
+    w.bird_moved(id, true, f.number, f.x, f.y, pos.x, pos.y);
   }
   if (!gone) return;
+  people::birds::Flock flock = people::birds::read(*w.obj(id).data.get<Class::Junction>());
   const bool standard = map.width <= 40 && map.height <= 32;
   people::birds::respawn_in(standard ? 40 : map.width, standard ? 32 : map.height, flock, w.rng);
   people::birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
   w.place_on_map(id);
   for (std::size_t k = 0; k < 2; ++k) {
-    const auto& now = *followers[k].second;
+    const auto& now = k == 0 ? flock.follower_1 : flock.follower_2;
     if (!now) continue;
-    if (map.on_map(now->x, now->y)) w.tile_people.bird_move(id, numbers[k], now->x, now->y);
-    else w.tile_people.bird_leave(id, numbers[k]);
+    if (map.on_map(now->x, now->y)) w.tile_people.bird_move(id, followers[k].number, now->x, now->y);
+    else w.tile_people.bird_leave(id, followers[k].number);
   }
 }
 
@@ -371,12 +377,16 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
   auto& lod = tick.lod;
   std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[0]);
   if (lod.stride >= 2) {
+    // A far resident waits unless (id + counter) is a multiple of the
+    // stride: a mask for the usual power of two.
+    const std::uint32_t stride = lod.stride, mask = stride - 1, counter = lod.counter;
+    const bool pow2 = (stride & mask) == 0;
     std::erase_if(copy, [&](ObjId p) {
       if (p >= lod.person_cells.size()) return false;
       const std::int32_t b = lod.person_cells[p];
       if (b < 0 || static_cast<std::size_t>(b) >= lod.grid_a.size() || lod.grid_a[static_cast<std::size_t>(b)] != 0)
         return false;
-      return (p + lod.counter) % lod.stride != 0;
+      return (pow2 ? (p + counter) & mask : (p + counter) % stride) != 0;
     });
   }
   for (std::size_t i = 0; i < copy.size(); ++i) {

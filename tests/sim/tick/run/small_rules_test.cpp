@@ -227,6 +227,68 @@ TEST(TickBirds, RecordReadAndWrite) {
   EXPECT_EQ(r.c.v[0].f_1c, 5u);
 }
 
+// Flying the record in place leaves the record, the draws and the answer
+// that reading it, flying the flock and writing it back give: without
+// followers, with either one, with both; across tile and map edges both
+// ways, at speeds 1 and 3, with frame counts by sprite (0 among them).
+TEST(TickBirds, TheRecordFliesAsReadFlyAndWrite) {
+  auto frames = [](std::uint16_t t, std::uint8_t a, std::uint8_t d) -> std::uint8_t {
+    return static_cast<std::uint8_t>((t + a + d) % 5 * 3);
+  };
+  auto on_map = [](std::int16_t x, std::int16_t y) { return x >= 0 && y >= 0 && x < 20 && y < 16; };
+  struct Case {
+    const char* name;
+    std::size_t b, c;  // follower chain lengths
+    std::int16_t x, y;
+    std::int32_t dx, dy;
+    std::uint8_t speed;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"alone, at the right edge", 0, 0, 18, 3, 1, 1, 3, true},
+      {"first follower, at the top edge", 1, 0, 4, 1, -1, -1, 1, true},
+      {"second follower only, at the bottom left", 0, 2, 1, 14, -1, 1, 3, true},
+      {"both, at the left edge", 2, 1, 1, 8, -1, -1, 3, true},
+      {"both, inside", 1, 1, 9, 9, 1, -1, 1, false},
+  };
+  for (const auto& c : cases) {
+    sim::people::birds::Record r;
+    r.base.pos = {c.x, c.y, 40, 60};
+    r.base.sprite = 7;
+    r.base.action = 1;
+    r.base.heading = 2;
+    r.f_1c = static_cast<std::uint32_t>(-9);
+    r.f_20 = static_cast<std::uint32_t>(-1);
+    r.f_24 = static_cast<std::uint32_t>(c.dx);
+    r.f_28 = static_cast<std::uint32_t>(c.dy);
+    r.a.v.resize(1);
+    r.b.v.resize(c.b);
+    r.c.v.resize(c.c);
+    for (auto* chain : {&r.b, &r.c})
+      for (auto& m : chain->v) {
+        m.base = r.base;
+        m.base.pos.f_4 = static_cast<std::uint8_t>(chain == &r.b ? 90 : 3);
+        m.base.sprite = static_cast<std::uint16_t>(chain == &r.b ? 8 : 9);
+        m.f_1c = 9;
+        m.f_20 = 1;
+      }
+    sim::people::birds::Record plain = r;
+    GameRng g{21}, h{21};
+    int gone = 0;
+    for (int step = 0; step < 120; ++step) {
+      auto f = sim::people::birds::read(plain);
+      const bool want = sim::people::birds::fly(f, c.speed, frames, on_map, h);
+      sim::people::birds::write(f, plain);
+      const bool got = sim::people::birds::fly_record(r, c.speed, frames, on_map, g);
+      ASSERT_EQ(got, want) << c.name << " step " << step;
+      ASSERT_TRUE(r == plain) << c.name << " step " << step;
+      ASSERT_EQ(g.state, h.state) << c.name << " step " << step;
+      gone += got;
+    }
+    EXPECT_EQ(gone > 0, c.leaves) << c.name;
+  }
+}
+
 TEST(TickVehicleAnims, LookupsNeverFail) {
   formats::vehicles::VehicleSprites s;
   sim::vehicles::VehicleAnims empty = sim::vehicles::VehicleAnims::from_sprites(s);
