@@ -557,7 +557,7 @@ TEST(StreetCity, CivilianOffsetsFollowTheDrawOrder) {
   for (const auto& r : save->objects.chunk5.residents)
     if (const auto* c = std::get_if<fs::objects::Box<fs::objects::person::Civilian>>(&r.v)) {
       const auto& p = (**c).base.base.base.pos;
-      spots.push_back({p.x, p.y, p.f_4, p.f_5});
+      spots.push_back({p.x, p.y, p.sx, p.sy});
     }
   EXPECT_EQ(spots, (std::vector<std::array<int, 4>>{{132, 149, 81, 35}, {8, 159, 12, 25}, {126, 159, 15, 37}, {171, 69, 82, 36}}));
 }

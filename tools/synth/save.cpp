@@ -222,7 +222,7 @@ formats::Result<fs::Save> started(fs::Save s) {
     hq.bits_38_a = static_cast<std::uint8_t>(hq.bits_38_a & ~7u);
     g->pos_2d0.x = static_cast<std::int16_t>(b % width * 5 + t % 5);
     g->pos_2d0.y = static_cast<std::int16_t>(b / width * 5 + t / 5);
-    g->pos_2d0.f_4 = g->pos_2d0.f_5 = 48;
+    g->pos_2d0.sx = g->pos_2d0.sy = 48;
   }
   // The object list of a game in play holds bodies and retired vehicles,
   // no squad on a case: the weekly repair does not visit it, so a case

@@ -401,7 +401,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
       bird.base = j.base;
-      bird.base.pos.f_4 = 40;
+      bird.base.pos.sx = 40;
       if ((bx + by) % 2 == 0) j.b.v.push_back(bird);
       j.c.v.push_back(bird);
       o.chunk5.junctions.push_back(std::move(j));
@@ -476,7 +476,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     while (n > 3 && plan.street_kind(at.x, at.y + n) == JUNCTION_KIND) --n;
     for (int k = 1; k <= n; ++k) {
       v::Waypoint p;
-      p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
+      p.head.pos = pos(at.x, at.y + k, at.sx, 48);
       p.head.kind = 0;
       p.head.f_0b = 1;
       p.f_08 = std::array<std::uint8_t, 2>{0, 0};

@@ -209,7 +209,7 @@ MapPoint map_point(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return {};
   const auto* e = w.obj(id).data.entity();
   if (!e || e->pos.x < 0 || e->pos.y < 0) return {};
-  const auto sx = static_cast<std::int8_t>(e->pos.f_4), sy = static_cast<std::int8_t>(e->pos.f_5);
+  const auto sx = static_cast<std::int8_t>(e->pos.sx), sy = static_cast<std::int8_t>(e->pos.sy);
   return {true, e->pos.x * 96 + sx, e->pos.x, e->pos.y, e->pos.y * 96 + sy};
 }
 

@@ -409,8 +409,8 @@ std::vector<routines::AssetsPerson> assets_people(const World& w, std::uint32_t 
     p.object = id;
     p.x = static_cast<std::uint16_t>(pos.x);
     p.y = static_cast<std::uint16_t>(pos.y);
-    p.sx = pos.f_4;
-    p.sy = pos.f_5;
+    p.sx = pos.sx;
+    p.sy = pos.sy;
     p.type = type;
     out.push_back(p);
   };

@@ -22,8 +22,8 @@ void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look
   puff.base.sprite = ROW;
   puff.base.pos.x = static_cast<std::int16_t>(tile.base.b_4.v);
   puff.base.pos.y = static_cast<std::int16_t>(tile.base.b_5.v);
-  puff.base.pos.f_4 = static_cast<std::uint8_t>(look >> 8);
-  puff.base.pos.f_5 = static_cast<std::uint8_t>(look >> 16);
+  puff.base.pos.sx = static_cast<std::uint8_t>(look >> 8);
+  puff.base.pos.sy = static_cast<std::uint8_t>(look >> 16);
   puff.base.action = static_cast<std::uint8_t>(look);
   puff.base.kind = KIND;
   world.game.chunk19.type07s.push_back(puff);

@@ -300,7 +300,7 @@ void staff_car_week(world::World& w, std::uint32_t slot, ObjId member, StaffSumm
   const std::vector<ObjId> cars(list.begin(), list.end());
   if (cars.empty()) return;
   const auto hq = gang_rec(w, slot).pos_2d0;
-  const world::Pos place = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
+  const world::Pos place = world::Pos::at(hq.x, hq.y, hq.sx, hq.sy);
   on_working_map(w, vehicles::vehicle_leave::lend_week_map(w), [&](world::map::Map& m) {
     for (ObjId v : cars) {
       if (!stored(w, v)) continue;

@@ -67,8 +67,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World&
 }
 
 std::int32_t distance(Tile t, const formats::save::objects::Pos& ref) {
-  const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.f_4;
-  const double dy = (std::int32_t{t.y} - ref.y) * 96 + 48 - ref.f_5;
+  const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.sx;
+  const double dy = (std::int32_t{t.y} - ref.y) * 96 + 48 - ref.sy;
   return core::arith::hypot_i32(dx, dy);
 }
 

@@ -134,7 +134,7 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
   }
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
-                               std::uint64_t{hq.f_4} << 32 | std::uint64_t{hq.f_5} << 40;
+                               std::uint64_t{hq.sx} << 32 | std::uint64_t{hq.sy} << 40;
   person_place::person_set_pos(w, *map, person, packed);
 }
 

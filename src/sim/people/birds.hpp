@@ -61,8 +61,8 @@ inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitu
   b.climb = climb;
   b.x = e.pos.x;
   b.y = e.pos.y;
-  b.sx = e.pos.f_4;
-  b.sy = e.pos.f_5;
+  b.sx = e.pos.sx;
+  b.sy = e.pos.sy;
   b.sprite = e.sprite;
   b.heading = e.heading;
   b.frame = e.frame;
@@ -74,8 +74,8 @@ inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitu
 inline void put(const Bird& b, formats::save::objects::Entity& e) {
   e.pos.x = b.x;
   e.pos.y = b.y;
-  e.pos.f_4 = b.sx;
-  e.pos.f_5 = b.sy;
+  e.pos.sx = b.sx;
+  e.pos.sy = b.sy;
   e.heading = b.heading;
   e.frame = b.frame;
   e.back_heading = b.back;

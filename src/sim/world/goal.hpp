@@ -76,8 +76,8 @@ struct Goal {
     check(at, 6);
     set_i16(at, p.x);
     set_i16(at + 2, p.y);
-    raw[at + 4] = p.f_4;
-    raw[at + 5] = p.f_5;
+    raw[at + 4] = p.sx;
+    raw[at + 5] = p.sy;
   }
 
   // The object reference of a reference kind, else 0.

@@ -87,7 +87,7 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     // Moved: the gang and its people stand there; the members' home follows.
     EXPECT_EQ(gang(w).pos_2d0.x, 12) << c.name;
     EXPECT_EQ(gang(w).pos_2d0.y, 7) << c.name;
-    EXPECT_EQ(gang(w).pos_2d0.f_4, 10) << c.name;
+    EXPECT_EQ(gang(w).pos_2d0.sx, 10) << c.name;
     for (ObjId p : std::initializer_list<ObjId>{LAWYER, ACCOUNTANT, LT, GANGSTER, SQUAD_A, LED, POOL_A}) {
       EXPECT_EQ(actor(w, p).base.pos.x, 12) << c.name << " " << p;
       EXPECT_EQ(actor(w, p).spot_x, 12u) << c.name << " " << p;

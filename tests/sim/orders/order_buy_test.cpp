@@ -228,8 +228,8 @@ TEST(PickTile, RingOrderDecidesBetweenEqualDistances) {
     EXPECT_EQ(std::pair(got.x, got.y), c.want) << c.want.first << "," << c.want.second;
     // The own-position answer keeps the person's own offsets.
     const bool own = c.want == std::pair<std::int16_t, std::int16_t>{7, 7};
-    EXPECT_EQ(got.f_4, own ? 10 : 48);
-    EXPECT_EQ(got.f_5, own ? 20 : 48);
+    EXPECT_EQ(got.sx, own ? 10 : 48);
+    EXPECT_EQ(got.sy, own ? 20 : 48);
   }
 }
 
@@ -278,7 +278,7 @@ TEST(PickTile, CandidateTestsByKind) {
     // are unowned) and kinds 18 and 19 (the others lie outside the grid);
     // for kind 12 it is the nearest house of the block.
     const auto got = business::pick_tile(f.w, f.map, p, c.kind);
-    const bool found = got.f_4 == 48;
+    const bool found = got.sx == 48;
     EXPECT_EQ(found, c.found) << int(c.kind) << " " << std::hex << c.flags;
     const std::int16_t want = 11;
     if (found) {

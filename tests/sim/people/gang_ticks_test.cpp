@@ -559,7 +559,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
     std::vector<ObjId> told;
     for (ObjId c : townsfolk)
       if (w.obj(c).data.actor()->message_kind != 0) told.push_back(c);
-    if (after.x != before.x || after.y != before.y || after.f_4 != before.f_4 || after.f_5 != before.f_5) {
+    if (after.x != before.x || after.y != before.y || after.sx != before.sx || after.sy != before.sy) {
       ++alarms;
       for (ObjId c : told) {
         const auto at = sim::world::Pos::from_saved(w.obj(c).data.entity()->pos);

@@ -123,7 +123,7 @@ TEST(UntilMoved, OffTheListsUntilTheTileChanges) {
   w.unlink_until_moved(0);
   EXPECT_TRUE(w.tile_people.at(3, 3).empty());
   EXPECT_EQ(w.tile_people.until_moved.at(0), (Tile{3, 3}));
-  w.obj_mut(0).data.entity()->pos.f_4 = 40;  // moves within the tile
+  w.obj_mut(0).data.entity()->pos.sx = 40;  // moves within the tile
   w.sync_all_tiles();
   EXPECT_TRUE(w.tile_people.at(3, 3).empty());
   move_to(w, 0, 3, 4);

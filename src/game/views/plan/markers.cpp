@@ -94,8 +94,8 @@ std::vector<Marker> markers(const sim::world::World& w) {
                               })
                      ? 4
                      : 5;
-    m.x = plan_px(e->pos.x, e->pos.f_4);
-    m.y = plan_px(e->pos.y, e->pos.f_5);
+    m.x = plan_px(e->pos.x, e->pos.sx);
+    m.y = plan_px(e->pos.y, e->pos.sy);
     out.push_back(m);
   }
   return out;

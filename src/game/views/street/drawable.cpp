@@ -112,8 +112,8 @@ void copy_head(Drawable& d, const formats::save::objects::Entity& e) {
   d.y = e.pos.y;
   d.sprite = e.sprite;
   d.kind = e.kind;
-  d.sub_x = static_cast<std::int8_t>(e.pos.f_4);
-  d.sub_y = static_cast<std::int8_t>(e.pos.f_5);
+  d.sub_x = static_cast<std::int8_t>(e.pos.sx);
+  d.sub_y = static_cast<std::int8_t>(e.pos.sy);
   d.heading = e.heading;
   d.frame = e.frame;
   d.back_heading = e.back_heading;

@@ -1022,7 +1022,7 @@ using world::object::ObjId;
 constexpr std::uint64_t PHRASE_NO = people::sounds::phrase_code(4, 2);
 
 bool same_place(const formats::save::objects::Pos& a, const formats::save::objects::Pos& b) {
-  return a.x == b.x && a.y == b.y && a.f_4 == b.f_4 && a.f_5 == b.f_5;
+  return a.x == b.x && a.y == b.y && a.sx == b.sx && a.sy == b.sy;
 }
 
 bool face_to_face(std::uint8_t t) { return t == 15 || t == 24 || t == 25 || t == 35; }

@@ -87,7 +87,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto t = ob::pick_tile(w, map, p, EXPLORE);
       p.head->pos_14 = t;
-      if (t.x == p.pos.x && t.y == p.pos.y && t.f_4 == p.pos.f_4 && t.f_5 == p.pos.f_5) return os::set_phase(*p.head, 4);
+      if (t.x == p.pos.x && t.y == p.pos.y && t.sx == p.pos.sx && t.sy == p.pos.sy) return os::set_phase(*p.head, 4);
       ob::walk_to_business(p, w, run, t);
       if (p.head) os::set_phase(*p.head, 1);
       return;

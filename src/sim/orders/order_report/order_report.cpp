@@ -747,7 +747,7 @@ std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const 
       if (auto* t = tile_mut(w, r.block, r.cell))
         if (auto* k2 = std::get_if<body::Kind2>(&t->body)) {
           const auto& q = head.pos_4a;
-          k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
+          k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.sx, q.sy};
           k2->k2.works_cost = price;
         }
       week::illegal_week::Kind2WeekCounts counts;

@@ -338,8 +338,8 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
     world::SoundBurst b;
     b.left = static_cast<std::int32_t>(rounds);
     b.limit = static_cast<std::int32_t>(r % 4) * 8 + 8;
-    b.x = x * 96 + target.f_4;
-    b.y = y * 96 + target.f_5;
+    b.x = x * 96 + target.sx;
+    b.y = y * 96 + target.sy;
     w.sound_bursts.push_back(b);
   }
   return rounds;
