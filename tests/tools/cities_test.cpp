@@ -141,7 +141,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
     for (const auto& t : b.tiles) {
       legal += (t.kind == 3 || t.kind == 9) && t.a == -1;
       if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.business < 15;
-      EXPECT_EQ(t.base.b_7, t.kind);
+      EXPECT_EQ(t.base.own_kind, t.kind);
     }
   EXPECT_EQ(legal, m.legal_businesses);
   EXPECT_EQ(illegal, m.illegal_businesses);

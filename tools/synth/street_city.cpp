@@ -296,13 +296,13 @@ void street_grid(fs::Save& s) {
         } else {
           t = building_tile(static_cast<std::uint16_t>((bx * 3 + by) % 8));
         }
-        t.base.b_4 = static_cast<std::uint16_t>(x);
-        t.base.b_5 = static_cast<std::uint16_t>(y);
+        t.base.own_x = static_cast<std::uint16_t>(x);
+        t.base.own_y = static_cast<std::uint16_t>(y);
         apply(t, look_of(plan, bx, by, x, y));
         // A few street tiles carry one of the street furniture overlays.
-        t.base.b_6 = 0xFF;
+        t.base.overlay = 0xFF;
         if (t.kind == 0 && (x * 7 + y * 11) % 29 == 0)
-          t.base.b_6 = static_cast<std::uint8_t>(street_art::FIRST_FURNITURE_OVERLAY + (x + y) % 4);
+          t.base.overlay = static_cast<std::uint8_t>(street_art::FIRST_FURNITURE_OVERLAY + (x + y) % 4);
         block.tiles[k] = std::move(t);
       }
     }

@@ -483,7 +483,7 @@ std::int32_t consolidate(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
     const std::int32_t x = e.x, y = e.y;
     world::Pos at = world::Pos::centre(x, y);
     if (const auto* t = map::saved_tile::at(ctx.world, x, y))
-      at = world::Pos::centre(static_cast<std::int16_t>(t->base.b_4.v), static_cast<std::int16_t>(t->base.b_5.v));
+      at = world::Pos::centre(static_cast<std::int16_t>(t->base.own_x.v), static_cast<std::int16_t>(t->base.own_y.v));
     const auto men = static_cast<std::uint8_t>(level_at(ctx, x, y, false) + 1);
     const std::size_t j = ctx.new_order(node.serial, 0, 1);
     ctx.jobs[j].pos = at;

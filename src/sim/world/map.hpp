@@ -86,7 +86,7 @@ struct Band {
 // State of the tick's per-block sync of its private map.
 struct BitsSync {
   std::vector<std::uint64_t> versions;  // block stamps seen at the last sync
-  // Per saved tile (entry 25 * block + k): 1, kind, b_7, anchor slot
+  // Per saved tile (entry 25 * block + k): 1, kind, own_kind, anchor slot
   // (a + 5 * b for a part whose a and b lie in 0..4, else 255).
   std::vector<std::array<std::uint8_t, 4>> tile_bytes;
   std::uint64_t source = 0;  // block-list identity synced from; 0: never (ids start at 1)

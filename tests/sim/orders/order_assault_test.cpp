@@ -146,7 +146,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     a->hostility[1] = c.hostility;
     a->fear[1] = c.fear;
     auto& t = city_fx::tile(fx.w, 7, 7);
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     t.body = city::body::Kind3{};
     if (other) {
       sim::world::TileLink l;

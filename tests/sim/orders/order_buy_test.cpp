@@ -27,7 +27,7 @@ struct Buy : Walk {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-        city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 10;
+        city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 10;
       }
     w.obj_mut(3).data.entity()->kind = 28;
     w.tile_links.push_link({9, 6, To{3}, {}});
@@ -188,7 +188,7 @@ struct Pick : Buy {
   Pick() {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x)
-        if (city_fx::tile(w, x, y).base.b_7 == 10) city_fx::tile(w, x, y).base.b_7 = 3;
+        if (city_fx::tile(w, x, y).base.own_kind == 10) city_fx::tile(w, x, y).base.own_kind = 3;
     Object o = world_fx::person(Class::Civilian, 0, 0);
     o.data.entity()->kind = 15;
     owner = w.add_object(Class::Civilian, o.data);

@@ -537,7 +537,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   for (std::int16_t y = 0; y < w.city_height() * 5; ++y)
     for (std::int16_t x = 0; x < w.city_width() * 5; ++x)
       if (!on_street(sim::world::Pos::at(x, y, 0, 0)))
-        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.b_7 = 5;
+        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.own_kind = 5;
   for (auto& tile : t.map.tiles)
     if (tile.kind == 1) tile.kind = 2;
   t.map.doors.assign(8, {48, 48, 48, 48});

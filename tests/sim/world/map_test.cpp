@@ -34,8 +34,8 @@ Map spec(std::string_view text) {
 
 TEST(Tile, FromSavedBodies) {
   city::Tile s = saved(0);
-  s.base.b_6 = 7;
-  s.base.b_8 = 9;
+  s.base.overlay = 7;
+  s.base.hot_spots = 9;
   s.base.path_c = 0x1234;
   s.body = body::Kind0{5, 0x21, {1, 2, 3}};
   Tile t = Tile::from_saved(s);
@@ -96,7 +96,7 @@ TEST(Tile, FromSavedBodies) {
   EXPECT_EQ(Tile::from_saved(s).main, (std::pair<std::int16_t, std::int16_t>{}));
 
   s = saved(12);
-  s.base.b_6 = 3;
+  s.base.overlay = 3;
   want = Tile{};
   want.kind = 12;
   want.b6 = 3;
@@ -144,9 +144,9 @@ TEST(PutBlockTiles, AnchorsAndOwnPositions) {
   EXPECT_EQ(own, (std::map<std::uint32_t, TilePos>{{15 + 5 * row, {17, 252}}, {16 + 5 * row, {0, 0}}}));
   // Rewriting the tiles at their own positions clears the entries.
   block[0].base = block[3].base;
-  block[0].base.b_4 = 15;
+  block[0].base.own_x = 15;
   block[1].base = block[0].base;
-  block[1].base.b_4 = 16;
+  block[1].base.own_x = 16;
   sim::world::map::put_block_tiles(tiles, own, 4, 7, block);
   EXPECT_TRUE(own.empty());
   // A width of 0 writes nothing.
@@ -408,7 +408,7 @@ TEST(MapCache, RefreshSeesEveryStampedBlock) {
       g.city.blocks.get_mut(j)->tiles[7] = street_tile(x, y, kind++);
     };
     if (c.whole)
-      for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.b_6 ^= 1;
+      for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.overlay ^= 1;
     for (std::size_t j : c.blocks) stamp(j);
     EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g)) << c.name;
     // Again from the refreshed state, on the snapshot updated in place.
@@ -546,7 +546,7 @@ TEST(SyncBits38, BlockByBlock) {
   blk->land_value = 0x51;
   blk->block_type = 0x99;
   blk->tiles[7] = saved(3, 2, 3, 0, 0);  // anchored from its stored position
-  blk->tiles[7].base.b_7 = 0x66;
+  blk->tiles[7].base.own_kind = 0x66;
   m.sync_bits38(g);
   EXPECT_EQ(m.tile(6, 6)->flags2c, 0x777u);
   EXPECT_EQ(m.tile(6, 6)->street_kind, 9);

@@ -27,11 +27,11 @@ TEST(HotSpots, OrMarksThePositionOrTheMainTileOfABuilding) {
   part.kind = 3;
   part.a = 0;
   part.b = 0;
-  part.base.b_8 = 1;
-  tile(w, 5, 0).base.b_8 = 8;
+  part.base.hot_spots = 1;
+  tile(w, 5, 0).base.hot_spots = 8;
   w.or_hot_spot(7, 1, 4);
-  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);  // the part's byte, not the anchor's
-  EXPECT_EQ(tile(w, 7, 1).base.b_8, 1);
+  EXPECT_EQ(tile(w, 5, 0).base.hot_spots, 5);  // the part's byte, not the anchor's
+  EXPECT_EQ(tile(w, 7, 1).base.hot_spots, 1);
   ASSERT_EQ(w.block_heat.size(), 20u);
   EXPECT_EQ(w.block_heat[1].count, 1);
 
@@ -41,7 +41,7 @@ TEST(HotSpots, OrMarksThePositionOrTheMainTileOfABuilding) {
   EXPECT_EQ(w.block_heat[2].count, 0);
   w.or_hot_spot(5, 0, 0);  // the byte already set: counted again
   EXPECT_EQ(w.block_heat[1].count, 2);
-  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);
+  EXPECT_EQ(tile(w, 5, 0).base.hot_spots, 5);
 }
 
 TEST(HotSpots, SetStampsTheBlockEvenWithoutTheTile) {
@@ -52,7 +52,7 @@ TEST(HotSpots, SetStampsTheBlockEvenWithoutTheTile) {
   EXPECT_EQ(w.game.city.blocks.stamps()[3], gen + 1);
   EXPECT_TRUE(w.block_heat.empty());
   w.set_hot_spot(3, 4, 7);
-  EXPECT_EQ(w.game.city.blocks[3].tiles[4].base.b_8, 7);
+  EXPECT_EQ(w.game.city.blocks[3].tiles[4].base.hot_spots, 7);
   EXPECT_EQ(w.block_heat[3].count, 1);
   w.set_hot_spot(3, 4, 0);
   EXPECT_EQ(w.block_heat[3].count, 0);
@@ -77,7 +77,7 @@ TEST(HeatMap, LevelsScaleToTheLargestCount) {
   w.clear_hot_spots();
   EXPECT_FALSE(sim::law::patrol::business::trouble_near(w, 35, 0));
   EXPECT_EQ(w.block_heat[7].level, 255);  // last week's levels stay
-  EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.b_8, 0);
+  EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.hot_spots, 0);
 }
 
 TEST(TroubleNear, AStandardCityScansRowsOfForty) {

@@ -188,7 +188,7 @@ TEST(LayBody, MarksTheTileAndLaysTheBody) {
   w.lay_body(0, 3, 3);
   EXPECT_EQ(ids(w.tile_people.bodies_at(3, 3)), (Ids{0}));
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1}));
-  EXPECT_EQ(w.game.city.blocks[0].tiles[18].base.b_8, 2);
+  EXPECT_EQ(w.game.city.blocks[0].tiles[18].base.hot_spots, 2);
   EXPECT_GT(w.game.city.blocks.stamps()[0], gen);
   EXPECT_EQ(w.wanted_tile(0), std::nullopt);  // a body has no wanted tile
 }

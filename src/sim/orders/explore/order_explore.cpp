@@ -65,7 +65,7 @@ void big_building(world::Person& p, world::World& w, std::uint8_t g) {
   if (!b) return;
   const auto& t = b->tiles[CENTRE];
   const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body);
-  if (!k2 || t.base.b_7 != 2) return;
+  if (!k2 || t.base.own_kind != 2) return;
   if (p.pos.x != static_cast<std::int16_t>(k2->k2.rec_56.a) || p.pos.y != static_cast<std::int16_t>(k2->k2.rec_56.b))
     return;
   if (stealth(w, p.id) + k2->k2.suspicion < 61) return;

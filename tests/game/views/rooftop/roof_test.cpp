@@ -134,14 +134,14 @@ TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
   const Roof r = Roof::make(0, 0, 440, 360, 4, 4);
   // The frame with tile (1, 1)'s flag byte set, events overlay on.
   const auto drawn = [&](std::uint8_t b8) {
-    test_support::tile_at(s.world, 1, 1).base.b_8 = b8;
+    test_support::tile_at(s.world, 1, 1).base.hot_spots = b8;
     game::gfx::Frame g(440, 360);
     draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
     return g.pixels;
   };
   // The plain frame with hq sprite n drawn over the tile's corner.
   const auto marked = [&](std::int64_t n) {
-    test_support::tile_at(s.world, 1, 1).base.b_8 = 0;
+    test_support::tile_at(s.world, 1, 1).base.hot_spots = 0;
     game::gfx::Frame g(440, 360);
     draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
     if (n >= 0) g.sprite(art.colours, a.hq_sprites[std::size_t(n)], 20, 20);
@@ -155,7 +155,7 @@ TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
   };
   for (const Case& c : {Case{2, 7}, Case{3, 7}, Case{0x47, 7}, Case{1, 6}, Case{5, 6}, Case{0x41, 6}, Case{4, 5},
                         Case{0x44, 5}, Case{0x40, 4}, Case{0, -1}, Case{8, -1}, Case{0x88, -1}}) {
-    EXPECT_EQ(drawn(c.b8), marked(c.sprite)) << "b_8 0x" << std::hex << int(c.b8);
+    EXPECT_EQ(drawn(c.b8), marked(c.sprite)) << "hot_spots 0x" << std::hex << int(c.b8);
   }
 }
 

@@ -128,7 +128,7 @@ TEST(LeaveMap, LentWeekMapAndTheTilesItChanged) {
   EXPECT_EQ(w.vehicle_places[1], (sim::world::TileMark{a & ~a2, a2 & ~a, 2, 0}));
   EXPECT_EQ(w.vehicle_places[2], (sim::world::TileMark{b & ~b2, b2 & ~b, 9, 1}));
   // The next loans: the new marks, a stamped block, with and without the leaver's release.
-  city_fx::tile(w, 0, 0).base.b_6 ^= 1;
+  city_fx::tile(w, 0, 0).base.overlay ^= 1;
   EXPECT_EQ(*vl::lend_week_map(w), vl::week_map(w));
   auto plain = sim::world::map::Map::from_world(w);
   for (const auto& m : w.vehicle_places) plain.tile_mut(m.x, m.y).tile->flags2c = (plain.tile(m.x, m.y)->flags2c & ~m.clear) | m.set;
