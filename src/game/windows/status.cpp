@@ -216,7 +216,7 @@ MapPoint map_point(const sim::world::World& w, ObjId id) {
 MapPoint followed(const sim::world::World& w, ObjId id) {
   if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
     const auto p = person_of(w, *lt);
-    if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().f_4() == 2)
+    if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().sub_step() == 2)
       if (const auto car = link_obj(w, *lt, sim::world::link_names::AT_154))
         if (const MapPoint m = map_point(w, *car); m.present) return m;
   }

@@ -198,7 +198,7 @@ TEST(Routes, KindSelectsTheArgumentLayout) {
     auto s = round_trip<Step>(fx::obj::STANDARD, b);
     EXPECT_EQ(s.kind, k.kind);
     EXPECT_EQ(s.args.index(), k.variant);
-    EXPECT_EQ(s.f_4, 0xf4);
+    EXPECT_EQ(s.sub_step, 0xf4);
     EXPECT_EQ(args_for_kind(k.kind).index(), k.variant);
   }
 }
@@ -226,8 +226,8 @@ TEST(Routes, ArgumentFieldsStandInStoredOrder) {
   const auto& inner = std::get<args::F>(f.args);
   ASSERT_EQ(inner.steps.size(), 1u);
   EXPECT_EQ(inner.steps[0].kind, 9);
-  EXPECT_EQ(inner.steps[0].f_4, 0x77);
-  EXPECT_EQ(f.f_4, 0x99);
+  EXPECT_EQ(inner.steps[0].sub_step, 0x77);
+  EXPECT_EQ(f.sub_step, 0x99);
 }
 
 TEST(Routes, StepCountsBelowOneMeanNoSteps) {
