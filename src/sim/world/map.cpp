@@ -134,8 +134,8 @@ std::optional<std::uint32_t> first_block_difference(const Map& a, const Map& b) 
 Tile Tile::from_saved(const city::Tile& s) {
   Tile t;
   t.kind = s.kind;
-  t.b6 = s.base.overlay;
-  t.b8 = s.base.hot_spots;
+  t.overlay = s.base.overlay;
+  t.hot_spots = s.base.hot_spots;
   t.building_type = s.base.path_c;
   if (is_part(s.kind) && s.a != -1) {
     auto offset = [](std::uint16_t own, std::int32_t v) {

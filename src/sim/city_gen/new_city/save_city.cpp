@@ -54,8 +54,8 @@ void fill_saved(city::Tile& s, const world::map::Tile& t, std::uint16_t x, std::
   s.base.own_y = y;
   s.base.path_c = t.building_type;
   s.base.own_kind = t.kind;
-  s.base.overlay = t.b6;
-  s.base.hot_spots = t.b8;
+  s.base.overlay = t.overlay;
+  s.base.hot_spots = t.hot_spots;
   std::uint8_t lot = lot_kind.value_or(0);
   if (t.kind == 3 || t.kind == 9) {
     if (t.anchor) {

@@ -66,7 +66,7 @@ TEST(SavedCity, StreetTilesAndBuildingFields) {
   b.bits40 = 4660u << 8 | 1;
   b.bits38 = 0x4000 | 0x7FF << 3 | 5;
   b.building_type = 321;
-  b.b6 = 7;
+  b.overlay = 7;
   const auto sb = sc::to_saved(b, 3, 4, std::nullopt);
   const auto& bd = std::get<body::Kind1>(sb.body).building;
   EXPECT_EQ(bd.bits_40_hi, 4660);
