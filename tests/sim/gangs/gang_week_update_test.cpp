@@ -36,10 +36,10 @@ roster_fx::rec::Gang& gang(World& w) { return *w.obj_mut(GANG).data.get<Class::G
 roster_fx::rec::Actor& actor(World& w, ObjId id) { return *w.obj_mut(id).data.actor(); }
 
 // A building tile with `own_kind` and building state, its body of the kind.
-void building(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t b7, std::uint8_t state = 0,
+void building(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t own_kind, std::uint8_t state = 0,
               city::TileBody body = city::body::Kind1{}) {
   auto& t = city_fx::tile(w, x, y);
-  t.base.own_kind = b7;
+  t.base.own_kind = own_kind;
   t.body = std::move(body);
   std::visit([&](auto& v) {
     if constexpr (requires { v.building; }) v.building.bits_38_a = state;

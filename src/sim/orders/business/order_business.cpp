@@ -255,8 +255,8 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   if (!at) return false;
   const auto* b = w.game.city.blocks.get(at->first);
   if (!b || at->second >= b->tiles.size()) return false;
-  const std::uint8_t b7 = b->tiles[at->second].base.own_kind;
-  if (k == 12 ? (b7 < 1 || b7 > 11) : (b7 != 3 && b7 != 9)) return false;
+  const std::uint8_t own_kind = b->tiles[at->second].base.own_kind;
+  if (k == 12 ? (own_kind < 1 || own_kind > 11) : (own_kind != 3 && own_kind != 9)) return false;
   if (!map::behaviour::building_enterable(w.rng, streets, u, v)) return false;
   const std::uint32_t a = map::block_owner::anchor_cell(*b, at->second);
   const auto* bld = building_of(*b, a);
@@ -592,7 +592,7 @@ const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint3
   return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
 }
 
-bool business_kind(std::uint8_t b7) { return b7 >= 1 && b7 <= 10; }
+bool business_kind(std::uint8_t own_kind) { return own_kind >= 1 && own_kind <= 10; }
 
 // The business data of a body of the kinds that pay protection (3 and 9).
 template <class Body>
@@ -602,7 +602,7 @@ auto* paying(Body& body) {
   if (auto* k = std::get_if<city::body::Kind9>(&body)) return static_cast<K*>(&k->k3);
   return static_cast<K*>(nullptr);
 }
-bool pays_protection(std::uint8_t b7) { return b7 == 3 || b7 == 9; }
+bool pays_protection(std::uint8_t own_kind) { return own_kind == 3 || own_kind == 9; }
 
 bool is_local(const world::World& w, std::optional<ObjId> gang) {
   return gang && gang == world::player_pointer::local_gang(w);
@@ -955,8 +955,8 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
   for (ObjId id : os::squad(w, p.id)) d += intimidation(w, id);
   const std::uint8_t t = entity_kind(w, target);
   const auto at = standing(w, target);
-  const std::uint8_t b7 = at ? tile_at(w, at->first, at->second)->base.own_kind : 0;
-  const bool busy = at && t == 15 && business_kind(b7);
+  const std::uint8_t own_kind = at ? tile_at(w, at->first, at->second)->base.own_kind : 0;
+  const bool busy = at && t == 15 && business_kind(own_kind);
   if (attitude(w, target, g) < d + 120) {
     switch (t) {
       case 15:
@@ -989,7 +989,7 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
         }
         return true;
       default:
-        if (at && business_kind(b7))
+        if (at && business_kind(own_kind))
           set_flags(w, at->first, at->second, static_cast<std::uint16_t>(flags(w, at->first, at->second) | 0x004));
         return false;
     }
