@@ -27,7 +27,7 @@ struct Corner {
     for (std::int32_t y = 0; y < 5 * H; ++y)
       for (std::int32_t x = 0; x < 5 * W; ++x) {
         const bool inner = x % 5 != 0 && x % 5 != 4 && y % 5 != 0 && y % 5 != 4;
-        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.b_7 = inner ? 3 : 0;
+        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.own_kind = inner ? 3 : 0;
       }
     w.obj_mut(0).links.push_back(world_fx::link("+0x74", To{1}));
     w.obj_mut(2).data.entity()->kind = 15;

@@ -42,8 +42,8 @@ inline Form extended(std::size_t gangs) { return {true, true, gangs}; }
 struct Tile {
   std::uint8_t kind = 12;
   std::int32_t a = -1, b = -1;
-  std::uint8_t b_7 = 0;
-  std::uint16_t b_4 = 0, b_5 = 0;
+  std::uint8_t own_kind = 0;
+  std::uint16_t own_x = 0, own_y = 0;
   Bytes body;
   // Every body but the street and plain ones has tile references.
   bool building() const { return kind != 0 && kind != 12 && kind != 13; }
@@ -147,10 +147,10 @@ inline std::vector<Tile> plain_city(std::uint32_t width, std::uint32_t height) {
   for (std::uint32_t blk = 0; blk < width * height; ++blk)
     for (std::uint16_t t = 0; t < 25; ++t) {
       Tile tile;
-      tile.b_4 = static_cast<std::uint16_t>(5 * (blk % width) + t % 5);
-      tile.b_5 = static_cast<std::uint16_t>(5 * (blk / width) + t / 5);
+      tile.own_x = static_cast<std::uint16_t>(5 * (blk % width) + t % 5);
+      tile.own_y = static_cast<std::uint16_t>(5 * (blk / width) + t / 5);
       if (t == 1) {
-        tile.kind = tile.b_7 = 3;
+        tile.kind = tile.own_kind = 3;
         tile.a = 1;
         tile.b = 0;
         tile.body = kind3();
@@ -177,14 +177,14 @@ inline Spec street_city(Form form = standard()) {
   for (std::uint32_t blk = 0; blk < 4; ++blk)
     for (std::uint16_t t = 0; t < 25; ++t) {
       Tile tile;
-      tile.b_4 = static_cast<std::uint16_t>(5 * (blk % 2) + t % 5);
-      tile.b_5 = static_cast<std::uint16_t>(5 * (blk / 2) + t / 5);
+      tile.own_x = static_cast<std::uint16_t>(5 * (blk % 2) + t % 5);
+      tile.own_y = static_cast<std::uint16_t>(5 * (blk / 2) + t / 5);
       tile.kind = 0;
       tile.b = 0;
       const std::array<std::uint8_t, 3> bits{next(), next(), next()};
       tile.body = kind0(0x29, 0x28, bits);
       auto building = [&](std::uint8_t kind, std::int32_t a, std::int32_t b, Bytes body) {
-        tile.kind = tile.b_7 = kind;
+        tile.kind = tile.own_kind = kind;
         tile.a = a;
         tile.b = b;
         tile.body = std::move(body);
@@ -436,9 +436,9 @@ class Writer {
   }
 
   void tile(LeBytes& b, const Tile& t) const {
-    b.u8(t.kind).i32(t.a).i32(t.b).u8(t.b_7);
-    coord(b, t.b_4);
-    coord(b, t.b_5);
+    b.u8(t.kind).i32(t.a).i32(t.b).u8(t.own_kind);
+    coord(b, t.own_x);
+    coord(b, t.own_y);
     b.u8(6).u32(0).u8(8).u8(0).u16(0xC).u16(0xE).u16(0x10).u8(0x12);
     b.bytes(t.body);
   }
@@ -652,7 +652,7 @@ class Writer {
     if (g == 0) {
       hood_base_refs(b, HOOD);
       // Tile (1, 0) when it is a building of kind 3 or 9, which the list holds.
-      if (!s_.tiles.empty() && (s_.tiles[1].b_7 == 3 || s_.tiles[1].b_7 == 9))
+      if (!s_.tiles.empty() && (s_.tiles[1].own_kind == 3 || s_.tiles[1].own_kind == 9))
         tile_list(b, {{1, 0}});
       else
         tile_list(b, {});

@@ -76,9 +76,9 @@ inline sim::world::World tile_world(std::int32_t bw, std::int32_t bh) {
         auto& tile = blocks[static_cast<std::size_t>(by * bw + bx)].tiles[t];
         tile.kind = 0;
         tile.body = formats::save::city::body::Kind0{};
-        tile.base.b_4 = static_cast<std::uint16_t>(bx * 5 + std::int32_t(t % 5));
-        tile.base.b_5 = static_cast<std::uint16_t>(by * 5 + std::int32_t(t / 5));
-        tile.base.b_6 = 0xFF;
+        tile.base.own_x = static_cast<std::uint16_t>(bx * 5 + std::int32_t(t % 5));
+        tile.base.own_y = static_cast<std::uint16_t>(by * 5 + std::int32_t(t / 5));
+        tile.base.overlay = 0xFF;
       }
   w.game.city.blocks = formats::save::city::Blocks::from(std::move(blocks));
   w.railway_column = static_cast<std::uint32_t>(bw);

@@ -141,7 +141,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
     for (const auto& t : b.tiles) {
       legal += (t.kind == 3 || t.kind == 9) && t.a == -1;
       if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.business < 15;
-      EXPECT_EQ(t.base.b_7, t.kind);
+      EXPECT_EQ(t.base.own_kind, t.kind);
     }
   EXPECT_EQ(legal, m.legal_businesses);
   EXPECT_EQ(illegal, m.illegal_businesses);
@@ -557,7 +557,7 @@ TEST(StreetCity, CivilianOffsetsFollowTheDrawOrder) {
   for (const auto& r : save->objects.chunk5.residents)
     if (const auto* c = std::get_if<fs::objects::Box<fs::objects::person::Civilian>>(&r.v)) {
       const auto& p = (**c).base.base.base.pos;
-      spots.push_back({p.x, p.y, p.f_4, p.f_5});
+      spots.push_back({p.x, p.y, p.sx, p.sy});
     }
   EXPECT_EQ(spots, (std::vector<std::array<int, 4>>{{132, 149, 81, 35}, {8, 159, 12, 25}, {126, 159, 15, 37}, {171, 69, 82, 36}}));
 }

@@ -685,7 +685,7 @@ constexpr std::uint32_t SECOND_BUSINESS_TILE = 8;
 void legal_business(fs::Save& s, Block b, std::uint8_t record, std::uint32_t tile = BUSINESS_TILE) {
   auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * s.game.city.width + b.x)->tiles[tile];
   t.kind = 3;
-  t.base.b_7 = 3;
+  t.base.own_kind = 3;
   t.a = -1;
   t.b = -1;
   fs::city::body::Kind3 body;
@@ -823,7 +823,7 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
 void tile_kinds(fs::Save& s) {
   for (auto& block : s.game.city.blocks.iter_mut())
     for (auto& t : block.tiles) {
-      t.base.b_7 = t.kind;
+      t.base.own_kind = t.kind;
       if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.business = NO_ILLEGAL_BUSINESS;
     }
 }

@@ -217,12 +217,12 @@ formats::Result<fs::Save> started(fs::Save s) {
     g->allowance = START_CASH / 2;
     const auto [b, t] = hq_tiles[i];
     auto& tile = blocks.get_mut(b)->tiles[t];
-    tile.base.b_7 = 2;
+    tile.base.own_kind = 2;
     auto& hq = std::get<fs::city::body::Kind2>(tile.body).building;
     hq.bits_38_a = static_cast<std::uint8_t>(hq.bits_38_a & ~7u);
     g->pos_2d0.x = static_cast<std::int16_t>(b % width * 5 + t % 5);
     g->pos_2d0.y = static_cast<std::int16_t>(b / width * 5 + t / 5);
-    g->pos_2d0.f_4 = g->pos_2d0.f_5 = 48;
+    g->pos_2d0.sx = g->pos_2d0.sy = 48;
   }
   // The object list of a game in play holds bodies and retired vehicles,
   // no squad on a case: the weekly repair does not visit it, so a case
@@ -305,13 +305,13 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
       if (auto* street = std::get_if<fs::city::body::Kind0>(&t.body); street && k % 2 == 0)
         street->bits_2c[0] = 0x10;
       // Each tile's own position is its place on the map.
-      t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
-      t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
+      t.base.own_x = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
+      t.base.own_y = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
       // Every seventh tile carries street furniture: a centre-line entry and another.
       if (!blank && k % 7 == 0) {
         t.base.subs = {fs::city::TileSub{}, fs::city::TileSub{}};
-        t.base.subs[0].w_c = 38;
-        t.base.subs[1].w_c = 41;
+        t.base.subs[0].sprite = 38;
+        t.base.subs[1].sprite = 41;
         t.base.sub_count = 2;
       }
     }

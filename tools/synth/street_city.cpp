@@ -296,13 +296,13 @@ void street_grid(fs::Save& s) {
         } else {
           t = building_tile(static_cast<std::uint16_t>((bx * 3 + by) % 8));
         }
-        t.base.b_4 = static_cast<std::uint16_t>(x);
-        t.base.b_5 = static_cast<std::uint16_t>(y);
+        t.base.own_x = static_cast<std::uint16_t>(x);
+        t.base.own_y = static_cast<std::uint16_t>(y);
         apply(t, look_of(plan, bx, by, x, y));
         // A few street tiles carry one of the street furniture overlays.
-        t.base.b_6 = 0xFF;
+        t.base.overlay = 0xFF;
         if (t.kind == 0 && (x * 7 + y * 11) % 29 == 0)
-          t.base.b_6 = static_cast<std::uint8_t>(street_art::FIRST_FURNITURE_OVERLAY + (x + y) % 4);
+          t.base.overlay = static_cast<std::uint8_t>(street_art::FIRST_FURNITURE_OVERLAY + (x + y) % 4);
         block.tiles[k] = std::move(t);
       }
     }
@@ -401,7 +401,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
       bird.base = j.base;
-      bird.base.pos.f_4 = 40;
+      bird.base.pos.sx = 40;
       if ((bx + by) % 2 == 0) j.b.v.push_back(bird);
       j.c.v.push_back(bird);
       o.chunk5.junctions.push_back(std::move(j));
@@ -476,7 +476,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     while (n > 3 && plan.street_kind(at.x, at.y + n) == JUNCTION_KIND) --n;
     for (int k = 1; k <= n; ++k) {
       v::Waypoint p;
-      p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
+      p.head.pos = pos(at.x, at.y + k, at.sx, 48);
       p.head.kind = 0;
       p.head.f_0b = 1;
       p.f_08 = std::array<std::uint8_t, 2>{0, 0};

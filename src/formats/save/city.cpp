@@ -267,10 +267,10 @@ void write_record(const T& v, Out& out) {
 // The tile reads are the bulk of a city: they read through the cursor's
 // checked steps, with no Result for each field.
 Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
-  if (!c.next(v.b_7)) return c.short_of(1);
-  if (!c.next_pos(v.b_4.v) || !c.next_pos(v.b_5.v)) return c.short_of(c.pos_width());
+  if (!c.next(v.own_kind)) return c.short_of(1);
+  if (!c.next_pos(v.own_x.v) || !c.next_pos(v.own_y.v)) return c.short_of(c.pos_width());
   std::uint32_t count = 0;
-  if (!c.next(v.b_6)) return c.short_of(1);
+  if (!c.next(v.overlay)) return c.short_of(1);
   if (!c.next(count)) return c.short_of(4);
   v.sub_count = static_cast<std::int32_t>(count);
   v.subs.clear();
@@ -278,7 +278,7 @@ Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
     TRY_VOID(read_elements(c, static_cast<std::size_t>(v.sub_count), v.subs));
   }
   std::uint8_t n = 0;
-  if (!c.next(v.b_8) || !c.next(n)) return c.short_of(1);
+  if (!c.next(v.hot_spots) || !c.next(n)) return c.short_of(1);
   v.path_words.clear();
   for (std::size_t i = 0; i < n; ++i) {
     std::uint16_t w = 0;
@@ -304,13 +304,13 @@ bool Codec<city::TileBase>::skip(detail::Skipper& s) {
 }
 
 void Codec<city::TileBase>::write(const city::TileBase& v, Out& out) {
-  write::put_u8(out, v.b_7);
-  write_to(v.b_4, out);
-  write_to(v.b_5, out);
-  write::put_u8(out, v.b_6);
+  write::put_u8(out, v.own_kind);
+  write_to(v.own_x, out);
+  write_to(v.own_y, out);
+  write::put_u8(out, v.overlay);
   write::put_i32(out, v.sub_count);
   for (const auto& s : v.subs) write_to(s, out);
-  write::put_u8(out, v.b_8);
+  write::put_u8(out, v.hot_spots);
   write::put_u8(out, static_cast<std::uint8_t>(v.path_words.size()));
   for (auto w : v.path_words) write::put_u16(out, w);
   write::put_bytes(out, v.path_bytes);

@@ -28,14 +28,14 @@ using report::Rec6;
 
 // Stored like the 13-byte entity head.
 struct TileSub {
-  std::uint8_t b_e = 0;
-  std::uint8_t b_10 = 0;
-  std::uint8_t b_f = 0;
-  std::uint16_t w_c = 0;
-  std::uint8_t b_11 = 0;
+  std::uint8_t heading = 0;
+  std::uint8_t back_heading = 0;
+  std::uint8_t frame = 0;
+  std::uint16_t sprite = 0;
+  std::uint8_t action = 0;
   std::uint8_t kind = 0;
   Rec6 pos;
-  TVN_FIELDS(TileSub, b_e, b_10, b_f, w_c, b_11, kind, pos)
+  TVN_FIELDS(TileSub, TVN_AS(b_e, heading), TVN_AS(b_10, back_heading), TVN_AS(b_f, frame), TVN_AS(w_c, sprite), TVN_AS(b_11, action), kind, pos)
 };
 
 // The lists of a tile keep room for their common lengths inside the tile, so
@@ -51,20 +51,20 @@ inline constexpr std::size_t INLINE_ITEMS = 8;
 
 // The part every tile has. `subs` has no count of its own: `sub_count` is it.
 struct TileBase {
-  std::uint8_t b_7 = 0;
-  Coord b_4;
-  Coord b_5;
-  std::uint8_t b_6 = 0;
+  std::uint8_t own_kind = 0;
+  Coord own_x;
+  Coord own_y;
+  std::uint8_t overlay = 0;
   std::int32_t sub_count = 0;
   base::SmallVec<TileSub, INLINE_SUBS> subs;
-  std::uint8_t b_8 = 0;
+  std::uint8_t hot_spots = 0;
   base::SmallVec<std::uint16_t, INLINE_PATH> path_words;  // same length as path_bytes, at most 255
   base::SmallVec<std::uint8_t, INLINE_PATH> path_bytes;
   std::uint16_t path_c = 0;
   std::uint16_t path_e = 0;
   std::uint16_t path_10 = 0;
   std::uint8_t path_12 = 0;
-  TVN_FIELDS(TileBase, b_7, b_4, b_5, b_6, sub_count, subs, b_8, path_words, path_bytes, path_c, path_e, path_10,
+  TVN_FIELDS(TileBase, TVN_AS(b_7, own_kind), TVN_AS(b_4, own_x), TVN_AS(b_5, own_y), TVN_AS(b_6, overlay), sub_count, subs, TVN_AS(b_8, hot_spots), path_words, path_bytes, path_c, path_e, path_10,
              path_12)
 };
 

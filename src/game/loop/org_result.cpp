@@ -87,7 +87,7 @@ bool org_frame(session::Session& s, Ui& ui) {
       if (s.world.gang_count() > 0) {
         const auto& g = sim::week::gang_data_mut(s.world, s.player());
         if (g.pos_2d0.x >= 0)
-          centre_view(s, ui, g.pos_2d0.x * 96 + g.pos_2d0.f_4, g.pos_2d0.y * 96 + g.pos_2d0.f_5, false);
+          centre_view(s, ui, g.pos_2d0.x * 96 + g.pos_2d0.sx, g.pos_2d0.y * 96 + g.pos_2d0.sy, false);
       }
     }
   }

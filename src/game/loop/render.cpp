@@ -174,8 +174,8 @@ void follow(session::Session& s, Ui& ui) {
     ui.follow = false;
     return;
   }
-  const std::int32_t x = std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.f_4);
-  const std::int32_t y = std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.f_5);
+  const std::int32_t x = std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.sx);
+  const std::int32_t y = std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.sy);
   switch (current_view(ui)) {
     case ViewKind::plan: {
       PlanView& p = ui.plan_view;

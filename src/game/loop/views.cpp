@@ -446,7 +446,7 @@ std::optional<Point> street_point(const sim::world::World& w, std::uint32_t obje
   if (!o) return std::nullopt;
   const auto* e = o->data.entity();
   if (!e || e->pos.x < 0 || e->pos.y < 0) return std::nullopt;
-  return Point{std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.f_4), std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.f_5)};
+  return Point{std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.sx), std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.sy)};
 }
 
 Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y) {

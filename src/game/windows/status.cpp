@@ -209,14 +209,14 @@ MapPoint map_point(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return {};
   const auto* e = w.obj(id).data.entity();
   if (!e || e->pos.x < 0 || e->pos.y < 0) return {};
-  const auto sx = static_cast<std::int8_t>(e->pos.f_4), sy = static_cast<std::int8_t>(e->pos.f_5);
+  const auto sx = static_cast<std::int8_t>(e->pos.sx), sy = static_cast<std::int8_t>(e->pos.sy);
   return {true, e->pos.x * 96 + sx, e->pos.x, e->pos.y, e->pos.y * 96 + sy};
 }
 
 MapPoint followed(const sim::world::World& w, ObjId id) {
   if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
     const auto p = person_of(w, *lt);
-    if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().f_4() == 2)
+    if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().sub_step() == 2)
       if (const auto car = link_obj(w, *lt, sim::world::link_names::AT_154))
         if (const MapPoint m = map_point(w, *car); m.present) return m;
   }

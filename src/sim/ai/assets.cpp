@@ -123,7 +123,7 @@ std::pair<std::uint8_t, std::uint8_t> WagesOnWorld::tile(std::uint16_t x, std::u
   if (!c) return {0, 0};
   const auto* l = w_.tile_links.find(c->block, c->cell);
   const bool mine = l && l->controller.to() == id && alive(w_, id);
-  return {c->tile->base.b_7, static_cast<std::uint8_t>(mine ? 1 : 0)};
+  return {c->tile->base.own_kind, static_cast<std::uint8_t>(mine ? 1 : 0)};
 }
 
 void WagesOnWorld::tile_to_gang(std::uint16_t x, std::uint16_t y) {
@@ -305,7 +305,7 @@ std::vector<Entry> entries(const World& w, const std::vector<world::GangTiles::T
     }
     const auto* bld = economy::buildings::building_of(t->body);
     e.run.word = bld ? bld->bits_38_b : 0;
-    e.run.pos = std::uint32_t{t->base.b_4} | std::uint32_t{t->base.b_5} << 16;
+    e.run.pos = std::uint32_t{t->base.own_x} | std::uint32_t{t->base.own_y} << 16;
     const auto* l = w.tile_links.find(block, cell);
     e.run.own = l && l->controller.to() == gang && alive(w, gang);
     out.push_back(e);
@@ -409,8 +409,8 @@ std::vector<routines::AssetsPerson> assets_people(const World& w, std::uint32_t 
     p.object = id;
     p.x = static_cast<std::uint16_t>(pos.x);
     p.y = static_cast<std::uint16_t>(pos.y);
-    p.sx = pos.f_4;
-    p.sy = pos.f_5;
+    p.sx = pos.sx;
+    p.sy = pos.sy;
     p.type = type;
     out.push_back(p);
   };

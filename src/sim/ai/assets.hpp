@@ -48,7 +48,7 @@ class WagesWorld {
   virtual std::vector<ObjId> list(std::uint8_t k) = 0;
   virtual std::vector<ObjId> sub(ObjId holder, std::uint8_t k) = 0;
   virtual WageSnapshot person(ObjId id) = 0;
-  // The tile's b_7 and 1 when its controller is this live object, 0 when
+  // The tile's own_kind and 1 when its controller is this live object, 0 when
   // not, 2 off the city.
   virtual std::pair<std::uint8_t, std::uint8_t> tile(std::uint16_t x, std::uint16_t y, ObjId id) = 0;
   virtual void tile_to_gang(std::uint16_t x, std::uint16_t y) = 0;

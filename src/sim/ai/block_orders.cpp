@@ -76,8 +76,8 @@ formats::save::objects::person::Gang& gang_record_mut(world::World& w, std::uint
 
 world::Pos hq_pos(const world::World& w, std::uint32_t slot) {
   const auto& g = gang_record(w, slot);
-  return world::Pos::at(g.pos_2d0.x, g.pos_2d0.y, static_cast<std::int8_t>(g.pos_2d0.f_4),
-                        static_cast<std::int8_t>(g.pos_2d0.f_5));
+  return world::Pos::at(g.pos_2d0.x, g.pos_2d0.y, static_cast<std::int8_t>(g.pos_2d0.sx),
+                        static_cast<std::int8_t>(g.pos_2d0.sy));
 }
 
 void anchor_tiles_only(std::int32_t w, std::int32_t h, BitGrid& tiles, const AnchorFn& anchor) {

@@ -60,7 +60,7 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> donate_place(world::World
           const auto cell = static_cast<std::size_t>(world::tile_in_block(x, y));
           if (cell >= block->tiles.size()) continue;
           const auto& t = block->tiles[cell];
-          const std::int32_t ox = t.base.b_4, oy = t.base.b_5;
+          const std::int32_t ox = t.base.own_x, oy = t.base.own_y;
           bool seven = false;
           if (map->on_map(ox, oy)) {
             const auto* m = map->virtual_tile(ox, oy);

@@ -52,7 +52,7 @@ bool block_scan(const world::World& w, const TileTest& test, const world::map::M
     const auto c = cell_at(w, x, y);
     if (!c || y >= world::tiles_across(w.city_height())) continue;
     if (!test(x, y)) continue;
-    const std::int32_t px = static_cast<std::int16_t>(c->tile->base.b_4.v), py = static_cast<std::int16_t>(c->tile->base.b_5.v);
+    const std::int32_t px = static_cast<std::int16_t>(c->tile->base.own_x.v), py = static_cast<std::int16_t>(c->tile->base.own_y.v);
     if (map::behaviour::building_enterable(rng, streets, px, py)) {
       pos = world::Pos::at(px, py, pos.sx, pos.sy);
       return true;

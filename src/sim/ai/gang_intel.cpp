@@ -143,7 +143,7 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> linked_anchor_bytes(const
   if (!tile || !usable(*tile)) return std::nullopt;
   const auto* anchor = map::saved_tile::at(w, world::block_corner(x) + tile->a, world::block_corner(y) + tile->b);
   if (!anchor) return std::nullopt;
-  return std::pair{anchor->base.b_4.v, anchor->base.b_5.v};
+  return std::pair{anchor->base.own_x.v, anchor->base.own_y.v};
 }
 
 std::pair<std::int32_t, std::int32_t> tile_anchor_world(const world::World& w, std::int32_t x, std::int32_t y) {
@@ -160,8 +160,8 @@ std::pair<std::int32_t, std::int32_t> tile_anchor_world(const world::World& w, s
 
 std::pair<std::int32_t, std::int32_t> tile_anchor_own(const world::World& w, std::int32_t x, std::int32_t y) {
   if (const auto* tile = map::saved_tile::at(w, x, y)) {
-    x = tile->base.b_4.v;
-    y = tile->base.b_5.v;
+    x = tile->base.own_x.v;
+    y = tile->base.own_y.v;
   }
   return tile_anchor_world(w, x, y);
 }
@@ -498,7 +498,7 @@ std::vector<IntelRecord> intel_update_world(const world::World& w, std::uint32_t
 BizTile biz_tile(const world::World& w, std::int32_t x, std::int32_t y) {
   BizTile b;
   if (const auto* t = map::saved_tile::at(w, x, y))
-    b.linked = {t->base.b_4.v, t->base.b_5.v};
+    b.linked = {t->base.own_x.v, t->base.own_y.v};
   else
     b.linked = {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
   const auto [ax, ay] = tile_anchor_world(w, b.linked.first, b.linked.second);

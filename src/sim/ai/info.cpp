@@ -126,8 +126,8 @@ InfoResult obtain_info_world(world::World& w, std::uint32_t slot, GoalNode& node
     const ObjId id = w.gang_slots[i].gang;
     if (id >= w.objects.size()) continue;
     if (const auto* r = w.obj(id).data.get<world::object::Class::Gang>())
-      in.positions[i] = world::Pos::at(r->pos_2d0.x, r->pos_2d0.y, static_cast<std::int8_t>(r->pos_2d0.f_4),
-                                       static_cast<std::int8_t>(r->pos_2d0.f_5));
+      in.positions[i] = world::Pos::at(r->pos_2d0.x, r->pos_2d0.y, static_cast<std::int8_t>(r->pos_2d0.sx),
+                                       static_cast<std::int8_t>(r->pos_2d0.sy));
   }
   in.city_w = w.city_width();
   in.city_h = w.city_height();

@@ -100,7 +100,7 @@ bool alive(const world::World& w, std::optional<ObjId> id) { return id && *id < 
 world::Pos entity_pos(const world::World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
   if (!e) return world::Pos::none();
-  return world::Pos::at(e->pos.x, e->pos.y, static_cast<std::int8_t>(e->pos.f_4), static_cast<std::int8_t>(e->pos.f_5));
+  return world::Pos::at(e->pos.x, e->pos.y, static_cast<std::int8_t>(e->pos.sx), static_cast<std::int8_t>(e->pos.sy));
 }
 
 struct Strategy {
@@ -437,7 +437,7 @@ std::int32_t consolidate(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
   node.waiting = false;
   node.always_run = true;
   const auto& p2 = ctx.gang().pos_2d0;
-  const world::Pos home = world::Pos::at(p2.x, p2.y, static_cast<std::int8_t>(p2.f_4), static_cast<std::int8_t>(p2.f_5));
+  const world::Pos home = world::Pos::at(p2.x, p2.y, static_cast<std::int8_t>(p2.sx), static_cast<std::int8_t>(p2.sy));
   node.job_tag = static_cast<std::uint8_t>(HOME);
   const std::uint8_t home_level = level_at(ctx, home.x, home.y, true);
   world::Pos spot = home;
@@ -483,7 +483,7 @@ std::int32_t consolidate(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
     const std::int32_t x = e.x, y = e.y;
     world::Pos at = world::Pos::centre(x, y);
     if (const auto* t = map::saved_tile::at(ctx.world, x, y))
-      at = world::Pos::centre(static_cast<std::int16_t>(t->base.b_4.v), static_cast<std::int16_t>(t->base.b_5.v));
+      at = world::Pos::centre(static_cast<std::int16_t>(t->base.own_x.v), static_cast<std::int16_t>(t->base.own_y.v));
     const auto men = static_cast<std::uint8_t>(level_at(ctx, x, y, false) + 1);
     const std::size_t j = ctx.new_order(node.serial, 0, 1);
     ctx.jobs[j].pos = at;

@@ -114,8 +114,8 @@ std::vector<std::size_t> sorted_job_orders(world::World& w, std::uint32_t slot, 
                       ? w.obj(w.gang_slots[slot].gang).data.get<Class::Gang>()
                       : nullptr;
   if (!g) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-  const Pos home = Pos::at(g->pos_2d0.x, g->pos_2d0.y, static_cast<std::int8_t>(g->pos_2d0.f_4),
-                           static_cast<std::int8_t>(g->pos_2d0.f_5));
+  const Pos home = Pos::at(g->pos_2d0.x, g->pos_2d0.y, static_cast<std::int8_t>(g->pos_2d0.sx),
+                           static_cast<std::int8_t>(g->pos_2d0.sy));
   const auto map = w.place_map_shared();
   plans::Indexes out(indices.begin(), indices.end());
   struct Ctx {

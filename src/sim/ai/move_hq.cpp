@@ -26,7 +26,7 @@ void move_hq(world::World& w, std::uint32_t slot, std::int16_t x, std::int16_t y
   g->pos_2d0.y = y;
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(x)} |
                                std::uint64_t{static_cast<std::uint16_t>(y)} << 16 |
-                               std::uint64_t{g->pos_2d0.f_4} << 32 | std::uint64_t{g->pos_2d0.f_5} << 40;
+                               std::uint64_t{g->pos_2d0.sx} << 32 | std::uint64_t{g->pos_2d0.sy} << 40;
   const auto map = w.place_map_shared();
   map::person_place::person_set_pos(w, *map, gang, packed);
   for (ObjId p : hq_move_people(w, gang)) {

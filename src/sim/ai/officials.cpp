@@ -141,7 +141,7 @@ std::uint64_t buy_vehicles_world(world::World& w, std::uint32_t slot) {
   g.cash -= static_cast<std::uint32_t>(price);
   g.allowance -= static_cast<std::uint32_t>(price);
   core::money_trace::book(g.gang_index, "cars bought", -std::int64_t{price});
-  const world::Pos at = world::Pos::at(g.pos_2d0.x, g.pos_2d0.y, g.pos_2d0.f_4, g.pos_2d0.f_5);
+  const world::Pos at = world::Pos::at(g.pos_2d0.x, g.pos_2d0.y, g.pos_2d0.sx, g.pos_2d0.sy);
   const ObjId owner = w.gang_slots[slot].gang;
   const auto map = vehicles::vehicle_leave::lend_week_map(w);
   (void)law::police_car::new_gang_car(w, *map, owner, at, kind);

@@ -122,7 +122,7 @@ std::int32_t increase_protection(WorldHandlers& ctx, GoalNode& node) {
           const auto cell = static_cast<std::size_t>(x + 5 * y);
           if (cell >= block->tiles.size()) continue;
           const auto [at, a] = anchor_of(*block, cell);
-          if (a->base.b_7 < 1 || a->base.b_7 > 10) continue;
+          if (a->base.own_kind < 1 || a->base.own_kind > 10) continue;
           const auto tx = static_cast<std::int16_t>(world::block_start(bx) + x);
           const auto ty = static_cast<std::int16_t>(world::block_start(by) + y);
           // The controller only for tiles the gang owns; the map is still
@@ -163,7 +163,7 @@ std::vector<std::uint32_t> businesses_to_sell(const world::World& w, std::uint32
     const auto* centre = map::tile_virtuals::saved_cell(w, world::block_corner(x) + 2, world::block_corner(y) + 2)
                              .value_or(map::tile_virtuals::SavedCell{})
                              .tile;
-    if (centre && centre->base.b_7 == 2)
+    if (centre && centre->base.own_kind == 2)
       if (const auto* k2 = std::get_if<city::body::Kind2>(&centre->body);
           k2 && k2->k2.rec_56.a == x && k2->k2.rec_56.b == y)
         continue;
@@ -216,7 +216,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> empty_land_for_sale(const w
       const auto c = map::tile_virtuals::saved_cell(w, x, y);
       if (!c) continue;
       const auto* k1 = std::get_if<city::body::Kind1>(&c->tile->body);
-      if (!k1 || c->tile->base.b_7 != 1 || (k1->building.bits_28 & 0x10) == 0) continue;
+      if (!k1 || c->tile->base.own_kind != 1 || (k1->building.bits_28 & 0x10) == 0) continue;
       const auto block = static_cast<std::uint32_t>(c->block), tile = static_cast<std::uint32_t>(c->cell);
       if (economy::tile_sale::controlled_by_gang(w, block, tile, static_cast<std::int8_t>(slot)))
         out.emplace_back(block, tile);

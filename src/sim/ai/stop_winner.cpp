@@ -53,7 +53,7 @@ StopWinnerInput stop_winner_input(const world::World& w, std::uint32_t slot, std
     if (const auto* e = w.obj(lawyers.front()).data.entity()) {
       in.lawyer = 1;
       in.lawyer_pos = {static_cast<std::uint16_t>(e->pos.x), static_cast<std::uint16_t>(e->pos.y)};
-      in.lawyer_sub = static_cast<std::uint16_t>(e->pos.f_4 | e->pos.f_5 << 8);
+      in.lawyer_sub = static_cast<std::uint16_t>(e->pos.sx | e->pos.sy << 8);
       in.lawyer_obj = lawyers.front();
     }
   in.territory = set_bits(g->grid_b);

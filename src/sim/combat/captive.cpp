@@ -71,8 +71,8 @@ CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
       const auto* b = w.game.city.blocks.get(block);
       const std::size_t tile = world::tile_in_block(x, y);
       if (b && tile < b->tiles.size()) {
-        x = b->tiles[tile].base.b_4;
-        y = b->tiles[tile].base.b_5;
+        x = b->tiles[tile].base.own_x;
+        y = b->tiles[tile].base.own_y;
       }
     }
     talk.places.push_back(formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), FINE, FINE});

@@ -73,8 +73,8 @@ std::array<std::uint8_t, MASKS> neighbour_masks(const world::World& w, std::int3
 
 void destroyed_look(world::World& w, Place at) {
   const city::Tile& t = tile_of(w, at);
-  const std::int32_t x = static_cast<std::uint16_t>(t.base.b_4.v);
-  const std::int32_t y = static_cast<std::uint16_t>(t.base.b_5.v);
+  const std::int32_t x = static_cast<std::uint16_t>(t.base.own_x.v);
+  const std::int32_t y = static_cast<std::uint16_t>(t.base.own_y.v);
   add_rubble(w, x, y);
   const auto masks = neighbour_masks(w, x, y);
   static const DamageLooks none;
@@ -156,13 +156,13 @@ void add_rubble(world::World& world, std::int32_t x, std::int32_t y) {
     city::Tile& t = tile_mut(world, *p);
     if (t.kind != 0) continue;
     city::TileSub sub;
-    sub.w_c = RUBBLE_TYPE;
+    sub.sprite = RUBBLE_TYPE;
     sub.pos.a = static_cast<std::uint16_t>(nx);
     sub.pos.b = static_cast<std::uint16_t>(ny);
     sub.pos.c = s.sx;
     sub.pos.d = s.sy;
-    sub.b_e = s.dir;
-    sub.b_10 = s.back;
+    sub.heading = s.dir;
+    sub.back_heading = s.back;
     sub.kind = RUBBLE_KIND;
     t.base.subs.insert(t.base.subs.begin(), &sub, &sub + 1);
     t.base.sub_count = static_cast<std::int32_t>(t.base.subs.size());

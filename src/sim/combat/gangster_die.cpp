@@ -30,7 +30,7 @@ using world::object::Class;
 namespace {
 
 report::Rec6 rec6(const formats::save::objects::Pos& p) {
-  return {static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y), p.f_4, p.f_5};
+  return {static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y), p.sx, p.sy};
 }
 
 formats::save::names_used::PairBitmap bitmap(const formats::save::objects::BitGrid& g) {

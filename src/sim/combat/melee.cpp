@@ -42,10 +42,10 @@ void note(people::WorldCtx& ctx, const char* text) {
 world::goals::Pos moved(const world::goals::Pos& at, std::int8_t dx, std::int8_t dy) {
   world::goals::Pos r = at;
   std::int8_t ox = 0, oy = 0;
-  people::goals::list::normalise(r.x, static_cast<std::int8_t>(at.f_4 + dx), ox);
-  people::goals::list::normalise(r.y, static_cast<std::int8_t>(at.f_5 + dy), oy);
-  r.f_4 = static_cast<std::uint8_t>(ox);
-  r.f_5 = static_cast<std::uint8_t>(oy);
+  people::goals::list::normalise(r.x, static_cast<std::int8_t>(at.sx + dx), ox);
+  people::goals::list::normalise(r.y, static_cast<std::int8_t>(at.sy + dy), oy);
+  r.sx = static_cast<std::uint8_t>(ox);
+  r.sy = static_cast<std::uint8_t>(oy);
   return r;
 }
 
@@ -234,8 +234,8 @@ void step_back(people::WorldCtx& ctx, world::goals::GoalList& goals, world::Pers
     move.set_u8(0x09, static_cast<std::uint8_t>(dy));
     move.set_i16(0x0A, to.x);
     move.set_i16(0x0C, to.y);
-    move.set_u8(0x0E, to.f_4);
-    move.set_u8(0x0F, to.f_5);
+    move.set_u8(0x0E, to.sx);
+    move.set_u8(0x0F, to.sy);
     move.set_u8(0x10, 0);
     Goal watch = Goal::make(kind::WATCH);
     watch.set_u16(0x08, 1);

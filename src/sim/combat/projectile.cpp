@@ -44,8 +44,8 @@ void carry(std::int16_t& tile, std::int32_t offset, std::uint8_t& out) {
   out = static_cast<std::uint8_t>(o);
 }
 
-std::int32_t fine_dx(const Pos& from, const Pos& to) { return (to.x - from.x) * 96 + to.f_4 - from.f_4; }
-std::int32_t fine_dy(const Pos& from, const Pos& to) { return (to.y - from.y) * 96 + to.f_5 - from.f_5; }
+std::int32_t fine_dx(const Pos& from, const Pos& to) { return (to.x - from.x) * 96 + to.sx - from.sx; }
+std::int32_t fine_dy(const Pos& from, const Pos& to) { return (to.y - from.y) * 96 + to.sy - from.sy; }
 
 std::uint8_t frames_of(const vehicles::vehicle::SpriteFrames& frames, const State& s, std::uint8_t column) {
   return frames.anim_frames(s.row, column, s.dir);
@@ -60,8 +60,8 @@ void advance(State& s, std::uint8_t add, std::uint8_t count) {
 
 void move(State& s, std::uint8_t step) {
   const std::int32_t v = s.elapsed < s.length ? step : step - (s.elapsed - s.length);
-  carry(s.pos.x, static_cast<std::int16_t>(s.pos.f_4 + s.dx * v), s.pos.f_4);
-  carry(s.pos.y, static_cast<std::int16_t>(s.pos.f_5 + s.dy * v), s.pos.f_5);
+  carry(s.pos.x, static_cast<std::int16_t>(s.pos.sx + s.dx * v), s.pos.sx);
+  carry(s.pos.y, static_cast<std::int16_t>(s.pos.sy + s.dy * v), s.pos.sy);
 }
 
 // A landing: off the map GONE; a building tile ATTACK when buildings are
@@ -106,11 +106,11 @@ State setup(std::uint8_t kind, const Pos& start, const std::optional<Pos>& targe
     const Pos& t = *target;
     const std::int32_t sx = sign(fine_dx(start, t)), sy = sign(fine_dy(start, t));
     if (start.x == t.x)
-      carry(s.pos.y, s.pos.f_5 + NUDGE * sy, s.pos.f_5);
+      carry(s.pos.y, s.pos.sy + NUDGE * sy, s.pos.sy);
     else
-      carry(s.pos.x, s.pos.f_4 + NUDGE * sx, s.pos.f_4);
-    carry(s.pos.x, s.pos.f_4, s.pos.f_4);
-    carry(s.pos.y, s.pos.f_5, s.pos.f_5);
+      carry(s.pos.x, s.pos.sx + NUDGE * sx, s.pos.sx);
+    carry(s.pos.x, s.pos.sx, s.pos.sx);
+    carry(s.pos.y, s.pos.sy, s.pos.sy);
     static constexpr std::array<std::uint16_t, 4> ROWS{10, 11, 0, 11};
     s.row = kind < ROWS.size() ? ROWS[kind] : 0;
     const std::uint8_t a = people::goals::angle_to(sin, s.pos, t);
@@ -137,8 +137,8 @@ State setup(std::uint8_t kind, const Pos& start, const std::optional<Pos>& targe
       const std::uint32_t a = rng.next(), b = rng.next(), c = rng.next(), d = rng.next();
       const auto ox = static_cast<std::uint8_t>((b & 1) ? -static_cast<std::int32_t>(a % 15) : a % 15);
       const auto oy = static_cast<std::uint8_t>((d & 1) ? -static_cast<std::int32_t>(c % 15) : c % 15);
-      carry(s.pos.x, static_cast<std::uint8_t>(s.pos.f_4 + ox), s.pos.f_4);
-      carry(s.pos.y, static_cast<std::uint8_t>(s.pos.f_5 + oy), s.pos.f_5);
+      carry(s.pos.x, static_cast<std::uint8_t>(s.pos.sx + ox), s.pos.sx);
+      carry(s.pos.y, static_cast<std::uint8_t>(s.pos.sy + oy), s.pos.sy);
       s.length = static_cast<std::int32_t>(rng.next() % 25 + 20);
       std::uint8_t n = frames.anim_frames(12, 0, 0);
       if (n < 2) n = 1;
@@ -273,8 +273,8 @@ std::vector<ObjId> reached(const world::World& w, const Pos& pos, std::uint8_t r
       for (ObjId id : w.tile_people.at(static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy))) {
         const auto* e = w.obj(id).data.entity();
         if (!e || e->kind <= 15) continue;
-        const std::int32_t ex = (e->pos.x - pos.x) * 96 + e->pos.f_4 - pos.f_4;
-        const std::int32_t ey = (e->pos.y - pos.y) * 96 + e->pos.f_5 - pos.f_5;
+        const std::int32_t ex = (e->pos.x - pos.x) * 96 + e->pos.sx - pos.sx;
+        const std::int32_t ey = (e->pos.y - pos.y) * 96 + e->pos.sy - pos.sy;
         if (ex >= -REACH && ex <= REACH && ey >= -REACH && ey <= REACH) hit.push_back(id);
       }
   return hit;

@@ -20,10 +20,10 @@ void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look
   const auto& tile = block->tiles[world::tile_in_block(ux, uy)];
   formats::save::objects::chunks::Type07 puff;
   puff.base.sprite = ROW;
-  puff.base.pos.x = static_cast<std::int16_t>(tile.base.b_4.v);
-  puff.base.pos.y = static_cast<std::int16_t>(tile.base.b_5.v);
-  puff.base.pos.f_4 = static_cast<std::uint8_t>(look >> 8);
-  puff.base.pos.f_5 = static_cast<std::uint8_t>(look >> 16);
+  puff.base.pos.x = static_cast<std::int16_t>(tile.base.own_x.v);
+  puff.base.pos.y = static_cast<std::int16_t>(tile.base.own_y.v);
+  puff.base.pos.sx = static_cast<std::uint8_t>(look >> 8);
+  puff.base.pos.sy = static_cast<std::uint8_t>(look >> 16);
   puff.base.action = static_cast<std::uint8_t>(look);
   puff.base.kind = KIND;
   world.game.chunk19.type07s.push_back(puff);

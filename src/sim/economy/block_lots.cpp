@@ -199,8 +199,8 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   const std::uint32_t col = block % width, row = block / width;
   for (std::uint32_t l = 0; l < city::TILES_PER_BLOCK; ++l) {
     auto& base = map::tile_controller::tile_mut(w, block, tile_of_lot(l)).base;
-    base.b_4 = static_cast<std::uint16_t>(5 * col + l / 5);
-    base.b_5 = static_cast<std::uint16_t>(5 * row + l % 5);
+    base.own_x = static_cast<std::uint16_t>(5 * col + l / 5);
+    base.own_y = static_cast<std::uint16_t>(5 * row + l % 5);
   }
   if (size == 1 || size == 3 || size == 8 || size == 9) return std::optional<std::uint8_t>{size};
   return std::optional<std::uint8_t>{};
@@ -269,7 +269,7 @@ void to_lot(World& w, std::uint32_t block, std::uint32_t t, std::uint8_t group) 
   map::tile_controller::set_owner(w, block, t, false, 0);
   auto& tile = map::tile_controller::tile_mut(w, block, t);
   tile.kind = 1;
-  tile.base.b_7 = 1;
+  tile.base.own_kind = 1;
   tile.base.path_12 = 1;
   tile.a = tile.b = -1;
   city::Building b;
@@ -308,7 +308,7 @@ void kind6_block(World& w, std::uint32_t block) {
       held_add(w, record, 64);
       auto& tile = map::tile_controller::tile_mut(w, block, 5 * y + x);
       tile.kind = 6;
-      tile.base.b_7 = 6;
+      tile.base.own_kind = 6;
       tile.a = tile.b = -1;
       tile.base.subs.clear();
       tile.base.sub_count = 0;
@@ -338,14 +338,14 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
   const auto at = [&](std::uint32_t x, std::uint32_t y) -> city::Tile& {
     return map::tile_controller::tile_mut(w, block, 5 * y + x);
   };
-  at(2, 0).base.b_6 = 1;
+  at(2, 0).base.overlay = 1;
   if (const auto look = look_for(w, 12)) apply_look(at(2, 1).base, *look);
-  at(2, 2).base.b_6 = 1;
-  at(2, 1).base.b_6 = 0;
+  at(2, 2).base.overlay = 1;
+  at(2, 1).base.overlay = 0;
   if (const auto look = look_for(w, 12)) apply_look(at(2, 3).base, *look);
   block_type(w, block) = 39;
-  at(2, 3).base.b_6 = 0;
-  at(2, 4).base.b_6 = 1;
+  at(2, 3).base.overlay = 0;
+  at(2, 4).base.overlay = 1;
   return true;
 }
 
@@ -384,7 +384,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   if (!std::holds_alternative<city::body::Kind1>(t.body)) return std::unexpected("not a kind-1 lot");
   t.kind = 3;
   t.a = -1;
-  t.base.b_7 = 3;
+  t.base.own_kind = 3;
   economy::block_lots::apply_look(t.base, look);
   city::body::Kind3 body;
   body.building.bits_38_b = 256;
@@ -398,7 +398,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   body.k3.income_factor = setup.second;
   t.body = std::move(body);
   gf::business_held_mut(list[c]) += 64;
-  const std::uint16_t tx = t.base.b_4, ty = t.base.b_5;
+  const std::uint16_t tx = t.base.own_x, ty = t.base.own_y;
 
   std::optional<ObjId> owner;
   if (setup.owner) {

@@ -178,8 +178,8 @@ std::uint8_t charity(World& w, std::uint32_t block, std::uint32_t cell) {
   auto& t = map::tile_controller::tile_mut(w, block, cell);
   t.kind = 7;
   t.a = t.b = -1;
-  t.base.b_7 = 7;
-  t.base.b_6 = 255;
+  t.base.own_kind = 7;
+  t.base.overlay = 255;
   t.base.sub_count = 0;
   t.base.subs.clear();
   t.base.path_words = drawn->look.words;
@@ -249,7 +249,7 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     {
       auto& t = map::tile_controller::tile_mut(w, block, anchor_cell);
       t.kind = 9;
-      t.base.b_7 = 9;
+      t.base.own_kind = 9;
       if (auto* k3 = std::get_if<city::body::Kind3>(&t.body)) {
         city::body::Kind9 k9;
         k9.building = k3->building;

@@ -101,8 +101,8 @@ bool is_anchor(const world::World& world, const world::map::Map& map, std::uint3
   const auto* b = world.game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return false;
   const auto& base = b->tiles[tile].base;
-  const std::int32_t x = base.b_4.v;
-  const std::int32_t y = base.b_5.v;
+  const std::int32_t x = base.own_x.v;
+  const std::int32_t y = base.own_y.v;
   return map::path::tile_anchor(map, x, y) == map::path::Xy{x, y};
 }
 
@@ -144,7 +144,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   Cells others, parts;
   std::uint32_t last = c;
   if (part_kind(kind)) {
-    last = (at.base.b_5.v % 5) * 5 + at.base.b_4.v % 5;
+    last = (at.base.own_y.v % 5) * 5 + at.base.own_x.v % 5;
     for (std::uint32_t i = 0; i < tiles; ++i) {
       const auto& t = b.tiles[i];
       if (!part_kind(t.kind) || t.a != col || t.b != row) continue;
@@ -206,7 +206,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   column_major(records);
   for (std::uint32_t i : records) {
     const auto& base = w.game.city.blocks[k].tiles[i].base;
-    news::add_text_record(w, base.b_4.v, base.b_5.v);
+    news::add_text_record(w, base.own_x.v, base.own_y.v);
   }
 
   std::vector<ListPos> gone;
@@ -237,7 +237,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
     lot.bits_28 = static_cast<std::uint8_t>(from.bits_28 | 0x10);
     lot.works_weeks = i == last ? from.works_weeks : kept.works_weeks;
     t.kind = 1;
-    t.base.b_7 = 1;
+    t.base.own_kind = 1;
     t.a = t.b = -1;
     t.body = city::body::Kind1{lot};
     map::tile_controller::set_controller_on(w, nullptr, k, i, gang.has_value(), gang.value_or(0));

@@ -291,7 +291,7 @@ std::uint8_t bytes_land(const world::World& w, std::size_t block, std::size_t ce
   const auto& blocks = w.game.city.blocks;
   const std::size_t W = w.game.city.width == 0 ? 1 : w.game.city.width, H = w.game.city.height;
   const auto& t = blocks[block].tiles[cell];
-  const std::size_t x = t.base.b_4.v / 5u, y = t.base.b_5.v / 5u;
+  const std::size_t x = t.base.own_x.v / 5u, y = t.base.own_y.v / 5u;
   std::size_t land = x < W && y < H ? W * y + x : block;
   if (land >= blocks.size()) land = block;
   return blocks[land].land_value;

@@ -54,7 +54,7 @@ struct Trends {
 std::uint32_t width_of(const World& w) { return w.game.city.width == 0 ? 1 : w.game.city.width; }
 
 std::uint32_t tile_land_class(const World& w, const city::Tile& t) {
-  const std::size_t at = std::size_t{width_of(w)} * (t.base.b_5.v / 5u) + t.base.b_4.v / 5u;
+  const std::size_t at = std::size_t{width_of(w)} * (t.base.own_y.v / 5u) + t.base.own_x.v / 5u;
   return at < w.game.city.blocks.size() ? w.game.city.blocks[at].land_value >> 4 : 0;
 }
 

@@ -75,7 +75,7 @@ std::pair<std::uint32_t, std::uint32_t> virtual_tile(const World& w, std::uint32
 
 bool controlled_by_gang(const World& w, std::uint32_t block, std::uint32_t tile, std::int8_t slot) {
   const auto [vb, vt] = virtual_tile(w, block, tile);
-  const std::uint8_t kind = tile_at(w, vb, vt).base.b_7;
+  const std::uint8_t kind = tile_at(w, vb, vt).base.own_kind;
   if (kind < 1 || kind > 10) return false;
   const auto c = controller_of(w, vb, vt);
   if (!c) return false;
@@ -85,7 +85,7 @@ bool controlled_by_gang(const World& w, std::uint32_t block, std::uint32_t tile,
 }
 
 Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, ListPos pos) {
-  const std::uint8_t kind = tile_at(w, block, tile).base.b_7;
+  const std::uint8_t kind = tile_at(w, block, tile).base.own_kind;
   if (w.obj(seller).cls != Class::Gang) return {};
   const auto g = map::tile_controller::gang_slot_index(w, seller);
   if (!controlled_by_gang(w, block, tile, static_cast<std::int8_t>(g))) return {};
@@ -190,10 +190,10 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   }
   const city::Tile& t = tile_at(w, block, tile);
   p::Actor rec = *templ;
-  rec.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
-  rec.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
-  rec.spot_x = t.base.b_4;
-  rec.spot_y = t.base.b_5;
+  rec.base.pos.x = static_cast<std::int16_t>(t.base.own_x.v);
+  rec.base.pos.y = static_cast<std::int16_t>(t.base.own_y.v);
+  rec.spot_x = t.base.own_x;
+  rec.spot_y = t.base.own_y;
   rec.base.kind = 15;
   rec.bits_24b = 0;
   if (drawn) {
@@ -349,7 +349,7 @@ Cleanup people_cleanup_tile(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto x = static_cast<std::int16_t>((block % W) * 5 + tile % 5);
   const auto y = static_cast<std::int16_t>((block / W) * 5 + tile / 5);
   const city::Tile& t = tile_at(w, block, tile);
-  return people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.b_4.v), static_cast<std::int16_t>(t.base.b_5.v));
+  return people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
 }
 
 void look_reroll(city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views, core::rng::GameRng& rng) {

@@ -359,7 +359,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     else
       tc::set_controller_on(w, map, at->first, at->second, mode == 1, first);
     const auto pat = partner ? succession::tile_place(w, *partner) : std::nullopt;
-    if (pat && tc::tile_at(w, pat->first, pat->second).base.b_7 == SEEN_TILE) {
+    if (pat && tc::tile_at(w, pat->first, pat->second).base.own_kind == SEEN_TILE) {
       const Tile lp = tc::list_pos(w, pat->first, pat->second);
       const auto same = [&](const Tile& q) { return q.x == lp.x && q.y == lp.y; };
       std::erase_if(old_tiles.tiles_1dc, same);

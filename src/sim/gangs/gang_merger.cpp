@@ -201,7 +201,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
   w.week_state.merger_count += 1;
   if (const auto* br = gang_mut(w, B)) {
     const auto& p = br->pos_2d0;
-    const world::Pos at{p.x, p.y, static_cast<std::int8_t>(p.f_4), static_cast<std::int8_t>(p.f_5)};
+    const world::Pos at{p.x, p.y, static_cast<std::int8_t>(p.sx), static_cast<std::int8_t>(p.sy)};
     for (std::uint32_t s = 0; s < w.gang_bytes() && s < 8; ++s)
       if (alive(w, s)) news::message_log::merger(w.logs, w, static_cast<std::uint8_t>(s), V, B, at);
   }

@@ -300,7 +300,7 @@ void staff_car_week(world::World& w, std::uint32_t slot, ObjId member, StaffSumm
   const std::vector<ObjId> cars(list.begin(), list.end());
   if (cars.empty()) return;
   const auto hq = gang_rec(w, slot).pos_2d0;
-  const world::Pos place = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
+  const world::Pos place = world::Pos::at(hq.x, hq.y, hq.sx, hq.sy);
   on_working_map(w, vehicles::vehicle_leave::lend_week_map(w), [&](world::map::Map& m) {
     for (ObjId v : cars) {
       if (!stored(w, v)) continue;
@@ -319,7 +319,7 @@ std::uint32_t kind_state(const world::World& w, std::int32_t x, std::int32_t y) 
   if (!t) return 0;
   const auto* b = economy::buildings::building_of(t->body);
   const std::uint32_t bits = b ? (b->bits_38_a & 7u) : 0u;
-  return 1u | std::uint32_t{t->base.b_7} << 8 | bits << 16;
+  return 1u | std::uint32_t{t->base.own_kind} << 8 | bits << 16;
 }
 
 std::uint8_t hq_check(world::World& w, std::uint32_t slot) {
@@ -602,7 +602,7 @@ std::uint32_t marked_anchors(const world::World& w, std::size_t h) {
   std::uint32_t mask = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (!w.on_map(std::int64_t{col} * 5 + i % 5, std::int64_t{row} * 5 + i / 5)) continue;
-    if (tiles[i].base.b_7 < 1 || tiles[i].base.b_7 > 10) continue;
+    if (tiles[i].base.own_kind < 1 || tiles[i].base.own_kind > 10) continue;
     const std::size_t u = anchor_index(tiles[i], i, tiles.size());
     const auto* b = economy::buildings::building_of(tiles[u].body);
     if (b && (b->bits_38_b & 8) != 0) mask |= 1u << u;
@@ -682,7 +682,7 @@ std::uint32_t hostile_blocks(world::World& w, std::uint32_t slot) {
           const std::size_t at = m + 5 * k;
           if (at >= tiles.size()) continue;
           const std::size_t u = anchor_index(tiles[at], at, tiles.size());
-          if (tiles[u].base.b_7 < 1 || tiles[u].base.b_7 > 10) continue;
+          if (tiles[u].base.own_kind < 1 || tiles[u].base.own_kind > 10) continue;
           const auto o = controller(block, u);
           if (!o || *o >= w.objects.size() || !live(w, *o)) continue;
           const auto* e = w.obj(*o).data.entity();

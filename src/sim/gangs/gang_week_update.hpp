@@ -59,7 +59,7 @@ void staff_car_week(world::World& world, std::uint32_t slot, ObjId member, Staff
 
 // ---- headquarters, death, intel ----
 
-// Bit 0 found; bits 8 to 15 the tile's `b_7`; bits 16 to 23 the low three
+// Bit 0 found; bits 8 to 15 the tile's `own_kind`; bits 16 to 23 the low three
 // bits of its building's `bits_38_a` (0 for bodies without a building).
 std::uint32_t kind_state(const world::World& world, std::int32_t x, std::int32_t y);
 // 0 the headquarters stands, 1 it moved to a list-2 tile, 2 no tile can take it.

@@ -110,7 +110,7 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
     const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
     if (economy::tile_sale::controlled_by_gang(w, block, tile, static_cast<std::int8_t>(g))) return;
     const auto [vb, vt] = economy::tile_sale::virtual_tile(w, block, tile);
-    if (const std::uint8_t business = w.game.city.blocks.get(vb)->tiles[vt].base.b_7; business < 1 || business > 10)
+    if (const std::uint8_t business = w.game.city.blocks.get(vb)->tiles[vt].base.own_kind; business < 1 || business > 10)
       continue;
     const auto* link = w.tile_links.find(vb, vt);
     const auto controller = link ? link->controller.to() : std::nullopt;

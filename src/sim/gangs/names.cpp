@@ -37,8 +37,8 @@ void copy_text(std::span<std::uint8_t> image, std::size_t at, std::optional<Text
 void put_pos(std::span<std::uint8_t> b, std::size_t at, const formats::save::objects::Pos& p) {
   put16(b, at, static_cast<std::uint16_t>(p.x));
   put16(b, at + 2, static_cast<std::uint16_t>(p.y));
-  b[at + 4] = p.f_4;
-  b[at + 5] = p.f_5;
+  b[at + 4] = p.sx;
+  b[at + 5] = p.sy;
 }
 formats::save::objects::Pos get_pos(std::span<const std::uint8_t> b, std::size_t at) {
   return {static_cast<std::int16_t>(get16(b, at)), static_cast<std::int16_t>(get16(b, at + 2)), b[at + 4], b[at + 5]};

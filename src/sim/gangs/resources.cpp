@@ -175,7 +175,7 @@ Result buy_vehicle(world::World& w, ObjId g, ObjId holder, std::uint32_t kind) {
   const std::uint32_t p = vehicle_price(kind);
   if (cash(gang_of(w, g)) < static_cast<std::int32_t>(p)) return ResError::NoMoney;
   const auto hq = gang_of(w, g).pos_2d0;
-  const world::Pos at = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
+  const world::Pos at = world::Pos::at(hq.x, hq.y, hq.sx, hq.sy);
   const auto map = w.place_map_shared();
   add_cash(gang_of(w, g), -std::int64_t{p}, "cars bought");
   if (kind == 1) {

@@ -567,7 +567,7 @@ void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;
-  const std::uint8_t business = b->tiles[tile].base.b_7;
+  const std::uint8_t business = b->tiles[tile].base.own_kind;
   if (business < 1 || business > 10 || map::tile_controller::controller_of(w, block, tile) != p) return;
   map::tile_controller::set_controller_on(w, nullptr, block, tile, true, g);
 }

@@ -67,8 +67,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World&
 }
 
 std::int32_t distance(Tile t, const formats::save::objects::Pos& ref) {
-  const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.f_4;
-  const double dy = (std::int32_t{t.y} - ref.y) * 96 + 48 - ref.f_5;
+  const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.sx;
+  const double dy = (std::int32_t{t.y} - ref.y) * 96 + 48 - ref.sy;
   return core::arith::hypot_i32(dx, dy);
 }
 
@@ -230,8 +230,8 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       if (const auto* a = w.obj(c).data.actor()) {
         const auto at = place(w, static_cast<std::int16_t>(a->spot_x.v), static_cast<std::int16_t>(a->spot_y.v));
         if (at) {
-          const std::uint8_t b7 = map::tile_controller::tile_at(w, at->first, at->second).base.b_7;
-          if (b7 >= 1 && b7 <= 10)
+          const std::uint8_t own_kind = map::tile_controller::tile_at(w, at->first, at->second).base.own_kind;
+          if (own_kind >= 1 && own_kind <= 10)
             map::tile_controller::set_controller_on(w, w.place_map_shared(), at->first, at->second, true, g);
         }
       }

@@ -59,7 +59,7 @@ std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std
     if (t->a < 0 || t->a > 4 || t->b < 0 || t->b > 4) return {x, y};
     const auto* anchor = at(w, world::block_corner(x) + t->a, world::block_corner(y) + t->b);
     if (!anchor) return {x, y};
-    return {anchor->base.b_4, anchor->base.b_5};
+    return {anchor->base.own_x, anchor->base.own_y};
   }
   if (t->kind >= 6 && t->kind <= 8) return ai::places_near::world_anchor(w, *w.place_map_shared(), x, y);
   return {x, y};

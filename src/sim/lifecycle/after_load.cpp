@@ -48,7 +48,7 @@ void filter_tiles(std::vector<world::GangTiles::Tile>& list, std::array<std::uin
     const std::size_t tile = std::size_t{t.y} % 5 * 5 + world::in_block(t.x);
     const auto* b = c.blocks.get(block);
     if (!b || tile >= b->tiles.size()) continue;
-    const std::uint8_t type = b->tiles[tile].base.b_7;
+    const std::uint8_t type = b->tiles[tile].base.own_kind;
     if (type != types[0] && type != types[1]) continue;
     if (!seen.insert({t.x, t.y}).second) continue;
     kept.push_back(t);
@@ -162,7 +162,7 @@ World after_game_load_exact(World w) {
     for (auto& tile : block.tiles) {
       auto& subs = tile.base.subs;
       std::reverse(subs.begin(), subs.end());
-      for (auto& s : subs) gf::set_sub_tile(s, tile.base.b_4, tile.base.b_5);
+      for (auto& s : subs) gf::set_sub_tile(s, tile.base.own_x, tile.base.own_y);
     }
 
   lieutenant_slots_after_load(w);
@@ -330,7 +330,7 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
     const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * width + static_cast<std::size_t>(world::block_of(x));
     auto* b = blocks.get_mut(block);
     const std::size_t t = static_cast<std::size_t>(world::tile_in_block(x, y));
-    if (!b || t >= b->tiles.size() || b->tiles[t].base.b_7 != 0) return nullptr;
+    if (!b || t >= b->tiles.size() || b->tiles[t].base.own_kind != 0) return nullptr;
     return &b->tiles[t];
   };
   std::uint32_t removed = 0;
@@ -344,7 +344,7 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
     if (auto* t = tile_at(p)) {
       auto& subs = t->base.subs;
       const std::size_t before = subs.size();
-      subs.erase(std::remove_if(subs.begin(), subs.end(), [](const city::TileSub& s) { return s.w_c >= 38 && s.w_c <= 40; }),
+      subs.erase(std::remove_if(subs.begin(), subs.end(), [](const city::TileSub& s) { return s.sprite >= 38 && s.sprite <= 40; }),
                  subs.end());
       if (subs.size() != before) t->base.sub_count = static_cast<std::int32_t>(subs.size());
     }

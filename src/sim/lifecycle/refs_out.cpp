@@ -184,7 +184,7 @@ std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game:
       std::size_t ti = std::size_t(world::in_block(y)) * 5 + std::size_t(world::in_block(x));
       if (b && ti < b->tiles.size()) {
         const auto& base = b->tiles[ti].base;
-        out.push_back(r::TilePos{base.b_4, base.b_5});
+        out.push_back(r::TilePos{base.own_x, base.own_y});
       } else {
         out.push_back(t);  // the low half is the column, the high half the row
       }

@@ -667,7 +667,7 @@ std::size_t write_tile_headers(city::Block& block) {
       std::size_t at = static_cast<std::size_t>(t.b) * 5 + static_cast<std::size_t>(t.a);
       if (t.a < 0 || t.a > 4 || t.b < 0 || t.b > 4 || at >= tiles.size()) continue;  // keeps its header
       const city::Tile& a = tiles[at];
-      anchor = Anchor{a.kind, a.base.b_4, a.base.b_5};
+      anchor = Anchor{a.kind, a.base.own_x, a.base.own_y};
     }
     std::uint8_t flag = 0;
     if (std::holds_alternative<city::body::Kind0B>(t.body)) flag = 1;

@@ -103,8 +103,8 @@ void save_prune_seen(world::World& w);
 
 struct Anchor {
   std::uint8_t kind = 0;
-  std::uint16_t column = 0;  // the anchor's own b_4
-  std::uint16_t row = 0;     // and b_5
+  std::uint16_t column = 0;  // the anchor's own_x
+  std::uint16_t row = 0;     // and own_y
 };
 struct TileHeader {
   std::int32_t a = -1;

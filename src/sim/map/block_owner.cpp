@@ -27,8 +27,8 @@ std::optional<std::uint32_t> anchor_of(const world::World& w, std::uint32_t bloc
 bool owned_by(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
   const auto a = anchor_of(w, block, tile);
   if (!a) return false;
-  const std::uint8_t b7 = w.game.city.blocks.get(block)->tiles[*a].base.b_7;
-  if (b7 < 1 || b7 > 10) return false;
+  const std::uint8_t own_kind = w.game.city.blocks.get(block)->tiles[*a].base.own_kind;
+  if (own_kind < 1 || own_kind > 10) return false;
   const auto* link = w.tile_links.find(block, *a);
   const auto holder = link ? link->owner.to() : std::nullopt;
   if (!holder || *holder >= w.objects.size()) return false;

@@ -252,7 +252,7 @@ BlockTile controller_tile(const world::World& w, const world::map::Map& map, std
       break;
     }
     if (t->kind < 6 || t->kind > 8) break;
-    const std::int32_t ax = t->base.b_4, ay = t->base.b_5;
+    const std::int32_t ax = t->base.own_x, ay = t->base.own_y;
     const auto n = map::path::tile_anchor(map, ax, ay);
     if (width <= 0 || n == tile_pos(width, block, tile) || !w.on_map(n.first, n.second)) break;
     const auto nb = static_cast<std::uint32_t>(world::block_index(n.first, n.second, width));

@@ -48,7 +48,7 @@ struct Anchor {
   std::uint32_t block(const World& w) const { return width_of(w) * world::block_of(y) + world::block_of(x); }
 };
 
-Anchor anchor_of(const city::Tile& t) { return {t.base.b_4, t.base.b_5}; }
+Anchor anchor_of(const city::Tile& t) { return {t.base.own_x, t.base.own_y}; }
 
 bool has_counter(const World& w, std::uint32_t g) {
   const std::size_t slots = w.gang_slots.size();
@@ -134,7 +134,7 @@ void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
   }
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
-                               std::uint64_t{hq.f_4} << 32 | std::uint64_t{hq.f_5} << 40;
+                               std::uint64_t{hq.sx} << 32 | std::uint64_t{hq.sy} << 40;
   person_place::person_set_pos(w, *map, person, packed);
 }
 
@@ -188,7 +188,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   const std::int64_t cx = world::block_start(std::int64_t{bx}) + 2, cy = world::block_start(std::int64_t{by}) + 2;
   const std::uint32_t centre_block = width_of(w) * by + bx;
   if (w.on_map(cx, cy) && w.game.city.blocks.get(centre_block)) {
-    const std::uint8_t ck = tile_at(w, centre_block, 12).base.b_7;
+    const std::uint8_t ck = tile_at(w, centre_block, 12).base.own_kind;
     if (ck >= 1 && ck <= 10) {
       const auto [vb, vt] = economy::tile_sale::virtual_tile(w, centre_block, 12);
       stamp(w, vb);
@@ -340,7 +340,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   if (old && set && who == *old) return 0;
   if (!old && !set) return 0;
   const city::Tile& t = tile_at(w, block, tile);
-  const std::uint8_t kind = t.base.b_7;
+  const std::uint8_t kind = t.base.own_kind;
   const Anchor a = anchor_of(t);
   const ListPos pos = list_pos(w, block, tile);
 
@@ -400,7 +400,7 @@ std::int32_t set_controller(World& w, std::uint32_t block, std::uint32_t tile, b
 
 void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjId gang) {
   const city::Tile& t = tile_at(w, block, tile);
-  const std::uint8_t kind = t.base.b_7;
+  const std::uint8_t kind = t.base.own_kind;
   const Anchor a = anchor_of(t);
   const ListPos pos = list_pos(w, block, tile);
   const bool owned_list = kind == 3 || kind == 9;
@@ -450,7 +450,7 @@ void gang_end_scan(World& w, std::uint8_t slot) {
     for (std::int64_t y = 0; y < rows; ++y) {
       if (!on_city(w, x, y)) continue;
       const auto [block, tile] = place_of(w, x, y);
-      const std::uint8_t kind = tile_at(w, block, tile).base.b_7;
+      const std::uint8_t kind = tile_at(w, block, tile).base.own_kind;
       if (kind < 1 || kind > 10) continue;
       if (const auto o = owner_of(w, block, tile); o && gang_slot_index(w, *o) == slot)
         set_owner(w, block, tile, false, 0);

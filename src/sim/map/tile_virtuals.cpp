@@ -62,7 +62,7 @@ std::optional<SavedCell> saved_cell(const world::World& w, std::int32_t x, std::
 
 std::uint8_t own_kind(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto at = saved_cell(w, x, y);
-  return at ? at->tile->base.b_7 : 0;
+  return at ? at->tile->base.own_kind : 0;
 }
 
 std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::int32_t y) {
@@ -71,9 +71,9 @@ std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::
   if (in_block_anchor(*at->tile)) {
     const auto a = saved_cell(w, world::block_corner(x) + at->tile->a, world::block_corner(y) + at->tile->b);
     if (!a) return std::nullopt;
-    return a->tile->base.b_7;
+    return a->tile->base.own_kind;
   }
-  return at->tile->base.b_7;
+  return at->tile->base.own_kind;
 }
 
 std::optional<std::uint8_t> kind_20_world(const world::World& w, const world::map::Map& m, std::int16_t x,
@@ -125,7 +125,7 @@ std::optional<ObjId> controller_depth(const world::World& w, const world::map::M
         y = world::block_corner(y) + t.b;
         continue;
       case 6: case 7: case 8: {
-        const std::int32_t px = static_cast<std::int16_t>(t.base.b_4.v), py = static_cast<std::int16_t>(t.base.b_5.v);
+        const std::int32_t px = static_cast<std::int16_t>(t.base.own_x.v), py = static_cast<std::int16_t>(t.base.own_y.v);
         const auto q = anchor(w, m, px, py);
         if (q == std::pair{px, py}) return own_link(w, *at);
         std::tie(x, y) = q;

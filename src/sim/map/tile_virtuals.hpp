@@ -28,10 +28,10 @@ struct SavedCell {
 };
 // The saved tile at (x, y); none off the city grid or without a record.
 std::optional<SavedCell> saved_cell(const world::World& world, std::int32_t x, std::int32_t y);
-// The kind byte (`b_7`) of the tile itself, not of its anchor; 0 off the map.
+// The kind byte (`own_kind`) of the tile itself, not of its anchor; 0 off the map.
 std::uint8_t own_kind(const world::World& world, std::int32_t x, std::int32_t y);
 
-// The kind byte (`b_7`) of the building at the tile, read at the anchor of
+// The kind byte (`own_kind`) of the building at the tile, read at the anchor of
 // a part tile; none off the map.
 std::optional<std::uint8_t> kind_20(const world::World& world, std::int32_t x, std::int32_t y);
 // `kind_20` from the map's copy of the saved tiles where that copy is

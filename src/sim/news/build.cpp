@@ -57,7 +57,7 @@ void learn_report_buildings(world::World& w, bool ge1) {
         if (block >= 0 && static_cast<std::uint64_t>(block) < mask.size() && mask[static_cast<std::size_t>(block)]) continue;
         const auto tile = tile_at(w, x, y, true);
         if (!tile) continue;
-        const std::uint8_t kind = tile->tile->base.b_7;
+        const std::uint8_t kind = tile->tile->base.own_kind;
         if (kind >= 1 && kind <= 10) noted.emplace_back(tile->block, tile->cell, g);
       }
     }

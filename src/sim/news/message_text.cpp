@@ -79,7 +79,7 @@ std::string place(const Ctx& ctx, std::int16_t x, std::int16_t y) {
       return phrase ? latin1(*phrase) : std::string();
     }
     case 1:
-      if (t.base.b_4 % 5 == 2 && t.base.b_5 % 5 == 2) return known();
+      if (t.base.own_x % 5 == 2 && t.base.own_y % 5 == 2) return known();
       return tile_name(w, x, y);
     case 2: return known();
     case 3: case 6: case 7: case 8: case 9: case 10: return tile_name(w, x, y);

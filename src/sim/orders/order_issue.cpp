@@ -57,7 +57,7 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const auto t = item_target(w, lawyer, k);
     const bool same_target = with_target ? t == target : !t;
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
-                          h.pos_14.f_4 == head.pos_14.f_4 && h.pos_14.f_5 == head.pos_14.f_5;
+                          h.pos_14.sx == head.pos_14.sx && h.pos_14.sy == head.pos_14.sy;
     duplicate = h.value.v == head.value.v && same_pos && same_target && h.order_type == head.order_type &&
                 h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;

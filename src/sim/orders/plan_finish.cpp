@@ -104,7 +104,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
         for (std::int32_t col = 1; col <= 3; ++col) {
           const auto* b = w.game.city.blocks.get(index);
           const std::size_t cell = static_cast<std::size_t>(row * 5 + col);
-          if (cell >= b->tiles.size() || b->tiles[cell].base.b_7 < 1 || b->tiles[cell].base.b_7 > 10) continue;
+          if (cell >= b->tiles.size() || b->tiles[cell].base.own_kind < 1 || b->tiles[cell].base.own_kind > 10) continue;
           const auto c = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + col), static_cast<std::int16_t>(world::block_start(by) + row));
           if (!c || *c >= w.objects.size() || w.obj(*c).cls == Class::CrimeEvent) continue;
           const auto* e = w.obj(*c).data.entity();

@@ -61,8 +61,8 @@ inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitu
   b.climb = climb;
   b.x = e.pos.x;
   b.y = e.pos.y;
-  b.sx = e.pos.f_4;
-  b.sy = e.pos.f_5;
+  b.sx = e.pos.sx;
+  b.sy = e.pos.sy;
   b.sprite = e.sprite;
   b.heading = e.heading;
   b.frame = e.frame;
@@ -74,8 +74,8 @@ inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitu
 inline void put(const Bird& b, formats::save::objects::Entity& e) {
   e.pos.x = b.x;
   e.pos.y = b.y;
-  e.pos.f_4 = b.sx;
-  e.pos.f_5 = b.sy;
+  e.pos.sx = b.sx;
+  e.pos.sy = b.sy;
   e.heading = b.heading;
   e.frame = b.frame;
   e.back_heading = b.back;
@@ -168,8 +168,8 @@ bool fly_record(Record& r, std::uint8_t speed, const Frames& frames, const Insid
   const auto dx = static_cast<std::int32_t>(r.f_24), dy = static_cast<std::int32_t>(r.f_28);
   auto step = [&](formats::save::objects::Entity& e, std::uint32_t& altitude, std::uint32_t& climb) {
     auto a = static_cast<std::int32_t>(altitude), c = static_cast<std::int32_t>(climb);
-    const bool moved = detail::flap(e.frame, a, c, frames(e.sprite, e.action, e.heading), e.pos.x, e.pos.f_4, e.pos.y,
-                                    e.pos.f_5, speed, dx, dy, rng);
+    const bool moved = detail::flap(e.frame, a, c, frames(e.sprite, e.action, e.heading), e.pos.x, e.pos.sx, e.pos.y,
+                                    e.pos.sy, speed, dx, dy, rng);
     altitude = static_cast<std::uint32_t>(a);
     climb = static_cast<std::uint32_t>(c);
     return !moved || on_map(e.pos.x, e.pos.y);

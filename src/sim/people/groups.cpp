@@ -347,8 +347,8 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   const auto* actor = w.obj(p.id).data.actor();
   Pos point = found_at ? Pos::from_saved(places[looked])
                        : Pos::at(static_cast<std::int16_t>(actor->spot_x.v), static_cast<std::int16_t>(actor->spot_y.v), 0, 0);
-  point.sx = static_cast<std::int8_t>(places[looked].f_4);
-  point.sy = static_cast<std::int8_t>(places[looked].f_5);
+  point.sx = static_cast<std::int8_t>(places[looked].sx);
+  point.sy = static_cast<std::int8_t>(places[looked].sy);
   const bool again = found_at == 4 && run.opt(people::Opt::GK1) != 0;
   if ((!found_at || *found_at == 4) && !again) {
     if (auto d = people::pick_destination(map, w.rng, point, 100000))

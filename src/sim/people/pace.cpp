@@ -49,15 +49,15 @@ const world::goals::Goal* first_goal(const world::goals::GoalList& list) { retur
 bool is_walk(const world::goals::Goal* g) { return g != nullptr && g->kind() == world::goals::kind::WALK; }
 
 bool on_pavement(const people::PeopleRun& run, const formats::save::objects::Pos& p) {
-  return run.tables.map != nullptr && run.tables.map->on_pavement(p.x, p.y, p.f_4, p.f_5);
+  return run.tables.map != nullptr && run.tables.map->on_pavement(p.x, p.y, p.sx, p.sy);
 }
 
 // How far a member lags behind its leader along the leader's walk, in fine
 // units.
 std::int32_t lag(const formats::save::objects::Pos& member, const formats::save::objects::Pos& leader,
                  const world::goals::Goal& walk) {
-  const std::int32_t dx = fine(member.x, member.f_4) - fine(leader.x, leader.f_4);
-  const std::int32_t dy = fine(member.y, member.f_5) - fine(leader.y, leader.f_5);
+  const std::int32_t dx = fine(member.x, member.sx) - fine(leader.x, leader.sx);
+  const std::int32_t dy = fine(member.y, member.sy) - fine(leader.y, leader.sy);
   const std::int8_t step_x = walk.i8(8), step_y = walk.i8(9);
   const std::int32_t f = (step_x > 0 && dx < 0) || (step_x < 0 && dx >= 0) ? dx : 0;
   if (dy < 0) return step_y > 0 && f < -dy ? dy : f;
@@ -149,12 +149,12 @@ law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, cons
   }
   in.x = pos.x;
   in.y = pos.y;
-  in.sx = pos.f_4;
-  in.sy = pos.f_5;
+  in.sx = pos.sx;
+  in.sy = pos.sy;
   in.leader_x = leader.x;
   in.leader_y = leader.y;
-  in.leader_sx = leader.f_4;
-  in.leader_sy = leader.f_5;
+  in.leader_sx = leader.sx;
+  in.leader_sy = leader.sy;
   in.head_walk = is_walk(head) ? 1 : 0;
   in.leader_has_order = leader_has_order ? 1 : 0;
   if (leader_head != nullptr) {

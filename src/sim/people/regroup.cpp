@@ -76,7 +76,7 @@ std::array<bool, 4> computer_flags(const world::World& w) {
 
 std::uint64_t packed(const formats::save::objects::Pos& at) {
   return std::uint64_t{static_cast<std::uint16_t>(at.x)} | std::uint64_t{static_cast<std::uint16_t>(at.y)} << 16 |
-         std::uint64_t{at.f_4} << 32 | std::uint64_t{at.f_5} << 40;
+         std::uint64_t{at.sx} << 32 | std::uint64_t{at.sy} << 40;
 }
 
 }  // namespace

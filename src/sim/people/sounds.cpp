@@ -17,7 +17,7 @@ bool speaking(const world::World& w) { return w.sound_switch == 1 && w.speed < 2
 std::int32_t fine(std::int16_t tile, std::uint8_t offset) { return std::int32_t{tile} * 96 + offset; }
 
 void queue_speech(world::World& w, const Pos& at, std::uint32_t phrases, std::uint16_t phrase3) {
-  w.sound_queues.push(world::Speech{fine(at.x, at.f_4), fine(at.y, at.f_5), phrases & 0x01FF01FFu,
+  w.sound_queues.push(world::Speech{fine(at.x, at.sx), fine(at.y, at.sy), phrases & 0x01FF01FFu,
                              static_cast<std::uint16_t>(phrase3 & 0x1FF)});
 }
 

@@ -23,7 +23,7 @@ std::optional<std::uint8_t> pave(const world::map::Map& map, std::uint32_t c, st
   if (at >= map.pavement.size()) return std::nullopt;
   return map.pavement[at];
 }
-std::uint8_t quarter(const Pos& p) { return static_cast<std::uint8_t>((p.f_4 >= 48 ? 2 : 0) + (p.f_5 >= 48 ? 1 : 0)); }
+std::uint8_t quarter(const Pos& p) { return static_cast<std::uint8_t>((p.sx >= 48 ? 2 : 0) + (p.sy >= 48 ? 1 : 0)); }
 
 void head_and_start(world::Person& p, GoalList& goals, world::goals::Goal&& g, bool has_route, GoalCtx& ctx) {
   goals.push_front(std::move(g));
@@ -84,11 +84,11 @@ std::uint8_t quarter_rules(world::Person& p, GoalList& goals, const world::map::
   if ((c >= 4 && c <= 7) || (c >= 12 && c <= 15)) {
     if (pc.value_or(0) != 1 || pn.value_or(0) != 0) return NOTHING;
     std::uint8_t d = 0;
-    if (p.pos.f_4 < 48 && next.f_4 >= 48)
+    if (p.pos.sx < 48 && next.sx >= 48)
       d = 1;
-    else if (p.pos.f_4 >= 48 && next.f_4 < 48)
+    else if (p.pos.sx >= 48 && next.sx < 48)
       d = 3;
-    else if (p.pos.f_5 < 48 && next.f_5 >= 48)
+    else if (p.pos.sy < 48 && next.sy >= 48)
       d = 2;
     return kerb(d);
   }
@@ -98,8 +98,8 @@ std::uint8_t quarter_rules(world::Person& p, GoalList& goals, const world::map::
 bool kerb_busy(const world::map::Map& map, std::span<const world::TileMark> marks, std::uint8_t d, const Pos& w,
                std::pair<std::int16_t, std::int16_t> target_tile) {
   const bool along_y = d == 0 || d == 2;
-  const std::uint32_t mask = along_y ? (w.f_4 >= 48 ? 0x0F0F00u : 0xF0F000u) : (w.f_5 >= 48 ? 0xFF0000u : 0x00FF00u);
-  const std::uint32_t s = along_y ? (w.f_4 >= 48) : (w.f_5 >= 48);
+  const std::uint32_t mask = along_y ? (w.sx >= 48 ? 0x0F0F00u : 0xF0F000u) : (w.sy >= 48 ? 0xFF0000u : 0x00FF00u);
+  const std::uint32_t s = along_y ? (w.sx >= 48) : (w.sy >= 48);
   const auto* here = map.tile(w.x, w.y);
   if (here == nullptr) return false;
   if (here->kind == 0 && (tile_flags(map, marks, w.x, w.y) & mask) != 0) return true;
@@ -182,14 +182,14 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
     if (cx == 0 || cx == 4) {
       if (cy == 4) s.y = static_cast<std::int16_t>(w.y - 1);
       if (cy == 0) s.y = static_cast<std::int16_t>(w.y + 1);
-      s.f_4 = cx == 0 ? 72 : 24;
-      s.f_5 = spread();
+      s.sx = cx == 0 ? 72 : 24;
+      s.sy = spread();
     } else if (cy == 0 || cy == 4) {
-      s.f_4 = spread();
-      s.f_5 = cy == 0 ? 72 : 24;
+      s.sx = spread();
+      s.sy = cy == 0 ? 72 : 24;
     } else {
-      s.f_4 = spread();
-      s.f_5 = spread();
+      s.sx = spread();
+      s.sy = spread();
     }
     g.set_u8(9, draw_u8(ctx, 15, 16));
     g.set_u8(10, draw_u8(ctx, 7, 8));
@@ -199,8 +199,8 @@ void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map
       if (c == 4) return 12;
       return (ctx.rng().next() & 1) != 0 ? 84 : 12;
     };
-    s.f_4 = corner(cx);
-    s.f_5 = corner(cy);
+    s.sx = corner(cx);
+    s.sy = corner(cy);
     g.set_u8(9, draw_u8(ctx, 7, 8));
     g.set_u8(10, draw_u8(ctx, 3, 8));
   }

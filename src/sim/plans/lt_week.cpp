@@ -152,7 +152,7 @@ void vehicles(world::World& w, ObjId g, ObjId l, Record& r) {
   const auto cars = copy(w, l, world::link_names::VEHICLES);
   if (cars.empty()) return;
   const auto hq = w.obj(g).data.get<Class::Gang>()->pos_2d0;
-  const world::Pos q = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
+  const world::Pos q = world::Pos::at(hq.x, hq.y, hq.sx, hq.sy);
   const auto week = vehicles::vehicle_leave::lend_week_map(w);
   for (ObjId v : cars) {
     if (v >= w.objects.size() || !live(w, v)) continue;

@@ -72,7 +72,7 @@ void set_block(world::World& w, const Setter& s, std::size_t b, std::int16_t rat
       if ((here.kind == 3 || here.kind == 9) && here.a >= 0 && here.a < 5 && here.b >= 0 && here.b < 5)
         t = static_cast<std::size_t>(here.b * 5 + here.a);
       const city::Tile& tile = block.tiles[t];
-      if (tile.base.b_7 != 3 && tile.base.b_7 != 9) continue;
+      if (tile.base.own_kind != 3 && tile.base.own_kind != 9) continue;
       const world::TileLink* link = w.tile_links.find(b, t);
       if (!link) continue;
       const auto owner = link->controller.to();

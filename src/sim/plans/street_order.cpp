@@ -521,7 +521,7 @@ bool driving(const world::Person& p) {
   if (!p.head || p.goals.empty()) return false;
   const world::goals::Goal* g = &p.goals.front();
   if (g->kind() == world::goals::kind::COMPOUND && !g->sub.empty()) g = &g->sub.front();
-  return g->kind() == world::goals::kind::CAR && g->f_4() != 3;
+  return g->kind() == world::goals::kind::CAR && g->sub_step() != 3;
 }
 }  // namespace
 

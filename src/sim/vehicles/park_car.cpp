@@ -50,7 +50,7 @@ class PeopleSlots final : public vr::SetDestSlots {
 };
 
 world::Pos pos_of(const formats::save::objects::Pos& p) {
-  return world::Pos{p.x, p.y, static_cast<std::int8_t>(p.f_4), static_cast<std::int8_t>(p.f_5)};
+  return world::Pos{p.x, p.y, static_cast<std::int8_t>(p.sx), static_cast<std::int8_t>(p.sy)};
 }
 
 // Appends a tile mark for every tile whose first word the search changed.

@@ -91,8 +91,8 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
 world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
   const auto& h = w.head;
   const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
-  return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
-                                       static_cast<std::int8_t>(h.pos.f_5)},
+  return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx),
+                                       static_cast<std::int8_t>(h.pos.sy)},
                         h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
 }
 
@@ -102,7 +102,7 @@ void working_route(std::span<const formats::save::objects::vehicle::Waypoint> sa
 }
 
 world::Pos entity_pos(const formats::save::objects::Entity& e) {
-  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
+  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.sx), static_cast<std::int8_t>(e.pos.sy)};
 }
 
 namespace {

@@ -121,8 +121,8 @@ struct Approach {
         SavedWaypoint w;
         w.head.pos.x = x;
         w.head.pos.y = y;
-        w.head.pos.f_4 = core.sx;
-        w.head.pos.f_5 = core.sy;
+        w.head.pos.sx = core.sx;
+        w.head.pos.sy = core.sy;
         w.head.kind = 1;
         w.head.f_0a = h.f_0a;
         w.head.f_0b = h.f_0b;

@@ -44,7 +44,7 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
   v.motion[0] = spec[4];
   v.motion[2] = h;
   v.course[7] = number;
-  const formats::save::objects::Pos at{start.x, start.y, start.f_4, start.f_5};
+  const formats::save::objects::Pos at{start.x, start.y, start.sx, start.sy};
   v.base.pos = at;
   v.pos = at;
   v.list_a.assign(doors, 0xFF);

@@ -24,7 +24,7 @@ formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint1
 struct VehicleStart {
   std::uint16_t type = 0;  // the record kind, the `sprite`
   std::int16_t x = 0, y = 0;
-  std::uint8_t f_4 = 0, f_5 = 0;
+  std::uint8_t sx = 0, sy = 0;
   std::uint8_t truck = 0;
   std::uint8_t b_1 = 0;
   std::uint8_t car_kind = 0;

@@ -56,8 +56,8 @@ bool tramway_at(const world::map::Map& m, std::int32_t x, std::int32_t y) {
 void seat_header(World& w, ObjId id, rec::Vehicle& v, const Pos& at, const std::optional<Lane>& lane) {
   v.base.pos.x = at.x;
   v.base.pos.y = at.y;
-  v.base.pos.f_4 = static_cast<std::uint8_t>(lane ? lane->sx : at.sx);
-  v.base.pos.f_5 = static_cast<std::uint8_t>(lane ? lane->sy : at.sy);
+  v.base.pos.sx = static_cast<std::uint8_t>(lane ? lane->sx : at.sx);
+  v.base.pos.sy = static_cast<std::uint8_t>(lane ? lane->sy : at.sy);
   w.tile_people.leave(id);
   w.tile_people.join(id, v.base.pos.x, v.base.pos.y);
 }

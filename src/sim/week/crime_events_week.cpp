@@ -274,7 +274,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5) {
     m.room = e->room;
     m.state = 1;
     keys.push_back({static_cast<std::uint16_t>(e->pos.x), static_cast<std::uint16_t>(e->pos.y),
-                    static_cast<std::uint16_t>(e->pos.f_4 | e->pos.f_5 << 8)});
+                    static_cast<std::uint16_t>(e->pos.sx | e->pos.sy << 8)});
     kept.push_back({id, event_links(w, id, m, people, judges, attorneys), false, false, std::nullopt});
     models.push_back(std::move(m));
   }

@@ -36,8 +36,8 @@ using world::object::Class;
 // Puts the gang object at its stored position, tile lists and all.
 void set_gang_pos(World& w, ObjId gang, formats::save::objects::Pos p) {
   const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
-                      std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
-                      std::uint64_t{p.f_5} << 40;
+                      std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.sx} << 32 |
+                      std::uint64_t{p.sy} << 40;
   map::person_place::person_set_pos(w, *w.place_map_shared(), gang, packed);
 }
 

@@ -84,7 +84,7 @@ bool recorded(const world::World& w, ObjId event, const city::Tile& here, ObjId 
   const auto& there = tile_at(w, block, tile);
   auto b = business_of(there);
   auto own = business_of(here);
-  if (!b || there.base.b_7 != 2 || there.base.b_4 != here.base.b_4 || there.base.b_5 != here.base.b_5 ||
+  if (!b || there.base.own_kind != 2 || there.base.own_x != here.base.own_x || there.base.own_y != here.base.own_y ||
       b->k2->business != own->k2->business)
     return false;
   return controller(w, block, tile) == c;
@@ -106,7 +106,7 @@ void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, Ob
   e.event_id = w.crime_event_count++;
   e.evidence = k2.suspicion;
   e.owner = 1;
-  e.pos = {static_cast<std::int16_t>(here.base.b_4.v), static_cast<std::int16_t>(here.base.b_5.v), 48, 48};
+  e.pos = {static_cast<std::int16_t>(here.base.own_x.v), static_cast<std::int16_t>(here.base.own_y.v), 48, 48};
   e.crime_type = *type;
   e.bits_14a = 1;
   e.bits_14b = 2;

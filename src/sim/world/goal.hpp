@@ -35,7 +35,7 @@ struct Goal {
   static Goal make(std::uint8_t kind);
 
   std::uint8_t kind() const { return raw[5]; }
-  std::uint8_t f_4() const { return raw[4]; }
+  std::uint8_t sub_step() const { return raw[4]; }
   // Little-endian fields at a byte offset; a field past the record's end
   // stops the program.
   std::uint8_t u8(std::size_t at) const {
@@ -76,8 +76,8 @@ struct Goal {
     check(at, 6);
     set_i16(at, p.x);
     set_i16(at + 2, p.y);
-    raw[at + 4] = p.f_4;
-    raw[at + 5] = p.f_5;
+    raw[at + 4] = p.sx;
+    raw[at + 5] = p.sy;
   }
 
   // The object reference of a reference kind, else 0.

@@ -90,7 +90,7 @@ const std::array<std::uint8_t, 256>& layouts() {
 
 void goal_from_step_into(const Step& step, goals::Goal& g) {
   g.raw = goals::goal_template::T()[step.kind];
-  g.raw[4] = step.f_4;
+  g.raw[4] = step.sub_step;
   bool nested = false;
   std::visit(
       [&](const auto& v) {
@@ -170,7 +170,7 @@ void goal_from_step_ref_into(const Step& step, goals::Goal& g) {
 Step step_from_goal(const goals::Goal& g) {
   Step s;
   s.kind = g.kind();
-  s.f_4 = g.f_4();
+  s.sub_step = g.sub_step();
   s.args = formats::save::objects::person::args_for_kind(s.kind);
   std::visit(
       [&](auto& v) {
@@ -209,7 +209,7 @@ Step step_from_goal(const goals::Goal& g) {
 }
 
 bool step_eq_goal_fast(const Step& s, const goals::Goal& g) {
-  if (s.kind != g.kind() || s.f_4 != g.f_4()) return false;
+  if (s.kind != g.kind() || s.sub_step != g.sub_step()) return false;
   if (s.args.index() != formats::save::objects::person::args_for_kind(s.kind).index()) return false;
   return std::visit(
       [&](const auto& v) -> bool {

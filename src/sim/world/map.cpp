@@ -37,8 +37,8 @@ void drop_own_xy(std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t r) {
 // Records or clears tile r's stored own position against its grid position.
 void note_own_xy(std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t r, std::uint64_t gx, std::uint64_t gy,
                  const city::TileBase& base) {
-  if (base.b_4 != gx || base.b_5 != gy)
-    own_xy[r] = TilePos{base.b_4, base.b_5};
+  if (base.own_x != gx || base.own_y != gy)
+    own_xy[r] = TilePos{base.own_x, base.own_y};
   else
     drop_own_xy(own_xy, r);
 }
@@ -91,7 +91,7 @@ void sync_block(Map& m, const city::Block& block, std::size_t j) {
     if (entry < m.bits_sync.tile_bytes.size()) {
       std::uint8_t slot = is_part(s.kind) && in_block(s.a) && in_block(s.b) ? static_cast<std::uint8_t>(s.a + 5 * s.b)
                                                                               : std::uint8_t{255};
-      m.bits_sync.tile_bytes[entry] = {1, s.kind, s.base.b_7, slot};
+      m.bits_sync.tile_bytes[entry] = {1, s.kind, s.base.own_kind, slot};
     }
     if (width == 0) continue;
     const GridSpot at = grid_spot(width, j, k);
@@ -134,8 +134,8 @@ std::optional<std::uint32_t> first_block_difference(const Map& a, const Map& b) 
 Tile Tile::from_saved(const city::Tile& s) {
   Tile t;
   t.kind = s.kind;
-  t.b6 = s.base.b_6;
-  t.b8 = s.base.b_8;
+  t.overlay = s.base.overlay;
+  t.hot_spots = s.base.hot_spots;
   t.building_type = s.base.path_c;
   if (is_part(s.kind) && s.a != -1) {
     auto offset = [](std::uint16_t own, std::int32_t v) {
@@ -144,7 +144,7 @@ Tile Tile::from_saved(const city::Tile& s) {
       if (static_cast<std::uint32_t>(v) > 4) sum &= 0xFF;
       return sum;
     };
-    t.anchor = TilePos{offset(s.base.b_4, s.a), offset(s.base.b_5, s.b)};
+    t.anchor = TilePos{offset(s.base.own_x, s.a), offset(s.base.own_y, s.b)};
   }
   std::visit(
       [&](const auto& b) {

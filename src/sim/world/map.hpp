@@ -43,12 +43,12 @@ inline constinit core::EnvCell BITS38_VERIFY{"QZ_BITS38_VERIFY", core::EnvRule::
 
 using TilePos = std::pair<std::uint16_t, std::uint16_t>;
 
-// One tile, a decoded copy of the saved tile. Field names give the byte
+// One tile, a decoded copy of the saved tile. Most field names give the byte
 // offset of the field in the played game's tile record.
 struct Tile {
   std::uint8_t kind = 0;  // 0 street; 1 to 10 buildings (3, 9 parts); 12, 13 plain
-  std::uint8_t b6 = 0;
-  std::uint8_t b8 = 0;
+  std::uint8_t overlay = 0;
+  std::uint8_t hot_spots = 0;
   std::uint16_t building_type = 0;  // index into the door table
   std::uint8_t flags28 = 0;
   std::uint8_t street_kind = 0;  // index into the pavement table
@@ -86,7 +86,7 @@ struct Band {
 // State of the tick's per-block sync of its private map.
 struct BitsSync {
   std::vector<std::uint64_t> versions;  // block stamps seen at the last sync
-  // Per saved tile (entry 25 * block + k): 1, kind, b_7, anchor slot
+  // Per saved tile (entry 25 * block + k): 1, kind, own_kind, anchor slot
   // (a + 5 * b for a part whose a and b lie in 0..4, else 255).
   std::vector<std::array<std::uint8_t, 4>> tile_bytes;
   std::uint64_t source = 0;  // block-list identity synced from; 0: never (ids start at 1)

@@ -74,7 +74,7 @@ world::map_markers::Markers world::map_markers::Markers::from_saved(const std::v
     e.frame_step = s.base.action;
     e.mark = s.base.kind;
     e.pos = world::map_markers::EffectPos{s.base.pos.x, s.base.pos.y};
-    e.spare = {s.base.pos.f_4, s.base.pos.f_5};
+    e.spare = {s.base.pos.sx, s.base.pos.sy};
     e.dx = static_cast<std::int32_t>(s.dx);
     e.dy = static_cast<std::int32_t>(s.dy);
     e.serial = static_cast<std::int32_t>(s.serial);

@@ -62,14 +62,14 @@ struct Pos {
 
   // The saved form, bit for bit.
   static constexpr Pos from_saved(const formats::save::objects::Pos& p) {
-    return Pos{p.x, p.y, static_cast<std::int8_t>(p.f_4), static_cast<std::int8_t>(p.f_5)};
+    return Pos{p.x, p.y, static_cast<std::int8_t>(p.sx), static_cast<std::int8_t>(p.sy)};
   }
   constexpr formats::save::objects::Pos to_saved() const {
     formats::save::objects::Pos p;
     p.x = x;
     p.y = y;
-    p.f_4 = static_cast<std::uint8_t>(sx);
-    p.f_5 = static_cast<std::uint8_t>(sy);
+    p.sx = static_cast<std::uint8_t>(sx);
+    p.sy = static_cast<std::uint8_t>(sy);
     return p;
   }
 

@@ -21,7 +21,7 @@ void extend_heat(World& w) {
 // stored position.
 void count_hot_spot(World& w, const formats::save::city::TileBase& base, std::uint8_t value) {
   extend_heat(w);
-  std::size_t block = std::size_t(std::uint16_t(base.b_5) / 5) * std::size_t(w.city_width()) + std::uint16_t(base.b_4) / 5;
+  std::size_t block = std::size_t(std::uint16_t(base.own_y) / 5) * std::size_t(w.city_width()) + std::uint16_t(base.own_x) / 5;
   if (block >= w.block_heat.size()) return;
   auto& count = w.block_heat[block].count;
   count = value != 0 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(count) + 1) : std::int16_t{0};
@@ -35,12 +35,12 @@ void World::or_hot_spot(std::int16_t x, std::int16_t y, std::uint8_t bits) {
   auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return;
-  std::uint8_t v = bits | b->tiles[tile].base.b_8;
+  std::uint8_t v = bits | b->tiles[tile].base.hot_spots;
   auto c = world::tile_class(*this, block, tile);
   std::uint32_t target = c.cls == 2 ? c.main_tile : tile;
   auto* changed = game.city.blocks.get_mut(block);
   auto& base = changed->tiles[target].base;
-  base.b_8 = v;
+  base.hot_spots = v;
   count_hot_spot(*this, base, v);
 }
 
@@ -48,7 +48,7 @@ void World::set_hot_spot(std::uint32_t block, std::uint32_t tile, std::uint8_t v
   auto* b = game.city.blocks.get_mut(block);
   if (!b || tile >= b->tiles.size()) return;
   auto& base = b->tiles[tile].base;
-  base.b_8 = value;
+  base.hot_spots = value;
   count_hot_spot(*this, base, value);
 }
 
@@ -66,8 +66,8 @@ void World::clear_hot_spots() {
     for (std::size_t j = 0; j < blocks.size(); ++j) stale.push_back(j);
   }
   for (const std::size_t j : stale) {
-    if (std::ranges::none_of(blocks[j].tiles, [](const auto& t) { return t.base.b_8 != 0; })) continue;
-    for (auto& t : blocks.get_mut(j)->tiles) t.base.b_8 = 0;
+    if (std::ranges::none_of(blocks[j].tiles, [](const auto& t) { return t.base.hot_spots != 0; })) continue;
+    for (auto& t : blocks.get_mut(j)->tiles) t.base.hot_spots = 0;
   }
   cleared.take(blocks);
   extend_heat(*this);

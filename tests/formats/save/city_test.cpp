@@ -126,10 +126,10 @@ TEST(Tile, FieldsInStoredOrder) {
   auto t = read_tile(b, true);
   ASSERT_TRUE(t) << t.error().display();
   EXPECT_EQ(t->a, 0xAAAA);
-  EXPECT_EQ(t->base.b_5.v, 0x105);
+  EXPECT_EQ(t->base.own_y.v, 0x105);
   EXPECT_EQ(t->base.sub_count, 1);
   ASSERT_EQ(t->base.subs.size(), 1u);
-  EXPECT_EQ(t->base.subs[0].w_c, 0x0C0C);
+  EXPECT_EQ(t->base.subs[0].sprite, 0x0C0C);
   EXPECT_EQ(t->base.subs[0].kind, 0x22);
   EXPECT_EQ(t->base.subs[0].pos.d, 0x66);
   EXPECT_EQ(t->base.path_words, (std::vector<std::uint16_t>{0x1000, 0x1001}));

@@ -79,7 +79,7 @@ struct Hud : ::testing::Test {
     b[rival].data.part<HoodBase>()->flags = 3;
     for (ObjId o : {own, rival}) {
       auto* e = b[o].data.entity();
-      e->kind = 29, e->pos.x = 10, e->pos.y = 20, e->pos.f_4 = 30, e->pos.f_5 = 40;
+      e->kind = 29, e->pos.x = 10, e->pos.y = 20, e->pos.sx = 30, e->pos.sy = 40;
     }
     s.world = b.world();
     s.world.gang_slots.resize(1);

@@ -72,7 +72,7 @@ TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
 // The fine position of a person.
 std::pair<std::int32_t, std::int32_t> fine(const sim::world::World& w, sim::world::object::ObjId p) {
   const auto* e = w.obj(p).data.entity();
-  return {e->pos.x * 96 + std::int8_t(e->pos.f_4), e->pos.y * 96 + std::int8_t(e->pos.f_5)};
+  return {e->pos.x * 96 + std::int8_t(e->pos.sx), e->pos.y * 96 + std::int8_t(e->pos.sy)};
 }
 
 TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {

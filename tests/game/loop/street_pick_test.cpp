@@ -22,7 +22,7 @@ using sim::world::object::ObjId;
 
 void place(Builder& b, ObjId id, std::int16_t tx, std::int16_t ty, std::uint8_t sx = 0, std::uint8_t sy = 0) {
   auto& pos = b[id].data.entity()->pos;
-  pos.x = tx, pos.y = ty, pos.f_4 = sx, pos.f_5 = sy;
+  pos.x = tx, pos.y = ty, pos.sx = sx, pos.sy = sy;
 }
 void flags(Builder& b, ObjId id, std::uint32_t f) { b[id].data.part<HoodBase>()->flags = f; }
 

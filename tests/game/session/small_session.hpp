@@ -42,7 +42,7 @@ inline sim::world::World small_world(std::size_t slots = 4) {
   objs.push_back(world_fx::obj(Class::Lawyer, 700));
   sim::world::World w = world_fx::world_of(std::move(objs));
   w.game.city = city_fx::city_of(1, 1).game.city;
-  city_fx::tile(w, 0, 0).base.b_7 = 2;
+  city_fx::tile(w, 0, 0).base.own_kind = 2;
   w.gang_slots.resize(slots);
   for (std::size_t i = 0; i < slots; ++i) {
     const auto id = static_cast<sim::world::object::ObjId>(i);

@@ -270,7 +270,7 @@ TEST(GangWages, OnTheWorld) {
   sq.takings_total = 200;
   sq.skimmed = 50;
   const ObjId squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
-  plans_fx::tile(f.w, 12, 7).base.b_7 = 5;
+  plans_fx::tile(f.w, 12, 7).base.own_kind = 5;
   sim::world::TileLink link;
   link.block = 1 * 4 + 2;
   link.tile = 2 * 5 + 2;

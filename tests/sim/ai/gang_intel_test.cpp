@@ -45,11 +45,11 @@ TEST(Anchors, BuildingAnchorsAndTheOwnLinkedPosition) {
   // swapped, so a column taken for a row shows.
   set_kind(w, 6, 12, 3, -1, 0);
   set_kind(w, 8, 11, 3, 1, 2);
-  plans_fx::tile(w, 6, 12).base.b_4 = 17;
-  plans_fx::tile(w, 6, 12).base.b_5 = 3;
-  // A tile whose own b_4, b_5 lead to the building part.
-  plans_fx::tile(w, 13, 7).base.b_4 = 8;
-  plans_fx::tile(w, 13, 7).base.b_5 = 11;
+  plans_fx::tile(w, 6, 12).base.own_x = 17;
+  plans_fx::tile(w, 6, 12).base.own_y = 3;
+  // A tile whose own_x, own_y lead to the building part.
+  plans_fx::tile(w, 13, 7).base.own_x = 8;
+  plans_fx::tile(w, 13, 7).base.own_y = 11;
   // Offsets of 5 are no usable anchor.
   set_kind(w, 8, 13, 3, 5, 0);
   using Xy = std::pair<std::int32_t, std::int32_t>;

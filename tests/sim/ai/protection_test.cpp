@@ -47,7 +47,7 @@ struct Racket : ai_fx::Gangs {
   city::body::Kind3& shop(std::uint32_t x, std::uint32_t y) {
     auto& t = plans_fx::tile(w, x, y);
     t = plans_fx::tile_of(3, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     auto& k = std::get<city::body::Kind3>(t.body);
     k.k3.business = 4;
     return k;
@@ -149,7 +149,7 @@ TEST(SellBusiness, LosingBusinessesSortedAndTheIllegalFrontKept) {
     if (c.front) {
       auto& centre = plans_fx::tile(f.w, 7, 7);
       centre = plans_fx::tile_of(2, 7, 7);
-      centre.base.b_7 = 2;
+      centre.base.own_kind = 2;
       auto& k2 = std::get<city::body::Kind2>(centre.body).k2;
       k2.rec_56.a = 6;
       k2.rec_56.b = 7;
@@ -238,13 +238,13 @@ TEST(EmptyLand, ClosedLandTheGangControlsColumnByColumn) {
   ai_fx::Gangs f;
   for (auto [x, y, block, cell] : {std::tuple{11, 6, 6, 6}, {6, 8, 5, 16}, {6, 6, 5, 6}}) {
     auto& t = plans_fx::tile(f.w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-    t.base.b_7 = 1;
+    t.base.own_kind = 1;
     std::get<city::body::Kind1>(t.body).building.bits_28 |= 0x10;
     f.w.tile_links.push_link({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(cell), To{f.ids.gang}, {}});
   }
   // An open lot is not for sale.
   auto& open = plans_fx::tile(f.w, 12, 6);
-  open.base.b_7 = 1;
+  open.base.own_kind = 1;
   f.w.tile_links.push_link({6, 7, To{f.ids.gang}, {}});
   EXPECT_EQ(pr::empty_land_for_sale(f.w, 0),
             (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{5, 6}, {5, 16}, {6, 6}}));

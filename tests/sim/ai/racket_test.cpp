@@ -183,7 +183,7 @@ struct Protected : ai_fx::Gangs {
   explicit Protected(std::uint8_t hostility, std::uint8_t answer) {
     auto& t = plans_fx::tile(w, 6, 7);
     t = plans_fx::tile_of(3, 6, 7);
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     building().bits_40_hi = 0xFFFF;
     const auto keeper = w.add_object(ai_fx::Class::Actor, ai_fx::ObjData(formats::save::objects::person::Actor{}));
     auto* a = w.obj_mut(keeper).data.actor();

@@ -69,7 +69,7 @@ TEST(Captive, TalkByHowMuchTheCaptiveGivesAway) {
     for (const auto& p : talk.places) {
       EXPECT_TRUE(p.x == 10 || p.x == 12 || p.x == 14);
       EXPECT_EQ(p.y, p.x + 1);
-      EXPECT_EQ(p.f_4, 48);
+      EXPECT_EQ(p.sx, 48);
     }
     EXPECT_EQ(fx.draws_since(before), c.draws);
   }

@@ -296,7 +296,7 @@ TEST(CrimeCommit, BuildingControllerTips) {
     const ObjId owner = fx.civilian(18, 18, 0, 255);
     auto& t = city_fx::tile(fx.w, 18, 18);
     t.kind = 1;
-    t.base.b_7 = c.kind;
+    t.base.own_kind = c.kind;
     fx.w.tile_links.push_link({15, 18, To{owner}, {}});  // block 15, cell 18
     auto p = fx.load(fx.squad);
     EXPECT_EQ(tip_on_tile(p, fx.w, fx.run, 18, 18), c.tipped) << int(c.kind);

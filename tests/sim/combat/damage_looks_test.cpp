@@ -91,13 +91,13 @@ TEST(DamageLooks, OneLayerRuinDrawsNothing) {
     const auto& n = tile(w, s.x, s.y);
     ASSERT_EQ(n.base.sub_count, 1) << s.x << "," << s.y;
     const city::TileSub& sub = n.base.subs[0];
-    EXPECT_EQ(sub.w_c, 31);
+    EXPECT_EQ(sub.sprite, 31);
     EXPECT_EQ(sub.pos.a, s.x);
     EXPECT_EQ(sub.pos.b, s.y);
     EXPECT_EQ(sub.pos.c, s.sx);
     EXPECT_EQ(sub.pos.d, s.sy);
-    EXPECT_EQ(sub.b_e, s.dir);
-    EXPECT_EQ(sub.b_10, s.back);
+    EXPECT_EQ(sub.heading, s.dir);
+    EXPECT_EQ(sub.back_heading, s.back);
     EXPECT_EQ(sub.kind, 3);
     EXPECT_TRUE(w.tile_people.sub_stamp(static_cast<std::int16_t>(s.x), static_cast<std::int16_t>(s.y), 0, 1));
   }

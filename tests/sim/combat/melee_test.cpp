@@ -235,7 +235,7 @@ TEST(Melee, ExchangeFromAttackToBlowAndStepBack) {
 
   // The attacker steps back from a pushed opponent along the opponent's
   // facing 7, out to the next tile and back around the fight.
-  pa.pos.f_5 = 80;
+  pa.pos.sy = 80;
   melee::step_back(ctx, pa.goals, pa);
   ASSERT_GE(pa.goals.size(), 3u);
   EXPECT_EQ(pa.goals.front().u32(0x10) & word::STEP_BACK, 0u);

@@ -86,12 +86,12 @@ TEST(Projectile, ThrowNudgesTheStartAndLandsOnTheTarget) {
     // Fly it out: the last tick moves only what is left.
     for (int i = 0; i < 1000 && s.elapsed < s.length; ++i) pj::tick(s, 3, f, ground(0));
     // The landing spot is the nudged start plus length steps on both axes.
-    EXPECT_EQ(s.pos.x * 96 + s.pos.f_4 - (c.nudged.x * 96 + c.nudged.f_4), s.dx * s.length);
-    EXPECT_EQ(s.pos.y * 96 + s.pos.f_5 - (c.nudged.y * 96 + c.nudged.f_5), s.dy * s.length);
+    EXPECT_EQ(s.pos.x * 96 + s.pos.sx - (c.nudged.x * 96 + c.nudged.sx), s.dx * s.length);
+    EXPECT_EQ(s.pos.y * 96 + s.pos.sy - (c.nudged.y * 96 + c.nudged.sy), s.dy * s.length);
     // On the dominant axis it lies less than one step short of the target.
     const bool along_x = std::abs(s.dy) < std::abs(s.dx);
-    const std::int32_t left = along_x ? (c.to.x * 96 + c.to.f_4) - (s.pos.x * 96 + s.pos.f_4)
-                                      : (c.to.y * 96 + c.to.f_5) - (s.pos.y * 96 + s.pos.f_5);
+    const std::int32_t left = along_x ? (c.to.x * 96 + c.to.sx) - (s.pos.x * 96 + s.pos.sx)
+                                      : (c.to.y * 96 + c.to.sy) - (s.pos.y * 96 + s.pos.sy);
     EXPECT_LT(std::abs(left), along_x ? std::abs(s.dx) : std::abs(s.dy)) << c.to.x << "," << c.to.y;
   }
   EXPECT_EQ(rng, before);  // throws make no draw
@@ -114,8 +114,8 @@ TEST(Projectile, PlacedFlameMakesSixDrawsAndNoOtherKindDraws) {
     EXPECT_EQ(rng, copy);
     const std::int32_t ox = (b & 1) ? -static_cast<std::int32_t>(a % 15) : static_cast<std::int32_t>(a % 15);
     const std::int32_t oy = (d & 1) ? -static_cast<std::int32_t>(c % 15) : static_cast<std::int32_t>(c % 15);
-    EXPECT_EQ(s.pos.f_4, 48 + ox);
-    EXPECT_EQ(s.pos.f_5, 48 + oy);
+    EXPECT_EQ(s.pos.sx, 48 + ox);
+    EXPECT_EQ(s.pos.sy, 48 + oy);
     EXPECT_EQ(s.length, static_cast<std::int32_t>(e % 25 + 20));
     EXPECT_EQ(s.frame, g % 4);
     EXPECT_EQ(s.row, 12);

@@ -40,8 +40,8 @@ TEST(Puffs, AddPlacesOnTheTileOrNowhere) {
   EXPECT_EQ(p.base.action, 2);  // puff frame
   EXPECT_EQ(p.base.pos.x, 3);
   EXPECT_EQ(p.base.pos.y, 7);
-  EXPECT_EQ(p.base.pos.f_4, 0x21);
-  EXPECT_EQ(p.base.pos.f_5, 0x30);
+  EXPECT_EQ(p.base.pos.sx, 0x21);
+  EXPECT_EQ(p.base.pos.sy, 0x30);
   EXPECT_EQ(p.base.frame, 0);
   EXPECT_EQ(p.state, 0);
   EXPECT_EQ(w.tile_people.puffs, (std::vector<std::uint64_t>{1, 2}));

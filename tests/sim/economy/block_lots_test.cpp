@@ -58,7 +58,7 @@ std::uint32_t type_of(const World& wd) { return wd.game.city.blocks[BLOCK].block
 void make_business(World& wd, std::uint32_t t, std::uint8_t record, std::int32_t a = -1, std::int32_t b = -1) {
   auto& x = tile(wd, t);
   x.kind = 3;
-  x.base.b_7 = 3;
+  x.base.own_kind = 3;
   x.a = a;
   x.b = b;
   city::body::Kind3 body;
@@ -88,8 +88,8 @@ std::vector<std::uint32_t> ring_anchors(const World& wd) {
 
 void expect_own_positions(const World& wd) {
   for (std::uint32_t t = 0; t < 25; ++t) {
-    EXPECT_EQ(tile_c(wd, t).base.b_4.v, 5 + t % 5) << t;
-    EXPECT_EQ(tile_c(wd, t).base.b_5.v, 5 + t / 5) << t;
+    EXPECT_EQ(tile_c(wd, t).base.own_x.v, 5 + t % 5) << t;
+    EXPECT_EQ(tile_c(wd, t).base.own_y.v, 5 + t / 5) << t;
   }
 }
 
@@ -104,7 +104,7 @@ TEST(LotBuild, NothingOnAStreetOrForAMissingRecord) {
 
 TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   World wd = lot_world();
-  tile(wd, 3).base.b_4 = 999;
+  tile(wd, 3).base.own_x = 999;
   // The set-up drawn from state 6: the record's look of class 3, an owner
   // over the world's kit, the share and the second value, for a price of 1000.
   World twin = wd;
@@ -125,7 +125,7 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   const auto& t = tile_c(wd, 11);
   EXPECT_EQ(t.kind, 3);
   EXPECT_EQ(t.a, -1);
-  EXPECT_EQ(t.base.b_7, 3);
+  EXPECT_EQ(t.base.own_kind, 3);
   EXPECT_EQ(look_of(t), "3 12 2");
   EXPECT_EQ(t.base.path_words, look.words);
   EXPECT_EQ(t.base.path_c, 612);
@@ -323,13 +323,13 @@ TEST(LotBuild, Houses) {
   EXPECT_TRUE(tile_c(wd, 11).kind == 9 || tile_c(wd, 13).kind == 9);
   EXPECT_EQ(type_of(wd), 39u);
   EXPECT_EQ(wd.game.city.blocks[BLOCK].land_value, 33);
-  EXPECT_EQ(tile_c(wd, 2).base.b_6, 1);
-  EXPECT_EQ(tile_c(wd, 7).base.b_6, 0);
+  EXPECT_EQ(tile_c(wd, 2).base.overlay, 1);
+  EXPECT_EQ(tile_c(wd, 7).base.overlay, 0);
   EXPECT_EQ(look_of(tile_c(wd, 7)), "12 0 2");
-  EXPECT_EQ(tile_c(wd, 12).base.b_6, 1);
-  EXPECT_EQ(tile_c(wd, 17).base.b_6, 0);
+  EXPECT_EQ(tile_c(wd, 12).base.overlay, 1);
+  EXPECT_EQ(tile_c(wd, 17).base.overlay, 0);
   EXPECT_EQ(look_of(tile_c(wd, 17)), "12 0 2");
-  EXPECT_EQ(tile_c(wd, 22).base.b_6, 1);
+  EXPECT_EQ(tile_c(wd, 22).base.overlay, 1);
 
   World low = lot_world();
   low.game.city.blocks.get_mut(BLOCK)->block_type = 2;
@@ -391,7 +391,7 @@ TEST(TileClear, AThreeTileBusiness) {
   for (std::uint32_t t : {6u, 7u, 8u}) {
     const auto& x = tile_c(wd, t);
     EXPECT_EQ(x.kind, 1);
-    EXPECT_EQ(x.base.b_7, 1);
+    EXPECT_EQ(x.base.own_kind, 1);
     EXPECT_EQ(x.a, -1);
     const auto* b = std::get_if<city::body::Kind1>(&x.body);
     ASSERT_TRUE(b);

@@ -115,7 +115,7 @@ TEST(LotHouses, HousesFollowTheMarks) {
       EXPECT_EQ(parts_of(wd, Cell{column, 2}), expected) << c.name;
       const auto& anchor = at(wd, column, 2);
       EXPECT_EQ(anchor.kind, 9);
-      EXPECT_EQ(anchor.base.b_7, 9);
+      EXPECT_EQ(anchor.base.own_kind, 9);
       ASSERT_TRUE(std::holds_alternative<city::body::Kind9>(anchor.body));
       const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
       EXPECT_EQ(k3.business, 150);
@@ -319,7 +319,7 @@ TEST(Charity, OneTileBusinessWithItsOwner) {
   EXPECT_EQ(bc::charity(wd, BLOCK, 7), 1);
   const auto& t = at(wd, 2, 1);
   EXPECT_EQ(t.kind, 7);
-  EXPECT_EQ(t.base.b_6, 255);
+  EXPECT_EQ(t.base.overlay, 255);
   const auto& k7 = std::get<city::body::Kind7>(t.body);
   EXPECT_EQ(k7.building.bits_40_lo, 0x3C);
   EXPECT_EQ(k7.v_44[1], 999u);
@@ -681,7 +681,7 @@ TEST(Construct, IllegalBusiness) {
     EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 2) << c.name;
-    EXPECT_EQ(t.base.b_7, 2) << c.name;
+    EXPECT_EQ(t.base.own_kind, 2) << c.name;
     EXPECT_EQ(t.base.path_12, c.want_path_12) << c.name;
     ASSERT_TRUE(std::holds_alternative<city::body::Kind2>(t.body)) << c.name;
     const auto& body = std::get<city::body::Kind2>(t.body);
@@ -921,8 +921,8 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
     for (std::uint32_t row = 1; row <= 3; ++row)
       for (std::uint32_t col = 1; col <= 3; ++col) {
         const auto& base = b.tiles[col + 5 * row].base;
-        EXPECT_EQ(base.b_4.v, c.fix ? 15 + col : 17) << name;
-        EXPECT_EQ(base.b_5.v, c.fix ? row : 16) << name;
+        EXPECT_EQ(base.own_x.v, c.fix ? 15 + col : 17) << name;
+        EXPECT_EQ(base.own_y.v, c.fix ? row : 16) << name;
       }
     std::vector<std::uint32_t> anchors;
     for (std::uint32_t cell : {6u, 7u, 8u, 11u, 13u, 16u, 17u, 18u}) {
@@ -935,12 +935,12 @@ TEST(Construct, WholeBlockTypesAndInnerPositions) {
     // The anchor's controller, its owner, is moved to the anchor's position
     // words and offered a dock group, which a block of type 7 takes.
     const auto& base = b.tiles[anchors[0]].base;
-    const o::Pos words{static_cast<std::int16_t>(base.b_4.v), static_cast<std::int16_t>(base.b_5.v), 48, 48};
+    const o::Pos words{static_cast<std::int16_t>(base.own_x.v), static_cast<std::int16_t>(base.own_y.v), 48, 48};
     const auto owner = controller_of(wd, 3, anchors[0]);
     ASSERT_TRUE(owner) << name;
     EXPECT_EQ(actor(wd, *owner).base.pos, words) << name;
-    EXPECT_EQ(actor(wd, *owner).spot_x.v, base.b_4.v) << name;
-    EXPECT_EQ(actor(wd, *owner).spot_y.v, base.b_5.v) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_x.v, base.own_x.v) << name;
+    EXPECT_EQ(actor(wd, *owner).spot_y.v, base.own_y.v) << name;
     const auto& docks = wd.lists.rows[3];
     ASSERT_EQ(docks.size(), b.block_type == 7 ? 1u : 0u) << name;
     if (!docks.empty()) {

@@ -28,7 +28,7 @@ World shop_row_world() {
   for (auto& b : wd.game.city.blocks.iter_mut())
     for (auto& t : b.tiles.v) {
       t.kind = 0;
-      t.base.b_7 = 0;
+      t.base.own_kind = 0;
       t.body = city::body::Kind0{};
     }
   for (std::uint32_t c : {5u, 6u, 7u}) {
@@ -40,7 +40,7 @@ World shop_row_world() {
     body.building.bits_28 = 0x01;
     body.building.bits_40_lo = 0x41;
     t.kind = 3;
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     t.body = body;
     t.a = c == 5 ? -1 : 0;
     t.b = c == 5 ? -1 : 1;
@@ -88,7 +88,7 @@ TEST(BuildingRemove, ASquadsShopRowBecomesLotsItsGangKeeps) {
     for (std::uint32_t c : {5u, 6u, 7u}) {
       const auto& t = wd.game.city.blocks[0].tiles[c];
       EXPECT_EQ(t.kind, 1) << c;
-      EXPECT_EQ(t.base.b_7, 1) << c;
+      EXPECT_EQ(t.base.own_kind, 1) << c;
       EXPECT_EQ(t.a, -1);
       EXPECT_EQ(t.b, -1);
       const auto* k1 = std::get_if<city::body::Kind1>(&t.body);

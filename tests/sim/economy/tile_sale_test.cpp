@@ -23,7 +23,7 @@ void land_rows(World& wd) {
 void set_kind(World& wd, std::uint32_t block, std::uint32_t tile, std::uint8_t kind, city::TileBody body) {
   auto& t = sim::map::tile_controller::tile_mut(wd, block, tile);
   t.kind = kind;
-  t.base.b_7 = kind;
+  t.base.own_kind = kind;
   t.body = std::move(body);
 }
 
@@ -214,8 +214,8 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
   business_economy(wd);
   set_kind(wd, 0, 6, 3, business_body(0));
   auto& t = sim::map::tile_controller::tile_mut(wd, 0, 6);
-  t.base.b_4 = 1;
-  t.base.b_5 = 1;
+  t.base.own_x = 1;
+  t.base.own_y = 1;
   p::Actor proto;
   proto.bits_24b = 7;
   proto.bits_24.v.assign(13, 0);

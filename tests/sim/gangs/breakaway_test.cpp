@@ -65,7 +65,7 @@ struct Town {
       group.push_back({100, 0, 0, static_cast<std::uint8_t>(50 + 10 * i), 0});
     }
     shop(2, 2, 10, 3, 2);
-    city_fx::tile(w, 3, 2).base.b_7 = 3;
+    city_fx::tile(w, 3, 2).base.own_kind = 3;
     shop(7, 7, 10, 0, 0);
     std::get<city::body::Kind2>(city_fx::tile(w, 7, 7).body).building.bits_38_a = 2;
     old.tiles_1fc = {{7, 7}, {2, 2}};
@@ -125,7 +125,7 @@ TEST(Breakaway, FoundsTheGangInTheOldSlot) {
   EXPECT_EQ(r.pos_2d0.x, 2);
   EXPECT_EQ(r.pos_2d6.y, 2);
   EXPECT_EQ(controller(t.w, 2, 2), g);
-  // Its partner tile (seen, b_7 3) moves from the old lists 1 and 3 to the slot's list 1.
+  // Its partner tile (seen, own_kind 3) moves from the old lists 1 and 3 to the slot's list 1.
   EXPECT_EQ(controller(t.w, 3, 2), g);
   EXPECT_EQ(t.old.tiles_1dc, (std::vector<Tile>{{1, 1}}));
   EXPECT_TRUE(t.old.tiles_21c.empty());

@@ -35,11 +35,11 @@ World week_world() {
 roster_fx::rec::Gang& gang(World& w) { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
 roster_fx::rec::Actor& actor(World& w, ObjId id) { return *w.obj_mut(id).data.actor(); }
 
-// A building tile with `b_7` and building state, its body of the kind.
-void building(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t b7, std::uint8_t state = 0,
+// A building tile with `own_kind` and building state, its body of the kind.
+void building(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t own_kind, std::uint8_t state = 0,
               city::TileBody body = city::body::Kind1{}) {
   auto& t = city_fx::tile(w, x, y);
-  t.base.b_7 = b7;
+  t.base.own_kind = own_kind;
   t.body = std::move(body);
   std::visit([&](auto& v) {
     if constexpr (requires { v.building; }) v.building.bits_38_a = state;
@@ -51,7 +51,7 @@ TEST(GangWeekUpdate, KindStatePacksTheTileAndItsBuilding) {
   building(w, 7, 2, 6, 0x0D);
   EXPECT_EQ(gw::kind_state(w, 7, 2), 1u | 6u << 8 | 5u << 16);
   city_fx::tile(w, 8, 2).body = city::body::Kind0{};
-  city_fx::tile(w, 8, 2).base.b_7 = 1;
+  city_fx::tile(w, 8, 2).base.own_kind = 1;
   EXPECT_EQ(gw::kind_state(w, 8, 2), 1u | 1u << 8);
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {20, 0}, {0, 20}}) EXPECT_EQ(gw::kind_state(w, x, y), 0u) << x << "," << y;
 }
@@ -67,7 +67,7 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
   const Case cases[] = {
       {"stands", 2, 0, false, 0, 0, 0},
       {"stands without looking at list 2", 2, 0, true, 3, 0, 0},
-      {"b_7 3 moves to a list-2 tile of any b_7", 3, 0, true, 3, 0, 1},
+      {"own_kind 3 moves to a list-2 tile of any own_kind", 3, 0, true, 3, 0, 1},
       {"a busy building moves", 2, 1, true, 2, 0, 1},
       {"no list-2 tile dies", 3, 0, false, 0, 0, 2},
       {"a busy list-2 tile dies", 3, 0, true, 2, 2, 2},
@@ -87,7 +87,7 @@ TEST(GangWeekUpdate, HeadquartersCheck) {
     // Moved: the gang and its people stand there; the members' home follows.
     EXPECT_EQ(gang(w).pos_2d0.x, 12) << c.name;
     EXPECT_EQ(gang(w).pos_2d0.y, 7) << c.name;
-    EXPECT_EQ(gang(w).pos_2d0.f_4, 10) << c.name;
+    EXPECT_EQ(gang(w).pos_2d0.sx, 10) << c.name;
     for (ObjId p : std::initializer_list<ObjId>{LAWYER, ACCOUNTANT, LT, GANGSTER, SQUAD_A, LED, POOL_A}) {
       EXPECT_EQ(actor(w, p).base.pos.x, 12) << c.name << " " << p;
       EXPECT_EQ(actor(w, p).spot_x, 12u) << c.name << " " << p;
@@ -389,7 +389,7 @@ TEST(GangWeekUpdate, HostileBlocks) {
     w.tile_links.push_link({5, 0, To{GANG}, Null{}});
     building(w, 6, 6, 3);
     auto& part = city_fx::tile(w, 6, 7);
-    part.base.b_7 = 3;
+    part.base.own_kind = 3;
     part.kind = 3;
     part.a = 1;
     part.b = 1;

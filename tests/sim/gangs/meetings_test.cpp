@@ -233,7 +233,7 @@ TEST(Meetings, SpreadStopsInTheGangsTerritory) {
   for (auto [x, controller] : {std::pair{6, FREE}, {8, GANG}}) {
     auto& t = city_fx::tile(m.w, static_cast<std::uint32_t>(x), 2);
     t.kind = 1;
-    t.base.b_7 = 4;
+    t.base.own_kind = 4;
     m.w.tile_links.push_link(sim::world::TileLink{1, static_cast<std::uint8_t>(10 + x - 5), To{controller},
                                                   sim::world::object::Null{}});
   }

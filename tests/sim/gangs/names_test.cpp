@@ -45,8 +45,8 @@ TEST(GangNames, DisplayName) {
     area[21] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(g.pos_2d0.x) >> 8);
     area[22] = static_cast<std::uint8_t>(g.pos_2d0.y);
     area[23] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(g.pos_2d0.y) >> 8);
-    area[24] = g.pos_2d0.f_4;
-    area[25] = g.pos_2d0.f_5;
+    area[24] = g.pos_2d0.sx;
+    area[25] = g.pos_2d0.sy;
     area[26] = static_cast<std::uint8_t>(g.pos_2d6.x);
     EXPECT_EQ(text(area), c.want) << c.first << " " << c.second;
     EXPECT_EQ(g.pos_2d0 != (formats::save::objects::Pos{0x1111, 0x2222, 0x33, 0x44}), c.pos_changed) << c.second;
@@ -84,10 +84,10 @@ TEST(GangNames, LongNamesRunIntoTheNextFields) {
   // A display name past 31 bytes is cut there: its zero byte ends pos_2d6.
   nm::gang_init_names_from(g, bytes("Al"), bytes("ABCDEFGHIJKLMN"), bytes("OPQRSTUVWXYZab"), false);
   g.diplomacy_hostility.v = {'c', 'd', 'e', 'f', 0, 0, 0, 0};
-  g.pos_2d6.f_5 = 9;
+  g.pos_2d6.sy = 9;
   nm::gang_set_name(g);
-  EXPECT_EQ(g.pos_2d6.f_4, 'b');  // byte 30; "cdef" is cut off
-  EXPECT_EQ(g.pos_2d6.f_5, 0);
+  EXPECT_EQ(g.pos_2d6.sx, 'b');  // byte 30; "cdef" is cut off
+  EXPECT_EQ(g.pos_2d6.sy, 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct City {
   ObjId hoods[4] = {};
   explicit City(std::size_t slots = 4, std::uint32_t n_hoods = 4) {
     for (auto& b : w.game.city.blocks.iter_mut()) b.block_type = 1;
-    w.game.city.blocks.get_mut(0)->tiles[6].base.b_7 = 3;  // (1, 1)
+    w.game.city.blocks.get_mut(0)->tiles[6].base.own_kind = 3;  // (1, 1)
     for (std::uint8_t g = 0; g < 2; ++g) w.add_object(Class::Gang, ObjData(rules_fx::gang_record(g, 10, 10)));
     auto& old = gang();
     old.cash = 10000;

@@ -140,13 +140,13 @@ TEST(AfterLoad, SubEntriesReversedAndPlacedOnTheirTile) {
   w.saved_layout = true;
   auto& tile = city_fx::tile(w, 7, 3);
   tile.base.subs = {city::TileSub{}, city::TileSub{}, city::TileSub{}};
-  for (std::uint16_t i = 0; i < 3; ++i) tile.base.subs[i].w_c = i;
+  for (std::uint16_t i = 0; i < 3; ++i) tile.base.subs[i].sprite = i;
   tile.base.subs[0].pos.c = 9;
   w.person_counter = 10;
   w = sim::lifecycle::after_game_load_exact(std::move(w));
   const auto& subs = w.game.city.blocks[1].tiles[3 * 5 + 2].base.subs;
   ASSERT_EQ(subs.size(), 3u);
-  EXPECT_EQ(std::vector<std::uint16_t>({subs[0].w_c, subs[1].w_c, subs[2].w_c}), (std::vector<std::uint16_t>{2, 1, 0}));
+  EXPECT_EQ(std::vector<std::uint16_t>({subs[0].sprite, subs[1].sprite, subs[2].sprite}), (std::vector<std::uint16_t>{2, 1, 0}));
   for (const auto& s : subs) EXPECT_EQ(std::pair(s.pos.a, s.pos.b), (std::pair<std::uint16_t, std::uint16_t>(7, 3)));
   EXPECT_EQ(subs[2].pos.c, 9);
   EXPECT_EQ(w.person_counter, 15u);
@@ -217,9 +217,9 @@ TEST(AfterLoad, GangTileListsKeepTilesOfTheirBuildingTypes) {
   w.saved_layout = true;
   w.gang_slots.resize(1);
   w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Gang)});
-  city_fx::tile(w, 1, 1).base.b_7 = 3;
-  city_fx::tile(w, 6, 2).base.b_7 = 9;
-  city_fx::tile(w, 2, 7).base.b_7 = 2;
+  city_fx::tile(w, 1, 1).base.own_kind = 3;
+  city_fx::tile(w, 6, 2).base.own_kind = 9;
+  city_fx::tile(w, 2, 7).base.own_kind = 2;
   using P = formats::save::refs::TilePos;
   auto& t = w.gang_slots[0].tiles;
   t.tiles_1dc = {{1, 1}, {6, 2}, {1, 1}, {2, 7}, {0x8001, 1}, {10, 1}, {1, 10}};
@@ -240,8 +240,8 @@ World furnished(std::uint32_t w, std::uint32_t h) {
   for (auto& b : world.game.city.blocks.iter_mut())
     for (auto& t : b.tiles) {
       t.base.subs = {city::TileSub{}, city::TileSub{}};
-      t.base.subs[0].w_c = 38;
-      t.base.subs[1].w_c = 41;
+      t.base.subs[0].sprite = 38;
+      t.base.subs[1].sprite = 41;
       t.base.sub_count = 2;
     }
   return world;
@@ -257,8 +257,8 @@ TEST(StreetCleanup, RoadDownToItsEnd) {
   World w = furnished(2, 4);
   set_code(w, 0, 1, 64);
   set_code(w, 2, 1, 65);
-  w.game.city.blocks.get_mut(0)->tiles[0].base.b_7 = 0;
-  city_fx::tile(w, 6, 5).base.b_7 = 4;  // a building keeps its furniture
+  w.game.city.blocks.get_mut(0)->tiles[0].base.own_kind = 0;
+  city_fx::tile(w, 6, 5).base.own_kind = 4;  // a building keeps its furniture
   const auto generation = w.game.city.blocks.generation();
   // Stripped: x 6 and 8 for y 1 to 13, and (7, 1) and (7, 13); 28 tiles, one a building.
   EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(w.game.city.blocks, 2), 27u * 2);

@@ -123,8 +123,8 @@ TEST(RefsOut, GangTilesInsideTheCityTakeTheTileIdentity) {
   g.city.width = 1;
   g.city.height = 1;
   city::Block b;
-  b.tiles[7].base.b_4 = 0x21;
-  b.tiles[7].base.b_5 = 0x31;
+  b.tiles[7].base.own_x = 0x21;
+  b.tiles[7].base.own_y = 0x31;
   g.city.blocks = city::Blocks::from({b});
   sim::world::GangTiles t;
   t.tiles_21c = {{2, 1}, {7, 3}, {0xFFFF, 2}};

@@ -92,7 +92,7 @@ const Rule RULES[] = {
        for (auto& b : s.game.city.blocks.iter_mut())
          for (auto& t : b.tiles) {
            std::reverse(t.base.subs.begin(), t.base.subs.end());
-           for (auto& sub : t.base.subs) sub.pos = {t.base.b_4, t.base.b_5};
+           for (auto& sub : t.base.subs) sub.pos = {t.base.own_x, t.base.own_y};
          }
      }},
     {"block bytes turned one step", "game.city.blocks",

@@ -37,8 +37,8 @@ World one_block() {
   city::Block b;
   for (std::size_t t = 0; t < 25; ++t) {
     b.tiles[t].body = street(0);
-    b.tiles[t].base.b_4 = static_cast<std::uint16_t>(t % 5);
-    b.tiles[t].base.b_5 = static_cast<std::uint16_t>(t / 5);
+    b.tiles[t].base.own_x = static_cast<std::uint16_t>(t % 5);
+    b.tiles[t].base.own_y = static_cast<std::uint16_t>(t / 5);
   }
   b.tiles[6].body = city::body::Kind8{};
   b.tiles[6].kind = 8;
@@ -71,8 +71,8 @@ TEST(TileHeaders, BlockHeadersFromItsTiles) {
     b.tiles[t].body = std::move(body);
   };
   for (int t = 0; t < 25; ++t) {
-    b.tiles[t].base.b_4 = static_cast<std::uint16_t>(t % 5);
-    b.tiles[t].base.b_5 = static_cast<std::uint16_t>(t / 5);
+    b.tiles[t].base.own_x = static_cast<std::uint16_t>(t % 5);
+    b.tiles[t].base.own_y = static_cast<std::uint16_t>(t / 5);
   }
   set(0, 0, -1, 0, street(0x10));           // bit 4 over a body without bits_30: kept
   set(1, 0, -1, 1, city::body::Kind0B{});   // flag 1
@@ -80,8 +80,8 @@ TEST(TileHeaders, BlockHeadersFromItsTiles) {
   set(3, 9, 0, 0, city::body::Kind3{});     // anchored on tile 0, a street: kept
   set(4, 3, 1, 1, city::body::Kind3{});     // anchored on tile 6
   set(6, 3, 1, 1, city::body::Kind3{});
-  b.tiles[6].base.b_4 = 11;
-  b.tiles[6].base.b_5 = 13;
+  b.tiles[6].base.own_x = 11;
+  b.tiles[6].base.own_y = 13;
   set(7, 9, -1, -1, city::body::Kind9{});   // no anchor
   set(8, 3, 4, 1, city::body::Kind3{});     // anchored on tile 9, a building of kind 1: kept
   set(9, 1, -1, -1, city::body::Kind1{});

@@ -33,8 +33,8 @@ TEST(Pos, SavedFormFineCoordinatesAndText) {
   formats::save::objects::Pos saved;
   saved.x = -2;
   saved.y = 300;
-  saved.f_4 = 200;
-  saved.f_5 = 95;
+  saved.sx = 200;
+  saved.sy = 95;
   const Pos p = Pos::from_saved(saved);
   EXPECT_EQ(p, (Pos{-2, 300, -56, 95}));  // bit for bit, not normalised
   EXPECT_EQ(p.to_saved(), saved);

@@ -171,8 +171,8 @@ TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
 TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
   World wd = controller_world();
   auto& t = city_fx::tile(wd, 6, 1);  // block 1, tile 6: anchored at (5, 0)
-  t.base.b_4 = 5;
-  t.base.b_5 = 0;
+  t.base.own_x = 5;
+  t.base.own_y = 0;
   set_owner(wd, 1, 6, true, GANG1);
   EXPECT_EQ(set_controller(wd, 1, 6, true, ACTOR), 1);
   EXPECT_FALSE(owner_of(wd, 1, 6));

@@ -14,12 +14,12 @@ using sim::world::World;
 using sim::world::object::ObjId;
 using sim::world::object::To;
 
-// A 2 x 1-block city of kind-1 tiles whose kind byte b_7 is 40 + cell;
+// A 2 x 1-block city of kind-1 tiles whose kind byte own_kind is 40 + cell;
 // every cell of block 0 has a controller link to object 100 + cell.
 World small_city() {
   World w = city_fx::city_of(2, 1, 1, city::body::Kind1{});
   for (std::uint32_t c = 0; c < 25; ++c) {
-    city_fx::tile(w, c % 5, c / 5).base.b_7 = static_cast<std::uint8_t>(40 + c);
+    city_fx::tile(w, c % 5, c / 5).base.own_kind = static_cast<std::uint8_t>(40 + c);
     w.tile_links.push_link({0, static_cast<std::uint8_t>(c), To{100 + c}, {}});
   }
   return w;
@@ -40,8 +40,8 @@ TEST(TileVirtuals, ControllerFollowsAnchorsWithinTheDepth) {
   set(w, 3, 0, 9, 5, 0);   // anchor outside the block: its own link
   set(w, 4, 0, 0, 0, 0);   // a street
   set(w, 0, 1, 6, 0, 0);   // kind 6 whose anchor is its own position
-  city_fx::tile(w, 0, 1).base.b_4 = 0;
-  city_fx::tile(w, 0, 1).base.b_5 = 1;
+  city_fx::tile(w, 0, 1).base.own_x = 0;
+  city_fx::tile(w, 0, 1).base.own_y = 1;
   set(w, 1, 1, 3, 2, 1);  // two steps: (2, 1) then its anchor (4, 4)
   set(w, 2, 1, 3, 4, 4);
   struct Case {
@@ -66,8 +66,8 @@ TEST(TileVirtuals, LazyAnchorsWithoutAMapResolveOneStep) {
   set(w, 1, 1, 3, 2, 1);  // two steps: (2, 1) then its anchor (4, 4)
   set(w, 2, 1, 3, 4, 4);
   set(w, 0, 1, 6, 0, 0);  // kind 6 whose anchor is its own position
-  city_fx::tile(w, 0, 1).base.b_4 = 0;
-  city_fx::tile(w, 0, 1).base.b_5 = 1;
+  city_fx::tile(w, 0, 1).base.own_x = 0;
+  city_fx::tile(w, 0, 1).base.own_y = 1;
   const auto m = sim::world::map::Map::from_game(w.game);
   struct Case {
     std::int16_t x, y;
@@ -96,7 +96,7 @@ TEST(TileVirtuals, KindByteFromTheAnchorAndFromACurrentCopy) {
   EXPECT_EQ(kind_20_world(w, m, 1, 0), 53);
   EXPECT_EQ(kind_20_world(w, m, 7, 3), 0);
   // A changed block makes the copy stale for that block: the tiles answer.
-  city_fx::tile(w, 3, 2).base.b_7 = 9;
+  city_fx::tile(w, 3, 2).base.own_kind = 9;
   EXPECT_EQ(kind_20_world(w, m, 1, 0), 9);
   m.sync_bits38(w.game);
   EXPECT_EQ(kind_20_world(w, m, 1, 0), 9);

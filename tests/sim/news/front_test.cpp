@@ -404,12 +404,12 @@ TEST(NewsBuild, GangsLearnTheWeeksBuildingsOutsideCensoredBlocks) {
   Fx fx(2);
   auto& t = fx.tile(3, 3);  // the anchor of a two-tile business
   t.kind = 3;
-  t.base.b_7 = 3;
+  t.base.own_kind = 3;
   t.a = t.b = -1;
   t.body = city::body::Kind3{};
   auto& part = fx.tile(4, 3);
   part.kind = 3;
-  part.base.b_7 = 3;
+  part.base.own_kind = 3;
   part.a = part.b = 3;
   part.body = city::body::Kind3{};
   fx.report(13, rp::PlaceByte{4, 3, 0});

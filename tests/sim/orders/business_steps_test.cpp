@@ -36,12 +36,12 @@ struct Shop : Walk {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-        city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 10;
+        city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 10;
       }
     w.player_gang = 1;
     w.sound_switch = 1;
   }
-  void kind_at(std::int32_t x, std::int32_t y, std::uint8_t k) { city_fx::tile(w, x, y).base.b_7 = k; }
+  void kind_at(std::int32_t x, std::int32_t y, std::uint8_t k) { city_fx::tile(w, x, y).base.own_kind = k; }
   void moment(std::uint8_t row, std::int32_t v) {
     if (w.tables.crime_types.size() <= row) w.tables.crime_types.resize(row + 1u);
     w.tables.crime_types[row].value1 = v;
@@ -176,8 +176,8 @@ struct Docks : Shop {
   sim::people::Stubs notes;
   Docks() {
     kind_at(6, 6, 6);
-    city_fx::tile(w, 6, 6).base.b_4 = 1;
-    city_fx::tile(w, 6, 6).base.b_5 = 1;
+    city_fx::tile(w, 6, 6).base.own_x = 1;
+    city_fx::tile(w, 6, 6).base.own_y = 1;
     truck = w.add_object(Class::Truck, world_fx::obj(Class::Truck, 5).data);
     run.stubs = &notes;
   }

@@ -121,7 +121,7 @@ TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
     EXPECT_EQ(ride.u8(12), 1);
     EXPECT_EQ(ride.pos(16), (formats::save::objects::Pos{9, 9, 48, 48}));
     EXPECT_EQ(ride.u8(22), 2);
-    EXPECT_EQ(ride.f_4() & 1, 1);
+    EXPECT_EQ(ride.sub_step() & 1, 1);
   }
 }
 

@@ -125,7 +125,7 @@ TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   loud.w.sound_switch = 1;
   Person q = loud.with_order(LEADER, 26);
   EXPECT_TRUE(kill_act(q, loud.w, loud.run, loud.victim));
-  const sim::world::SoundEffect heard{q.pos.x * 96 + q.pos.f_4, q.pos.y * 96 + q.pos.f_5, 0, 6, 45};
+  const sim::world::SoundEffect heard{q.pos.x * 96 + q.pos.sx, q.pos.y * 96 + q.pos.sy, 0, 6, 45};
   EXPECT_EQ(std::vector<sim::world::SoundEffect>(loud.w.sound_queues.effects.begin(), loud.w.sound_queues.effects.end()),
             std::vector<sim::world::SoundEffect>{heard});
 }
@@ -146,7 +146,7 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     a->hostility[1] = c.hostility;
     a->fear[1] = c.fear;
     auto& t = city_fx::tile(fx.w, 7, 7);
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     t.body = city::body::Kind3{};
     if (other) {
       sim::world::TileLink l;

@@ -37,10 +37,10 @@ struct Biz : Walk {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-        city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 10;
+        city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 10;
       }
     auto& t = city_fx::tile(w, 6, 6);
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     city::body::Kind3 body;
     body.k3.cash = 100;
     body.k3.protection_fee = 20;
@@ -688,7 +688,7 @@ TEST(BigBuilding, StealthAndTheCentreBuilding) {
   for (std::uint8_t b44 : {std::uint8_t{21}, std::uint8_t{20}}) {
     Biz f;
     auto& centre = city_fx::tile(f.w, 7, 7);
-    centre.base.b_7 = 2;
+    centre.base.own_kind = 2;
     city::body::Kind2 body;
     body.k2.suspicion = b44;
     body.k2.rec_56.a = 6;

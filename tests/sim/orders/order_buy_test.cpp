@@ -27,7 +27,7 @@ struct Buy : Walk {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-        city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 10;
+        city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 10;
       }
     w.obj_mut(3).data.entity()->kind = 28;
     w.tile_links.push_link({9, 6, To{3}, {}});
@@ -188,7 +188,7 @@ struct Pick : Buy {
   Pick() {
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x)
-        if (city_fx::tile(w, x, y).base.b_7 == 10) city_fx::tile(w, x, y).base.b_7 = 3;
+        if (city_fx::tile(w, x, y).base.own_kind == 10) city_fx::tile(w, x, y).base.own_kind = 3;
     Object o = world_fx::person(Class::Civilian, 0, 0);
     o.data.entity()->kind = 15;
     owner = w.add_object(Class::Civilian, o.data);
@@ -228,8 +228,8 @@ TEST(PickTile, RingOrderDecidesBetweenEqualDistances) {
     EXPECT_EQ(std::pair(got.x, got.y), c.want) << c.want.first << "," << c.want.second;
     // The own-position answer keeps the person's own offsets.
     const bool own = c.want == std::pair<std::int16_t, std::int16_t>{7, 7};
-    EXPECT_EQ(got.f_4, own ? 10 : 48);
-    EXPECT_EQ(got.f_5, own ? 20 : 48);
+    EXPECT_EQ(got.sx, own ? 10 : 48);
+    EXPECT_EQ(got.sy, own ? 20 : 48);
   }
 }
 
@@ -278,7 +278,7 @@ TEST(PickTile, CandidateTestsByKind) {
     // are unowned) and kinds 18 and 19 (the others lie outside the grid);
     // for kind 12 it is the nearest house of the block.
     const auto got = business::pick_tile(f.w, f.map, p, c.kind);
-    const bool found = got.f_4 == 48;
+    const bool found = got.sx == 48;
     EXPECT_EQ(found, c.found) << int(c.kind) << " " << std::hex << c.flags;
     const std::int16_t want = 11;
     if (found) {

@@ -20,7 +20,7 @@ struct Found {
       : w(city_fx::city_of(bw, bh, 10, formats::save::city::body::Kind10{})) {
     for (std::uint32_t ty = 0; ty < 5 * bh; ++ty)
       for (std::uint32_t tx = 0; tx < 5 * bw; ++tx)
-        city_fx::tile(w, tx, ty).base.b_7 = tx % 5 == 0 || ty % 5 == 0 ? 0 : 10;
+        city_fx::tile(w, tx, ty).base.own_kind = tx % 5 == 0 || ty % 5 == 0 ? 0 : 10;
     gang = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     w.obj_mut(gang).data.get<Class::Gang>()->gang_index = 1;
     w.gang_slots.resize(4);

@@ -225,17 +225,17 @@ namespace body = formats::save::city::body;
 using sim::economy::building_construct::Answer;
 using sim::economy::building_construct::ConstructResult;
 
-// The premises at (6, 6) (block 9, cell 6), its own anchor with b_4, b_5 =
+// The premises at (6, 6) (block 9, cell 6), its own anchor with own_x, own_y =
 // (6, 6); the gang has cash 100000 and the leader is of gang slot 1.
 struct Premises : Area {
   Premises() {
-    city_fx::tile(w, 6, 6).base.b_7 = 3;
+    city_fx::tile(w, 6, 6).base.own_kind = 3;
     w.obj_mut(GANG).data.get<Class::Gang>()->cash = 100000;
   }
   void body_of(std::uint8_t kind, formats::save::city::TileBody b) {
     auto& t = city_fx::tile(w, 6, 6);
     t.kind = kind;
-    t.base.b_7 = kind;
+    t.base.own_kind = kind;
     t.body = std::move(b);
   }
   static body::Kind3 shop(std::uint8_t type) {
@@ -396,7 +396,7 @@ TEST(PremisesResults, PropertyListPositionsByMapSize) {
 // Leaves the built tile at (6, 6) as a construction of that kind does.
 void build_at_6_6(World& w, std::uint8_t built_kind) {
   auto& t = city_fx::tile(w, 6, 6);
-  t.kind = t.base.b_7 = built_kind;
+  t.kind = t.base.own_kind = built_kind;
   t.a = t.b = -1;
   switch (built_kind) {
     case 1: t.body = body::Kind1{}; break;

@@ -57,7 +57,7 @@ TEST(TakeRule, EachKindGroup) {
     EXPECT_EQ(h.countdown, c.f_08);
     EXPECT_EQ(h.pos_14.x, c.x);
     EXPECT_EQ(h.pos_14.y, c.y);
-    EXPECT_EQ(h.pos_14.f_4, 48);
+    EXPECT_EQ(h.pos_14.sx, 48);
   }
   // No headquarters: (-1, -1).
   RouteHead back = head_of(16);

@@ -49,7 +49,7 @@ struct City {
     w.lists.rows[3] = {GROUP};
     w.game.city = city_fx::city_of(7, 1, 5, formats::save::city::body::Kind5{}).game.city;
     for (std::uint32_t x = 0; x < 35; ++x)
-      for (std::uint32_t y = 0; y < 5; ++y) city_fx::tile(w, x, y).base.b_7 = x % 5 && y % 5 && x % 5 < 4 && y % 5 < 4 ? 5 : 0;
+      for (std::uint32_t y = 0; y < 5; ++y) city_fx::tile(w, x, y).base.own_kind = x % 5 && y % 5 && x % 5 < 4 && y % 5 < 4 ? 5 : 0;
     // (16, 1) in block 3 is held by the gang, (31, 1) in block 6 by nobody.
     w.tile_links.push_link({3, 1 + 5, To{NEAR}, To{GANG}});
     w.tile_links.push_link({6, 1 + 5, To{FAR}, {}});

@@ -22,7 +22,7 @@ struct AlarmCity : Fx {
     for (std::uint32_t y = 0; y < 10; ++y)
       for (std::uint32_t x = 0; x < 10; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-        city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 5;
+        city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 5;
       }
     w.tile_links.push_link({0, 6, To{LT}, {}});
     for (ObjId id : {0u, 1u, 2u, 3u, 4u}) w.obj_mut(id).data.entity()->action = id == 0 ? 0x1C : id == 4 ? 0x1F : 0x1D;

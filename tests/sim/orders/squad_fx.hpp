@@ -112,7 +112,7 @@ inline void ring_city(World& w) {
   for (std::uint32_t y = 0; y < 15; ++y)
     for (std::uint32_t x = 0; x < 15; ++x) {
       const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
-      city_fx::tile(w, x, y).base.b_7 = ring ? 0 : 5;
+      city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 5;
     }
 }
 

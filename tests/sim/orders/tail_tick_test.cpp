@@ -241,8 +241,8 @@ TEST(TailMove, DistanceIsTheTruncatedRoot) {
       {{32767, 32767, 95, 95}, {-32768, -32768, 0, 0}},
   };
   for (const auto& [a, b] : cases) {
-    const std::int64_t dx = std::int64_t{a.x} * 96 + a.f_4 - (std::int64_t{b.x} * 96 + b.f_4);
-    const std::int64_t dy = std::int64_t{a.y} * 96 + a.f_5 - (std::int64_t{b.y} * 96 + b.f_5);
+    const std::int64_t dx = std::int64_t{a.x} * 96 + a.sx - (std::int64_t{b.x} * 96 + b.sx);
+    const std::int64_t dy = std::int64_t{a.y} * 96 + a.sy - (std::int64_t{b.y} * 96 + b.sy);
     const auto sum = static_cast<std::uint64_t>(dx * dx + dy * dy);
     const std::int32_t d = tail::distance(a, b);
     EXPECT_LE(std::uint64_t(d) * std::uint64_t(d), sum);

@@ -537,7 +537,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   for (std::int16_t y = 0; y < w.city_height() * 5; ++y)
     for (std::int16_t x = 0; x < w.city_width() * 5; ++x)
       if (!on_street(sim::world::Pos::at(x, y, 0, 0)))
-        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.b_7 = 5;
+        city_fx::tile(w, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).base.own_kind = 5;
   for (auto& tile : t.map.tiles)
     if (tile.kind == 1) tile.kind = 2;
   t.map.doors.assign(8, {48, 48, 48, 48});
@@ -559,7 +559,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
     std::vector<ObjId> told;
     for (ObjId c : townsfolk)
       if (w.obj(c).data.actor()->message_kind != 0) told.push_back(c);
-    if (after.x != before.x || after.y != before.y || after.f_4 != before.f_4 || after.f_5 != before.f_5) {
+    if (after.x != before.x || after.y != before.y || after.sx != before.sx || after.sy != before.sy) {
       ++alarms;
       for (ObjId c : told) {
         const auto at = sim::world::Pos::from_saved(w.obj(c).data.entity()->pos);

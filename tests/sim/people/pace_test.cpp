@@ -227,7 +227,7 @@ sim::world::goals::Goal compound(sim::world::goals::Goal inner) {
 
 // A position `dx`, `dy` fine units from another.
 FPos moved(const FPos& p, std::int32_t dx, std::int32_t dy) {
-  const std::int32_t fx = p.x * 96 + p.f_4 + dx, fy = p.y * 96 + p.f_5 + dy;
+  const std::int32_t fx = p.x * 96 + p.sx + dx, fy = p.y * 96 + p.sy + dy;
   return {static_cast<std::int16_t>(fx / 96), static_cast<std::int16_t>(fy / 96), static_cast<std::uint8_t>(fx % 96),
           static_cast<std::uint8_t>(fy % 96)};
 }

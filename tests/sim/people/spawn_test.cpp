@@ -249,7 +249,7 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
     formats::save::city::body::Kind2 hq;
     hq.k2.rec_56 = {0xFFFF, 0, 0, 0};
     if (const auto& at = doors[g])
-      hq.k2.rec_56 = {static_cast<std::uint16_t>(at->x), static_cast<std::uint16_t>(at->y), at->f_4, at->f_5};
+      hq.k2.rec_56 = {static_cast<std::uint16_t>(at->x), static_cast<std::uint16_t>(at->y), at->sx, at->sy};
     city_fx::tile(wd, x, 1).body = hq;
   }
   // The initialisation's draws, then 27 (permutation 3) and 7.

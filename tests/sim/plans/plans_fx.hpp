@@ -33,8 +33,8 @@ inline city::Tile tile_of(std::uint8_t kind, std::uint16_t x, std::uint16_t y) {
   t.kind = kind;
   t.a = kind == 3 || kind == 9 ? -1 : 0;
   t.body = *city::body_for(kind, t.a, 0);
-  t.base.b_4 = x;
-  t.base.b_5 = y;
+  t.base.own_x = x;
+  t.base.own_y = y;
   if (auto* s = std::get_if<city::body::Kind0>(&t.body)) {
     s->b_29 = STREET_KIND;
     s->b_28 = 1;

@@ -41,7 +41,7 @@ struct Fx {
     t.a = -1;
     t.b = 0;
     t.body = *city::body_for(3, -1, 0);
-    t.base.b_7 = 3;
+    t.base.own_kind = 3;
     payment_of(tx, ty) = 0x5555;
     auto owner = plans_fx::hood_at(900 + ty * 5 + tx, static_cast<std::int16_t>(5 + tx), static_cast<std::int16_t>(5 + ty));
     owner.base.base.base.base.base.kind = 15;

@@ -571,7 +571,7 @@ TEST(StreetOrder, GiveCopy) {
     EXPECT_EQ(sim::combat::arrest_marker::street_state(s.w, g), gather ? 1 : 0);
     const auto want = sim::world::Pos{6, 6, 10, 10};
     if (gather) {
-      EXPECT_TRUE(s.map.on_pavement(p->head->pos_14.x, p->head->pos_14.y, p->head->pos_14.f_4, p->head->pos_14.f_5));
+      EXPECT_TRUE(s.map.on_pavement(p->head->pos_14.x, p->head->pos_14.y, p->head->pos_14.sx, p->head->pos_14.sy));
     } else {
       EXPECT_EQ(sim::world::Pos::from_saved(p->head->pos_14), want);
     }

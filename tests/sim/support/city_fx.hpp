@@ -23,8 +23,8 @@ inline sim::world::World city_of(std::uint32_t w, std::uint32_t h, std::uint8_t 
       auto& tile = blocks[b].tiles[t];
       tile.kind = kind;
       tile.body = body;
-      tile.base.b_4 = static_cast<std::uint16_t>(b % w * 5 + t % 5);
-      tile.base.b_5 = static_cast<std::uint16_t>(b / w * 5 + t / 5);
+      tile.base.own_x = static_cast<std::uint16_t>(b % w * 5 + t % 5);
+      tile.base.own_y = static_cast<std::uint16_t>(b / w * 5 + t / 5);
     }
   world.game.city.blocks = city::Blocks(std::move(blocks));
   return world;

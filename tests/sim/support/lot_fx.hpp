@@ -14,7 +14,7 @@ inline sim::world::World lot_city(std::uint32_t w, std::uint32_t h, std::uint8_t
   sim::world::World wd = city_fx::city_of(w, h, 1, lot);
   for (auto& b : wd.game.city.blocks.iter_mut())
     for (auto& t : b.tiles.v) {
-      t.base.b_7 = 1;
+      t.base.own_kind = 1;
       t.a = t.b = -1;
     }
   return wd;

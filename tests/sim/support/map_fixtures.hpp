@@ -19,8 +19,8 @@ inline city::Tile saved(std::uint8_t kind, std::int32_t a = 0, std::int32_t b = 
   t.kind = kind;
   t.a = a;
   t.b = b;
-  t.base.b_4 = x;
-  t.base.b_5 = y;
+  t.base.own_x = x;
+  t.base.own_y = y;
   t.body = *city::body_for(kind, a, b);
   return t;
 }
@@ -62,9 +62,9 @@ inline city::Tile random_tile(std::mt19937& rng, std::uint16_t gx, std::uint16_t
     y = static_cast<std::uint16_t>(rng() % 400);
   }
   city::Tile t = saved(kind, a, b, x, y);
-  t.base.b_6 = static_cast<std::uint8_t>(rng());
-  t.base.b_7 = static_cast<std::uint8_t>(rng());
-  t.base.b_8 = static_cast<std::uint8_t>(rng());
+  t.base.overlay = static_cast<std::uint8_t>(rng());
+  t.base.own_kind = static_cast<std::uint8_t>(rng());
+  t.base.hot_spots = static_cast<std::uint8_t>(rng());
   t.base.path_c = static_cast<std::uint16_t>(rng());
   std::visit(
       [&](auto& body) {

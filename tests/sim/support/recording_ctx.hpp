@@ -99,7 +99,7 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
     return true;
   }
   bool on_network(std::int16_t x, std::int16_t y) override { return network(x, y); }
-  void spiral_to_street(Pos& p) override { log.push_back(base::cat("spiral ", p.x, ",", p.y, " ", p.f_4, ",", p.f_5)); }
+  void spiral_to_street(Pos& p) override { log.push_back(base::cat("spiral ", p.x, ",", p.y, " ", p.sx, ",", p.sy)); }
   Pos random_street_pos() override {
     log.push_back("random_street_pos");
     return street_pos;

@@ -100,7 +100,7 @@ inline World controller_world(std::size_t slots = 3) {
   World wd = city_fx::city_of(2, 2, 3, city::body::Kind3{});
   for (auto& b : wd.game.city.blocks.iter_mut())
     for (auto& t : b.tiles.v) {
-      t.base.b_7 = 3;
+      t.base.own_kind = 3;
       t.a = t.b = -1;
     }
   for (std::uint8_t g = 0; g < 3; ++g) wd.add_object(Class::Gang, w::object::ObjData(gang_record(g, 2, 2)));

@@ -135,7 +135,7 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
     const auto* c = std::get_if<formats::save::objects::Box<formats::save::objects::person::Civilian>>(&r.v);
     ASSERT_TRUE(c);
     const auto& p = (*c)->base.base.base.pos;
-    EXPECT_TRUE(m.on_pavement(p.x, p.y, p.f_4, p.f_5)) << p.x << "," << p.y;
+    EXPECT_TRUE(m.on_pavement(p.x, p.y, p.sx, p.sy)) << p.x << "," << p.y;
     ASSERT_TRUE((*c)->base.route);
     EXPECT_EQ((*c)->base.route->steps.size(), 2u);
   }
@@ -144,7 +144,7 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
     EXPECT_EQ(m.tile(p.x, p.y)->kind, 0);
     const std::uint8_t lane = m.tile(p.x, p.y)->street_kind;
     EXPECT_TRUE(lane == synth::SOUTH || lane == synth::CROSSING_NS) << int{lane};
-    EXPECT_TRUE(p.f_4 == 24 || p.f_4 == 72);
+    EXPECT_TRUE(p.sx == 24 || p.sx == 72);
     EXPECT_TRUE(car.base.drive_plan);
     ASSERT_GE(car.base.waypoints.size(), 3u);
     EXPECT_LE(car.base.waypoints.size(), 6u);

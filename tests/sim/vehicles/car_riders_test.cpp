@@ -71,7 +71,7 @@ TEST(CarRiders, AtItsStop) {
   v->base.pos.y = 4;
   v->pos.x = 3;
   v->pos.y = 4;
-  v->pos.f_4 = 20;  // offsets are not compared
+  v->pos.sx = 20;  // offsets are not compared
   EXPECT_TRUE(sim::vehicles::car_riders::at_its_stop(w, 0));
   v->pos.y = 5;
   EXPECT_FALSE(sim::vehicles::car_riders::at_its_stop(w, 0));

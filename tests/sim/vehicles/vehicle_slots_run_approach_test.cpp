@@ -151,7 +151,7 @@ TEST(JunctionApproach, AStoppedVehicleAheadPutsAManoeuvreFirst) {
   const auto& in = f.route[0];
   EXPECT_EQ(in.head.kind, 1);
   EXPECT_EQ(in.head.pos.x, 1);
-  EXPECT_EQ(in.head.pos.f_4, 95);
+  EXPECT_EQ(in.head.pos.sx, 95);
   EXPECT_EQ(in.head.f_0a, 1);
   EXPECT_EQ(in.head.f_0c, 0u);
   EXPECT_EQ(in.f_08, (std::array<std::uint8_t, 2>{5, 0}));

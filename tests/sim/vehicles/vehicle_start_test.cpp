@@ -66,7 +66,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     rec::Vehicle v;
     vs::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
     EXPECT_EQ(v.base.pos.x, c.start.x) << c.name;
-    EXPECT_EQ(v.pos.f_5, c.start.f_5) << c.name;
+    EXPECT_EQ(v.pos.sy, c.start.sy) << c.name;
     EXPECT_EQ(v.motion[0], 9) << c.name;
     EXPECT_EQ(v.motion[2], c.start.heading) << c.name;
     EXPECT_EQ(v.motion[1], c.f_48_1) << c.name;

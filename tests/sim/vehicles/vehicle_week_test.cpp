@@ -87,8 +87,8 @@ TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
     EXPECT_EQ(v.base.heading, c.facing);
     EXPECT_EQ(v.base.back_heading, c.opposite);
     EXPECT_EQ(v.base.pos.x, 3);
-    EXPECT_EQ(v.base.pos.f_4, c.sx < 0 ? v.pos.f_4 : static_cast<std::uint8_t>(c.sx));
-    EXPECT_EQ(v.base.pos.f_5, c.sy < 0 ? v.pos.f_5 : static_cast<std::uint8_t>(c.sy));
+    EXPECT_EQ(v.base.pos.sx, c.sx < 0 ? v.pos.sx : static_cast<std::uint8_t>(c.sx));
+    EXPECT_EQ(v.base.pos.sy, c.sy < 0 ? v.pos.sy : static_cast<std::uint8_t>(c.sy));
     EXPECT_EQ(fx.tile(3, 4).flags2c & 0xE0, 0x80u);  // a vehicle stands here
     EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{5, 5, c.facing, 0, 0, 0, 0, 0, 5}));
     EXPECT_EQ(v.f_24, 0);

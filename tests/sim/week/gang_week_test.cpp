@@ -43,7 +43,7 @@ World city2() {
   w.game.city.width = 2;
   w.game.city.height = 2;
   std::vector<city::Block> blocks(4);
-  blocks[0].tiles[0].base.b_7 = 2;
+  blocks[0].tiles[0].base.own_kind = 2;
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.tables.constants.items[CAMPAIGN_DIVISOR] = 1;
   return w;
@@ -80,7 +80,7 @@ TEST(GangWeek, Paths) {
     gang(w, 0).out_of_game = c.out_of_game;
     actor(w, 0).bits_24b = c.life;
     gang(w, 0).base.suspicion = 15;
-    w.game.city.blocks.get_mut(0)->tiles[0].base.b_7 = c.hq_b7;
+    w.game.city.blocks.get_mut(0)->tiles[0].base.own_kind = c.hq_b7;
     w.gang_pair_values[1] = UNSET;
     EXPECT_EQ(run(w).status, c.status) << c.name;
     EXPECT_EQ(w.gang_pair_values[1] != UNSET, c.intel) << c.name;

@@ -30,7 +30,7 @@ struct Fx {
     slot.stats.assign(14, 0);
     w.gang_slots.push_back(slot);
     w.tile_links.push_link({0, 0, Ref(To{1}), Ref{}});
-    tile().base.b_7 = 2;
+    tile().base.own_kind = 2;
   }
   city::Tile& tile() { return city_fx::tile(w, 0, 0); }
   city::Building& building() { return std::get<city::body::Kind2>(tile().body).building; }
@@ -230,8 +230,8 @@ TEST(Kind2Week, TheFbiOpensOneEventPerBusinessAndController) {
   fx.building().bits_38_b = 0x100;
   fx.k2().business = 3;
   fx.k2().suspicion = 17;  // rewritten by the suspicion step before the event
-  fx.tile().base.b_4 = 2;
-  fx.tile().base.b_5 = 1;
+  fx.tile().base.own_x = 2;
+  fx.tile().base.own_y = 1;
   fx.w.tables.crime_types.resize(61);
   fx.w.tables.crime_types[48].byte6 = 9;
   fx.w.tables.crime_types[48].suspicion = 5;

@@ -43,7 +43,7 @@ World city(std::size_t slots, bool police = true, bool fbi = true) {
   objs.push_back(world_fx::obj(Class::Lawyer, 700));
   World w = world_fx::world_of(std::move(objs));
   w.game.city = city_fx::city_of(1, 1).game.city;
-  city_fx::tile(w, 0, 0).base.b_7 = 2;
+  city_fx::tile(w, 0, 0).base.own_kind = 2;
   w.gang_slots.resize(slots);
   for (std::size_t i = 0; i < slots; ++i) w.gang_slots[i].gang = static_cast<sim::world::object::ObjId>(i);
   if (police) w.lists.police = static_cast<sim::world::object::ObjId>(slots);

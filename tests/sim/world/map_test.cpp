@@ -34,14 +34,14 @@ Map spec(std::string_view text) {
 
 TEST(Tile, FromSavedBodies) {
   city::Tile s = saved(0);
-  s.base.b_6 = 7;
-  s.base.b_8 = 9;
+  s.base.overlay = 7;
+  s.base.hot_spots = 9;
   s.base.path_c = 0x1234;
   s.body = body::Kind0{5, 0x21, {1, 2, 3}};
   Tile t = Tile::from_saved(s);
   Tile want;
-  want.b6 = 7;
-  want.b8 = 9;
+  want.overlay = 7;
+  want.hot_spots = 9;
   want.building_type = 0x1234;
   want.flags28 = 0x21;
   want.street_kind = 5;
@@ -96,10 +96,10 @@ TEST(Tile, FromSavedBodies) {
   EXPECT_EQ(Tile::from_saved(s).main, (std::pair<std::int16_t, std::int16_t>{}));
 
   s = saved(12);
-  s.base.b_6 = 3;
+  s.base.overlay = 3;
   want = Tile{};
   want.kind = 12;
-  want.b6 = 3;
+  want.overlay = 3;
   EXPECT_EQ(Tile::from_saved(s), want);
   EXPECT_TRUE((Tile{.kind = 11, .anchor = {}}.is_building()));
   EXPECT_FALSE(want.is_building());
@@ -144,9 +144,9 @@ TEST(PutBlockTiles, AnchorsAndOwnPositions) {
   EXPECT_EQ(own, (std::map<std::uint32_t, TilePos>{{15 + 5 * row, {17, 252}}, {16 + 5 * row, {0, 0}}}));
   // Rewriting the tiles at their own positions clears the entries.
   block[0].base = block[3].base;
-  block[0].base.b_4 = 15;
+  block[0].base.own_x = 15;
   block[1].base = block[0].base;
-  block[1].base.b_4 = 16;
+  block[1].base.own_x = 16;
   sim::world::map::put_block_tiles(tiles, own, 4, 7, block);
   EXPECT_TRUE(own.empty());
   // A width of 0 writes nothing.
@@ -408,7 +408,7 @@ TEST(MapCache, RefreshSeesEveryStampedBlock) {
       g.city.blocks.get_mut(j)->tiles[7] = street_tile(x, y, kind++);
     };
     if (c.whole)
-      for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.b_6 ^= 1;
+      for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.overlay ^= 1;
     for (std::size_t j : c.blocks) stamp(j);
     EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g)) << c.name;
     // Again from the refreshed state, on the snapshot updated in place.
@@ -444,7 +444,7 @@ TEST(MapCache, LoansUndoTheirWritesAndFollowTheBlocks) {
     EXPECT_EQ(*loan, Map::from_game(g));
     kept = &*loan;
     loan->tile_mut(1, 1).tile->flags2c = 7;
-    loan->tile_mut(19, 14).tile->b6 = 3;  // the last tile, any field
+    loan->tile_mut(19, 14).tile->overlay = 3;  // the last tile, any field
     loan->tile_mut(1, 1).tile->flags2c |= 8;
     EXPECT_EQ(loan->writes.tiles.size(), 3u);
     EXPECT_EQ(*Map::from_game_shared(g, cache, nullptr), Map::from_game(g)) << "the shared map is not written";
@@ -546,7 +546,7 @@ TEST(SyncBits38, BlockByBlock) {
   blk->land_value = 0x51;
   blk->block_type = 0x99;
   blk->tiles[7] = saved(3, 2, 3, 0, 0);  // anchored from its stored position
-  blk->tiles[7].base.b_7 = 0x66;
+  blk->tiles[7].base.own_kind = 0x66;
   m.sync_bits38(g);
   EXPECT_EQ(m.tile(6, 6)->flags2c, 0x777u);
   EXPECT_EQ(m.tile(6, 6)->street_kind, 9);
@@ -565,13 +565,13 @@ TEST(SyncBits38, BlockByBlock) {
   EXPECT_EQ(m.kind_at(6, 6), 1);
 
   // Unstamped blocks are not read again.
-  m.tiles[0].b6 = 0x5A;
+  m.tiles[0].overlay = 0x5A;
   m.sync_bits38(g);
-  EXPECT_EQ(m.tiles[0].b6, 0x5A);
+  EXPECT_EQ(m.tiles[0].overlay, 0x5A);
   // A new block list syncs in full.
   g.city.blocks = city::Blocks(g.city.blocks);
   m.sync_bits38(g);
-  EXPECT_EQ(m.tiles[0].b6, 0);
+  EXPECT_EQ(m.tiles[0].overlay, 0);
 }
 
 // ---- self-checks ------------------------------------------------------------------------
@@ -615,22 +615,22 @@ TEST(MapSelfChecks, FireOnABrokenCache) {
   Map::from_game_cached(g, cache);
   sim::core::EnvCell::Force cache_check(sim::world::map::MAPCACHE_VERIFY, true);
   sim::core::EnvCell::Force sync_check(sim::world::map::BITS38_VERIFY, true);
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].b8 ^= 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].hot_spots ^= 1; });
   EXPECT_DEATH(Map::from_game_cached(g, cache), "QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].b8 ^= 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[3].hot_spots ^= 1; });
   auto snap = Map::from_game_shared(g, cache, nullptr);
   snap.reset();
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].b6 = 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].overlay = 1; });
   EXPECT_DEATH(Map::from_game_shared(g, cache, nullptr),
                "QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
-  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].b6 = 0; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].overlay = 0; });
   // A loan that writes a tile past tile_mut leaves its copy wrong: the next loan sees it.
-  Map::lend(g, cache, nullptr)->tiles[7].b6 = 1;
+  Map::lend(g, cache, nullptr)->tiles[7].overlay = 1;
   EXPECT_DEATH(Map::lend(g, cache, nullptr), "QZ_MAPCACHE_VERIFY: the lent map differs from Map::from_game");
 
   Map tick = Map::from_game(g);
   tick.sync_bits38(g);
-  tick.tiles[15 * 5 + 7].b6 = 1;  // (7, 5): block 4
+  tick.tiles[15 * 5 + 7].overlay = 1;  // (7, 5): block 4
   EXPECT_DEATH(tick.sync_bits38(g), "QZ_BITS38_VERIFY: block-version sync differs from the full re-read \\(block Some\\(4\\)\\)");
 }
 

@@ -136,9 +136,9 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
       {"grid_28 bytes", [](p::RouteHead& h) { h.grid_28.data = GridBytes({2}); }},
       {"grid_38 size", [](p::RouteHead& h) { h.grid_38.h = 2; }},
       {"grid_38 bytes", [](p::RouteHead& h) { h.grid_38.data = GridBytes({3, 0}); }},
-      {"pos_14", [](p::RouteHead& h) { h.pos_14.f_5 ^= 1; }},
+      {"pos_14", [](p::RouteHead& h) { h.pos_14.sy ^= 1; }},
       {"pos_4a x", [](p::RouteHead& h) { h.pos_4a.x = -18; }},
-      {"pos_4a f_5", [](p::RouteHead& h) { h.pos_4a.f_5 ^= 1; }},
+      {"pos_4a f_5", [](p::RouteHead& h) { h.pos_4a.sy ^= 1; }},
   };
   p::RouteHead same = a;
   same.grid_38.data = GridBytes({3});

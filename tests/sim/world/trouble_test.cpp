@@ -27,11 +27,11 @@ TEST(HotSpots, OrMarksThePositionOrTheMainTileOfABuilding) {
   part.kind = 3;
   part.a = 0;
   part.b = 0;
-  part.base.b_8 = 1;
-  tile(w, 5, 0).base.b_8 = 8;
+  part.base.hot_spots = 1;
+  tile(w, 5, 0).base.hot_spots = 8;
   w.or_hot_spot(7, 1, 4);
-  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);  // the part's byte, not the anchor's
-  EXPECT_EQ(tile(w, 7, 1).base.b_8, 1);
+  EXPECT_EQ(tile(w, 5, 0).base.hot_spots, 5);  // the part's byte, not the anchor's
+  EXPECT_EQ(tile(w, 7, 1).base.hot_spots, 1);
   ASSERT_EQ(w.block_heat.size(), 20u);
   EXPECT_EQ(w.block_heat[1].count, 1);
 
@@ -41,7 +41,7 @@ TEST(HotSpots, OrMarksThePositionOrTheMainTileOfABuilding) {
   EXPECT_EQ(w.block_heat[2].count, 0);
   w.or_hot_spot(5, 0, 0);  // the byte already set: counted again
   EXPECT_EQ(w.block_heat[1].count, 2);
-  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);
+  EXPECT_EQ(tile(w, 5, 0).base.hot_spots, 5);
 }
 
 TEST(HotSpots, SetStampsTheBlockEvenWithoutTheTile) {
@@ -52,7 +52,7 @@ TEST(HotSpots, SetStampsTheBlockEvenWithoutTheTile) {
   EXPECT_EQ(w.game.city.blocks.stamps()[3], gen + 1);
   EXPECT_TRUE(w.block_heat.empty());
   w.set_hot_spot(3, 4, 7);
-  EXPECT_EQ(w.game.city.blocks[3].tiles[4].base.b_8, 7);
+  EXPECT_EQ(w.game.city.blocks[3].tiles[4].base.hot_spots, 7);
   EXPECT_EQ(w.block_heat[3].count, 1);
   w.set_hot_spot(3, 4, 0);
   EXPECT_EQ(w.block_heat[3].count, 0);
@@ -77,7 +77,7 @@ TEST(HeatMap, LevelsScaleToTheLargestCount) {
   w.clear_hot_spots();
   EXPECT_FALSE(sim::law::patrol::business::trouble_near(w, 35, 0));
   EXPECT_EQ(w.block_heat[7].level, 255);  // last week's levels stay
-  EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.b_8, 0);
+  EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.hot_spots, 0);
 }
 
 // The clear takes for writing only the blocks that hold a hot spot, and
@@ -96,20 +96,20 @@ TEST(HotSpots, ClearReachesEveryByteAndStampsOnlyItsBlocks) {
   w.clear_hot_spots();  // nothing left: nothing stamped
   EXPECT_EQ(w.game.city.blocks.generation(), gen);
 
-  tile(w, 22, 3).base.b_8 = 4;  // block 4, written without the hot-spot calls
-  tile(w, 0, 9).base.b_8 = 1;   // block 10
+  tile(w, 22, 3).base.hot_spots = 4;  // block 4, written without the hot-spot calls
+  tile(w, 0, 9).base.hot_spots = 1;   // block 10
   World copy = w;
-  tile(copy, 49, 9).base.b_8 = 3;  // block 19 of the copy only
+  tile(copy, 49, 9).base.hot_spots = 3;  // block 19 of the copy only
   copy.clear_hot_spots();
   w.clear_hot_spots();
   for (const World* x : {&w, &copy})
     for (const auto& b : x->game.city.blocks)
-      for (const auto& t : b.tiles) EXPECT_EQ(t.base.b_8, 0);
+      for (const auto& t : b.tiles) EXPECT_EQ(t.base.hot_spots, 0);
 
-  tile(w, 49, 9).base.b_8 = 6;
+  tile(w, 49, 9).base.hot_spots = 6;
   gen = w.game.city.blocks.generation();
   w.clear_hot_spots();
-  EXPECT_EQ(w.game.city.blocks[19].tiles[24].base.b_8, 0);
+  EXPECT_EQ(w.game.city.blocks[19].tiles[24].base.hot_spots, 0);
   EXPECT_EQ(w.game.city.blocks.generation(), gen + 1);
 }
 

@@ -123,7 +123,7 @@ TEST(UntilMoved, OffTheListsUntilTheTileChanges) {
   w.unlink_until_moved(0);
   EXPECT_TRUE(w.tile_people.at(3, 3).empty());
   EXPECT_EQ(w.tile_people.until_moved.at(0), (Tile{3, 3}));
-  w.obj_mut(0).data.entity()->pos.f_4 = 40;  // moves within the tile
+  w.obj_mut(0).data.entity()->pos.sx = 40;  // moves within the tile
   w.sync_all_tiles();
   EXPECT_TRUE(w.tile_people.at(3, 3).empty());
   move_to(w, 0, 3, 4);
@@ -188,7 +188,7 @@ TEST(LayBody, MarksTheTileAndLaysTheBody) {
   w.lay_body(0, 3, 3);
   EXPECT_EQ(ids(w.tile_people.bodies_at(3, 3)), (Ids{0}));
   EXPECT_EQ(ids(w.tile_people.at(3, 3)), (Ids{1}));
-  EXPECT_EQ(w.game.city.blocks[0].tiles[18].base.b_8, 2);
+  EXPECT_EQ(w.game.city.blocks[0].tiles[18].base.hot_spots, 2);
   EXPECT_GT(w.game.city.blocks.stamps()[0], gen);
   EXPECT_EQ(w.wanted_tile(0), std::nullopt);  // a body has no wanted tile
 }

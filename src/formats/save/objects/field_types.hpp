@@ -183,9 +183,9 @@ struct BitGrid {
 struct Pos {
   std::int16_t x = 0;
   std::int16_t y = 0;
-  std::uint8_t f_4 = 0;
-  std::uint8_t f_5 = 0;
-  TVN_FIELDS(Pos, x, y, f_4, f_5)
+  std::uint8_t sx = 0;
+  std::uint8_t sy = 0;
+  TVN_FIELDS(Pos, x, y, TVN_AS(f_4, sx), TVN_AS(f_5, sy))
 };
 
 // The 13-byte head of most object records.

@@ -65,20 +65,20 @@ Result<void> Codec<Step>::read(Cur& c, Step& s) {
   TRY(s.kind, c.u8());
   s.args = args_for_kind(s.kind);
   TRY_VOID(std::visit([&](auto& a) { return read_into(c, a); }, s.args));
-  TRY(s.f_4, c.u8());
+  TRY(s.sub_step, c.u8());
   return {};
 }
 
 void Codec<Step>::write(const Step& s, Out& out) {
   write::put_u8(out, s.kind);
   std::visit([&](const auto& a) { write_to(a, out); }, s.args);
-  write::put_u8(out, s.f_4);
+  write::put_u8(out, s.sub_step);
 }
 
 void Codec<Step>::debug(const Step& s, std::string& out) {
   out += base::cat("Step { kind: ", static_cast<int>(s.kind), ", args: ");
   std::visit([&](const auto& a) { debug_to(a, out); }, s.args);
-  out += base::cat(", f_4: ", static_cast<int>(s.f_4), " }");
+  out += base::cat(", f_4: ", static_cast<int>(s.sub_step), " }");
 }
 
 Result<void> Codec<args::F>::read(Cur& c, args::F& f) {

@@ -110,8 +110,8 @@ StepArgs args_for_kind(std::uint8_t kind);
 struct Step {
   std::uint8_t kind = 0;
   StepArgs args;
-  std::uint8_t f_4 = 0;
-  TVN_FIELDS(Step, kind, args, f_4)
+  std::uint8_t sub_step = 0;
+  TVN_FIELDS(Step, kind, args, TVN_AS(f_4, sub_step))
 };
 
 // Reads an i16 step count (below 1: none) and that many steps.

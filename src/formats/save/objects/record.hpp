@@ -5,8 +5,8 @@
 //
 //   struct Pos {
 //     std::int16_t x = 0, y = 0;
-//     std::uint8_t f_4 = 0, f_5 = 0;
-//     TVN_FIELDS(Pos, x, y, f_4, f_5)
+//     std::uint8_t sx = 0, sy = 0;
+//     TVN_FIELDS(Pos, x, y, TVN_AS(f_4, sx), TVN_AS(f_5, sy))
 //   };
 //
 // A field the code names otherwise than the saved layout is listed as

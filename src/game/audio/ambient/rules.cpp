@@ -407,7 +407,7 @@ void object_rule(const sim::world::World& w, const ObjectKey& key, Rec& r, Scan&
     cut(r);
     return;
   }
-  const Context c{bank, scan.rnd, e->pos.x * 96 + e->pos.f_4, e->pos.y * 96 + e->pos.f_5, ear};
+  const Context c{bank, scan.rnd, e->pos.x * 96 + e->pos.sx, e->pos.y * 96 + e->pos.sy, ear};
   const Look look = person_look(w, key.id);
   if (look.gender == 2) {
     vehicle_rule(w, o, key.id, key.part, r, c);

@@ -62,8 +62,8 @@ void object_lines(const sim::world::World& w, std::uint32_t id, std::vector<std:
   const auto* o = w.objects.get(id);
   if (!o) return;
   if (const auto* e = o->data.entity())
-    out.push_back(base::cat("  at tile ", e->pos.x, ",", e->pos.y, " (sub ", unsigned{e->pos.f_4}, ",",
-                            unsigned{e->pos.f_5}, ")"));
+    out.push_back(base::cat("  at tile ", e->pos.x, ",", e->pos.y, " (sub ", unsigned{e->pos.sx}, ",",
+                            unsigned{e->pos.sy}, ")"));
   if (auto life = o->data.life_state()) out.push_back(base::cat("  life state ", unsigned{*life}));
   if (o->owner) out.push_back(base::cat("  in ", o->owner->field, " of ", describe(w, o->owner->id)));
   if (o->cls == Class::Gang)

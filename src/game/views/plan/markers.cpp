@@ -65,7 +65,7 @@ std::vector<Marker> markers(const sim::world::World& w) {
   std::vector<std::uint8_t> kinds(static_cast<std::size_t>(std::max<std::int64_t>(tw * th, 0)), 255);
   for (const auto& b : w.game.city.blocks)
     for (const auto& t : b.tiles) {
-      const std::int64_t i = std::int64_t{t.base.b_5} * tw + t.base.b_4;
+      const std::int64_t i = std::int64_t{t.base.own_y} * tw + t.base.own_x;
       if (i >= 0 && i < static_cast<std::int64_t>(kinds.size())) kinds[static_cast<std::size_t>(i)] = t.kind;
     }
   std::vector<Marker> out;
@@ -94,8 +94,8 @@ std::vector<Marker> markers(const sim::world::World& w) {
                               })
                      ? 4
                      : 5;
-    m.x = plan_px(e->pos.x, e->pos.f_4);
-    m.y = plan_px(e->pos.y, e->pos.f_5);
+    m.x = plan_px(e->pos.x, e->pos.sx);
+    m.y = plan_px(e->pos.y, e->pos.sy);
     out.push_back(m);
   }
   return out;

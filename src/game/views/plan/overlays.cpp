@@ -220,7 +220,7 @@ std::optional<std::uint8_t> events(const sim::world::World& w, std::size_t block
   for (std::size_t k = 0; k < 25; ++k) {
     const std::size_t t = 5 * (k % 5) + k / 5;
     if (t >= b->tiles.size()) continue;
-    const std::uint8_t f = b->tiles[t].base.b_8;
+    const std::uint8_t f = b->tiles[t].base.hot_spots;
     if (f & 0x02) icon = 7;
     else if (f & 0x01) icon = 6;
     else if (f & 0x04) icon = 5;

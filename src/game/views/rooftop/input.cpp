@@ -176,8 +176,8 @@ bool Roof::lt_key(const sim::world::World& w, std::uint32_t n) {
   const auto* t = w.objects.get(target);
   const auto* e = t ? t->data.entity() : nullptr;
   if (!e) return false;
-  const std::int64_t fx = std::int64_t{e->pos.x} * 96 + std::int8_t(e->pos.f_4);
-  const std::int64_t fy = std::int64_t{e->pos.y} * 96 + std::int8_t(e->pos.f_5);
+  const std::int64_t fx = std::int64_t{e->pos.x} * 96 + std::int8_t(e->pos.sx);
+  const std::int64_t fy = std::int64_t{e->pos.y} * 96 + std::int8_t(e->pos.sy);
   origin_x = static_cast<std::int32_t>(fx * 20 / 96 - view_w / 2);
   origin_y = static_cast<std::int32_t>(fy * 20 / 96 - view_h / 2);
   clamp();

@@ -137,8 +137,8 @@ struct Frame1 {
       }
     }
     if (overlays & 0x40) {
-      const std::uint8_t f8 = t.base.b_8;
-      const std::int64_t n = f8 & 2 ? 7 : f8 & 1 ? 6 : f8 & 4 ? 5 : f8 & 0x40 ? 4 : -1;
+      const std::uint8_t hot_spots = t.base.hot_spots;
+      const std::int64_t n = hot_spots & 2 ? 7 : hot_spots & 1 ? 6 : hot_spots & 4 ? 5 : hot_spots & 0x40 ? 4 : -1;
       if (n >= 0) sprite(art.colours, hq, n, sx, sy);
     }
   }

@@ -203,8 +203,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> feet(const sim::world::Worl
   if (o >= w.objects.size() || w.is_dead(o)) return std::nullopt;
   const auto* e = w.obj(o).data.entity();
   if (!e || e->pos.x < 0 || e->pos.y < 0) return std::nullopt;
-  return std::pair{std::int32_t{e->pos.x} * 96 + static_cast<std::int8_t>(e->pos.f_4),
-                   std::int32_t{e->pos.y} * 96 + static_cast<std::int8_t>(e->pos.f_5)};
+  return std::pair{std::int32_t{e->pos.x} * 96 + static_cast<std::int8_t>(e->pos.sx),
+                   std::int32_t{e->pos.y} * 96 + static_cast<std::int8_t>(e->pos.sy)};
 }
 
 void Balloons::add(Balloon b, std::uint64_t now) {

@@ -195,7 +195,7 @@ struct Pass {
     std::vector<std::uint16_t> layers(look->path_words.begin(), look->path_words.end());
     const std::size_t l = layers.size();
     const StreetOpts& o = in.opts;
-    bool full = look->b_78 != 0 || !o.centre_draw || look->kind == formats::save::city::tile_kind::STREET;
+    bool full = look->density != 0 || !o.centre_draw || look->kind == formats::save::city::tile_kind::STREET;
     std::int64_t n = 0;
     const std::int32_t cm = sim::world::in_block(x), rm = sim::world::in_block(y);
     const bool rim = cm < 1 || cm > 3 || rm < 1 || rm > 3;
@@ -230,7 +230,7 @@ struct Pass {
         single_cut = k == 0;
       } else if (l == 1) {
         single_cut = true;
-        const bool keep_first = n != 0 && !(look->kind != 12 && (look->b_6 & 0x80));
+        const bool keep_first = n != 0 && !(look->kind != 12 && (look->overlay & 0x80));
         if (!keep_first) {
           bool kind8 = false;
           if (look->kind == formats::save::city::tile_kind::GROUP && look->tile)
@@ -280,8 +280,8 @@ struct Pass {
     const auto look = in.index.get(in.world, item.thing.x, item.thing.y);
     if (!look) return;
     const auto& table = art().locations.value_lists[2];
-    if (look->b_6 >= table.size()) return;
-    draw_location(c(), art(), table[look->b_6], g.mirrored ? 1 : 0, item.col, item.row, g);
+    if (look->overlay >= table.size()) return;
+    draw_location(c(), art(), table[look->overlay], g.mirrored ? 1 : 0, item.col, item.row, g);
   }
 
   void trace_person(const Drawable& d, std::int32_t ax, std::int32_t ay) {

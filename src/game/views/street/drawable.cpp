@@ -112,8 +112,8 @@ void copy_head(Drawable& d, const formats::save::objects::Entity& e) {
   d.y = e.pos.y;
   d.sprite = e.sprite;
   d.kind = e.kind;
-  d.sub_x = static_cast<std::int8_t>(e.pos.f_4);
-  d.sub_y = static_cast<std::int8_t>(e.pos.f_5);
+  d.sub_x = static_cast<std::int8_t>(e.pos.sx);
+  d.sub_y = static_cast<std::int8_t>(e.pos.sy);
   d.heading = e.heading;
   d.frame = e.frame;
   d.back_heading = e.back_heading;
@@ -219,14 +219,14 @@ Drawable sub_drawable(std::int16_t x, std::int16_t y, std::int16_t own_x, std::i
   d.uid = uid;
   d.x = own_x;
   d.y = own_y;
-  d.sprite = s.w_c;
+  d.sprite = s.sprite;
   d.kind = s.kind;
   d.sub_x = static_cast<std::int8_t>(s.pos.c);
   d.sub_y = static_cast<std::int8_t>(s.pos.d);
-  d.heading = s.b_e;
-  d.frame = s.b_f;
-  d.back_heading = s.b_10;
-  d.action = s.b_11;
+  d.heading = s.heading;
+  d.frame = s.frame;
+  d.back_heading = s.back_heading;
+  d.action = s.action;
   return d;
 }
 

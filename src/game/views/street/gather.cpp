@@ -214,7 +214,7 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
       const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
       for (std::size_t c = 0; c < s; ++c) {
         const auto uid = static_cast<std::uint32_t>(tile_first + s - 1 - c);
-        const Drawable d = sub_drawable(sx, sy, static_cast<std::int16_t>(base.b_4.v), static_cast<std::int16_t>(base.b_5.v),
+        const Drawable d = sub_drawable(sx, sy, static_cast<std::int16_t>(base.own_x.v), static_cast<std::int16_t>(base.own_y.v),
                                         static_cast<std::uint16_t>(c), base.subs[c], uid);
         if (const auto stamp = tp.sub_stamp(sx, sy, c, s)) {
           k.stamped_subs.insert({sx, sy, static_cast<std::uint16_t>(c)});

@@ -250,8 +250,8 @@ std::optional<ObjId> lt_key(Orders& o, const sim::world::World& w, Street& stree
   const ObjId p = cycle[c];
   if (p >= w.objects.size()) return std::nullopt;
   if (const auto* e = w.obj(p).data.entity())
-    street.view.centre_on(std::int32_t{e->pos.x} * 96 + static_cast<std::int8_t>(e->pos.f_4),
-                          std::int32_t{e->pos.y} * 96 + static_cast<std::int8_t>(e->pos.f_5), w);
+    street.view.centre_on(std::int32_t{e->pos.x} * 96 + static_cast<std::int8_t>(e->pos.sx),
+                          std::int32_t{e->pos.y} * 96 + static_cast<std::int8_t>(e->pos.sy), w);
   o.balloons.add(make(art, w, p), now);
   c += 1;
   return p;

@@ -84,10 +84,10 @@ std::vector<Item> collect_unsorted(const sim::world::World& w, const TileIndex& 
     const auto* saved = index.saved(w, x, y);
     if (!saved) return;
     const std::uint8_t tile_kind = saved->kind;
-    const std::uint8_t b_6 = saved->base.b_6;
+    const std::uint8_t overlay = saved->base.overlay;
     const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
     if (out.size() >= cap) {  // full: only whether the cell would add an item
-      if (tile_kind != 14 || b_6 != 0xFF || !objects.at(sx, sy).empty()) b.capped = true;
+      if (tile_kind != 14 || overlay != 0xFF || !objects.at(sx, sy).empty()) b.capped = true;
       return;
     }
 
@@ -155,7 +155,7 @@ std::vector<Item> collect_unsorted(const sim::world::World& w, const TileIndex& 
       tile.kind = street_kind < 56 ? 5 : 2;
       b.add(tile);
     }
-    if (b_6 != 0xFF) {
+    if (overlay != 0xFF) {
       Item second = tile;
       second.kind = 7;
       b.add(second);

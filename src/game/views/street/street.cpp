@@ -86,8 +86,8 @@ void Street::centre_on_hq(const sim::world::World& w) {
     view.centre_on(9600, 7680, w);
     return;
   }
-  view.centre_on(g->pos_2d0.x * 96 + static_cast<std::int8_t>(g->pos_2d0.f_4),
-                 g->pos_2d0.y * 96 + static_cast<std::int8_t>(g->pos_2d0.f_5), w);
+  view.centre_on(g->pos_2d0.x * 96 + static_cast<std::int8_t>(g->pos_2d0.sx),
+                 g->pos_2d0.y * 96 + static_cast<std::int8_t>(g->pos_2d0.sy), w);
 }
 
 void Street::centre_on_tile(const sim::world::World& w, std::int32_t tx, std::int32_t ty) {

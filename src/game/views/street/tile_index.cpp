@@ -37,10 +37,10 @@ std::optional<TileLook> TileIndex::get(const sim::world::World& w, std::int32_t 
   l.path_10 = s->base.path_10;
   l.kind = s->kind;
   l.street_kind = m.street_kind;
-  l.b_6 = s->base.b_6;
+  l.overlay = s->base.overlay;
   l.path_12 = s->base.path_12;
   l.building_bits = static_cast<std::uint8_t>(m.bits38 & 7);
-  l.b_78 = block.density;
+  l.density = block.density;
   l.lit = (m.bits38 >> 14 & 1) != 0;
   l.tile = s;
   return l;

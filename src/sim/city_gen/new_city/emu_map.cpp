@@ -156,11 +156,11 @@ struct Reader {
     if (x < 0 || y < 0 || x >= 5 * std::int64_t{m.width} || y >= 5 * std::int64_t{m.height}) return false;
     if (t.size() < 11) return false;
     world::map::Tile tile;
-    const auto kind = u32(t[4]), b6 = u32(t[5]), b8 = u32(t[6]), type = u32(t[7]), f28 = u32(t[9]);
-    if (!kind || !b6 || !b8 || !type || !f28) return false;
+    const auto kind = u32(t[4]), overlay = u32(t[5]), hot_spots = u32(t[6]), type = u32(t[7]), f28 = u32(t[9]);
+    if (!kind || !overlay || !hot_spots || !type || !f28) return false;
     tile.kind = static_cast<std::uint8_t>(*kind);
-    tile.b6 = static_cast<std::uint8_t>(*b6);
-    tile.b8 = static_cast<std::uint8_t>(*b8);
+    tile.overlay = static_cast<std::uint8_t>(*overlay);
+    tile.hot_spots = static_cast<std::uint8_t>(*hot_spots);
     tile.building_type = static_cast<std::uint16_t>(*type);
     tile.flags28 = static_cast<std::uint8_t>(*f28);
     const bool full = t.size() >= 17;

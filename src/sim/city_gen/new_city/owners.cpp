@@ -60,7 +60,7 @@ rec::Actor owner_actor(const world::World& w, const rec::Actor& tmpl,
   }
   a.base.sprite = tmpl.base.sprite;
   a.base.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                           tmpl.base.pos.f_4, tmpl.base.pos.f_5};
+                                           tmpl.base.pos.sx, tmpl.base.pos.sy};
   a.base.kind = 15;
   const bool large = w.city_width() >= 41 || w.city_height() >= 33;
   a.spot_x = large ? static_cast<std::uint16_t>(x) : static_cast<std::uint16_t>(x & 0xFF);

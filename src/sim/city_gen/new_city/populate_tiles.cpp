@@ -23,7 +23,7 @@ void place_furniture(std::span<city::Block> blocks, std::uint32_t width, std::sp
       auto& base = tiles[t].base;
       for (auto it = list.rbegin(); it != list.rend(); ++it) {
         city::TileSub sub;
-        sub.w_c = it->kind;
+        sub.sprite = it->kind;
         sub.pos.a = static_cast<std::uint16_t>(static_cast<std::int32_t>(n / 5) + 5 * e);
         sub.pos.b = static_cast<std::uint16_t>(static_cast<std::int32_t>(n % 5) + 5 * c);
         std::uint8_t g = 0, h = 0;
@@ -37,10 +37,10 @@ void place_furniture(std::span<city::Block> blocks, std::uint32_t width, std::sp
         }
         sub.pos.c = it->across;
         sub.pos.d = it->down;
-        sub.b_e = g;
-        sub.b_10 = h;
-        sub.b_f = 0;
-        sub.b_11 = 0;
+        sub.heading = g;
+        sub.back_heading = h;
+        sub.frame = 0;
+        sub.action = 0;
         sub.kind = it->cls;
         base.subs.push_back(sub);
       }

@@ -50,12 +50,12 @@ city::Kind2 k2(const world::map::Tile& t) {
 void fill_saved(city::Tile& s, const world::map::Tile& t, std::uint16_t x, std::uint16_t y,
                 std::optional<std::uint8_t> lot_kind) {
   s.kind = t.kind;
-  s.base.b_4 = x;
-  s.base.b_5 = y;
+  s.base.own_x = x;
+  s.base.own_y = y;
   s.base.path_c = t.building_type;
-  s.base.b_7 = t.kind;
-  s.base.b_6 = t.b6;
-  s.base.b_8 = t.b8;
+  s.base.own_kind = t.kind;
+  s.base.overlay = t.overlay;
+  s.base.hot_spots = t.hot_spots;
   std::uint8_t lot = lot_kind.value_or(0);
   if (t.kind == 3 || t.kind == 9) {
     if (t.anchor) {

@@ -52,8 +52,8 @@ std::vector<VehicleStart> spawn_vehicles(core::rng::GameRng& rng, world::map::Ma
     s.b_1 = static_cast<std::uint16_t>(rng.next()) % 7 == 0 ? 1 : 0;
     s.x = stop.start.x;
     s.y = stop.start.y;
-    s.f_4 = static_cast<std::uint8_t>(stop.start.sx);
-    s.f_5 = static_cast<std::uint8_t>(stop.start.sy);
+    s.sx = static_cast<std::uint8_t>(stop.start.sx);
+    s.sy = static_cast<std::uint8_t>(stop.start.sy);
     s.heading = stop.heading;
     out.push_back(v);
   }

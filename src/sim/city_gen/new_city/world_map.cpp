@@ -24,7 +24,7 @@ bool holds(std::span<const std::int32_t> list, std::int32_t v) {
 world::map::Tile fresh_tile() {
   world::map::Tile t;
   t.kind = 13;
-  t.b6 = 255;
+  t.overlay = 255;
   return t;
 }
 
@@ -50,7 +50,7 @@ struct Builder {
       base::fatal("new city map: a plan of " + std::to_string(w) + " by " + std::to_string(h) + " blocks");
     const auto blocks = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     if (layer.block_count != blocks || layer.kinds.size() != blocks || layer.pavement.size() != blocks ||
-        layer.street_looks.size() != blocks || layer.buildings.size() != blocks || layer.b6.size() != blocks)
+        layer.street_looks.size() != blocks || layer.buildings.size() != blocks || layer.overlay.size() != blocks)
       base::fatal("new city map: the lot layer's tables do not have one entry per plan block");
     w5 = world::tiles_across(w);
     h5 = world::tiles_across(h);
@@ -91,7 +91,7 @@ struct Builder {
             t.anchor.reset();
           }
         }
-        if (const auto v = layer.b6[b][c]) t.b6 = *v;
+        if (const auto v = layer.overlay[b][c]) t.overlay = *v;
       }
   }
 

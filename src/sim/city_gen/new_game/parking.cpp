@@ -191,12 +191,12 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   vehicles::vehicle_slots_run::working_route(v.waypoints, route);
   if (auto t = map.tile_mut(old.x, old.y)) t.tile->flags2c &= ~0xE0u;
   vehicles::vehicle_route::StopVehicle sv;
-  sv.pos = world::Pos::at(old.x, old.y, old.f_4, old.f_5);
+  sv.pos = world::Pos::at(old.x, old.y, old.sx, old.sy);
   sv.heading = v.motion[2];
   sv.dirs = static_cast<std::uint8_t>(n);
   sv.tile = map.tile(old.x, old.y);
   sv.flags158 = reorder_158(v.bits_158);
-  const auto dest = world::Pos::at(gang_pos.x, gang_pos.y, gang_pos.f_4, gang_pos.f_5);
+  const auto dest = world::Pos::at(gang_pos.x, gang_pos.y, gang_pos.sx, gang_pos.sy);
   const world::Pos stop = vehicles::vehicle_route::find_stop(map, w.rng, route, sv, dest, true).pos;
   mark_saved(w, old.x, old.y, 0xE0, 0);
 

@@ -98,8 +98,8 @@ world::goals::Goal shoot_goal(std::uint32_t target_plus_one, const std::optional
   if (spot) {
     g.set_i16(0x0E, spot->x);
     g.set_i16(0x10, spot->y);
-    g.set_u8(0x12, spot->f_4);
-    g.set_u8(0x13, spot->f_5);
+    g.set_u8(0x12, spot->sx);
+    g.set_u8(0x13, spot->sy);
   }
   return g;
 }

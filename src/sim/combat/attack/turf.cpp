@@ -123,8 +123,8 @@ void turf_answer(Person& p, World& w, people::PeopleRun& run, ObjId attacker) {
   if (fight_counts::turf_odds(counts, at.x, at.y, gang.has_value(), gang.value_or(0), own)) {
     orders::order_steps::next_order(p, w, run);
     auto ctx = run.ctx(w);
-    const std::int32_t dx = (std::int32_t{p.pos.x} - at.x) * 96 + (std::int32_t{p.pos.f_4} - at.f_4);
-    const std::int32_t dy = (std::int32_t{p.pos.y} - at.y) * 96 + (std::int32_t{p.pos.f_5} - at.f_5);
+    const std::int32_t dx = (std::int32_t{p.pos.x} - at.x) * 96 + (std::int32_t{p.pos.sx} - at.sx);
+    const std::int32_t dy = (std::int32_t{p.pos.y} - at.y) * 96 + (std::int32_t{p.pos.sy} - at.sy);
     const Pos d = people::goals::flee_destination(p.pos, sign(dx), sign(dy), ctx);
     orders::gangster_orders::TakenOrder order{{}, std::nullopt, fresh_head(run)};
     fl::set(order.head, fl::PATH_MODE);

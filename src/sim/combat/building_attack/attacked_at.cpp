@@ -27,7 +27,7 @@ void note(people::PeopleRun& run, const char* text) {
 
 // The block holding the tile's own map position; none off the block grid.
 std::optional<std::uint32_t> own_block(const world::World& w, const city::Tile& t) {
-  const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
+  const std::int32_t x = static_cast<std::int16_t>(t.base.own_x.v), y = static_cast<std::int16_t>(t.base.own_y.v);
   if (!w.on_map(x, y)) return std::nullopt;
   const auto b = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   if (!w.game.city.blocks.get(b)) return std::nullopt;

@@ -76,7 +76,7 @@ const city::Tile& tile_of(const world::World& w, std::uint32_t block, std::uint3
 }
 
 world::Pos tile_centre(const city::Tile& t) {
-  return world::Pos::centre(static_cast<std::int16_t>(t.base.b_4.v), static_cast<std::int16_t>(t.base.b_5.v));
+  return world::Pos::centre(static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
 }
 
 // The death notice of a person set on fire, then the fire.
@@ -113,7 +113,7 @@ void answer(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind
 // Step 7.1: everyone on the tile who is not strong enough burns.
 void people_on_tile(world::World& w, people::PeopleRun& run, const city::Tile& t, std::uint8_t kind,
                     std::int32_t strength, bool gangster_attacker, ObjId attacker) {
-  const auto on = w.tile_people.at(static_cast<std::int16_t>(t.base.b_4.v), static_cast<std::int16_t>(t.base.b_5.v));
+  const auto on = w.tile_people.at(static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
   const std::vector<ObjId> ids(on.begin(), on.end());
   for (ObjId id : ids) {
     if (w.is_dead(id)) continue;
@@ -267,11 +267,11 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
   (void)w.game.city.blocks.get_mut(block);  // stamps the block
   map::gang_bits::building_attack_mark(w, block, tile, g);
   const city::Tile t = tile_of(w, block, tile);
-  const std::int32_t fx = std::int32_t{static_cast<std::int16_t>(t.base.b_4.v)} * 96;
-  const std::int32_t fy = std::int32_t{static_cast<std::int16_t>(t.base.b_5.v)} * 96;
+  const std::int32_t fx = std::int32_t{static_cast<std::int16_t>(t.base.own_x.v)} * 96;
+  const std::int32_t fy = std::int32_t{static_cast<std::int16_t>(t.base.own_y.v)} * 96;
   const bool burning = kind == 1 || kind == 2;
   if (!burning) world::sounds::queue_sample(w, fx, fy, SOUND_SMASH, 0);
-  if (burning) w.set_hot_spot(mb, mt, static_cast<std::uint8_t>(t.base.b_8 | (kind == 1 ? 1 : 4)));
+  if (burning) w.set_hot_spot(mb, mt, static_cast<std::uint8_t>(t.base.hot_spots | (kind == 1 ? 1 : 4)));
 
   if (burning) {
     people_on_tile(w, run, t, kind, strength, gangster_attacker, attacker);
@@ -291,7 +291,7 @@ void building_attacked(world::World& w, people::PeopleRun& run, std::uint32_t bl
     auto* main_block = w.game.city.blocks.get_mut(mb);  // stamps the block
     const auto* main_building = economy::buildings::building_of(main_block->tiles[mt].body);
     const std::uint8_t state = main_building ? main_building->bits_38_a & 7 : 0;
-    map::map_markers::create(w, static_cast<std::int16_t>(t.base.b_4.v), static_cast<std::int16_t>(t.base.b_5.v),
+    map::map_markers::create(w, static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v),
                              state);
   }
 }

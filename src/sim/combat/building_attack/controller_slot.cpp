@@ -20,7 +20,7 @@ std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World&
       continue;
     }
     if (t.kind < 6 || t.kind > 8) break;
-    const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
+    const std::int32_t x = static_cast<std::int16_t>(t.base.own_x.v), y = static_cast<std::int16_t>(t.base.own_y.v);
     const auto [ax, ay] = map::tile_virtuals::anchor(w, map, x, y);
     if ((ax == x && ay == y) || !w.on_map(ax, ay)) break;
     const auto nb = static_cast<std::uint32_t>(world::block_index(ax, ay, w.city_width()));

@@ -94,8 +94,8 @@ void tile_loss(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
   // Each step stamps the block before it touches the tile.
   auto at = [&]() -> city::Tile& { return w.game.city.blocks.get_mut(block)->tiles[tile]; };
   auto building = [&] { return economy::buildings::building_of(at().body); };
-  const auto x = static_cast<std::int16_t>(seen->tiles[tile].base.b_4.v);
-  const auto y = static_cast<std::int16_t>(seen->tiles[tile].base.b_5.v);
+  const auto x = static_cast<std::int16_t>(seen->tiles[tile].base.own_x.v);
+  const auto y = static_cast<std::int16_t>(seen->tiles[tile].base.own_y.v);
   auto& rng = w.rng;
   auto business = [&](bool a) -> std::uint32_t {
     const std::uint8_t c = value_class(w, block, tile);

@@ -100,7 +100,7 @@ ConstructResult illegal(World& w, std::uint32_t block, std::uint32_t cell, std::
   if (w.assets) drop_look(w.assets->views(), 13, 0, w.rng);
   auto& t = tc::tile_mut(w, block, cell);
   t.kind = 2;
-  t.base.b_7 = 2;
+  t.base.own_kind = 2;
   city::body::Kind2 body;
   body.building = new_building(*old, weeks, t.base, std::nullopt);
   body.k2.v_48 = 1;
@@ -139,7 +139,7 @@ ConstructResult block_filling(World& w, std::uint32_t block) {
       t.base.path_10 = look.colour_2;
     }
     t.kind = 6;
-    t.base.b_7 = 6;
+    t.base.own_kind = 6;
     t.a = t.b = -1;
     city::body::Kind6 body;
     body.building = new_building(old, weeks, t.base, land);
@@ -181,7 +181,7 @@ ConstructResult kind7(World& w, std::uint32_t block, std::uint32_t cell, std::ui
   auto& t = tc::tile_mut(w, block, cell);
   look_number(views, t.base, 7, sub);
   t.kind = 7;
-  t.base.b_7 = 7;
+  t.base.own_kind = 7;
   city::body::Kind7 body;
   body.building = new_building(*old, weeks, t.base, land);
   body.v_44[0] = sub;
@@ -216,7 +216,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   body.building = new_building(*old, weeks, t.base, std::nullopt);
   t.kind = 3;
   t.a = -1;
-  t.base.b_7 = 3;
+  t.base.own_kind = 3;
   body.k3 = part_record();
   body.k3.cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{base_value} * share / 100));
   body.k3.protection_fee = value;
@@ -290,11 +290,11 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   for (const Cell& c : INNER_BY_ROW) {
     auto& base = tc::tile_mut(w, block, c.first + 5u * c.second).base;
     if (w.faults.qz5) {
-      base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + c.first);
-      base.b_5 = static_cast<std::uint16_t>(world::block_start(by) + c.second);
+      base.own_x = static_cast<std::uint16_t>(world::block_start(bx) + c.first);
+      base.own_y = static_cast<std::uint16_t>(world::block_start(by) + c.second);
     } else {
-      base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
-      base.b_5 = static_cast<std::uint16_t>(world::block_start(bx) + cell / 5);
+      base.own_x = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
+      base.own_y = static_cast<std::uint16_t>(world::block_start(bx) + cell / 5);
     }
   }
   const std::uint32_t anchor_cell = anchor->first + 5u * anchor->second;
@@ -302,7 +302,7 @@ ConstructResult whole_block(World& w, std::uint32_t block, std::uint32_t cell, s
   const auto id = link ? link->controller.to() : std::nullopt;
   if (id && *id < w.objects.size() && !w.is_dead(*id) && w.obj(*id).data.cls() != Class::Gang) {
     const auto& base = tc::tile_at(w, block, anchor_cell).base;
-    const std::int32_t x = base.b_4.v, y = base.b_5.v;
+    const std::int32_t x = base.own_x.v, y = base.own_y.v;
     controller_move(w, *id, x, y);
     dock_group_opt(w, block, x, y, w.faults.qz4);
   }

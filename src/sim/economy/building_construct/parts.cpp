@@ -42,9 +42,9 @@ void put_tile(World& w, std::uint32_t block, std::uint32_t cell, const new_busin
   t.kind = 3;
   t.a = anchor ? anchor->first : -1;
   t.b = anchor ? anchor->second : -1;
-  t.base.b_7 = 3;
-  t.base.b_4 = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
-  t.base.b_5 = static_cast<std::uint16_t>(world::block_start(by) + cell / 5);
+  t.base.own_kind = 3;
+  t.base.own_x = static_cast<std::uint16_t>(world::block_start(bx) + cell % 5);
+  t.base.own_y = static_cast<std::uint16_t>(world::block_start(by) + cell / 5);
   t.base.sub_count = 0;
   t.base.subs.clear();
   t.base.path_words = look.words;
@@ -121,11 +121,11 @@ std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell
   a.bits_24 = proto->bits_24;
   a.base = proto->base;
   a.bits_24b = proto->bits_24b;
-  a.base.pos.x = static_cast<std::int16_t>(t.base.b_4.v);
-  a.base.pos.y = static_cast<std::int16_t>(t.base.b_5.v);
+  a.base.pos.x = static_cast<std::int16_t>(t.base.own_x.v);
+  a.base.pos.y = static_cast<std::int16_t>(t.base.own_y.v);
   a.base.kind = 15;
-  a.spot_x = t.base.b_4;
-  a.spot_y = t.base.b_5;
+  a.spot_x = t.base.own_x;
+  a.spot_y = t.base.own_y;
   a.message_kind = 0;
   tile_sale::write_owner(a, init, w.saved_layout ? 1 : 0);
   const ObjId id = w.add_object(Class::Actor, world::object::ObjData(std::move(a)));

@@ -83,7 +83,7 @@ void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, s
   const auto& crimes = w.tables.crime_types;
   const std::uint32_t evidence = crimes.size() > TAX_CRIME ? crimes[TAX_CRIME].suspicion * cuts : 0;
   Pos at = entity_pos(w, accountant).value_or(Pos{-1, -1, 48, 48});
-  at.f_4 = at.f_5 = 48;
+  at.sx = at.sy = 48;
   if (const auto g = gang_of(w, accountant); g && w.obj(*g).cls == Class::Gang)
     if (const auto gp = entity_pos(w, *g)) at = *gp;
   const ObjId e = new_event(w, owner, at, TAX_CRIME, evidence, fbi ? 1 : 0);

@@ -225,8 +225,8 @@ AccountantChecks accountant_checks(world::World& w, ObjId fbi, std::uint8_t skil
     for (const TileXY& t : lists[k]) {
       formats::save::objects::Pos at{t.first, t.second, 48, 48};
       if (const auto* saved = map::saved_tile::at(w, t.first, t.second)) {
-        at.x = static_cast<std::int16_t>(saved->base.b_4);
-        at.y = static_cast<std::int16_t>(saved->base.b_5);
+        at.x = static_cast<std::int16_t>(saved->base.own_x);
+        at.y = static_cast<std::int16_t>(saved->base.own_y);
       }
       const ObjId e = new_event(w, fbi, at, type, 0, 1);
       w.obj_mut(e).data.get<Class::CrimeEvent>()->bits_14a = STATE_NEW;

@@ -61,7 +61,7 @@ bool contains(std::span<const ObjId> ids, ObjId id) { return std::find(ids.begin
 
 std::uint64_t packed_pos(const formats::save::objects::Pos& p) {
   return std::uint64_t{static_cast<std::uint16_t>(p.x)} | std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |
-         std::uint64_t{p.f_4} << 32 | std::uint64_t{p.f_5} << 40;
+         std::uint64_t{p.sx} << 32 | std::uint64_t{p.sy} << 40;
 }
 
 std::optional<ObjId> police_object(const world::World& w) {

@@ -47,8 +47,8 @@ void store_business_records(world::World& w, ObjId police, const std::vector<Rec
           if (!items.empty()) {
             add.watch_kind = items.front().watch_kind;
             add.officers_wanted = items.front().officers_wanted;
-            add.pos.f_4 = items.front().pos.f_4;
-            add.pos.f_5 = items.front().pos.f_5;
+            add.pos.sx = items.front().pos.sx;
+            add.pos.sy = items.front().pos.sy;
           }
           items.push_back(add);
         }

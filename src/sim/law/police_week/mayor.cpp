@@ -48,7 +48,7 @@ std::vector<ObjId> vehicles_of(const world::World& w, ObjId id) {
   return {list.begin(), list.end()};
 }
 
-world::Pos station(const formats::save::objects::Pos& p) { return world::Pos::at(p.x, p.y, p.f_4, p.f_5); }
+world::Pos station(const formats::save::objects::Pos& p) { return world::Pos::at(p.x, p.y, p.sx, p.sy); }
 
 }  // namespace
 

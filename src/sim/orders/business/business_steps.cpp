@@ -100,7 +100,7 @@ bool on_docks(const world::World& w, const formats::save::objects::Pos& at) { re
 // The packed key of the dock tile's own column and row.
 std::uint32_t dock_key(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto at = map::tile_virtuals::saved_cell(w, x, y);
-  return at ? gd::pack(at->tile->base.b_4, at->tile->base.b_5) : 0;
+  return at ? gd::pack(at->tile->base.own_x, at->tile->base.own_y) : 0;
 }
 
 // Message 6 to the vehicle's passengers of the listed record types that are

@@ -255,8 +255,8 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   if (!at) return false;
   const auto* b = w.game.city.blocks.get(at->first);
   if (!b || at->second >= b->tiles.size()) return false;
-  const std::uint8_t b7 = b->tiles[at->second].base.b_7;
-  if (k == 12 ? (b7 < 1 || b7 > 11) : (b7 != 3 && b7 != 9)) return false;
+  const std::uint8_t own_kind = b->tiles[at->second].base.own_kind;
+  if (k == 12 ? (own_kind < 1 || own_kind > 11) : (own_kind != 3 && own_kind != 9)) return false;
   if (!map::behaviour::building_enterable(w.rng, streets, u, v)) return false;
   const std::uint32_t a = map::block_owner::anchor_cell(*b, at->second);
   const auto* bld = building_of(*b, a);
@@ -405,7 +405,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
       for (std::int32_t col = 1; col <= 3; ++col) {
         const auto* b = w.game.city.blocks.get(index);
         const auto cell = static_cast<std::uint32_t>(row * 5 + col);
-        if (!b || cell >= b->tiles.size() || b->tiles[cell].base.b_7 < 1 || b->tiles[cell].base.b_7 > 10) continue;
+        if (!b || cell >= b->tiles.size() || b->tiles[cell].base.own_kind < 1 || b->tiles[cell].base.own_kind > 10) continue;
         const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * X + col), static_cast<std::int16_t>(5 * Y + row));
         if (!c || *c >= w.objects.size()) continue;
         const auto* link = w.tile_links.find(index, map::block_owner::anchor_cell(*b, cell));
@@ -592,7 +592,7 @@ const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint3
   return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
 }
 
-bool business_kind(std::uint8_t b7) { return b7 >= 1 && b7 <= 10; }
+bool business_kind(std::uint8_t own_kind) { return own_kind >= 1 && own_kind <= 10; }
 
 // The business data of a body of the kinds that pay protection (3 and 9).
 template <class Body>
@@ -602,7 +602,7 @@ auto* paying(Body& body) {
   if (auto* k = std::get_if<city::body::Kind9>(&body)) return static_cast<K*>(&k->k3);
   return static_cast<K*>(nullptr);
 }
-bool pays_protection(std::uint8_t b7) { return b7 == 3 || b7 == 9; }
+bool pays_protection(std::uint8_t own_kind) { return own_kind == 3 || own_kind == 9; }
 
 bool is_local(const world::World& w, std::optional<ObjId> gang) {
   return gang && gang == world::player_pointer::local_gang(w);
@@ -754,7 +754,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   if (!at) return 0;
   const auto [block, cell] = *at;
   const auto* t = tile_at(w, block, cell);
-  if (!t || !pays_protection(t->base.b_7)) return 0;
+  if (!t || !pays_protection(t->base.own_kind)) return 0;
   const std::uint32_t a = map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell);
   const auto* link = w.tile_links.find(block, a);
   const auto owner = link ? link->controller.to() : std::nullopt;
@@ -811,8 +811,8 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
     for (std::uint32_t r = 1; r <= 3; ++r) {
       const std::uint32_t cell = c + 5 * r;
       const auto* t = tile_at(w, block, cell);
-      if (!t || !pays_protection(t->base.b_7)) continue;
-      if (map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
+      if (!t || !pays_protection(t->base.own_kind)) continue;
+      if (map::block_owner::anchor_cell(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.own_kind)) continue;
       const auto* link = w.tile_links.find(block, cell);
       const auto holder = link ? link->owner.to() : std::nullopt;
       if (!holder || *holder >= w.objects.size()) continue;
@@ -829,7 +829,7 @@ void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, cons
       const auto* e = w.obj(o).data.entity();
       const auto* act = w.obj(o).data.actor();
       const bool hostile = g <= 7 && act && attitude(w, o, g) >= 180;
-      if (!e || e->kind != 15 || hostile || !rivals_ok(w, map, p, static_cast<std::int16_t>(t->base.b_4.v), static_cast<std::int16_t>(t->base.b_5.v))) {
+      if (!e || e->kind != 15 || hostile || !rivals_ok(w, map, p, static_cast<std::int16_t>(t->base.own_x.v), static_cast<std::int16_t>(t->base.own_y.v))) {
         if (g < limit)
           if (auto* ma = actor_of(w, o)) ma->hostility[g] = byte_of(std::int32_t{ma->hostility[g]} + 16);
         if (local) note_refusal(w, block, cell, g);
@@ -955,8 +955,8 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
   for (ObjId id : os::squad(w, p.id)) d += intimidation(w, id);
   const std::uint8_t t = entity_kind(w, target);
   const auto at = standing(w, target);
-  const std::uint8_t b7 = at ? tile_at(w, at->first, at->second)->base.b_7 : 0;
-  const bool busy = at && t == 15 && business_kind(b7);
+  const std::uint8_t own_kind = at ? tile_at(w, at->first, at->second)->base.own_kind : 0;
+  const bool busy = at && t == 15 && business_kind(own_kind);
   if (attitude(w, target, g) < d + 120) {
     switch (t) {
       case 15:
@@ -989,7 +989,7 @@ bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, O
         }
         return true;
       default:
-        if (at && business_kind(b7))
+        if (at && business_kind(own_kind))
           set_flags(w, at->first, at->second, static_cast<std::uint16_t>(flags(w, at->first, at->second) | 0x004));
         return false;
     }
@@ -1022,7 +1022,7 @@ using world::object::ObjId;
 constexpr std::uint64_t PHRASE_NO = people::sounds::phrase_code(4, 2);
 
 bool same_place(const formats::save::objects::Pos& a, const formats::save::objects::Pos& b) {
-  return a.x == b.x && a.y == b.y && a.f_4 == b.f_4 && a.f_5 == b.f_5;
+  return a.x == b.x && a.y == b.y && a.sx == b.sx && a.sy == b.sy;
 }
 
 bool face_to_face(std::uint8_t t) { return t == 15 || t == 24 || t == 25 || t == 35; }
@@ -1346,7 +1346,7 @@ void owner_beaten(world::World& w, const world::Person& p, ObjId victim, std::op
   if (!at) return;
   const auto* b = w.game.city.blocks.get(at->first);
   if (!b || at->second >= b->tiles.size()) return;
-  const std::uint8_t k = b->tiles[at->second].base.b_7;
+  const std::uint8_t k = b->tiles[at->second].base.own_kind;
   if (k < 1 || k > 10) return;
   const std::uint32_t anchor = map::block_owner::anchor_cell(*b, at->second);
   const std::uint8_t g = os::gang_slot(p);

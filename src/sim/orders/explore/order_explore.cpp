@@ -65,7 +65,7 @@ void big_building(world::Person& p, world::World& w, std::uint8_t g) {
   if (!b) return;
   const auto& t = b->tiles[CENTRE];
   const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&t.body);
-  if (!k2 || t.base.b_7 != 2) return;
+  if (!k2 || t.base.own_kind != 2) return;
   if (p.pos.x != static_cast<std::int16_t>(k2->k2.rec_56.a) || p.pos.y != static_cast<std::int16_t>(k2->k2.rec_56.b))
     return;
   if (stealth(w, p.id) + k2->k2.suspicion < 61) return;
@@ -87,7 +87,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto t = ob::pick_tile(w, map, p, EXPLORE);
       p.head->pos_14 = t;
-      if (t.x == p.pos.x && t.y == p.pos.y && t.f_4 == p.pos.f_4 && t.f_5 == p.pos.f_5) return os::set_phase(*p.head, 4);
+      if (t.x == p.pos.x && t.y == p.pos.y && t.sx == p.pos.sx && t.sy == p.pos.sy) return os::set_phase(*p.head, 4);
       ob::walk_to_business(p, w, run, t);
       if (p.head) os::set_phase(*p.head, 1);
       return;

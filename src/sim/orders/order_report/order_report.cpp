@@ -626,7 +626,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   if (ai::places_near::controller_gang(w, owner) != 15) return 0;
 
   const auto& t = w.game.city.blocks.get(block)->tiles[cell];
-  const std::uint16_t bx = t.base.b_4, by = t.base.b_5;
+  const std::uint16_t bx = t.base.own_x, by = t.base.own_y;
   const auto* bld = economy::buildings::building_of(t.body);
   const bool pending = bld && (bld->bits_28 & 0x10) != 0;
   const bool unsold = kind7_word(t.body) != 0;
@@ -747,7 +747,7 @@ std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const 
       if (auto* t = tile_mut(w, r.block, r.cell))
         if (auto* k2 = std::get_if<body::Kind2>(&t->body)) {
           const auto& q = head.pos_4a;
-          k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
+          k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.sx, q.sy};
           k2->k2.works_cost = price;
         }
       week::illegal_week::Kind2WeekCounts counts;
@@ -779,8 +779,8 @@ void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
     map::tile_controller::set_controller_on(w, nullptr, block, cell, true, p.id);
     const auto& t = w.game.city.blocks.get(block)->tiles[cell];
     if (auto* a = w.obj_mut(p.id).data.actor()) {
-      a->spot_x = t.base.b_4;
-      a->spot_y = t.base.b_5;
+      a->spot_x = t.base.own_x;
+      a->spot_y = t.base.own_y;
     }
     return;
   }

@@ -225,7 +225,7 @@ void choose(world::Person& p, world::World& w, people::PeopleRun& run) {
   else
     p.head->pos_14 = p.pos;
   const auto& t = p.head->pos_14;
-  if (t.x != p.pos.x || t.y != p.pos.y || t.f_4 != p.pos.f_4 || t.f_5 != p.pos.f_5) return business::walk_to_building(p, w, run);
+  if (t.x != p.pos.x || t.y != p.pos.y || t.sx != p.pos.sx || t.sy != p.pos.sy) return business::walk_to_building(p, w, run);
   os::set_phase(*p.head, 5);
   os::set_done(*p.head);
 }

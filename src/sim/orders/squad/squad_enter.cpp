@@ -268,7 +268,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   if (tile && !own) {
     std::vector<std::pair<std::int32_t, std::int32_t>> entries{{x, y}};
     std::int32_t odds = 137;
-    if (tile->base.b_7 == 2)
+    if (tile->base.own_kind == 2)
       if (const auto* k2 = std::get_if<city::body::Kind2>(&tile->body)) {
         entries.emplace_back(static_cast<std::int16_t>(k2->k2.rec_56.a), static_cast<std::int16_t>(k2->k2.rec_56.b));
         odds = k2->k2.business == 10 ? 157 : 147;
@@ -338,8 +338,8 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
     world::SoundBurst b;
     b.left = static_cast<std::int32_t>(rounds);
     b.limit = static_cast<std::int32_t>(r % 4) * 8 + 8;
-    b.x = x * 96 + target.f_4;
-    b.y = y * 96 + target.f_5;
+    b.x = x * 96 + target.sx;
+    b.y = y * 96 + target.sy;
     w.sound_bursts.push_back(b);
   }
   return rounds;

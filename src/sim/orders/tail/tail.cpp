@@ -163,7 +163,7 @@ struct Follow {
 
   bool settled_at(const Pos& at) const {
     if (at.x < 0 || at.y < 0 || !w.on_map(at.x, at.y)) return false;
-    return run.tables.map->on_pavement(at.x, at.y, at.f_4, at.f_5) || building(at);
+    return run.tables.map->on_pavement(at.x, at.y, at.sx, at.sy) || building(at);
   }
   bool squad_settled() const {
     if (!settled_at(p.pos)) return false;

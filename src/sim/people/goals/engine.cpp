@@ -147,8 +147,8 @@ std::int32_t vec_y(std::span<const std::int32_t> sin, std::uint8_t a) { return n
 
 world::goals::Pos pos_add(const world::goals::Pos& p, std::int32_t dx, std::int32_t dy) {
   world::goals::Pos r = p;
-  std::tie(r.x, r.f_4) = carry(p.x, p.f_4, dx);
-  std::tie(r.y, r.f_5) = carry(p.y, p.f_5, dy);
+  std::tie(r.x, r.sx) = carry(p.x, p.sx, dx);
+  std::tie(r.y, r.sy) = carry(p.y, p.sy, dy);
   return r;
 }
 
@@ -157,8 +157,8 @@ void jitter(world::goals::Pos& p, std::int32_t radius, GoalCtx& ctx) {
   auto sin = ctx.sin();
   auto dx = static_cast<std::int32_t>((std::int64_t{radius} * sin_of(sin, a) * 96) >> 16);
   auto dy = static_cast<std::int32_t>((std::int64_t{radius} * neg_cos_of(sin, a) * 96) >> 16);
-  std::tie(p.x, p.f_4) = replace(p.x, dx);
-  std::tie(p.y, p.f_5) = replace(p.y, dy);
+  std::tie(p.x, p.sx) = replace(p.x, dx);
+  std::tie(p.y, p.sy) = replace(p.y, dy);
   ctx.spiral_to_street(p);
 }
 
@@ -166,9 +166,9 @@ bool line_of_sight(GoalCtx& ctx, const world::goals::Pos& a, const world::goals:
   if (a.x == b.x && a.y == b.y) return true;
   // Eighths of a cell; the played game read the target's y offset from its
   // x offset.
-  std::int32_t x0 = std::int32_t{a.x} * 8 + a.f_4 / 12, y0 = std::int32_t{a.y} * 8 + a.f_5 / 12;
-  std::int32_t x1 = std::int32_t{b.x} * 8 + b.f_4 / 12;
-  std::int32_t y1 = std::int32_t{b.y} * 8 + (ctx.faults().gm3 ? b.f_5 : b.f_4) / 12;
+  std::int32_t x0 = std::int32_t{a.x} * 8 + a.sx / 12, y0 = std::int32_t{a.y} * 8 + a.sy / 12;
+  std::int32_t x1 = std::int32_t{b.x} * 8 + b.sx / 12;
+  std::int32_t y1 = std::int32_t{b.y} * 8 + (ctx.faults().gm3 ? b.sy : b.sx) / 12;
   if (y1 < y0) std::swap(x0, x1), std::swap(y0, y1);
   const std::int32_t cx = x0 / 8, cy = y0 / 8;
   if (!sight_passes(ctx, cx, cy, strict)) return false;

@@ -35,8 +35,8 @@ inline constexpr std::array<std::uint8_t, 50> FACING = {
     2, 1, 0, 3, 0, 7, 4, 5, 6, 6, 5, 4, 7, 4, 3, 0, 1,  2,  10, 9,  9,  8,  7,  7,  6,
     6, 6, 5, 5, 4, 3, 3, 2, 2, 2, 1, 1, 0, 15, 15, 14, 14, 14, 13, 13, 12, 11, 11, 10, 10};
 
-inline std::int32_t fine_x(const world::goals::Pos& p) { return std::int32_t{p.x} * 96 + p.f_4; }
-inline std::int32_t fine_y(const world::goals::Pos& p) { return std::int32_t{p.y} * 96 + p.f_5; }
+inline std::int32_t fine_x(const world::goals::Pos& p) { return std::int32_t{p.x} * 96 + p.sx; }
+inline std::int32_t fine_y(const world::goals::Pos& p) { return std::int32_t{p.y} * 96 + p.sy; }
 
 // (facing, reverse facing) from `from` toward `to` for 8 or 16 directions.
 std::pair<std::uint8_t, std::uint8_t> face_dirs(std::uint8_t count, const world::goals::Pos& from, const world::goals::Pos& to);

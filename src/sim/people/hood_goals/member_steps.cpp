@@ -35,8 +35,8 @@ std::optional<std::pair<std::int8_t, std::int8_t>> heading(world::Person& p, wor
   const std::uint32_t c = w.rng.next(), d = w.rng.next();
   const auto step = at.to_saved();
   const std::pair h{sign(step.x - p.pos.x), sign(step.y - p.pos.y)};
-  p.pos.f_4 = static_cast<std::uint8_t>(c % 96);
-  p.pos.f_5 = static_cast<std::uint8_t>(d % 96);
+  p.pos.sx = static_cast<std::uint8_t>(c % 96);
+  p.pos.sy = static_cast<std::uint8_t>(d % 96);
   return h;
 }
 

@@ -136,8 +136,8 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
   if (hood && te) {
     const auto d8 = static_cast<std::uint8_t>(std::clamp(dist, 0, 255));
     const rules::Shot shot = rules::shoot(w.tables.hit_table, w.tables.damage_table, hood->weapon, hood->skills[7],
-                                          defence_of(w, t, te->kind), d8, te->pos.f_4,
-                                          te->pos.f_5, w.rng);
+                                          defence_of(w, t, te->kind), d8, te->pos.sx,
+                                          te->pos.sy, w.rng);
     if (shot.puff)
       combat::puffs::add(w, te->pos.x, te->pos.y,
                          std::uint32_t{shot.at.frame} | std::uint32_t{shot.at.sx} << 8 | std::uint32_t{shot.at.sy} << 16);
@@ -223,7 +223,7 @@ void get_ready(world::Person& p, world::World& w, PeopleRun& run, const Pos& at,
     const auto* le = l && l->to() ? entity_of(w, *l->to()) : nullptr;
     if (le && fine_distance(le->pos, p.pos) <= 15) {
       const Pos away = moved(run.tables.sin, p.pos, le->pos, p.pos, 4 * speed);
-      if (run.tables.map && run.tables.map->on_pavement(away.x, away.y, away.f_4, away.f_5)) {
+      if (run.tables.map && run.tables.map->on_pavement(away.x, away.y, away.sx, away.sy)) {
         run_to(p, w, run, away, speed);
         return;
       }

@@ -226,8 +226,8 @@ void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
   goal_pool::alloc(run.goal_watch, p.id);
   const auto v = law::patrol::officer::view(w, sender);
   const auto& other = v ? v->pos : p.pos;
-  const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.f_4} - other.f_4);
-  const std::int32_t dy = (std::int32_t{p.pos.y} - other.y) * 96 + (std::int32_t{p.pos.f_5} - other.f_5);
+  const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.sx} - other.sx);
+  const std::int32_t dy = (std::int32_t{p.pos.y} - other.y) * 96 + (std::int32_t{p.pos.sy} - other.sy);
   auto g = world::goals::Goal::make(world::goals::kind::FLEE);
   g.set_u32(0x08, sender + 1);
   g.set_u8(0x0C, static_cast<std::uint8_t>(sign(dx)));

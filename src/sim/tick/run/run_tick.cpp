@@ -106,8 +106,8 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
   e.stopped_once = t.stopped_once;
   e.x = v.base.pos.x;
   e.y = v.base.pos.y;
-  e.sx = v.base.pos.f_4;
-  e.sy = v.base.pos.f_5;
+  e.sx = v.base.pos.sx;
+  e.sy = v.base.pos.sy;
   e.countdown = static_cast<std::int16_t>(t.countdown);
   e.speed = static_cast<std::int16_t>(t.speed);
   e.anim = v.base.heading;
@@ -149,8 +149,8 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
   c.game_id = v.course.v[7];
   c.x = v.base.pos.x;
   c.y = v.base.pos.y;
-  c.sx = v.base.pos.f_4;
-  c.sy = v.base.pos.f_5;
+  c.sx = v.base.pos.sx;
+  c.sy = v.base.pos.sy;
   c.anim = v.base.heading;
   c.frame = v.base.frame;
   c.f48 = v.motion[0];

@@ -103,32 +103,32 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   turn.f_08 = std::array<std::uint8_t, 2>{0, 0};
   std::uint8_t now = 0;
   auto set = [&](std::int32_t x, std::int32_t y, std::int8_t dx, std::int8_t dy) {
-    turn.head.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), pos.f_4, pos.f_5};
+    turn.head.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), pos.sx, pos.sy};
     turn.head.f_0a = static_cast<std::uint8_t>(dx);
     turn.head.f_0b = static_cast<std::uint8_t>(dy);
   };
   switch (facing) {
     case 0:
       now = 2;
-      pos.f_4 = 24;
+      pos.sx = 24;
       v.course.v[3] = 1;
       set(pos.x, world::tiles_across(tick.map.height), 0, 1);
       break;
     case 2:
       now = 0;
-      pos.f_4 = 72;
+      pos.sx = 72;
       v.course.v[3] = 0xFFFFFFFFu;
       set(pos.x, -1, 0, -1);
       break;
     case 1:
       now = 3;
-      pos.f_5 = 24;
+      pos.sy = 24;
       v.course.v[2] = 0xFFFFFFFFu;
       set(-1, pos.y, -1, 0);
       break;
     default:
       now = 1;
-      pos.f_5 = 72;
+      pos.sy = 72;
       v.course.v[2] = 1;
       set(world::tiles_across(tick.map.width), pos.y, 1, 0);
       break;

@@ -25,8 +25,8 @@ void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
   c.has_plan = v.drive_plan.has_value();
   c.entity_kind = v.base.kind;
   c.variant = v.base.heading;
-  c.sx = v.base.pos.f_4;
-  c.sy = v.base.pos.f_5;
+  c.sx = v.base.pos.sx;
+  c.sy = v.base.pos.sy;
   c.wanted_speed = v.motion[0];
   c.speed = v.motion[1];
   c.eff_speed = v.motion[8];
@@ -47,8 +47,8 @@ void VehicleCore::store(Vehicle& v) const {
   v.b_0 = fb::narrow(b0_word, fb::B0);
   v.b_1 = fb::narrow(b1_word, fb::B1);
   v.bits_158 = fb::narrow(b158_word, fb::B158);
-  v.base.pos.f_4 = sx;
-  v.base.pos.f_5 = sy;
+  v.base.pos.sx = sx;
+  v.base.pos.sy = sy;
   v.motion[0] = wanted_speed;
   v.motion[1] = speed;
   v.motion[8] = eff_speed;

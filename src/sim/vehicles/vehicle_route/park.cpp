@@ -17,7 +17,7 @@ namespace {
 bool trace_on() { return core::env_switch("WF_TRACE_VEHICLE", core::EnvRule::SetNotZero); }
 
 std::string tile_debug(const world::map::Tile& t) {
-  return base::cat("Tile { kind: ", t.kind, ", b6: ", t.b6, ", b8: ", t.b8, ", building_type: ", t.building_type,
+  return base::cat("Tile { kind: ", t.kind, ", b6: ", t.overlay, ", b8: ", t.hot_spots, ", building_type: ", t.building_type,
                    ", flags28: ", t.flags28, ", street_kind: ", t.street_kind, ", flags2c: ", t.flags2c,
                    ", bits30: ", t.bits30, ", bits38: ", t.bits38, ", sub44: ", t.sub44, " }");
 }

@@ -701,7 +701,7 @@ void Drive::run() {
   mv_.wait = v_.wait;
   mv_.dir_count = kind_[0];
   mv_.dir_shift = kind_[7];
-  dest_ = Pos{v_.pos.x, v_.pos.y, static_cast<std::int8_t>(v_.pos.f_4), static_cast<std::int8_t>(v_.pos.f_5)};
+  dest_ = Pos{v_.pos.x, v_.pos.y, static_cast<std::int8_t>(v_.pos.sx), static_cast<std::int8_t>(v_.pos.sy)};
   plan_ = Plan{v_.drive_plan.has_value(), v_.drive_plan ? v_.drive_plan->kind : std::uint8_t{0}};
   mode_ = core_.mode;
   skip_ = static_cast<std::uint32_t>(saved_len);

@@ -198,7 +198,7 @@ TEST(Routes, KindSelectsTheArgumentLayout) {
     auto s = round_trip<Step>(fx::obj::STANDARD, b);
     EXPECT_EQ(s.kind, k.kind);
     EXPECT_EQ(s.args.index(), k.variant);
-    EXPECT_EQ(s.f_4, 0xf4);
+    EXPECT_EQ(s.sub_step, 0xf4);
     EXPECT_EQ(args_for_kind(k.kind).index(), k.variant);
   }
 }
@@ -218,7 +218,7 @@ TEST(Routes, ArgumentFieldsStandInStoredOrder) {
   EXPECT_EQ(std::get<args::B>(b.args).pos.x, 1);
   auto j = round_trip<Step>(fx::obj::STANDARD, fx::hex("0a 0c 0d 0e 16 0700 0800 09 0a 00"));
   EXPECT_EQ(std::get<args::J>(j.args).f_16, 0x16);
-  EXPECT_EQ(std::get<args::J>(j.args).pos.f_5, 0x0a);
+  EXPECT_EQ(std::get<args::J>(j.args).pos.sy, 0x0a);
   auto m = round_trip<Step>(fx::obj::STANDARD, fx::hex("0d 01 02 03 04 05 06 07 08 00"));
   EXPECT_EQ(std::get<args::M>(m.args).bits_d, 8);
   // Kind 6 holds a list of its own: here one step of kind 9.
@@ -226,8 +226,8 @@ TEST(Routes, ArgumentFieldsStandInStoredOrder) {
   const auto& inner = std::get<args::F>(f.args);
   ASSERT_EQ(inner.steps.size(), 1u);
   EXPECT_EQ(inner.steps[0].kind, 9);
-  EXPECT_EQ(inner.steps[0].f_4, 0x77);
-  EXPECT_EQ(f.f_4, 0x99);
+  EXPECT_EQ(inner.steps[0].sub_step, 0x77);
+  EXPECT_EQ(f.sub_step, 0x99);
 }
 
 TEST(Routes, StepCountsBelowOneMeanNoSteps) {

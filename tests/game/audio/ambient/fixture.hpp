@@ -59,8 +59,8 @@ inline sim::world::object::ObjId person(sim::world::World& w, std::int16_t x, st
   e.kind = kind;
   e.pos.x = x;
   e.pos.y = y;
-  e.pos.f_4 = 48;
-  e.pos.f_5 = 48;
+  e.pos.sx = 48;
+  e.pos.sy = 48;
   e.action = action;
   e.frame = f_0f;
   c.base.base.bits_24b = bits;
@@ -74,8 +74,8 @@ V vehicle_at(std::int16_t x, std::int16_t y, std::uint8_t engine) {
   v.base.base.kind = 8;
   v.base.base.pos.x = x;
   v.base.base.pos.y = y;
-  v.base.base.pos.f_4 = 48;
-  v.base.base.pos.f_5 = 48;
+  v.base.base.pos.sx = 48;
+  v.base.base.pos.sy = 48;
   v.base.motion[7] = engine;
   return v;
 }

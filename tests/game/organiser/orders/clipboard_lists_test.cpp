@@ -294,9 +294,9 @@ struct BuildingWorld : Lists {
 TEST_F(BuildingWorld, ABuildingTargetTakesTheTilesKindNotItsSecondKindByte) {
   // The tile's kind names the building, also where the byte kept beside it
   // says otherwise; a part tile of a larger building is of kind 3.
-  tile(2, 7).base.b_7 = 3;
-  tile(3, 7).base.b_7 = 1;
-  tile(1, 1).base.b_7 = 9;
+  tile(2, 7).base.own_kind = 3;
+  tile(3, 7).base.own_kind = 1;
+  tile(1, 1).base.own_kind = 9;
   EXPECT_EQ(building_target(w, 2, 7), (Target{Building{2, 7, 9}}));
   EXPECT_EQ(building_target(w, 3, 7), (Target{Building{3, 7, 3}}));
   EXPECT_EQ(building_target(w, 1, 1), (Target{Building{1, 1, 3}}));

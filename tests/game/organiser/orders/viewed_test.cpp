@@ -265,7 +265,7 @@ TEST(PlanTarget, PersonCellsAndTileLimits) {
   // The target's kind is the tile's kind, not the second kind byte the tile
   // keeps, where the two differ.
   sim::world::World odd = plans_fx::world(nullptr, 4, 4);
-  plans_fx::tile(odd, 6, 6).base.b_7 = 9;
+  plans_fx::tile(odd, 6, 6).base.own_kind = 9;
   oi::PlanLine l;
   l.x = 6;
   l.y = 6;

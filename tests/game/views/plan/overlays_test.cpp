@@ -136,15 +136,15 @@ TEST(PlanOverlays, EventIconOrder) {
   EXPECT_EQ(events(w, 0), std::nullopt);
   EXPECT_EQ(events(w, 1), std::nullopt);
   // Tile 24 is visited last, tile 0 first; tile 20 just before tile 1.
-  test_support::tile_at(w, 0, 0).base.b_8 = 0x02;
+  test_support::tile_at(w, 0, 0).base.hot_spots = 0x02;
   EXPECT_EQ(events(w, 0), 7);
-  test_support::tile_at(w, 4, 4).base.b_8 = 0x40;
+  test_support::tile_at(w, 4, 4).base.hot_spots = 0x40;
   EXPECT_EQ(events(w, 0), 4);
-  test_support::tile_at(w, 4, 4).base.b_8 = 0;
-  test_support::tile_at(w, 1, 0).base.b_8 = 0x04;  // tile 1
-  test_support::tile_at(w, 0, 4).base.b_8 = 0x01;  // tile 20, before tile 1
+  test_support::tile_at(w, 4, 4).base.hot_spots = 0;
+  test_support::tile_at(w, 1, 0).base.hot_spots = 0x04;  // tile 1
+  test_support::tile_at(w, 0, 4).base.hot_spots = 0x01;  // tile 20, before tile 1
   EXPECT_EQ(events(w, 0), 5);
-  test_support::tile_at(w, 1, 0).base.b_8 = 0x47;  // 0x02 wins within a tile
+  test_support::tile_at(w, 1, 0).base.hot_spots = 0x47;  // 0x02 wins within a tile
   EXPECT_EQ(events(w, 0), 7);
 }
 

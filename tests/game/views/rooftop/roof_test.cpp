@@ -133,15 +133,15 @@ TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
   s.world = test_support::tile_world(4, 4);
   const Roof r = Roof::make(0, 0, 440, 360, 4, 4);
   // The frame with tile (1, 1)'s flag byte set, events overlay on.
-  const auto drawn = [&](std::uint8_t b8) {
-    test_support::tile_at(s.world, 1, 1).base.b_8 = b8;
+  const auto drawn = [&](std::uint8_t hot_spots) {
+    test_support::tile_at(s.world, 1, 1).base.hot_spots = hot_spots;
     game::gfx::Frame g(440, 360);
     draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
     return g.pixels;
   };
   // The plain frame with hq sprite n drawn over the tile's corner.
   const auto marked = [&](std::int64_t n) {
-    test_support::tile_at(s.world, 1, 1).base.b_8 = 0;
+    test_support::tile_at(s.world, 1, 1).base.hot_spots = 0;
     game::gfx::Frame g(440, 360);
     draw_layers(r, g, art, s, 0x40, game::views::plan::Layers{}, 0);
     if (n >= 0) g.sprite(art.colours, a.hq_sprites[std::size_t(n)], 20, 20);
@@ -150,12 +150,12 @@ TEST_F(RoofDraw, EventsOverlayMarksByTheTilesFlagBits) {
   for (std::int64_t n = 4; n <= 7; ++n) ASSERT_NE(marked(n), marked(n == 7 ? 4 : n + 1)) << n;
   ASSERT_NE(marked(4), marked(-1));
   struct Case {
-    std::uint8_t b8;
+    std::uint8_t hot_spots;
     std::int64_t sprite;
   };
   for (const Case& c : {Case{2, 7}, Case{3, 7}, Case{0x47, 7}, Case{1, 6}, Case{5, 6}, Case{0x41, 6}, Case{4, 5},
                         Case{0x44, 5}, Case{0x40, 4}, Case{0, -1}, Case{8, -1}, Case{0x88, -1}}) {
-    EXPECT_EQ(drawn(c.b8), marked(c.sprite)) << "b_8 0x" << std::hex << int(c.b8);
+    EXPECT_EQ(drawn(c.hot_spots), marked(c.sprite)) << "hot_spots 0x" << std::hex << int(c.hot_spots);
   }
 }
 

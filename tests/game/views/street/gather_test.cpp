@@ -77,7 +77,7 @@ TEST(StreetGather, SubRecordsNumberedAcrossTheCity) {
     EXPECT_EQ(uids(o, 6, 1), (std::vector<std::uint32_t>{5, 4, 3}));
   }
   // The own position of the tile goes into the drawable.
-  test_support::tile_at(w, 3, 2).base.b_4 = 33;
+  test_support::tile_at(w, 3, 2).base.own_x = 33;
   EXPECT_EQ(objects_in_rect(w, 10, 5, 3, 2, 3, 2).items.at(0).x, 33);
   // A new sub record in block 0 moves block 1's numbers once its stamp moves.
   test_support::tile_at(w, 0, 0).base.subs.resize(1);

@@ -206,10 +206,10 @@ TEST_F(Collect, EffectsShowOnTheirSide) {
 }
 
 TEST_F(Collect, OverlaysAndPlainTiles) {
-  test_support::tile_at(w, 1, 1).base.b_6 = 4;  // ground with an overlay
+  test_support::tile_at(w, 1, 1).base.overlay = 4;  // ground with an overlay
   test_support::tile_at(w, 2, 1).kind = 14;     // no tile item of its own
   test_support::tile_at(w, 3, 1).kind = 14;
-  test_support::tile_at(w, 3, 1).base.b_6 = 0;
+  test_support::tile_at(w, 3, 1).base.overlay = 0;
   const auto v = items();
   const auto seven = of(v, 7);
   ASSERT_EQ(seven.size(), 2u);

@@ -140,7 +140,7 @@ TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
       }
       if (k.button == 416) {
         EXPECT_EQ(h->pos_14.x, 6);
-        EXPECT_EQ(h->pos_14.f_5, 20);
+        EXPECT_EQ(h->pos_14.sy, 20);
       }
     }
     EXPECT_TRUE(o.selected.empty());

@@ -16,7 +16,7 @@ TEST(StreetTileIndex, FindsTilesInTheirBlocks) {
   EXPECT_EQ(index.stride, 8);
   auto& t = test_support::tile_at(w, 39, 29);
   t.kind = 3;
-  t.base.b_6 = 7;
+  t.base.overlay = 7;
   t.base.path_words = {11, 12};
   t.base.path_e = 21;
   t.base.path_10 = 0xFFFF;
@@ -25,11 +25,11 @@ TEST(StreetTileIndex, FindsTilesInTheirBlocks) {
   const auto look = index.get(w, 39, 29);
   ASSERT_TRUE(look);
   EXPECT_EQ(look->kind, 3);
-  EXPECT_EQ(look->b_6, 7);
+  EXPECT_EQ(look->overlay, 7);
   EXPECT_EQ(std::vector<std::uint16_t>(look->path_words.begin(), look->path_words.end()),
             (std::vector<std::uint16_t>{11, 12}));
   EXPECT_EQ(look->path_e, 21);
-  EXPECT_EQ(look->b_78, 5);
+  EXPECT_EQ(look->density, 5);
   for (auto [x, y] : {std::pair{40, 0}, {0, -1}, {-1, 0}, {0, 30}}) EXPECT_FALSE(index.get(w, x, y)) << x << "," << y;
 }
 

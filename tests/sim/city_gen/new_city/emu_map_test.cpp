@@ -45,11 +45,11 @@ TEST(EmuMap, ReadsSizeBlocksTilesAndTheRiver) {
   ASSERT_EQ(m.tiles.size(), 50u);
   // Block (1, 0), tile (0, 0): x 5. Kind 0, 18 tokens, F17 "zz" reads as 0.
   Tile street;
-  street.b6 = 1, street.b8 = 2, street.building_type = 300, street.flags28 = 9, street.street_kind = 4;
+  street.overlay = 1, street.hot_spots = 2, street.building_type = 300, street.flags28 = 9, street.street_kind = 4;
   street.flags2c = 0xff;
   EXPECT_EQ(m.tiles[5], street);
   Tile house;
-  house.kind = 2, house.b6 = 1, house.b8 = 2, house.building_type = 70000 & 0xFFFF, house.flags28 = 9;
+  house.kind = 2, house.overlay = 1, house.hot_spots = 2, house.building_type = 70000 & 0xFFFF, house.flags28 = 9;
   house.bits38 = 0xabc, house.b3c = 9, house.bits40 = 0xdef, house.main = {-3, 12}, house.anchor = {{3, 4}};
   EXPECT_EQ(m.tiles[6], house);
   // Block (0, 0), tile (2, 3): row 3 of a map 10 tiles wide.

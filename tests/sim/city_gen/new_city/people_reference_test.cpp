@@ -63,8 +63,8 @@ TEST_F(PeopleReference, TramStarts) {
       GameRng rng{seed};
       std::string got;
       for (const auto& t : steps::spawn_trams(rng, plan))
-        got += base::cat(t.start.x, " ", t.start.y, " ", int{t.start.f_4}, " ", int{t.start.f_5}, " ", t.end.x, " ",
-                         t.end.y, " ", int{t.end.f_4}, " ", int{t.end.f_5}, " ", int{t.line}, " ", int{t.line2}, " ",
+        got += base::cat(t.start.x, " ", t.start.y, " ", int{t.start.sx}, " ", int{t.start.sy}, " ", t.end.x, " ",
+                         t.end.y, " ", int{t.end.sx}, " ", int{t.end.sy}, " ", int{t.line}, " ", int{t.line2}, " ",
                          int{t.dx}, " ", int{t.dy}, " ", int{t.phase}, "\n");
       got += base::cat("state ", rng.state, " drawn ", rng.drawn, "\n");
       EXPECT_EQ(got, reference(base::cat("trams ", seed, " ", c.w, " ", c.h, " ", list(c.rows), " ", list(c.cols))));

@@ -35,20 +35,20 @@ TEST(PlaceFurniture, ItemsFramesAndPlaces) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const auto& s = t.subs[i];
-    EXPECT_EQ(s.w_c, want[i].type);
+    EXPECT_EQ(s.sprite, want[i].type);
     EXPECT_EQ(s.pos.a, 5);
     EXPECT_EQ(s.pos.b, 1);
     EXPECT_EQ(s.pos.c, 0x17);
     EXPECT_EQ(s.pos.d, 0x18);
-    EXPECT_EQ(s.b_e, want[i].g);
-    EXPECT_EQ(s.b_10, want[i].h);
+    EXPECT_EQ(s.heading, want[i].g);
+    EXPECT_EQ(s.back_heading, want[i].h);
     EXPECT_EQ(s.kind, 0x66);
   }
   // List 24 (column 4, row 4) of block 2 (column 0, row 1): record 24.
   ASSERT_EQ(blocks[2].tiles[24].base.subs.size(), 1u);
   EXPECT_EQ(blocks[2].tiles[24].base.subs[0].pos.a, 4);
   EXPECT_EQ(blocks[2].tiles[24].base.subs[0].pos.b, 9);
-  EXPECT_EQ(blocks[2].tiles[24].base.subs[0].b_e, 1);
+  EXPECT_EQ(blocks[2].tiles[24].base.subs[0].heading, 1);
   EXPECT_EQ(blocks[0].tiles[5].base.subs.size(), 0u);
 }
 
@@ -60,7 +60,7 @@ TEST(PlaceFurniture, ARecordBeyondTheBlocksTilesIsSkipped) {
   furniture[0][5] = {furn(1, 0)};  // record 1
   pop::place_furniture(blocks, 1, furniture, {});
   EXPECT_EQ(blocks[0].tiles[1].base.subs.size(), 1u);
-  EXPECT_EQ(blocks[0].tiles[1].base.subs[0].b_e, 0);
+  EXPECT_EQ(blocks[0].tiles[1].base.subs[0].heading, 0);
 }
 
 rec::Civilian stamped(std::uint32_t id) {

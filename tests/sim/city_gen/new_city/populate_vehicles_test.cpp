@@ -172,8 +172,8 @@ VehicleStart start(std::uint8_t truck, std::uint8_t kind) {
   s.type = 0x70;
   s.x = 6;
   s.y = 1;
-  s.f_4 = 30;
-  s.f_5 = 60;
+  s.sx = 30;
+  s.sy = 60;
   s.truck = truck;
   s.b_1 = 1;
   s.car_kind = kind;

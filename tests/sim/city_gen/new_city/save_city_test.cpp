@@ -66,7 +66,7 @@ TEST(SavedCity, StreetTilesAndBuildingFields) {
   b.bits40 = 4660u << 8 | 1;
   b.bits38 = 0x4000 | 0x7FF << 3 | 5;
   b.building_type = 321;
-  b.b6 = 7;
+  b.overlay = 7;
   const auto sb = sc::to_saved(b, 3, 4, std::nullopt);
   const auto& bd = std::get<body::Kind1>(sb.body).building;
   EXPECT_EQ(bd.bits_40_hi, 4660);
@@ -75,9 +75,9 @@ TEST(SavedCity, StreetTilesAndBuildingFields) {
   EXPECT_EQ(bd.bits_38_b, 0x7FF);
   EXPECT_EQ(bd.bits_38_c, 1);
   EXPECT_EQ(sb.base.path_c, 321);
-  EXPECT_EQ(sb.base.b_6, 7);
-  EXPECT_EQ(sb.base.b_4, 3);
-  EXPECT_EQ(sb.base.b_7, 1);
+  EXPECT_EQ(sb.base.overlay, 7);
+  EXPECT_EQ(sb.base.own_x, 3);
+  EXPECT_EQ(sb.base.own_kind, 1);
   // Read back, the map tile's fields return.
   const Tile back = Tile::from_saved(sb);
   EXPECT_EQ(back.bits40, b.bits40);
@@ -110,8 +110,8 @@ TEST(SavedCity, BlocksWithReplacementPositionsAndMarks) {
   EXPECT_EQ(blocks[0].land_value, 80);
   EXPECT_EQ(blocks[1].protection[0], 2);
   // Saved tiles lie row by row: tile 5 * 2 + 1 of block 0 is (1, 2).
-  EXPECT_EQ(blocks[0].tiles[11].base.b_4, 30);
-  EXPECT_EQ(blocks[0].tiles[11].base.b_5, 31);
+  EXPECT_EQ(blocks[0].tiles[11].base.own_x, 30);
+  EXPECT_EQ(blocks[0].tiles[11].base.own_y, 31);
   EXPECT_EQ(asked.size(), 50u);
   EXPECT_EQ(asked[11], (std::pair<std::int32_t, std::int32_t>{1, 2}));
   // The marked kind-7 tile (7, 1) takes 999; the marked plain one is unchanged.

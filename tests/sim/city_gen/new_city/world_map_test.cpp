@@ -69,7 +69,7 @@ TEST(NewCityMap, TilesFromTheLotLayer) {
   st.kinds[1][0] = 41;                    // (5, 0): its own pavement
   st.pavement[1][0] = 0;
   st.street_looks[1][0] = 77;
-  st.b6[1][0] = 1;
+  st.overlay[1][0] = 1;
   lots::BuildTile part;
   part.kind = 3;
   part.building_type = 500;
@@ -86,7 +86,7 @@ TEST(NewCityMap, TilesFromTheLotLayer) {
   EXPECT_EQ(m.bands[0], (sim::world::map::Band{7, -1}));
   EXPECT_EQ(cm.river_row, 3u);
   EXPECT_EQ(m.tile(4, 4)->kind, 13);
-  EXPECT_EQ(m.tile(4, 4)->b6, 255);
+  EXPECT_EQ(m.tile(4, 4)->overlay, 255);
   EXPECT_EQ(m.tile(0, 1)->flags28, 3);
   EXPECT_EQ(m.tile(0, 2)->flags28, 0);
   EXPECT_EQ(m.tile(0, 3)->flags28, 2);
@@ -94,7 +94,7 @@ TEST(NewCityMap, TilesFromTheLotLayer) {
   EXPECT_EQ(m.tile(0, 3)->street_kind, 54);
   EXPECT_EQ(m.tile(5, 0)->flags28, 0);
   EXPECT_EQ(m.tile(5, 0)->building_type, 77);
-  EXPECT_EQ(m.tile(5, 0)->b6, 1);
+  EXPECT_EQ(m.tile(5, 0)->overlay, 1);
   const auto* b = m.tile(5, 5);
   EXPECT_EQ(b->kind, 3);
   EXPECT_EQ(b->street_kind, 0);

@@ -228,7 +228,7 @@ TEST(ScenarioParking, ParkedRecordFollowsTheStop) {
     const auto& v = *w.objects[id].data.vehicle();
     const auto* t = map.tile(v.pos.x, v.pos.y);
     ASSERT_NE(t, nullptr);
-    std::uint8_t h = 0, sx = v.pos.f_4, sy = v.pos.f_5;
+    std::uint8_t h = 0, sx = v.pos.sx, sy = v.pos.sy;
     switch (t->street_kind % 8) {
       case 0: h = static_cast<std::uint8_t>(n / 2 & 127), sx = 52, sy = 48; break;
       case 1: sx = 44, sy = 48; break;

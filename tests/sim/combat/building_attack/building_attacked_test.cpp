@@ -119,7 +119,7 @@ TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
   ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
   EXPECT_EQ(fx.w.sound_queues.effects[0], (sim::world::SoundEffect{X * 96, Y * 96, 0, 0, 74}));
   EXPECT_TRUE(fx.w.markers.markers.empty());
-  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8, 0);
+  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.hot_spots, 0);
   EXPECT_EQ(fx.notices(), 0u);
 }
 
@@ -156,7 +156,7 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   // A blast: damage kind 3, level 4 without a gang-object controller.
   EXPECT_EQ(fx.building().bits_38_a & 7, 3);
   EXPECT_EQ(fx.building().works_weeks, 4);
-  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8 & 1, 1);
+  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.hot_spots & 1, 1);
   // The blast, then the marker's own sound (39 or 40).
   const auto& sounds = fx.w.sound_queues.effects;
   ASSERT_EQ(sounds.size(), 2u);

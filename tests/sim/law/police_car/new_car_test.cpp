@@ -158,8 +158,8 @@ TEST(NewCar, TheStartAndHeadingFollowTheStreetKind) {
     const rec::Vehicle& v = fx.vehicle(*id);
     EXPECT_EQ(v.base.pos.x, v.pos.x);
     EXPECT_EQ(v.base.pos.y, v.pos.y);
-    EXPECT_EQ(v.base.pos.f_4, c.sx) << int(c.street_kind);
-    EXPECT_EQ(v.base.pos.f_5, c.sy);
+    EXPECT_EQ(v.base.pos.sx, c.sx) << int(c.street_kind);
+    EXPECT_EQ(v.base.pos.sy, c.sy);
     EXPECT_EQ(v.motion[2], c.heading);
     EXPECT_EQ(v.motion[0], 6);  // row byte 4
     const auto m = sim::vehicles::vehicle_week::motion(c.heading, 5);

@@ -233,8 +233,8 @@ TEST(Steps, CloseCombatEngagesAtTenUnits) {
       EXPECT_EQ(gs.front().u8(12), 7);
       EXPECT_TRUE(c.log.empty());
       // One step of the angle toward the opponent.
-      EXPECT_GT(p.pos.f_4, 40);
-      EXPECT_GT(p.pos.f_5, 40);
+      EXPECT_GT(p.pos.sx, 40);
+      EXPECT_GT(p.pos.sy, 40);
     }
   }
 }

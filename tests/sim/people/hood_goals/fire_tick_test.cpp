@@ -39,7 +39,7 @@ struct Fx {
     const ObjId id = w.add_object(Class::Hood, o.data);
     w.tile_people.join(id, 5, 5);
     auto p = *sim::world::Person::load(w, id);
-    p.pos.f_4 = p.pos.f_5 = 48;
+    p.pos.sx = p.pos.sy = 48;
     auto g = sim::world::goals::Goal::make(9);
     g.set_u8(0x0C, static_cast<std::uint8_t>(dx));
     g.set_u8(0x0D, static_cast<std::uint8_t>(dy));
@@ -84,7 +84,7 @@ TEST(FireTick, RunsAlongTheStreetAndDiesOffIt) {
   // 4 * 2 fine units a tick east.
   hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.pos.x, 5);
-  EXPECT_EQ(p.pos.f_4, 56);
+  EXPECT_EQ(p.pos.sx, 56);
   EXPECT_EQ(p.frame, 4);
   for (int i = 0; i < 6; ++i) hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.pos.x, 6);  // carried into the next street tile

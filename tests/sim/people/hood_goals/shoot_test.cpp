@@ -230,8 +230,8 @@ TEST(Shoot, AMemberOnHisLeaderStepsOffFirst) {
     fx.w.obj_mut(p.id).links.push_back(world_fx::link("+0xBC", world_fx::To{leader}));
     hg::shoot_tick(p, fx.w, fx.run);
     EXPECT_EQ(fx.phase(p), 0) << int{speed};
-    EXPECT_EQ(p.pos.x * 96 + p.pos.f_4, 5 * 96 + 48 + 4 * speed) << int{speed};
-    EXPECT_EQ(p.pos.y * 96 + p.pos.f_5, 5 * 96 + 48) << int{speed};
+    EXPECT_EQ(p.pos.x * 96 + p.pos.sx, 5 * 96 + 48 + 4 * speed) << int{speed};
+    EXPECT_EQ(p.pos.y * 96 + p.pos.sy, 5 * 96 + 48) << int{speed};
   }
 }
 
@@ -321,14 +321,14 @@ TEST(Shoot, MovedAndRunTo) {
   for (auto c : {Case{{8, 5, 48, 48}, 8, 0}, Case{{5, 2, 48, 48}, 0, -8}, Case{{2, 5, 48, 48}, -8, 0},
                  Case{{5, 9, 48, 48}, 0, 8}, Case{{8, 8, 48, 48}, 5, 5}}) {
     const Pos m = hg::moved(sin, a, a, c.to, 8);
-    EXPECT_EQ(m.x * 96 + m.f_4 - (5 * 96 + 48), c.dx) << c.to.x << "," << c.to.y;
-    EXPECT_EQ(m.y * 96 + m.f_5 - (5 * 96 + 48), c.dy) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(m.x * 96 + m.sx - (5 * 96 + 48), c.dx) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(m.y * 96 + m.sy - (5 * 96 + 48), c.dy) << c.to.x << "," << c.to.y;
   }
   // Carries into the next tile.
   const Pos edge{5, 5, 94, 48};
   const Pos m = hg::moved(sin, edge, edge, Pos{9, 5, 48, 48}, 4);
   EXPECT_EQ(m.x, 6);
-  EXPECT_EQ(m.f_4, 2);
+  EXPECT_EQ(m.sx, 2);
 }
 
 TEST(Shoot, CanShootByWeaponOrder) {

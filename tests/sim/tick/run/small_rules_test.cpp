@@ -267,7 +267,7 @@ TEST(TickBirds, TheRecordFliesAsReadFlyAndWrite) {
     for (auto* chain : {&r.b, &r.c})
       for (auto& m : chain->v) {
         m.base = r.base;
-        m.base.pos.f_4 = static_cast<std::uint8_t>(chain == &r.b ? 90 : 3);
+        m.base.pos.sx = static_cast<std::uint8_t>(chain == &r.b ? 90 : 3);
         m.base.sprite = static_cast<std::uint16_t>(chain == &r.b ? 8 : 9);
         m.f_1c = 9;
         m.f_20 = 1;

@@ -240,8 +240,8 @@ TEST(RoadTick, RecordRoundTrip) {
   v.base.sprite = 300;
   v.base.kind = 8;
   v.base.heading = 2;
-  v.base.pos.f_4 = 10;
-  v.base.pos.f_5 = 90;
+  v.base.pos.sx = 10;
+  v.base.pos.sy = 90;
   v.motion = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   auto c = vh::VehicleCore::from(v);

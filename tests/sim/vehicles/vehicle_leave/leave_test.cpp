@@ -82,20 +82,20 @@ TEST(LeaveMap, WeekMapReleasesLeaversAndAppliesMarks) {
   const auto* first = &cache.get(w);
   EXPECT_EQ(*first, m);
   // Asked again without changes: the kept map, marks applied without a rebuild.
-  cache.map->tiles[0].b6 = 99;  // a rebuild would lose this
+  cache.map->tiles[0].overlay = 99;  // a rebuild would lose this
   w.vehicle_places.push_back({0, 0x80, 9, 2});
   const auto& again = cache.get(w);
   EXPECT_EQ(&again, first);
-  EXPECT_EQ(again.tiles[0].b6, 99);
+  EXPECT_EQ(again.tiles[0].overlay, 99);
   EXPECT_EQ(again.tile(9, 2)->flags2c, 0x80u);
   EXPECT_EQ(cache.marks.size(), 3u);
   // A changed block, a drained mark list or a written leaver rebuilds.
   for (int change = 0; change < 3; ++change) {
-    cache.map->tiles[0].b6 = 99;
+    cache.map->tiles[0].overlay = 99;
     if (change == 0) city_fx::tile(w, 0, 0);
     if (change == 1) w.vehicle_places.clear();
     if (change == 2) w.objects.get_mut(1);
-    EXPECT_EQ(cache.get(w).tiles[0].b6, vl::week_map(w).tiles[0].b6) << change;
+    EXPECT_EQ(cache.get(w).tiles[0].overlay, vl::week_map(w).tiles[0].overlay) << change;
     EXPECT_EQ(cache.get(w), vl::week_map(w)) << change;
   }
 }
@@ -128,7 +128,7 @@ TEST(LeaveMap, LentWeekMapAndTheTilesItChanged) {
   EXPECT_EQ(w.vehicle_places[1], (sim::world::TileMark{a & ~a2, a2 & ~a, 2, 0}));
   EXPECT_EQ(w.vehicle_places[2], (sim::world::TileMark{b & ~b2, b2 & ~b, 9, 1}));
   // The next loans: the new marks, a stamped block, with and without the leaver's release.
-  city_fx::tile(w, 0, 0).base.b_6 ^= 1;
+  city_fx::tile(w, 0, 0).base.overlay ^= 1;
   EXPECT_EQ(*vl::lend_week_map(w), vl::week_map(w));
   auto plain = sim::world::map::Map::from_world(w);
   for (const auto& m : w.vehicle_places) plain.tile_mut(m.x, m.y).tile->flags2c = (plain.tile(m.x, m.y)->flags2c & ~m.clear) | m.set;

@@ -90,7 +90,7 @@ TEST(Drive, AlongTheStreetWithItsDraws) {
   const auto& v = f.car();
   const std::int32_t d = 90 + (stride % 32 == 0 ? 1 : 0);
   EXPECT_EQ(v.base.pos.x, 3);
-  EXPECT_EQ(v.base.pos.f_4, 10 + d - 96);
+  EXPECT_EQ(v.base.pos.sx, 10 + d - 96);
   EXPECT_EQ(v.motion[7], 4) << "a moving tick turns driving into arriving";
   EXPECT_EQ(v.motion[1], 91);
   EXPECT_EQ(f.w.objects[1].data.cls(), Class::Car) << "the record is back in the world";
@@ -131,7 +131,7 @@ TEST(Drive, WithoutAPlanNothingMovesOrDraws) {
   f.w.rng.state = 99;
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.w.rng.state, 99u);
-  EXPECT_EQ(f.car().base.pos.f_4, 10);
+  EXPECT_EQ(f.car().base.pos.sx, 10);
   EXPECT_EQ(f.car().motion[7], 1) << "only a moving tick changes the mode";
   // Other objects and slots are left alone; a slot past the store is a fault.
   vrun::drive_with(f.w, f.ctx, 0);
@@ -142,7 +142,7 @@ TEST(Drive, ACarKindWithoutARecordNeverMoves) {
   DriveFx f(40);
   f.w.objects.get_mut(1)->data.get_if<fsv::Car>()->kind = 7;
   vrun::drive_with(f.w, f.ctx, 1);
-  EXPECT_EQ(f.car().base.pos.f_4, 10);
+  EXPECT_EQ(f.car().base.pos.sx, 10);
   EXPECT_EQ(f.car().tiles.size(), 12u);
 }
 
@@ -220,7 +220,7 @@ TEST(Drive, ALongRouteKeepsItsRestEntryForEntry) {
       // The car stands on the last point it passed.
       const auto& passed = route[route.size() - left - 1].head.pos;
       EXPECT_EQ(f.car().base.pos.x, passed.x);
-      EXPECT_EQ(f.car().base.pos.f_4, passed.f_4);
+      EXPECT_EQ(f.car().base.pos.sx, passed.sx);
     }
   }
 }
@@ -256,7 +256,7 @@ TEST(Drive, AManoeuvrePutInFrontOfALongRouteKeepsTheRestBehindIt) {
     EXPECT_EQ(now[0].head.f_0c, 0u);
     EXPECT_EQ(now[0].f_08, (std::optional<std::array<std::uint8_t, 2>>{{5, 0}}));
     EXPECT_TRUE(std::equal(now.begin() + 1, now.end(), route.begin())) << "verify " << verify;
-    EXPECT_GE(f.car().base.pos.x * 96 + f.car().base.pos.f_4, 2 * 96 + 95) << "at the tile's edge or past it";
+    EXPECT_GE(f.car().base.pos.x * 96 + f.car().base.pos.sx, 2 * 96 + 95) << "at the tile's edge or past it";
   }
 }
 
@@ -383,7 +383,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
     const auto& v = f.car();
     EXPECT_EQ(v.motion[7], 6) << "stopping";
     EXPECT_EQ(v.base.pos.x, 3);
-    EXPECT_EQ(v.base.pos.f_4, 60);
+    EXPECT_EQ(v.base.pos.sx, 60);
     // The closing point gave way to the stop sequence on the drive point:
     // the pull-in manoeuvre and the stop with its wait.
     ASSERT_EQ(v.waypoints.size(), 2u);
@@ -403,7 +403,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
     EXPECT_EQ(v.motion[7], 0) << "standing";
     EXPECT_EQ((*v.waypoints[0].f_08)[1], wait - static_cast<std::uint32_t>(standing));
     EXPECT_EQ(v.base.pos.x, 3);
-    EXPECT_EQ(v.base.pos.f_4, 60);
+    EXPECT_EQ(v.base.pos.sx, 60);
     EXPECT_TRUE(f.stop_tile().flags2c & 0x80) << "the stop mark";
     ASSERT_LE(standing, 200);
   }
@@ -445,7 +445,7 @@ TEST(Drive, AtItsStopACarWithAPlanDrawsNoWaitAndArrives) {
   for (int t = 0; t < 300; ++t) ASSERT_EQ(f.tick_draws(), 1);
   EXPECT_EQ(f.w.rider_words, (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(f.car().motion[7], 0);
-  EXPECT_EQ(f.car().base.pos.f_4, 60);
+  EXPECT_EQ(f.car().base.pos.sx, 60);
   EXPECT_TRUE(f.stop_tile().flags2c & 0x80);
 }
 

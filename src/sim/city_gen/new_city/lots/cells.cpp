@@ -115,7 +115,7 @@ void remember(StreetTiles& st, const Look& look) {
 void put(StreetTiles& st, std::uint32_t cell, const BuildTile& part) {
   const std::size_t b = cur(st), c = cell_at(cell);
   std::erase(st.kind7_tiles, BlockCell{st.current_block, static_cast<std::uint8_t>(cell)});
-  st.b6[b][c].reset();
+  st.overlay[b][c].reset();
   st.kinds[b][c].reset();
   st.pavement[b][c].reset();
   st.buildings[b][c] = part;
@@ -137,13 +137,13 @@ void pave(StreetTiles& st, std::uint32_t cell) {
   if (const auto k = st.kinds[b][c]) st.pavement[b][c] = pavement_class(*k);
 }
 
-void set_b6(StreetTiles& st, std::uint32_t cell, std::uint8_t value) { st.b6[cur(st)][cell_at(cell)] = value; }
+void set_overlay(StreetTiles& st, std::uint32_t cell, std::uint8_t value) { st.overlay[cur(st)][cell_at(cell)] = value; }
 
 void new_tile(StreetTiles& st, Used& used, GameRng& rng, std::uint32_t cell, std::uint32_t code) {
   const std::size_t b = cur(st), c = cell_at(cell);
   used[c] = true;
   st.furniture[b][c].clear();
-  st.b6[b][c].reset();
+  st.overlay[b][c].reset();
   set_kind_of(st, st.current_block, cell, code);
   kind(st, rng, code);
 }

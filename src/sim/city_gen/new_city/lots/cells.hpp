@@ -1,6 +1,6 @@
 #pragma once
 // The cell operations of the lot layer: a cell's ground kind and its look,
-// a building part standing on it, its pavement class and b6 byte, the
+// a building part standing on it, its pavement class and overlay byte, the
 // street edges and the pavement ring about a block, and fixed furniture.
 // Most act on the current block. Every look is drawn by look_generate, so
 // the order of the cells inside each operation is part of the draw order.
@@ -39,7 +39,7 @@ void remember(StreetTiles& st, const Look& look);
 void put(StreetTiles& st, std::uint32_t cell, const BuildTile& part);
 void relook(StreetTiles& st, std::uint32_t cell, const Look& look);
 void pave(StreetTiles& st, std::uint32_t cell);
-void set_b6(StreetTiles& st, std::uint32_t cell, std::uint8_t value);
+void set_overlay(StreetTiles& st, std::uint32_t cell, std::uint8_t value);
 // Takes the cell in `used` and lays the ground kind with its look.
 void new_tile(StreetTiles& st, Used& used, GameRng& rng, std::uint32_t cell, std::uint32_t code);
 // Set_kind_of on the current block, then kind: a ground piece.

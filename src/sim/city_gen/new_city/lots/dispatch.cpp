@@ -155,7 +155,7 @@ void road_crossing(StreetTiles& st, Used& used, GameRng& rng, std::int32_t x, bo
 
 void clear_block(StreetTiles& st, Used& used, Bytes& rows, std::size_t b) {
   st.kinds[b] = Bytes{};
-  st.b6[b] = Bytes{};
+  st.overlay[b] = Bytes{};
   used = Used{};
   rows = Bytes{};
   st.green_mask[b] = 0;
@@ -180,15 +180,15 @@ void rail_yard(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::size
   relook(st, 13, look(st, rng, 11, 13));
   tiles(st, used, rng, {{16, 20}, {17, 20}, {18, 20}});
   if (st.econ) raise_supply(st, std::uint64_t{st.econ->group_first[6]} + 10);
-  set_b6(st, 10, 1);
-  set_b6(st, 14, 1);
+  set_overlay(st, 10, 1);
+  set_overlay(st, 14, 1);
   pieces(st, rng, {{0, 13}, {5, 11}, {10, 11}, {15, 11}, {20, 12}, {1, 9}, {21, 8}, {2, 9}, {22, 8}, {3, 9}, {23, 8},
                    {4, 14}, {9, 10}, {14, 10}, {19, 10}, {24, 15}});
 }
 
 void rail_block(StreetTiles& st, Used& used, GameRng& rng, std::uint32_t code) {
   if (code == 20 || code == 34) {
-    for (std::uint32_t c = 10; c <= 14; ++c) set_b6(st, c, 1);
+    for (std::uint32_t c = 10; c <= 14; ++c) set_overlay(st, c, 1);
     if (code == 34) {
       rail_crossing_pieces(st, 10);
       rail_crossing_pieces(st, 13);
@@ -197,13 +197,13 @@ void rail_block(StreetTiles& st, Used& used, GameRng& rng, std::uint32_t code) {
   }
   if (code == 38) return;
   (void)houses(st, used, rng);
-  set_b6(st, 10, 1);
+  set_overlay(st, 10, 1);
   relook(st, 11, look(st, rng, 12, 0));
-  set_b6(st, 12, 1);
-  set_b6(st, 11, 0);
+  set_overlay(st, 12, 1);
+  set_overlay(st, 11, 0);
   relook(st, 13, look(st, rng, 12, 0));
-  set_b6(st, 13, 0);
-  set_b6(st, 14, 1);
+  set_overlay(st, 13, 0);
+  set_overlay(st, 14, 1);
 }
 
 void kind7_lot(StreetTiles& st, Used& used, GameRng& rng) {
@@ -317,7 +317,7 @@ bool apply(StreetTiles& st, GameRng& rng, std::int32_t x, std::int32_t y, std::i
       done();
       const bool handled = apply(st, rng, x, y, 34, ORDINARY, v);
       st.current_block = block;
-      for (std::uint32_t cell = 10; cell <= 14; ++cell) set_b6(st, cell, 1);
+      for (std::uint32_t cell = 10; cell <= 14; ++cell) set_overlay(st, cell, 1);
       rail_crossing_pieces(st, 10);
       rail_crossing_pieces(st, 13);
       return handled;

@@ -25,7 +25,7 @@ StreetTiles StreetTiles::create(const world::assets::AssetViews& views, std::int
   st.street_looks.assign(b, {});
   st.furniture.assign(b, {});
   st.tile_looks.assign(b, {});
-  st.b6.assign(b, Bytes{});
+  st.overlay.assign(b, Bytes{});
   return st;
 }
 

@@ -136,7 +136,7 @@ struct StreetTiles final : plan::TileLayer {
   std::vector<OwnerLot> owner_lots;
   std::optional<NewTrain> train_rec;
   std::vector<std::pair<std::uint32_t, std::uint8_t>> owner_spots;  // (owner index, cell)
-  std::vector<Bytes> b6;
+  std::vector<Bytes> overlay;
   std::optional<OwnerInitArgs> owner_init;
   std::vector<world::FaceSlot> faces;
   std::map<std::uint32_t, nb::ActorInit> owner_inits;

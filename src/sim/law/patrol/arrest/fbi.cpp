@@ -124,8 +124,8 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
             const auto& p = fbi->pos;
             const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                                          std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |
-                                         std::uint64_t{static_cast<std::uint8_t>(p.f_4)} << 32 |
-                                         std::uint64_t{static_cast<std::uint8_t>(p.f_5)} << 40;
+                                         std::uint64_t{static_cast<std::uint8_t>(p.sx)} << 32 |
+                                         std::uint64_t{static_cast<std::uint8_t>(p.sy)} << 40;
             map::person_place::person_set_pos(w, *run.tables.map, id, packed);
           }
       }

@@ -52,8 +52,8 @@ bool boss_kind(const world::Person& p) { return p.kind == 0x12 || p.kind == 0x14
 std::uint8_t speed(const world::World& w) { return std::max<std::uint8_t>(1, w.speed); }
 
 std::int32_t fine_distance(const Pos& a, const Pos& b) {
-  return people::pace::fine_distance((std::int32_t{b.x} - a.x) * 96 + (b.f_4 - a.f_4),
-                                     (std::int32_t{b.y} - a.y) * 96 + (b.f_5 - a.f_5));
+  return people::pace::fine_distance((std::int32_t{b.x} - a.x) * 96 + (b.sx - a.sx),
+                                     (std::int32_t{b.y} - a.y) * 96 + (b.sy - a.sy));
 }
 
 const Pos& pos_of(const world::World& w, ObjId id) { return w.obj(id).data.entity()->pos; }
@@ -288,7 +288,7 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
         const auto [live_boss, b] = boss(w, p.id);
         if (live_boss && fine_distance(p.pos, pos_of(w, b)) <= 15) {
           const Pos aside = moved(run, p.pos, pos_of(w, b), p.pos, 4 * s);
-          if (run.tables.map && run.tables.map->on_pavement(aside.x, aside.y, aside.f_4, aside.f_5))
+          if (run.tables.map && run.tables.map->on_pavement(aside.x, aside.y, aside.sx, aside.sy))
             step_to(p, w, run, aside);
           return;
         }

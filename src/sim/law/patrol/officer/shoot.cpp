@@ -128,7 +128,7 @@ void keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!live_boss) return;
   const auto leader = run.load(w, b);
   if (!leader) return;
-  const bool marked = run.tables.map != nullptr && run.tables.map->on_pavement(p.pos.x, p.pos.y, p.pos.f_4, p.pos.f_5);
+  const bool marked = run.tables.map != nullptr && run.tables.map->on_pavement(p.pos.x, p.pos.y, p.pos.sx, p.pos.sy);
   const auto& goals = world::goals::drive_list(p.goals);
   const auto& lgoals = world::goals::drive_list(leader->goals);
   const auto answer = people::pace::escort_pace(p.bits_24b == 0 && p.head.has_value(), p.action, p.pos,
@@ -154,7 +154,7 @@ combat::rules::Shot rule_shot(world::World& w, world::object::ObjId officer, wor
   if (w.tables.hit_table.rows.size() < SHOT_ROWS || w.tables.damage_table.rows.size() < SHOT_ROWS) return {};
   const auto& at = w.obj(target).data.entity()->pos;
   return combat::rules::shoot(w.tables.hit_table, w.tables.damage_table, record_weapon(w, officer),
-                              record_aim(w, officer), defence, tiles, at.f_4, at.f_5, w.rng);
+                              record_aim(w, officer), defence, tiles, at.sx, at.sy, w.rng);
 }
 
 }  // namespace sim::law::patrol::officer

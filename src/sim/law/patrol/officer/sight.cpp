@@ -170,8 +170,8 @@ bool reach(const world::Person& o, world::World& w, const people::PeopleRun& run
   if (!line_clear(w, run, o.pos, to)) return false;
   const auto row = combat::rules::shot_row(record_weapon(w, o.id));
   if (!row || *row >= w.tables.hit_table.rows.size()) return false;
-  const std::int32_t dx = (std::int32_t{to.x} - o.pos.x) * 96 + (to.f_4 - o.pos.f_4);
-  const std::int32_t dy = (std::int32_t{to.y} - o.pos.y) * 96 + (to.f_5 - o.pos.f_5);
+  const std::int32_t dx = (std::int32_t{to.x} - o.pos.x) * 96 + (to.sx - o.pos.sx);
+  const std::int32_t dy = (std::int32_t{to.y} - o.pos.y) * 96 + (to.sy - o.pos.sy);
   const auto tiles = static_cast<std::uint8_t>(people::pace::fine_distance(dx, dy) / 96);
   return combat::rules::hit_chance(w.tables.hit_table, *row, tiles) > 0;
 }
@@ -275,8 +275,8 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
   const auto* hb = w.obj(x).data.part<rec::HoodBase>();
   const std::int32_t v = hb ? hb->suspicion : 0;
   const Pos& at = pos_of(w, x);
-  const std::int32_t dx = (std::int32_t{at.x} - o.pos.x) * 96 + (at.f_4 - o.pos.f_4);
-  const std::int32_t dy = (std::int32_t{at.y} - o.pos.y) * 96 + (at.f_5 - o.pos.f_5);
+  const std::int32_t dx = (std::int32_t{at.x} - o.pos.x) * 96 + (at.sx - o.pos.sx);
+  const std::int32_t dy = (std::int32_t{at.y} - o.pos.y) * 96 + (at.sy - o.pos.sy);
   if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, world::link_names::AT_BC) || (o.head && o.head->order_type != 14))
     return false;
   if ((status & 0x80) != 0 || !gang_type(record_type(w, x))) {

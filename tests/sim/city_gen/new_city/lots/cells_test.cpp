@@ -56,12 +56,12 @@ TEST(StreetTilesCells, PutFindsTheNewestRememberedLookOfItsNumber) {
   const Look first = lots::look(st, rng, 3, 4);  // look 304
   for (int i = 0; i < 63; ++i) (void)lots::look(st, rng, 5, 1);
   st.kinds[1][8] = 3;
-  st.b6[1][8] = 1;
+  st.overlay[1][8] = 1;
   st.pavement[1][8] = 3;
   st.kind7_tiles = {{1, 8}, {0, 8}, {1, 8}, {1, 9}};
   lots::put(st, 8, lots::BuildTile{0x800, 0, 0, 304, 3, 0, 0, 0, std::nullopt});
   EXPECT_EQ(st.tile_looks[1][8], first);
-  EXPECT_FALSE(st.kinds[1][8] || st.b6[1][8] || st.pavement[1][8]);
+  EXPECT_FALSE(st.kinds[1][8] || st.overlay[1][8] || st.pavement[1][8]);
   EXPECT_EQ(st.kind7_tiles, (std::vector<lots::BlockCell>{{0, 8}, {1, 9}}));
   // One more look pushes 304 out of the 64 remembered.
   (void)lots::look(st, rng, 5, 1);

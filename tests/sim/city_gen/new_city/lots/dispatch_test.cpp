@@ -148,13 +148,13 @@ TEST(StreetTilesDispatch, RailCrossingRebuildsAnOrdinaryCrossing) {
   Tables t;
   auto st = t.tiles(3, 3);
   st.used[4][6] = true;
-  st.b6[4][0] = 9;
+  st.overlay[4][0] = 9;
   st.green_mask[4] = 0xFF;
   GameRng rng{2};
   ASSERT_TRUE(lots::apply(st, rng, 1, 1, 34, 39, 40));
   EXPECT_EQ(rng.drawn, 43 * LOOK);
-  for (std::uint32_t c = 10; c <= 14; ++c) EXPECT_EQ(st.b6[4][c], 1) << c;
-  EXPECT_FALSE(st.b6[4][0]);
+  for (std::uint32_t c = 10; c <= 14; ++c) EXPECT_EQ(st.overlay[4][c], 1) << c;
+  EXPECT_FALSE(st.overlay[4][0]);
   EXPECT_EQ(st.green_mask[4], 0u);
   EXPECT_EQ(st.furniture[4][10].size(), 2u);
   EXPECT_EQ(st.furniture[4][13].size(), 2u);
@@ -200,8 +200,8 @@ TEST(StreetTilesDispatch, RailYardAndRailBlocks) {
   EXPECT_EQ(st.buildings[4][11]->building_type, 1112);  // relooked
   EXPECT_EQ(st.buildings[4][12]->building_type, 810);
   EXPECT_EQ(st.buildings[4][13]->building_type, 1113);
-  EXPECT_EQ(st.b6[4][10], 1);
-  EXPECT_EQ(st.b6[4][14], 1);
+  EXPECT_EQ(st.overlay[4][10], 1);
+  EXPECT_EQ(st.overlay[4][14], 1);
   EXPECT_EQ(st.econ->supply[40], 64);
 
   struct Rail {
@@ -215,14 +215,14 @@ TEST(StreetTilesDispatch, RailYardAndRailBlocks) {
     ASSERT_TRUE(lots::apply(rb, g, 1, 1, 39, r.code, 40));
     EXPECT_EQ(g.drawn, r.draws) << r.code;
     EXPECT_EQ(rb.furniture[4][13].size(), r.furniture) << r.code;
-    EXPECT_EQ(rb.b6[4][12], r.code == 38 ? std::nullopt : std::optional<std::uint8_t>(1)) << r.code;
+    EXPECT_EQ(rb.overlay[4][12], r.code == 38 ? std::nullopt : std::optional<std::uint8_t>(1)) << r.code;
   }
   auto rb = t.tiles(3, 3);
   GameRng g{5};
   ASSERT_TRUE(lots::apply(rb, g, 1, 1, 39, ORDINARY, 40));
   EXPECT_EQ(rb.house_count, 1u);
-  EXPECT_EQ(rb.b6[4][11], 0);
-  EXPECT_EQ(rb.b6[4][12], 1);
+  EXPECT_EQ(rb.overlay[4][11], 0);
+  EXPECT_EQ(rb.overlay[4][12], 1);
   EXPECT_EQ(rb.tile_looks[4][11]->number, 1200);
 }
 

@@ -142,7 +142,7 @@ TEST(PatrolSteps, InvestigationWithoutEventIsDone) {
 TEST(PatrolSteps, RaidAlarmSquareAroundTheBoss) {
   Steps fx;
   fx.map = street_fx::street_city();  // (6, 6) is an enterable house
-  city_fx::tile(fx.w, 6, 6).base.b_7 = 2;  // and a house in the saved city, where the alarm looks
+  city_fx::tile(fx.w, 6, 6).base.own_kind = 2;  // and a house in the saved city, where the alarm looks
   auto o = fx.boss_with(squad::order::RAID, sim::world::Pos::centre(6, 6));
   const auto x = o.pos.x, y = o.pos.y;
   const ObjId corner = fx.witness(static_cast<std::int16_t>(x + 5), static_cast<std::int16_t>(y + 5));

@@ -58,8 +58,8 @@ TEST(CarTrip, BoardingMarksTheFirstWalkBeforeAVehicleGoal) {
   const auto cop1 = fx.person(fx.cop1), cop2 = fx.person(fx.cop2);
   ASSERT_EQ(cop1.goals.size(), 2u);
   ASSERT_EQ(cop2.goals.size(), 2u);
-  EXPECT_EQ(cop1.goals.front().f_4() & 1, 1);
-  EXPECT_EQ(cop2.goals.front().f_4() & 1, 0);
+  EXPECT_EQ(cop1.goals.front().sub_step() & 1, 1);
+  EXPECT_EQ(cop2.goals.front().sub_step() & 1, 0);
   EXPECT_EQ(cop2.goals.back().kind(), gk::CAR);
 }
 

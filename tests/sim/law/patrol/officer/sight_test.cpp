@@ -109,7 +109,7 @@ TEST(OfficerSight, DetectiveStopsNobodyOutOfReach) {
   det.head.emplace().order_type = 14;
   std::uint8_t scratch = 0;
   const ObjId away = fx.hood(7, 5);
-  fx.w.obj_mut(away).data.entity()->pos.f_4 = 56;  // 200 fine units
+  fx.w.obj_mut(away).data.entity()->pos.sx = 56;  // 200 fine units
   EXPECT_FALSE(off::detective_stop(det, fx.w, fx.run, scratch, away));
   const ObjId hidden = fx.hood(6, 5, 1, 0x80);
   EXPECT_FALSE(off::detective_stop(det, fx.w, fx.run, scratch, hidden));
