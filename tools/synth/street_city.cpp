@@ -397,8 +397,8 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       ob::chunks::Junction j;
       j.base.pos = pos(x, y, 48, 48);
       j.base.sprite = 3;
-      j.f_24 = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
-      j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      j.dx = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      j.dy = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
       bird.base = j.base;
       bird.base.pos.f_4 = 40;

@@ -31,8 +31,8 @@ o::chunks::MarkerChain follower(const std::optional<::sim::people::birds::Bird>&
   o::chunks::Marker m;
   bird_head(m.base, *b);
   m.base.kind = proto->base.kind;
-  m.f_1c = static_cast<std::uint32_t>(b->altitude);
-  m.f_20 = static_cast<std::uint32_t>(b->climb);
+  m.altitude = static_cast<std::uint32_t>(b->altitude);
+  m.climb = static_cast<std::uint32_t>(b->climb);
   chain.v.push_back(m);
   return chain;
 }
@@ -48,10 +48,10 @@ std::vector<ObjId> place_birds(world::World& w, const Protos& protos,
     const std::uint8_t kind = j.base.kind;
     bird_head(j.base, f.leader);
     j.base.kind = kind;
-    j.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
-    j.f_20 = static_cast<std::uint32_t>(f.leader.climb);
-    j.f_24 = static_cast<std::uint32_t>(f.dx);
-    j.f_28 = static_cast<std::uint32_t>(f.dy);
+    j.altitude = static_cast<std::uint32_t>(f.leader.altitude);
+    j.climb = static_cast<std::uint32_t>(f.leader.climb);
+    j.dx = static_cast<std::uint32_t>(f.dx);
+    j.dy = static_cast<std::uint32_t>(f.dy);
     j.b = follower(f.follower_1, protos.marker);
     j.c = follower(f.follower_2, protos.marker);
     const ObjId id = w.add_object(Class::Junction, std::move(j));

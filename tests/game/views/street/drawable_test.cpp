@@ -118,7 +118,7 @@ TEST(StreetDrawable, BirdsAndEffectsAndPuffsGetTheirIdentities) {
   formats::save::objects::chunks::Marker m;
   m.base.kind = 6;
   m.base.pos = {4, 5, 1, 2};
-  m.f_1c = 0xFFFFFFF0u;
+  m.altitude = 0xFFFFFFF0u;
   EXPECT_EQ(bird_drawable(5, 0, m).uid, 0x10000000u + 41);
   // Birds 6 and up of one junction share a uid.
   EXPECT_EQ(bird_drawable(5, 6, m).uid, 0x10000000u + 47);

@@ -37,12 +37,12 @@ pop::Protos bird_protos(bool marker) {
   o::chunks::Marker a;
   a.base.kind = 0x51;
   j.a.v = {a};
-  j.f_24 = 9;
+  j.dx = 9;
   p.junction = j;
   if (marker) {
     o::chunks::Marker m;
     m.base.kind = 0x52;
-    m.f_1c = 77;
+    m.altitude = 77;
     p.marker = m;
   }
   return p;
@@ -80,10 +80,10 @@ TEST(PlaceBirds, TheLeaderInTheJunctionTheFollowersAsMarkers) {
     EXPECT_EQ(j.base.frame, 2);
     EXPECT_EQ(j.base.back_heading, 3);
     EXPECT_EQ(j.base.action, 4);
-    EXPECT_EQ(j.f_1c, 300u);
-    EXPECT_EQ(j.f_20, 0xFFFFFFFFu);
-    EXPECT_EQ(j.f_24, 0xFFFFFFFFu);
-    EXPECT_EQ(j.f_28, 1u);
+    EXPECT_EQ(j.altitude, 300u);
+    EXPECT_EQ(j.climb, 0xFFFFFFFFu);
+    EXPECT_EQ(j.dx, 0xFFFFFFFFu);
+    EXPECT_EQ(j.dy, 1u);
     ASSERT_EQ(j.a.v.size(), 1u);
     EXPECT_EQ(j.a.v[0].base.kind, 0x51);
     ASSERT_EQ(j.b.v.size(), k.b);
@@ -91,7 +91,7 @@ TEST(PlaceBirds, TheLeaderInTheJunctionTheFollowersAsMarkers) {
     if (k.b) {
       EXPECT_EQ(j.b.v[0].base.kind, 0x52);
       EXPECT_EQ(j.b.v[0].base.pos.x, 8);
-      EXPECT_EQ(j.b.v[0].f_1c, 300u);
+      EXPECT_EQ(j.b.v[0].altitude, 300u);
     }
     if (k.c) {
       EXPECT_EQ(j.c.v[0].base.pos.x, 9);

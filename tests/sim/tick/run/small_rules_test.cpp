@@ -203,9 +203,9 @@ TEST(TickBirds, RecordReadAndWrite) {
   sim::people::birds::Record r;
   r.base.pos = {3, 4, 10, 20};
   r.base.sprite = 12;
-  r.f_1c = static_cast<std::uint32_t>(-3);
-  r.f_24 = static_cast<std::uint32_t>(-1);
-  r.f_28 = 1;
+  r.altitude = static_cast<std::uint32_t>(-3);
+  r.dx = static_cast<std::uint32_t>(-1);
+  r.dy = 1;
   r.a.v.resize(2);
   r.b.v.resize(1);
   r.c.v.resize(3);
@@ -224,7 +224,7 @@ TEST(TickBirds, RecordReadAndWrite) {
   sim::people::birds::write(f, r);
   EXPECT_EQ(r.base.pos.x, 9);
   EXPECT_EQ(r.base.sprite, 12);
-  EXPECT_EQ(r.c.v[0].f_1c, 5u);
+  EXPECT_EQ(r.c.v[0].altitude, 5u);
 }
 
 TEST(TickVehicleAnims, LookupsNeverFail) {
