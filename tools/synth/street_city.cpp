@@ -157,7 +157,7 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
     slots::SlotSet set = vsr::load_slots(veh, links, m, vsr::TurnCodes{});
     slots::fill_slots(set, at, route, m, look, rng);
     vsr::store_slots(set, veh, links);
-    veh.b_0 = fb::narrow(set.b0_word, fb::B0);
+    veh.flags = fb::narrow(set.b0_word, fb::B0);
     look.seat(at.x, at.y, veh.base.kind);
   };
   for (auto& car : s.objects.chunk14.cars) seat(car.base);

@@ -548,8 +548,8 @@ void set_flag_54(World& w, ObjId id, std::uint8_t set, std::uint8_t clear) {
   namespace fb = vehicles::vehicle::flag_bytes;
   auto& d = w.obj_mut(id).data;
   rec::Vehicle& v = d.get_if<rec::Truck>() ? d.get_if<rec::Truck>()->base : d.get_if<rec::Car>()->base;
-  const std::uint32_t word = (fb::widen(v.b_0, fb::B0) & ~std::uint32_t{clear}) | set;
-  v.b_0 = fb::narrow(word, fb::B0);
+  const std::uint32_t word = (fb::widen(v.flags, fb::B0) & ~std::uint32_t{clear}) | set;
+  v.flags = fb::narrow(word, fb::B0);
 }
 
 std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t slot) {

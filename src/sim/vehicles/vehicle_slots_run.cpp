@@ -139,7 +139,7 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
     slot.on_road = streets.at(slot.x, slot.y);
   }
   s.depth = v.depth;
-  s.b0_word = fb::widen(v.b_0, fb::B0);
+  s.b0_word = fb::widen(v.flags, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
   s.b158_word = fb::widen(v.bits_158, fb::B158);
   s.junction = static_cast<std::int32_t>(v.junction);

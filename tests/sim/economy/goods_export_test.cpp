@@ -124,13 +124,13 @@ TEST(GoodsExport, StockWordsNotesAndSmallStocks) {
 TEST(GoodsExport, Flag54KeepsTheKindBits) {
   Fx fx;
   rec::Car car;
-  car.base.b_0 = 0x1E;  // kind 15
+  car.base.flags = 0x1E;  // kind 15
   const auto id = fx.w.add_object(Class::Car, sim::world::object::ObjData(car));
   gd::set_flag_54(fx.w, id, 4, 0);
   const auto& v = fx.w.obj(id).data.get_if<rec::Car>()->base;
-  EXPECT_EQ(v.b_0, 0x3E);  // byte bit 2 is stored bit 5
+  EXPECT_EQ(v.flags, 0x3E);  // byte bit 2 is stored bit 5
   gd::set_flag_54(fx.w, id, 0, 4);
-  EXPECT_EQ(fx.w.obj(id).data.get_if<rec::Car>()->base.b_0, 0x1E);
+  EXPECT_EQ(fx.w.obj(id).data.get_if<rec::Car>()->base.flags, 0x1E);
 }
 
 TEST(GoodsExport, WholeTilePlansEveryKindAndMakesTheTrucks) {

@@ -91,14 +91,15 @@ struct Gang {
   std::vector<std::uint32_t> ids;
   std::vector<GangPath> paths;
   GangTree tree;
-  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, TVN_AS(f_394, node_counts), stock_weapon10, stock_weapon9,
-             stock_weapon2, stock_weapon1, stock_weapon3, stock_explosives, wage_mode, ai_wants_car, f_590,
-             running_for_mayor, f_4cc, out_of_game, f_4d0, record_blocks, record_size, record_net_worth,
+  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, TVN_AS(f_394, node_counts), stock_weapon10,
+             stock_weapon9, stock_weapon2, stock_weapon1, stock_weapon3, stock_explosives, wage_mode, ai_wants_car,
+             f_590, running_for_mayor, f_4cc, out_of_game, f_4d0, record_blocks, record_size, record_net_worth,
              record_income, hidden_tax, f_4ec, lawyer_weeks, ai_power, t1a, t1b, f_490, stance, diplomacy_offer,
              last_stance, stance_weight, personality, cash, allowance, size, hostility_memory, diplomacy_hostility,
-             legal_income, illegal_income, other_income, wages, f_500, f_508, tax, tax_paid, f_504, TVN_AS(f_82c, turf_people), f_520,
-             f_524, f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage, base, gang_index, t1f_a,
-             t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
+             legal_income, illegal_income, other_income, wages, f_500, f_508, tax, tax_paid, f_504,
+             TVN_AS(f_82c, turf_people), f_520, f_524, f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs,
+             TVN_AS(f_2bc, shown_name), garage, base, gang_index, t1f_a, t1f_b, t1c, hoods_a, hoods_b, any, vehicles,
+             ids, paths, tree)
 };
 
 }  // namespace formats::save::objects::person

@@ -56,7 +56,8 @@ struct Type22 {
   std::vector<Type14> type14;
   std::vector<Type13> type13;
   std::vector<vehicle::RoadVehicle> vehicles;
-  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, TVN_AS(f_190, gang_suspicion), f_170, f_16c, events, type14, type13, vehicles)
+  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, TVN_AS(f_190, gang_suspicion), f_170, f_16c, events,
+             type14, type13, vehicles)
 };
 
 // A dock group (kind 0x23).

@@ -48,8 +48,8 @@ struct Actor {
   ActorBits bits_24;
   std::uint8_t message_kind = 0;  // of the pending message
   std::uint8_t bits_24b = 0;
-  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, TVN_AS(f_3e, spot_x), TVN_AS(f_3f, spot_y), bits_24,
-             TVN_AS(f_4c, message_kind), bits_24b)
+  TVN_FIELDS(Actor, base, tick_counter, hostility, fear, attitude, face, face_part, game_id, TVN_AS(f_3e, spot_x),
+             TVN_AS(f_3f, spot_y), bits_24, TVN_AS(f_4c, message_kind), bits_24b)
 };
 
 struct Person {

@@ -166,7 +166,7 @@ std::optional<Drawable> object_drawable(const sim::world::World& w, std::int32_t
   d.show = show_of(o);
   d.seen = seen_of(o);
   if (vehicle_class(o.cls))
-    if (const auto* v = o.data.vehicle()) d.vehicle_bits = vehicle_bits(v->b_0);
+    if (const auto* v = o.data.vehicle()) d.vehicle_bits = vehicle_bits(v->flags);
   if (const auto* j = o.data.get_if<rec::Junction>()) d.aux = j->altitude;
   d.uid = id * 8u + 0x10000000u;
   copy_head(d, *e);

@@ -76,8 +76,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     v.base.pos = s.start;
     v.base.heading = v.base.back_heading = v.base.frame = v.base.action = 0;
     v.motion = {3, 3, 0, 0, 0, 0, 0, 0, 3};
-    v.b_0 = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
-    v.b_1 = 0;
+    v.flags = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
+    v.state_bits = 0;
     v.pos = o::Pos{-1, -1, 0x30, 0x30};
     v.drive_plan.reset();
     const auto dx = static_cast<std::uint32_t>(static_cast<std::int32_t>(s.dx));

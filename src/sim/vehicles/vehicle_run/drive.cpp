@@ -607,8 +607,8 @@ void Drive::write_back(bool moved) {
   v_.motion[7] = mode_;
   v_.motion[8] = mv_.eff_speed;
   namespace fb = vh::flag_bytes;
-  v_.b_0 = fb::narrow(mv_.flags, fb::B0);
-  v_.b_1 = fb::narrow(core_.b1_word, fb::B1);
+  v_.flags = fb::narrow(mv_.flags, fb::B0);
+  v_.state_bits = fb::narrow(core_.b1_word, fb::B1);
   v_.bits_158 = fb::narrow(mv_.flags2, fb::B158);
   v_.wait = mv_.wait;
   v_.script = static_cast<std::int16_t>(mv_.script);

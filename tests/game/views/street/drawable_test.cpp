@@ -89,7 +89,7 @@ TEST(StreetDrawable, CopiesTheRecordsFields) {
   const auto civ = put(w, Class::Civilian, 20, 3, 4);
   EXPECT_EQ(object_drawable(w, 10, 10, civ)->show, 0u);
   const auto car = put(w, Class::Car, 13, 3, 4);
-  w.obj_mut(car).data.vehicle()->b_0 = 0x01 | 0x20;  // bit 0 to 7, bit 5 to 2
+  w.obj_mut(car).data.vehicle()->flags = 0x01 | 0x20;  // bit 0 to 7, bit 5 to 2
   EXPECT_EQ(object_drawable(w, 10, 10, car)->vehicle_bits, 0x84);
 }
 

@@ -146,7 +146,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(v.base.sprite, 0x90);
   EXPECT_EQ(v.base.heading, 0);
   EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
-  EXPECT_EQ(v.b_0, 0x1E);
+  EXPECT_EQ(v.flags, 0x1E);
   EXPECT_EQ(v.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_FALSE(v.drive_plan);
   EXPECT_EQ(std::vector<std::uint32_t>(v.course.begin(), v.course.end()),
@@ -175,7 +175,7 @@ VehicleStart start(std::uint8_t truck, std::uint8_t kind) {
   s.f_4 = 30;
   s.f_5 = 60;
   s.truck = truck;
-  s.b_1 = 1;
+  s.state_bits = 1;
   s.car_kind = kind;
   s.nibble = 5;
   s.heading = 0;
@@ -212,7 +212,7 @@ TEST(PlaceStartVehicles, TrucksCarsAndTheCarOfKind7) {
   EXPECT_EQ(car.base.course[7], 4u);
   EXPECT_EQ(car.base.base.pos, (o::Pos{6, 1, 30, 60}));
   EXPECT_EQ(car.base.base.sprite, 0x70);
-  EXPECT_EQ(car.base.b_1, 1);
+  EXPECT_EQ(car.base.state_bits, 1);
   EXPECT_EQ(w.rng.state, 5u);
 }
 

@@ -337,7 +337,7 @@ struct StopFx : DriveFx {
     v.base.pos = {3, 2, 20, 20};
     v.pos = {-1, -1, 48, 48};
     v.drive_plan = fsv::DrivePlan{0, std::nullopt};
-    if (plan_flag) v.b_0 = sim::vehicles::vehicle::flag_bytes::narrow(4, sim::vehicles::vehicle::flag_bytes::B0);
+    if (plan_flag) v.flags = sim::vehicles::vehicle::flag_bytes::narrow(4, sim::vehicles::vehicle::flag_bytes::B0);
     for (auto& t : v.tiles.v) t = fsv::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
     fsv::Waypoint point;
     point.head.pos = {3, 2, 60, 20};
