@@ -103,7 +103,7 @@ struct Fx {
   void set_slot(std::size_t i, std::int32_t v) { w.gang_slots[0].stats[i] = static_cast<std::uint32_t>(v); }
   std::vector<std::uint8_t> loads() const {
     std::vector<std::uint8_t> out;
-    for (const auto& d : w.gang_slots[0].deliveries) out.push_back(d.b_1);
+    for (const auto& d : w.gang_slots[0].deliveries) out.push_back(d.amount);
     return out;
   }
 };

@@ -80,12 +80,12 @@ struct Junction {
 struct Delivery {
   vehicle::RoadVehicle vehicle;
   std::uint8_t flags = 0;
-  std::uint8_t b_1 = 0;
+  std::uint8_t amount = 0;
   Coord coord_0;
   Coord coord_1;
   Coord coord_2;
   Coord coord_3;
-  TVN_FIELDS(Delivery, vehicle, flags, b_1, coord_0, coord_1, coord_2, coord_3)
+  TVN_FIELDS(Delivery, vehicle, flags, TVN_AS(b_1, amount), coord_0, coord_1, coord_2, coord_3)
 };
 
 // The flag byte of a delivery from file order to memory order, and back.

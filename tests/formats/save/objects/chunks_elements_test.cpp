@@ -91,7 +91,7 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
     fx::obj::coord(by_car, l, 3);
     auto d = round_trip<Delivery>(g, by_car, "by car");
     EXPECT_EQ(d.flags, 0x20);
-    EXPECT_EQ(d.b_1, 0xb1);
+    EXPECT_EQ(d.amount, 0xb1);
     EXPECT_EQ(d.coord_0.v, 255);  // not turned into an empty value
     EXPECT_EQ(d.coord_2.v, l.wide ? 0x1234 : 2);
     ASSERT_NE(d.vehicle.car(), nullptr);
