@@ -105,7 +105,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       ASSERT_EQ(bosses.size(), 1u);
       const auto* boss = w.obj(bosses.front()).data.get<Class::Gangster>();
       ASSERT_TRUE(boss);
-      EXPECT_EQ(boss->b_0 & 1, 1);
+      EXPECT_EQ(boss->squad_flags & 1, 1);
       const auto* home = w.obj(bosses.front()).data.actor();
       const auto* run = w.tile_links.find(home->spot_y / 5 * w.city_width() + home->spot_x / 5,
                                           static_cast<std::uint32_t>(home->spot_y % 5 * 5 + home->spot_x % 5));

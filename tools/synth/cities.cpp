@@ -916,7 +916,7 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   if (who.squad) {
     // The squad stands at the building it holds, its home there.
     auto& squad = gang.t1f_a[who.squad->second].type1c.front();
-    squad.b_0 |= 1;
+    squad.squad_flags |= 1;
     auto& actor = squad.base.base.base.base.base;
     actor.base.pos.x = static_cast<std::int16_t>(pos.x);
     actor.base.pos.y = static_cast<std::int16_t>(pos.y);
@@ -1178,7 +1178,7 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     const std::uint32_t boss_id = ids.take();
     gang_person(boss.base.base, KIND_T1C, slot, {at(x, y, 48, 48), 0}, boss_id, 90 + slot);
     for (std::size_t k = 0; k < boss.base.skills.size(); ++k) boss.base.skills[k] = static_cast<std::uint8_t>(40 + 3 * k);
-    boss.b_0 |= 1;
+    boss.squad_flags |= 1;
     g.t1c.push_back(std::move(boss));
     g.size += 1;
     lay.bosses.push_back({slot, run, boss_id});

@@ -162,7 +162,7 @@ TEST(GangsterWeek, PostsAndSkims) {
     a.bits_24b = 1;
     a.hostility[0] = c.hostility;
     auto& g = *w.obj_mut(GANGSTER).data.get<Class::Gangster>();
-    g.b_0 = 0x1D;  // posted, bits 2 to 4 set
+    g.squad_flags = 0x1D;  // posted, bits 2 to 4 set
     g.takings = 1000;
     g.skimmed = 30;
     w.obj_mut(GANGSTER).links.push_back(Link{"+0xC0", {0, 0, 0}, To{GANGSTER}});
@@ -170,7 +170,7 @@ TEST(GangsterWeek, PostsAndSkims) {
     Record r;
     takings::gangster_week(w, 0, GANGSTER, c.g8, false, r);
     const auto& after = *w.obj(GANGSTER).data.get<Class::Gangster>();
-    EXPECT_EQ(after.b_0, c.kept ? 0x01 : 0x00);
+    EXPECT_EQ(after.squad_flags, c.kept ? 0x01 : 0x00);
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->base.pos, (Pos{7, 2, 0, 0}));
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->bits_24b, 0);
     EXPECT_EQ(r[Record::POSTS_LOST], c.kept ? 0u : 1u);

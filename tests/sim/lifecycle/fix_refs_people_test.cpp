@@ -285,8 +285,8 @@ TEST(Messages, OwnersWhoseStacksAreFreed) {
   b.own(stray, "type1c", not_due);
   for (ObjId g : {due, not_due, gone}) b.own(gang, "t1c", g);
   b[not_due].owner = Owner{gang, "t1c"};
-  b[due].data.get<Class::Gangster>()->b_0 = 1;
-  b[gone].data.get<Class::Gangster>()->b_0 = 1;
+  b[due].data.get<Class::Gangster>()->squad_flags = 1;
+  b[gone].data.get<Class::Gangster>()->squad_flags = 1;
   World w = b.world();
   w.gang_slots.resize(2);
   w.gang_slots[0].gang = gang;

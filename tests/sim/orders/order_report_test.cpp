@@ -252,7 +252,7 @@ struct Premises : Area {
     const auto* l = w.tile_links.find(9, 6);
     return l ? l->controller.to() : std::nullopt;
   }
-  std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->b_0; }
+  std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->squad_flags; }
   const sim::world::GangTiles& lists() const { return w.gang_slots[1].tiles; }
   std::vector<std::uint32_t> entry_kinds() const {
     std::vector<std::uint32_t> out;
@@ -486,8 +486,8 @@ TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
                         Case{"not a gangster", 29, 1, false}}) {
     Premises f;
     f.owner(c.entity, c.slot, false);
-    f.w.obj_mut(f.own).data.part<person::Type1C>()->b_0 = 1;
-    f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 1;
+    f.w.obj_mut(f.own).data.part<person::Type1C>()->squad_flags = 1;
+    f.w.obj_mut(LEADER).data.part<person::Type1C>()->squad_flags = 1;
     take_over(f.w, f.load(LEADER), 6, 6);
     EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
     EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;

@@ -383,7 +383,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
     g.data.actor()->bits_24b = c.state;
-    g.data.part<rec::Type1C>()->b_0 = c.flags;
+    g.data.part<rec::Type1C>()->squad_flags = c.flags;
     if (!c.order) g.data.civilian()->base.route.reset();
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood(), hood()});

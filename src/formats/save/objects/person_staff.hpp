@@ -69,9 +69,9 @@ struct Type1C {
   std::uint32_t skimmed = 0;
   std::vector<Hood> hoods;
   std::vector<Route> routes;
-  std::uint8_t b_0 = 0;
+  std::uint8_t squad_flags = 0;
   TVN_FIELDS(Type1C, garage, base, TVN_AS(f_134, takings), TVN_AS(f_138, takings_total), TVN_AS(f_13c, skimmed), hoods,
-             routes, b_0)
+             routes, TVN_AS(b_0, squad_flags))
 };
 
 // One of a lieutenant's slots: an entry per hour.

@@ -87,11 +87,11 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
 namespace {
 
 // A boss's or lieutenant's gangster part around the hood.
-rec::Type1C gangster(rec::Hood hood, std::uint8_t b_0) {
+rec::Type1C gangster(rec::Hood hood, std::uint8_t squad_flags) {
   rec::Type1C t;
   hood.base.base.base.route.reset();
   t.base = std::move(hood);
-  t.b_0 = b_0;
+  t.squad_flags = squad_flags;
   return t;
 }
 

@@ -761,7 +761,7 @@ std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const 
 void set_runs(World& w, ObjId id, std::uint8_t value) {
   const Class c = w.obj(id).cls;
   if (c != Class::Gangster && c != Class::Lieutenant) return;
-  if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~1u) | (value & 1));
+  if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->squad_flags = static_cast<std::uint8_t>((r->squad_flags & ~1u) | (value & 1));
 }
 
 void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {

@@ -324,7 +324,7 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
     auto gs = round_trip<Type1C>(g, k, "gangster");
     EXPECT_EQ(gs.garage.f_4, 0x44);
     EXPECT_EQ(gs.skimmed, 0x13cu);
-    EXPECT_EQ(gs.b_0, 0xb0);
+    EXPECT_EQ(gs.squad_flags, 0xb0);
   }
 }
 

@@ -145,7 +145,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(boss.owner, (sim::world::object::Owner{g.gangs[0], "t1c"}));
   const auto& b = *boss.data.get_if<rec::Type1C>();
   EXPECT_EQ(b.base.base.flags, 0x20100u);
-  EXPECT_EQ(b.b_0, 1);
+  EXPECT_EQ(b.squad_flags, 1);
   EXPECT_FALSE(b.base.base.base.base.route);
   EXPECT_EQ(b.base.base.base.base.base.base.pos, (o::Pos{1, 2, 0x30, 0x30}));
   EXPECT_EQ(boss.link("+0x74"), sim::world::object::Ref(sim::world::object::To{g.gangs[0]}));
@@ -157,7 +157,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(lt.owner, (sim::world::object::Owner{g.gangs[0], "t1f_a"}));
   const auto& l = *lt.data.get_if<rec::Type1F>();
   EXPECT_EQ(l.base.base.base.flags, 0x220F00u);
-  EXPECT_EQ(l.base.b_0, 0);
+  EXPECT_EQ(l.base.squad_flags, 0);
   EXPECT_EQ(l.grid.data.holders(), protos.lt_grid->data.holders());
   EXPECT_GE(l.grid.data.holders(), 3);  // one buffer for the prototype and both lieutenants
   EXPECT_EQ(lt.link("+0xC0"), sim::world::object::Ref(sim::world::object::To{ids[1]}));
