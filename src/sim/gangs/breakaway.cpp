@@ -160,15 +160,15 @@ void clear_counts(rec::Gang& r) {
   r.size = 1;
   for (std::uint32_t* f : {&r.legal_income, &r.illegal_income, &r.other_income, &r.wages, &r.f_500, &r.f_508,
                            &r.tax, &r.tax_paid, &r.f_504, &r.stock_weapon10, &r.stock_weapon9, &r.stock_weapon2,
-                           &r.stock_weapon1, &r.stock_weapon3, &r.f_520, &r.f_524, &r.ai_wants_car, &r.f_590,
+                           &r.stock_weapon1, &r.stock_weapon3, &r.sightings, &r.turf_sightings, &r.ai_wants_car, &r.f_590,
                            &r.f_4d0, &r.record_blocks, &r.record_size, &r.record_net_worth, &r.record_income,
-                           &r.f_4ec, &r.turf_people, &r.ai_hire_mask})
+                           &r.milestones, &r.turf_people, &r.ai_hire_mask})
     *f = 0;
   // A present mode or hidden tax has its tag byte 1: its value goes.
   if (r.wage_mode.has_value()) *r.wage_mode = 0;
   r.ai_power = {};
   r.hostility_memory = {};
-  r.running_for_mayor = r.f_4cc = r.out_of_game = 0;
+  r.running_for_mayor = r.won_election = r.out_of_game = 0;
   r.node_counts = {};
   r.shown_name = {};
   if (r.hidden_tax.has_value()) *r.hidden_tax = 0;

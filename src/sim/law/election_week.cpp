@@ -285,7 +285,7 @@ WeekResult week_with(RaceWorld& rw) {
         auto* gang = w.obj_mut(winner).data.get<Class::Gang>();
         if (w.obj(winner).cls != Class::Gang || !gang)
           base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-        gang->f_4cc = 1;
+        gang->won_election = 1;
         r.outcome = 0;
       } else if (w.lists.mayor == winner) {
         r.outcome = 1;

@@ -360,7 +360,7 @@ TEST(WeekEnd, GameEndCheckGetsThePlayersSlot) {
         gang(w, i).cash = 1000;
         for (std::uint32_t j = 0; j < c.slots; ++j) gang(w, i).stance[j] = 1;
       }
-      gang(w, flagged).f_4cc = 1;
+      gang(w, flagged).won_election = 1;
       const WeekReport r = run_week(w, quiet());
       EXPECT_EQ(r.game_end, flagged == c.want ? 3 : 12)
           << c.slots << " slots, player " << int(c.player) << ", flagged " << int(flagged);

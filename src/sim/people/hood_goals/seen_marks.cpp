@@ -17,8 +17,8 @@ void seen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t
   const auto* h = world.obj(person).data.part<formats::save::objects::person::HoodBase>();
   const bool own = h && h->f_98 == gang;
   auto* rec = world.obj_mut(g).data.get<Class::Gang>();
-  ++rec->f_520;
-  if (own) ++rec->f_524;
+  ++rec->sightings;
+  if (own) ++rec->turf_sightings;
 }
 
 void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang) {
@@ -31,8 +31,8 @@ void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8
   const auto* h = world.obj(person).data.part<formats::save::objects::person::HoodBase>();
   const bool own = h && h->f_98 == gang;
   auto* rec = world.obj_mut(g).data.get<Class::Gang>();
-  --rec->f_520;
-  if (own) --rec->f_524;
+  --rec->sightings;
+  if (own) --rec->turf_sightings;
 }
 
 }  // namespace sim::people::hood_goals
