@@ -123,12 +123,12 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   hb.suspicion = 0;
   hb.wage_paid = 0;
   hb.wage_demanded = 0;
-  hb.f_9d = 0;
+  hb.time_served = 0;
   hb.f_a8 = 0;
   hb.nickname = b.pick;
   hb.intelligence = b.last;
   hb.loyalty = b.extra;
-  hb.f_98 = 15;
+  hb.turf_slot = 15;
   hb.routes.clear();
   c.seen_by_gang = {};
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};

@@ -69,7 +69,7 @@ void hood_week_after(world::World& w, world::object::ObjId id) {
   if (!hood_class(o.cls)) return;
   auto* h = o.data.part<rec::HoodBase>();
   if (!h) return;
-  if (h->f_9d != 255) ++h->f_9d;
+  if (h->time_served != 255) ++h->time_served;
   auto s = static_cast<std::int16_t>(h->suspicion);
   h->suspicion = static_cast<std::uint16_t>(std::max(0, s - s / 10));
   h->flags &= ~(1u << 20);

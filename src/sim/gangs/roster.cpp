@@ -444,7 +444,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   auto& paid = *w.obj_mut(p).data.part<rec::HoodBase>();
   paid.wage_paid = demand;
   paid.wage_demanded = demand;
-  paid.f_9d = 100;
+  paid.time_served = 100;
   w.place_on_map(p);
   refresh_attitudes(w, p);
   if (const auto c = w.obj(p).cls; c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant)

@@ -101,7 +101,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   actor.base.heading = 0;
   actor.base.back_heading = 0;
   gangs::objects_week::week_anim(h.base, looks);  // and action = 2
-  if (h.f_9d != 255) ++h.f_9d;
+  if (h.time_served != 255) ++h.time_served;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
   h.flags |= LOSS_COSTS_LOYALTY;
   const std::uint64_t wage = std::uint64_t{h.wage_paid} | std::uint64_t{h.wage_demanded} << 16 |

@@ -538,11 +538,11 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   }
   auto& hb = *record.part<HoodBase>();
   hb.flags = FREE;
-  hb.f_98 = 15;
+  hb.turf_slot = 15;
   hb.nickname = p.nickname;
   hb.loyalty = p.loyalty;
   hb.intelligence = p.intelligence;
-  hb.f_9d = 0;
+  hb.time_served = 0;
   hb.suspicion = 0;
   hb.wage_paid = 0;
   hb.wage_demanded = 0;

@@ -358,7 +358,7 @@ TEST(Breakaway, BossDrawnFromThePersonKit) {
   EXPECT_EQ(hb.nickname, b.pick);
   EXPECT_EQ(hb.intelligence, b.last);
   EXPECT_EQ(hb.loyalty, b.extra);
-  EXPECT_EQ(hb.f_98, 15);
+  EXPECT_EQ(hb.turf_slot, 15);
   EXPECT_EQ(a.face, b.face);
   EXPECT_EQ(a.face_part, b.face_part);
   EXPECT_EQ(a.tick_counter, b.civilian.actor.tick_counter);

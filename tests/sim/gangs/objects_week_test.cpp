@@ -261,7 +261,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   h.base.base.base.base.base.pos = {-10, 3, 0, 0};
   h.base.base.base.base.spot_x = 0xFFFF;
   h.base.suspicion = 95;
-  h.base.f_9d = 255;
+  h.base.time_served = 255;
   h.base.flags = 0x00100000;
   h.weapon = 3;
   h.bits_b8 = 3;
@@ -282,7 +282,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   EXPECT_EQ(w.rng, r);
   const auto& got = *w.obj(1).data.get<Class::Hood>();
   EXPECT_EQ(got.base.suspicion, 86);
-  EXPECT_EQ(got.base.f_9d, 255);
+  EXPECT_EQ(got.base.time_served, 255);
   EXPECT_EQ(got.base.flags, 0u);
   EXPECT_EQ(got.weapon, 0);
   EXPECT_EQ(got.bits_b8, 2);

@@ -23,7 +23,7 @@ World sighting_world() {
   for (std::uint8_t g = 0; g < 3; ++g) {
     auto s = world_fx::obj(Class::Gangster, 40 + g);
     s.data.actor()->base.kind = 0x1C;
-    s.data.part<rec::HoodBase>()->f_98 = g;
+    s.data.part<rec::HoodBase>()->turf_slot = g;
     objects.push_back(s);
   }
   World w = world_fx::world_of(std::move(objects));

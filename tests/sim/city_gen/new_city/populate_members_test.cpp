@@ -36,7 +36,7 @@ rec::Hood proto() {
   rec::Hood h;
   h.base.base = civilian(0x1D);
   h.base.routes.resize(2);
-  h.base.f_98 = 4;
+  h.base.turf_slot = 4;
   h.base.f_a8 = 5;
   h.b_2 = 6;
   h.weapon = 9;
@@ -54,12 +54,12 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   const auto& hb = h.base;
   EXPECT_EQ(hb.flags, 0x220F00u);
   EXPECT_EQ(hb.bits_a0, 32);
-  EXPECT_EQ(hb.f_9d, 101);
+  EXPECT_EQ(hb.time_served, 101);
   EXPECT_EQ(hb.loyalty, 255);  // 4 + 253 capped
   EXPECT_EQ(hb.wage_paid, 300);
   EXPECT_EQ(hb.wage_demanded, 300);
   EXPECT_TRUE(hb.routes.empty());
-  EXPECT_EQ(hb.f_98, 4);
+  EXPECT_EQ(hb.turf_slot, 4);
   EXPECT_EQ(h.b_2, 6);
   EXPECT_EQ(h.weapon, 0);
   EXPECT_EQ(h.f_c6, 0);

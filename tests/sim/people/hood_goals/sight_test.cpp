@@ -67,7 +67,7 @@ struct Fx {
     auto* h = o.data.get<Class::Hood>();
     h->base.flags = gang | bits << 8;
     h->base.intelligence = 40;
-    h->base.f_98 = gang;
+    h->base.turf_slot = gang;
     h->skills[4] = stealth;
     const ObjId id = w.add_object(Class::Hood, o.data);
     w.tile_people.join(id, x, y);
