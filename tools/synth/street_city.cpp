@@ -478,7 +478,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       v::Waypoint p;
       p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
       p.head.kind = 0;
-      p.head.f_0b = 1;
+      p.head.dy = 1;
       p.f_08 = std::array<std::uint8_t, 2>{0, 0};
       w.push_back(p);
     }
@@ -523,7 +523,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       v::Waypoint w;
       w.head.pos = pos(k, tram_y, 48, 72);
       w.head.kind = 1;
-      w.head.f_0a = 1;
+      w.head.dx = 1;
       w.f_08 = std::array<std::uint8_t, 2>{0, 0};
       tram.base.waypoints.push_back(w);
     }

@@ -123,8 +123,8 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
     if (i < rec.waypoints.size() && rec.waypoints[i].head.kind == g.kind) s.head.f_0c = rec.waypoints[i].head.f_0c;
     s.head.pos = g.pos.to_saved();
     s.head.kind = g.kind;
-    s.head.f_0a = static_cast<std::uint8_t>(g.dx);
-    s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+    s.head.dx = static_cast<std::uint8_t>(g.dx);
+    s.head.dy = static_cast<std::uint8_t>(g.dy);
     if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
     saved.push_back(s);
   }

@@ -88,7 +88,7 @@ world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint
   const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
   return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
                                        static_cast<std::int8_t>(h.pos.f_5)},
-                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
+                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
 }
 
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {

@@ -158,8 +158,8 @@ std::vector<rec::Waypoint> to_saved(std::span<const world::Waypoint> route) {
     rec::Waypoint s;
     s.head.pos = p.pos.to_saved();
     s.head.kind = p.kind;
-    s.head.f_0a = static_cast<std::uint8_t>(p.dx);
-    s.head.f_0b = static_cast<std::uint8_t>(p.dy);
+    s.head.dx = static_cast<std::uint8_t>(p.dx);
+    s.head.dy = static_cast<std::uint8_t>(p.dy);
     s.head.f_0c = 0;
     if (p.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{p.b8, p.b9};
     out.push_back(s);

@@ -19,8 +19,8 @@ vehicle::Waypoint saved(std::int16_t x, std::int16_t y, std::uint8_t kind, std::
   vehicle::Waypoint s;
   s.head.pos = {x, y, 48, 48};
   s.head.kind = kind;
-  s.head.f_0a = static_cast<std::uint8_t>(dx);
-  s.head.f_0b = static_cast<std::uint8_t>(dy);
+  s.head.dx = static_cast<std::uint8_t>(dx);
+  s.head.dy = static_cast<std::uint8_t>(dy);
   s.head.f_0c = 0x77;
   if (kind < 3) s.f_08 = std::array<std::uint8_t, 2>{0, 0};
   return s;

@@ -18,10 +18,10 @@ namespace formats::save::objects::vehicle {
 struct WaypointHead {
   Pos pos;
   std::uint8_t kind = 0;  // 0 to 2: two more bytes follow the head
-  std::uint8_t f_0a = 0;
-  std::uint8_t f_0b = 0;
+  std::uint8_t dx = 0;
+  std::uint8_t dy = 0;
   std::uint32_t f_0c = 0;
-  TVN_FIELDS(WaypointHead, pos, kind, f_0a, f_0b, f_0c)
+  TVN_FIELDS(WaypointHead, pos, kind, TVN_AS(f_0a, dx), TVN_AS(f_0b, dy), f_0c)
 };
 
 // Invariant: f_08 is present exactly when head.kind is at most 2.

@@ -89,8 +89,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     v.waypoints.clear();
     o::vehicle::Waypoint first;
     first.head.pos = s.end;
-    first.head.f_0a = static_cast<std::uint8_t>(s.dx);
-    first.head.f_0b = static_cast<std::uint8_t>(s.dy);
+    first.head.dx = static_cast<std::uint8_t>(s.dx);
+    first.head.dy = static_cast<std::uint8_t>(s.dy);
     first.f_08 = std::array<std::uint8_t, 2>{0, 0};
     o::vehicle::Waypoint last;
     last.head.pos = o::Pos{-1, -1, 0x30, 0x30};

@@ -165,7 +165,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   leg.head.f_0c = 0;
   leg.head.pos = s.start.to_saved();
   leg.head.kind = 2;
-  leg.head.f_0a = leg.head.f_0b = 0;
+  leg.head.dx = leg.head.dy = 0;
   leg.f_08 = std::array<std::uint8_t, 2>{1, 1};
   v.waypoints.push_back(leg);
   v.drive_plan = rec::DrivePlan{0, std::nullopt};

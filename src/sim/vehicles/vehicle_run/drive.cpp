@@ -55,8 +55,8 @@ bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == 
 void saved_goal(const world::Waypoint& g, std::uint32_t f_0c, SavedWaypoint& s) {
   s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
   s.head.kind = g.kind;
-  s.head.f_0a = static_cast<std::uint8_t>(g.dx);
-  s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+  s.head.dx = static_cast<std::uint8_t>(g.dx);
+  s.head.dy = static_cast<std::uint8_t>(g.dy);
   s.head.f_0c = f_0c;
   if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
   else s.f_08.reset();

@@ -154,7 +154,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(w.lookup(42), ids[2]);
   ASSERT_EQ(v.waypoints.size(), 2u);
   EXPECT_EQ(v.waypoints[0].head.pos, (o::Pos{3, 40, 48, 90}));
-  EXPECT_EQ(v.waypoints[0].head.f_0a, 0xFF);
+  EXPECT_EQ(v.waypoints[0].head.dx, 0xFF);
   EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{0, 0}));
   EXPECT_EQ(v.waypoints[1].head.kind, 3);
   EXPECT_FALSE(v.waypoints[1].f_08);
