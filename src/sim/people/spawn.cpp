@@ -202,7 +202,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (!kit) return std::nullopt;
   std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->f_94);
+    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->mode);
   const std::uint32_t kind = law::informer::spawn_mode(looks);
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
@@ -226,7 +226,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (kind < 3) people::spawn::low_four(actor.fear, FEAR[kind]);
   finish_person(w, rec.base, init);
   rec.f_90 = (n % 3 + 1) * 65536;
-  rec.f_94 = kind;
+  rec.mode = kind;
   if (w.saved_layout) rec.f_9a = std::uint8_t{1};
   rec.pos_a = slots[0];
   rec.pos_b = slots[1];

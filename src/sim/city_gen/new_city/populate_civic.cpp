@@ -151,7 +151,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
   r.vehicles.clear();
   r.f_15e = r.f_162 = r.f_166 = o::GangBytes{};
   r.gang_suspicion = {};
-  r.f_170 = {};
+  r.gang_evidence = {};
   r.pos = at;
   const ObjId office = w.add_object(Class::FbiHead, std::move(r));
   auto& obj = w.obj_mut(office);

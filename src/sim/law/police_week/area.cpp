@@ -84,7 +84,7 @@ ObjId area_patrol_dismiss(world::World& w, ObjId police, ObjId id) { return poli
 void write_area_counters(p::Type21& police, std::span<const std::uint32_t> counters, std::size_t count) {
   const std::size_t n = std::min({count, std::size_t{8}, counters.size()});
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t b = 0; b < 4; ++b) police.f_ed8.v[4 * i + b] = static_cast<std::uint8_t>(counters[i] >> (8 * b));
+    for (std::size_t b = 0; b < 4; ++b) police.wanted_totals.v[4 * i + b] = static_cast<std::uint8_t>(counters[i] >> (8 * b));
 }
 
 namespace {
