@@ -79,7 +79,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
   rec::Type20 mayor;
   mayor.garage.f_4 = 0;
   mayor.base = person;
-  mayor.f_b8 = NEW_MAYOR_WEEKS;
+  mayor.term_weeks = NEW_MAYOR_WEEKS;
   const ObjId m = w.add_object(Class::Mayor, world::object::ObjData(std::move(mayor)));
   w.lists.mayor = m;
   w.list_remove(JUDGES_ROW, judge);

@@ -181,7 +181,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       const ObjId m = *fx.w.lists.mayor;
       EXPECT_NE(m, Fx::MAYOR);
       const auto& mayor = *fx.w.obj(m).data.get<Class::Mayor>();
-      EXPECT_EQ(mayor.f_b8, 4u) << what;
+      EXPECT_EQ(mayor.term_weeks, 4u) << what;
       EXPECT_EQ(mayor.base.base.base.game_id, 502u) << what;
       EXPECT_EQ(mayor.base.base.base.base.kind, 32) << what;
       EXPECT_EQ(mayor.base.bits_64[2], 6) << what;

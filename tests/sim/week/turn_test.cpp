@@ -558,7 +558,7 @@ TEST(WeekEnd, TheMayorsElectionNoteIsWhole) {
   World w = full_city_fx::full_city();
   ASSERT_TRUE(w.lists.mayor);
   for (const auto j : w.lists.rows[9]) w.obj_mut(j).data.get<Class::Judge>()->candidate = 0;
-  w.obj_mut(*w.lists.mayor).data.get<Class::Mayor>()->f_b8 = 21;
+  w.obj_mut(*w.lists.mayor).data.get<Class::Mayor>()->term_weeks = 21;
   const WeekReport r = run_week(w, quiet());
   const PhaseEntry* e = find(r, "mayor +0x2A4 weekly (vtable +0x50 = 0x4C32F0)");
   ASSERT_NE(e, nullptr);

@@ -545,7 +545,7 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     auto m = round_trip<Type20>(g, mayor, "mayor");
     EXPECT_EQ(mayor.b[0], 0x44);
     EXPECT_EQ(m.garage.f_4, 0x44);
-    EXPECT_EQ(m.f_b8, 0xb8u);
+    EXPECT_EQ(m.term_weeks, 0xb8u);
   }
 }
 
