@@ -141,7 +141,7 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
   if (type == 0x1B) {
     if (auto* b = w.obj_mut(id).data.get<Class::Lawyer>()) {
       b->items.clear();
-      b->f_120 = 0;
+      b->week_time = 0;
     }
     drop_links(w, id, world::link_names::ITEMS);
   }

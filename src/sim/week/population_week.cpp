@@ -527,13 +527,13 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
     base::fatal(base::cat("population store: hood class ", static_cast<int>(cls), " for kind ", int{p.kind}));
   if (auto* a = record.get<Class::Accountant>()) {
     a->tax_cut_history.fill(0);
-    a->f_10c = 0;
+    a->week_time = 0;
     a->tax_cut_index = 0;
     a->keeps_cut = 0;
     a->vehicle.reset();
   }
   if (auto* l = record.get<Class::Lawyer>()) {
-    l->f_124 = 0;
+    l->job_serial = 0;
     l->pairs.clear();
   }
   auto& hb = *record.part<HoodBase>();

@@ -167,10 +167,10 @@ struct PairsOn {
 TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   World w = city(2);
   auto& lawyer = *w.objects.at_mut(2).data.get<Class::Lawyer>();
-  lawyer.f_124 = 3;
+  lawyer.job_serial = 3;
   const auto phase = [&](sim::week::Run& run) {
     run.step("Gang_week_update", 0x6CFB30, 0u, [&] {
-      w.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 4;
+      w.objects.at_mut(2).data.get<Class::Lawyer>()->job_serial = 4;
       w.objects.push(world_fx::obj(Class::Lawyer, 701));  // serial 0, no pairs: no line
       auto made = world_fx::obj(Class::Lawyer);
       made.game_id.reset();
@@ -197,7 +197,7 @@ TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   std::ostringstream out;
   run.trace_out = &out;
   run.step("x", 1, std::nullopt, [&] {
-    off.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 9;
+    off.objects.at_mut(2).data.get<Class::Lawyer>()->job_serial = 9;
     return Outcome{};
   });
   EXPECT_EQ(out.str(), "");

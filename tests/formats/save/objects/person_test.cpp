@@ -318,8 +318,8 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
     EXPECT_EQ(acc.keeps_cut, 1);
     EXPECT_FALSE(acc.vehicle);
     auto law = round_trip<Type1B>(g, w, "lawyer");
-    EXPECT_EQ(law.f_124, 0x124u);
-    // No jobs, no bribes, no routes: three zero counts after f_124.
+    EXPECT_EQ(law.job_serial, 0x124u);
+    // No jobs, no bribes, no routes: three zero counts after job_serial.
     EXPECT_EQ(Bytes(w.b.end() - 20, w.b.end() - 4), fx::hex("24010000 00000000 00000000 00000000"));
     auto gs = round_trip<Type1C>(g, k, "gangster");
     EXPECT_EQ(gs.garage.f_4, 0x44);
@@ -358,7 +358,7 @@ TEST(Staff, LawyerJobsAndBribes) {
     w.u32(2).u32(100).u32(1).u32(250).u32(2).u32(0).u32(0);
     auto law = round_trip<Type1B>(g, w);
     ASSERT_EQ(law.items.size(), 1u);
-    EXPECT_EQ(law.items[0].f_50, 0x50u);
+    EXPECT_EQ(law.items[0].job_number, 0x50u);
     ASSERT_EQ(law.pairs.size(), 2u);
     EXPECT_EQ(law.pairs[1].f_0, 250u);
     EXPECT_EQ(law.pairs[1].f_8, 2u);
