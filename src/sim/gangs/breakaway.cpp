@@ -124,7 +124,7 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   hb.wage_paid = 0;
   hb.wage_demanded = 0;
   hb.time_served = 0;
-  hb.f_a8 = 0;
+  hb.attack_marks = 0;
   hb.nickname = b.pick;
   hb.intelligence = b.last;
   hb.loyalty = b.extra;

@@ -134,11 +134,11 @@ TEST(OrderReports, AttackMarksOnBuildingsAndPeople) {
     // A success makes the building's business note of the gang 0.
     gang_part_tile_target(f.w, *p.head, 1, p, std::nullopt);
     EXPECT_EQ(f.house(6, 6).bits_40_hi, c.gang_index == 1 ? 0xFF0F : 0xFFFF) << int(c.gang_index);
-    // A failed assault marks a gang person's f_a8 byte.
-    f.w.obj_mut(1).data.part<person::HoodBase>()->f_a8 = c.before;
+    // A failed assault marks a gang person's attack_marks byte.
+    f.w.obj_mut(1).data.part<person::HoodBase>()->attack_marks = c.before;
     Person q = f.order(24, 0);
     gang_part_tile_target(f.w, *q.head, 4, q, ObjId{1});
-    EXPECT_EQ(f.w.obj(1).data.part<person::HoodBase>()->f_a8, c.after) << int(c.gang_index);
+    EXPECT_EQ(f.w.obj(1).data.part<person::HoodBase>()->attack_marks, c.after) << int(c.gang_index);
   }
 }
 

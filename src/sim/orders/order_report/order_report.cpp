@@ -186,7 +186,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   const auto* a = w.obj(*target).data.actor();
   const std::uint8_t k = entity_class(w, *target);
   if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
-  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->f_a8, g);
+  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->attack_marks, g);
   map::gang_bits::hood_attack_bump(w, *target, g);
 }
 

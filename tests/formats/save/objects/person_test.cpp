@@ -64,9 +64,9 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(base.suspicion, 0x0304);
     EXPECT_EQ(base.flags, 0x0708090au);
     EXPECT_EQ(base.wage_demanded, 0x0d0e);
-    EXPECT_EQ(base.f_a8, 0x11);
+    EXPECT_EQ(base.attack_marks, 0x11);
     EXPECT_TRUE(base.routes.empty());
-    // The route count's four zero bytes end the record, right after f_a8.
+    // The route count's four zero bytes end the record, right after attack_marks.
     EXPECT_EQ(Bytes(hb.b.end() - 5, hb.b.end()), fx::hex("11 00000000"));
 
     auto hood = round_trip<Hood>(guard, h, "hood");

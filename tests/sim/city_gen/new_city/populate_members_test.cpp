@@ -37,7 +37,7 @@ rec::Hood proto() {
   h.base.base = civilian(0x1D);
   h.base.routes.resize(2);
   h.base.turf_slot = 4;
-  h.base.f_a8 = 5;
+  h.base.attack_marks = 5;
   h.b_2 = 6;
   h.weapon = 9;
   h.f_c6 = 9;
