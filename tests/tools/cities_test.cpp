@@ -448,7 +448,7 @@ TEST_F(CityCheckFaults, ACutFileFailsToLoad) {
 
 TEST_F(CityCheckFaults, AReferenceToNobodyIsNamed) {
   fs::Save s = *full_;
-  s.refs.gangs[1].gang.hoods_a[2].base.f_74 = 0x7FFF0001u;
+  s.refs.gangs[1].gang.hoods_a[2].base.gang = 0x7FFF0001u;
   EXPECT_EQ(failure(s).rfind("references: Hood object ", 0), 0u) << failure(s);
 }
 

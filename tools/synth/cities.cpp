@@ -838,19 +838,19 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_l
   for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
-    for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
-    if (g.t1a) g.t1a->base.f_74 = gang;
-    if (g.t1b) g.t1b->base.f_74 = gang;
-    for (auto& c : g.t1c) c.base.base.f_74 = gang;
+    for (auto& hd : g.hoods_a) hd.base.gang = gang;
+    if (g.t1a) g.t1a->base.gang = gang;
+    if (g.t1b) g.t1b->base.gang = gang;
+    for (auto& c : g.t1c) c.base.base.gang = gang;
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
-      lt.base.base.base.f_74 = gang;
+      lt.base.base.base.gang = gang;
       if (street_lieutenants && l < lay.lieutenants[slot].size()) lt.base.base.f_c0 = lay.lieutenants[slot][l];
       for (auto& sq : lt.type1c) {
-        sq.base.base.f_74 = gang;
+        sq.base.base.gang = gang;
         if (raid_car && slot == 1 && l == 0 && !lay.cars[slot].empty()) sq.f_154 = lay.cars[slot][0];
         for (auto& m : sq.hoods) {
-          m.base.f_74 = gang;
+          m.base.gang = gang;
           if (squad_links && l < lay.squads[slot].size()) m.f_bc = lay.squads[slot][l];
         }
       }
