@@ -419,8 +419,8 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
   h.order_type = order;
   h.men = men;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   h.bits_0c = {0x08, 0x00};
   h.pos_14 = target;
   h.pos_4a = target;

@@ -182,8 +182,8 @@ p::RouteHead route_head(std::uint16_t n) {
   h.order_id = static_cast<std::int16_t>(n);
   h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   h.pos_14 = nowhere();
   h.pos_4a = nowhere();
   return h;

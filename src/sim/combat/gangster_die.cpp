@@ -121,9 +121,9 @@ report::ReportObject report_object(const RouteHead& head) {
   o.order_type = h.order_type;
   o.men = h.men;
   o.value = h.value;
-  o.b_10 = h.f_24;
+  o.b_10 = h.hire_kind;
   o.b_11 = h.f_49;
-  o.b_12 = h.f_48;
+  o.b_12 = h.setup_kind;
   o.b_13 = h.f_12;
   o.bitmaps[0] = bitmap(h.grid_28);
   o.bitmaps[1] = bitmap(h.grid_38);

@@ -59,7 +59,7 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
                           h.pos_14.f_4 == head.pos_14.f_4 && h.pos_14.f_5 == head.pos_14.f_5;
     duplicate = h.value.v == head.value.v && same_pos && same_target && h.order_type == head.order_type &&
-                h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
+                h.hire_kind == head.hire_kind && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
   }
   head.bits_0c[0] |= 0x08;
@@ -354,7 +354,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     l.y = p.head.pos_14.y;
     l.kind = p.head.order_type;
     l.men = p.head.men;
-    l.f_24 = p.head.f_24;
+    l.hire_kind = p.head.hire_kind;
     out.push_back(l);
   }
   return out;

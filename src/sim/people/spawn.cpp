@@ -95,9 +95,9 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.pos_14 = empty_pos();
   h.pos_4a = empty_pos();
   h.order_type = h.men = 0;
-  h.f_24 = 1;
+  h.hire_kind = 1;
   h.f_49 = 208;
-  h.f_48 = 0;
+  h.setup_kind = 0;
   h.f_12 = 0;
   h.grid_28 = o::BitGrid{};
   h.grid_38 = o::BitGrid{};

@@ -558,9 +558,9 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   auto route = sim::people::spawn::fresh_route(serial);
   w.order_serial = serial;
   if (cls == Class::Hood) {
-    route.head.f_24 = 16;
+    route.head.hire_kind = 16;
     route.head.f_49 = 0;
-    route.head.f_48 = 13;
+    route.head.setup_kind = 13;
     person.route = std::move(route);
   } else {
     person.route.reset();

@@ -552,7 +552,7 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   EXPECT_EQ(gr.order_id, -1);
   EXPECT_EQ(gr.g_79d59c, 0);
   EXPECT_EQ(member->base.route->head, sim::people::regroup::new_route_head(0));
-  EXPECT_EQ(member->base.route->head.f_48, 0x0D);
+  EXPECT_EQ(member->base.route->head.setup_kind, 0x0D);
   // Row 0's live member then got its own (civilian-free) weekly routine:
   // record type 0x19 has none.
   EXPECT_EQ(s.not_implemented, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x19, 1}}));

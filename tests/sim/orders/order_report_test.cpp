@@ -433,7 +433,7 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
     f.body_of(3, Premises::shop(31));  // a listed plot: reported when nothing was built
     if (c.answer.answer == Answer::Built) build_at_6_6(f.w, c.built_kind);
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
-    p.head->f_48 = 2, p.head->f_49 = 5;
+    p.head->setup_kind = 2, p.head->f_49 = 5;
     p.head->value.v = 1234;
     p.head->pos_4a = {7, 8, 9, 10};
     EXPECT_EQ(orep::build_outcome(f.w, f.stubs, LEADER, *p.head, c.answer), c.code) << c.name;
@@ -462,7 +462,7 @@ TEST(PremisesResults, BuildResultConstructsAtTheOrdersTile) {
     Premises f;
     f.body_of(3, Premises::shop(31));
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
-    p.head->f_48 = 2, p.head->f_49 = 5;
+    p.head->setup_kind = 2, p.head->f_49 = 5;
     EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), 0u);
     EXPECT_EQ(f.stubs.count(sim::orders::order_report::NOTE_BUILD_DIVERGED), 0u);
     EXPECT_EQ(f.entry_kinds(), (std::vector<std::uint32_t>{14}));

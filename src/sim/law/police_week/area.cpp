@@ -43,7 +43,7 @@ p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = AREA_ROUTE_KIND;
   h.f_49 = 1;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   return h;
 }
 

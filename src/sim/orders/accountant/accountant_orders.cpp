@@ -325,7 +325,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& a = q.grid_28;
       const auto& b = order.grid_28;
       const bool grids = a.w == b.w && a.h == b.h && a.data == b.data;
-      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.f_24 == order.f_24 &&
+      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.hire_kind == order.hire_kind &&
                       q.order_type == order.order_type && grids;
     }
   fl::set(order, static_cast<std::uint16_t>(fl::get(order) | fl::PLANNED));

@@ -88,11 +88,11 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
 
 std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
   const auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
-  if (!l) return candidate_found(w, p, head.f_24, false, 0) ? 1 : f;
+  if (!l) return candidate_found(w, p, head.hire_kind, false, 0) ? 1 : f;
   const auto to = l->to();
   const bool has = to && *to < w.objects.size();
   const ObjId target = has ? *to : 0;
-  if (!candidate_found(w, p, head.f_24, has, target)) return f;
+  if (!candidate_found(w, p, head.hire_kind, has, target)) return f;
   if (!has || life(w, target) != 0) return 1;
   const auto* e = w.obj(target).data.entity();
   if (e && e->kind >= 26 && e->kind <= 31 && os::phase(head) == 2 && os::has(head, fl::DONE) &&
@@ -289,7 +289,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
     case 9: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
     case 12: case 17: case 23: return ph == 4 ? 1 : 0;
     case 15:
-      if (!candidate_found(w, lt, head.f_24, has, t)) return 0;
+      if (!candidate_found(w, lt, head.hire_kind, has, t)) return 0;
       plan_finish::raise_wage_demand(w, flags, has, t);
       return 1;
     case 18: report_extort(w, stubs, head, lt); return std::nullopt;
@@ -676,7 +676,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
 std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
   if (dead) return 1;
   return build_outcome(w, stubs, person, head,
-                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.f_48, head.f_49));
+                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.setup_kind, head.f_49));
 }
 
 std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const RouteHead& head,

@@ -112,7 +112,7 @@ TEST(PlaceGangs, SlotsRoutesBodyBitsAndAttitudes) {
   EXPECT_EQ(g1.personality, sim::gangs::breakaway::PERSONALITIES[8]);
   EXPECT_EQ(g0.base.base.base.route->head.order_id, -1);
   EXPECT_EQ(g1.base.base.base.route->head.order_id, 0);
-  EXPECT_EQ(g1.base.base.base.route->head.f_24, 16);
+  EXPECT_EQ(g1.base.base.base.route->head.hire_kind, 16);
   EXPECT_EQ(w.order_serial, 1);
   // Offset 1: the 12-byte image grows to 13.
   EXPECT_EQ(g0.base.base.base.base.bits_24.v, (Bytes{5, 3, 2, 1, 5, 9, 9, 9, 9, 9, 0, 9, 13}));

@@ -82,7 +82,7 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
   EXPECT_EQ(head.g_79d59c, 1);
   EXPECT_EQ(head.order_type, pw::AREA_ROUTE_KIND);
   EXPECT_EQ(head.pos_14, (o::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(head.f_48, 13);
+  EXPECT_EQ(head.setup_kind, 13);
   EXPECT_EQ(head.f_49, 1);
 }
 

@@ -95,7 +95,7 @@ TEST(FbiActions, OrderHeads) {
     const auto& h = q[0].head;
     EXPECT_EQ(h.order_type, raid ? 21 : 33);
     EXPECT_EQ(h.bits_0c, (std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(raid ? 0x80 : 0), 0}));
-    EXPECT_EQ(std::tuple(h.order_id, h.serial, h.g_79d59c, h.f_24, h.f_48), std::tuple(40, 40, 42, 16, 13));
+    EXPECT_EQ(std::tuple(h.order_id, h.serial, h.g_79d59c, h.hire_kind, h.setup_kind), std::tuple(40, 40, 42, 16, 13));
     EXPECT_EQ(h.countdown, raid ? 0x1234 : 0);
     EXPECT_EQ(h.pos_14, raid ? (o::Pos{6, 7, 20, 30}) : (o::Pos{-1, -1, 48, 48}));
     EXPECT_EQ(h.pos_4a, (o::Pos{-1, -1, 48, 48}));
