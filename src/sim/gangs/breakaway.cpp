@@ -282,7 +282,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   rec::Gang r = *old;
   std::ranges::copy(row, r.personality.begin());
   clear_counts(r);
-  r.f_824 = clock ? clock() : 1000;
+  r.start_clock = clock ? clock() : 1000;
   auto& actor = r.base.base.base.base;
   if (boss) {
     set_boss(r, *boss);

@@ -71,7 +71,7 @@ struct Gang {
   std::uint32_t turf_people = 0;  // its people standing in its territory
   std::uint32_t sightings = 0;
   std::uint32_t turf_sightings = 0;
-  std::uint32_t f_824 = 0;
+  std::uint32_t start_clock = 0;
   std::uint32_t ai_hire_mask = 0;
   BitGrid grid_a;
   BitGrid grid_b;
@@ -98,8 +98,8 @@ struct Gang {
              f_490, stance, diplomacy_offer, last_stance, stance_weight, personality, cash, allowance, size,
              hostility_memory, diplomacy_hostility, legal_income, illegal_income, other_income, wages, f_500, f_508,
              tax, tax_paid, f_504, TVN_AS(f_82c, turf_people), TVN_AS(f_520, sightings), TVN_AS(f_524, turf_sightings),
-             f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage, base, gang_index,
-             t1f_a, t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
+             TVN_AS(f_824, start_clock), ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage,
+             base, gang_index, t1f_a, t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
 };
 
 }  // namespace formats::save::objects::person

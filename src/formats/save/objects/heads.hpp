@@ -48,7 +48,7 @@ struct Type22 {
   vehicle::Garage garage;
   Civilian base;
   Pos pos;
-  GangBytes f_15e, f_162, f_166;
+  GangBytes f_15e, f_162, gang_alert;
   GangTable<32> gang_suspicion;
   GangTable<64> gang_evidence;
   std::uint32_t purge_due = 0;
@@ -56,7 +56,7 @@ struct Type22 {
   std::vector<Type14> type14;
   std::vector<Type13> type13;
   std::vector<vehicle::RoadVehicle> vehicles;
-  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, TVN_AS(f_190, gang_suspicion),
+  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, TVN_AS(f_166, gang_alert), TVN_AS(f_190, gang_suspicion),
              TVN_AS(f_170, gang_evidence), TVN_AS(f_16c, purge_due), events, type14, type13, vehicles)
 };
 

@@ -149,7 +149,7 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
   r.type14.clear();
   r.type13.clear();
   r.vehicles.clear();
-  r.f_15e = r.f_162 = r.f_166 = o::GangBytes{};
+  r.f_15e = r.f_162 = r.gang_alert = o::GangBytes{};
   r.gang_suspicion = {};
   r.gang_evidence = {};
   r.pos = at;
