@@ -129,8 +129,8 @@ TEST(PairsFix, AMovedPairGoesToTheEnd) {
   people::pairs_fix(w, lawyer, c);
   const auto& now = w.obj(lawyer).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(now.size(), 2u);
-  EXPECT_EQ(now[0].f_0, 12u);
-  EXPECT_EQ(now[1].f_0, 11u);
+  EXPECT_EQ(now[0].payment, 12u);
+  EXPECT_EQ(now[1].payment, 11u);
   EXPECT_EQ(named(w, lawyer, "pairs.+4"), (std::vector<Entry>{{{0, 0, 0}, To{live}}, {{1, 0, 0}, To{heir}}}));
   EXPECT_EQ(c.ids_removed, 1u);
   EXPECT_EQ(c.ids_added, 1u);

@@ -43,9 +43,9 @@ struct Type1BItem {
 
 // One bribe: the weekly payment and a kept word.
 struct Type1BPair {
-  std::uint32_t f_0 = 0;
+  std::uint32_t payment = 0;
   std::uint32_t f_8 = 0;
-  TVN_FIELDS(Type1BPair, f_0, f_8)
+  TVN_FIELDS(Type1BPair, TVN_AS(f_0, payment), f_8)
 };
 
 // The lawyer (kind 0x1B).
