@@ -436,7 +436,7 @@ std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
   if (w.obj(lawyer).cls != Class::Lawyer) return out;
   for (const auto& r : resources::bribes(w, lawyer))
     out.push_back({r.official ? 1 : 0, r.official.value_or(0), r.index, static_cast<std::int32_t>(r.pair.payment),
-                   static_cast<std::uint8_t>(r.pair.f_8 != 0 ? 1 : 0)});
+                   static_cast<std::uint8_t>(r.pair.underpaid != 0 ? 1 : 0)});
   return out;
 }
 

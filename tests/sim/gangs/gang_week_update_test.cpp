@@ -245,8 +245,8 @@ TEST(GangWeekUpdate, BribesPaidHalfPaidAndDropped) {
   EXPECT_EQ(paid, 900);
   const auto& pairs = w.obj(LAWYER).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(pairs.size(), 2u);
-  EXPECT_EQ(pairs[0].f_8, 0u);
-  EXPECT_EQ(pairs[1].f_8, 1u);
+  EXPECT_EQ(pairs[0].underpaid, 0u);
+  EXPECT_EQ(pairs[1].underpaid, 1u);
   // The links are renumbered 0 and 1; the dropped official leaves the payroll.
   std::vector<std::array<std::uint32_t, 3>> at;
   std::vector<ObjId> kept;

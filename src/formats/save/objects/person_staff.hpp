@@ -41,11 +41,11 @@ struct Type1BItem {
   TVN_FIELDS(Type1BItem, TVN_AS(f_50, job_number), head)
 };
 
-// One bribe: the weekly payment and a kept word.
+// One bribe: the weekly payment and whether last week's went unpaid or half paid.
 struct Type1BPair {
   std::uint32_t payment = 0;
-  std::uint32_t f_8 = 0;
-  TVN_FIELDS(Type1BPair, TVN_AS(f_0, payment), f_8)
+  std::uint32_t underpaid = 0;
+  TVN_FIELDS(Type1BPair, TVN_AS(f_0, payment), TVN_AS(f_8, underpaid))
 };
 
 // The lawyer (kind 0x1B).

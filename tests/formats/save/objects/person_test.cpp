@@ -361,7 +361,7 @@ TEST(Staff, LawyerJobsAndBribes) {
     EXPECT_EQ(law.items[0].job_number, 0x50u);
     ASSERT_EQ(law.pairs.size(), 2u);
     EXPECT_EQ(law.pairs[1].payment, 250u);
-    EXPECT_EQ(law.pairs[1].f_8, 2u);
+    EXPECT_EQ(law.pairs[1].underpaid, 2u);
   }
 }
 
