@@ -85,7 +85,7 @@ struct City {
     }
     for (std::size_t s : slots) line += base::cat(" s", s, "=", static_cast<std::int32_t>(w.gang_slots[0].stats[s]));
     line += base::cat(" loads=");
-    for (const auto& d : w.gang_slots[0].deliveries) line += base::cat(d.b_1, ",");
+    for (const auto& d : w.gang_slots[0].deliveries) line += base::cat(d.amount, ",");
     std::puts(line.c_str());
   }
 };

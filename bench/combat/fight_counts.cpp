@@ -109,7 +109,7 @@ void BM_PruneAndLook(benchmark::State& state) {
       const std::uint32_t gang = k % 4;
       h->base.flags = gang | (0xFu & ~(1u << gang)) << 8;  // known to the other gangs
       h->base.intelligence = 40;
-      h->base.f_98 = static_cast<std::uint8_t>(gang);
+      h->base.turf_slot = static_cast<std::uint8_t>(gang);
       const ObjId id = w.add_object(Class::Hood, o.data);
       w.tile_people.join(id, x, y);
       members.push_back(id);

@@ -31,16 +31,16 @@ inline void street_squads(sim::world::World& w, std::size_t hoods_per_squad, std
     rec::Type1C leader;
     person(leader.base.base.base, 0x1C);
     leader.base.base.flags = static_cast<std::uint32_t>(g);
-    leader.base.base.f_98 = 8;
+    leader.base.base.turf_slot = 8;
     leader.base.base.base.bits_64 = sim::world::flags64_to_saved(1u << 19);  // leads the squad
-    leader.b_0 = 1;                                                               // waits for messages
+    leader.squad_flags = 1;                                                               // waits for messages
     const ObjId squad = w.add_object(Class::Gangster, ObjData(std::move(leader)), Owner{gang, "t1c"});
     w.obj_mut(squad).links.push_back({"+0x74", {0, 0, 0}, To{gang}});
     for (std::size_t h = 0; h < hoods_per_squad; ++h) {
       rec::Hood hood;
       person(hood.base.base, 0x1D);
       hood.base.flags = static_cast<std::uint32_t>(g);
-      hood.base.f_98 = 8;
+      hood.base.turf_slot = 8;
       const ObjId id = w.add_object(Class::Hood, ObjData(std::move(hood)), Owner{squad, "hoods"});
       w.obj_mut(id).links.push_back({"+0x74", {0, 0, 0}, To{gang}});
       w.obj_mut(id).links.push_back({"+0xBC", {0, 0, 0}, To{squad}});

@@ -105,7 +105,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       ASSERT_EQ(bosses.size(), 1u);
       const auto* boss = w.obj(bosses.front()).data.get<Class::Gangster>();
       ASSERT_TRUE(boss);
-      EXPECT_EQ(boss->b_0 & 1, 1);
+      EXPECT_EQ(boss->squad_flags & 1, 1);
       const auto* home = w.obj(bosses.front()).data.actor();
       const auto* run = w.tile_links.find(home->spot_y / 5 * w.city_width() + home->spot_x / 5,
                                           static_cast<std::uint32_t>(home->spot_y % 5 * 5 + home->spot_x % 5));
@@ -448,7 +448,7 @@ TEST_F(CityCheckFaults, ACutFileFailsToLoad) {
 
 TEST_F(CityCheckFaults, AReferenceToNobodyIsNamed) {
   fs::Save s = *full_;
-  s.refs.gangs[1].gang.hoods_a[2].base.f_74 = 0x7FFF0001u;
+  s.refs.gangs[1].gang.hoods_a[2].base.gang = 0x7FFF0001u;
   EXPECT_EQ(failure(s).rfind("references: Hood object ", 0), 0u) << failure(s);
 }
 

@@ -419,8 +419,8 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   h.g_79d59c = static_cast<std::int16_t>(serial + 1);
   h.order_type = order;
   h.men = men;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   h.bits_0c = {0x08, 0x00};
   h.pos_14 = target;
   h.pos_4a = target;
@@ -838,19 +838,19 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_l
   for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
-    for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
-    if (g.t1a) g.t1a->base.f_74 = gang;
-    if (g.t1b) g.t1b->base.f_74 = gang;
-    for (auto& c : g.t1c) c.base.base.f_74 = gang;
+    for (auto& hd : g.hoods_a) hd.base.gang = gang;
+    if (g.t1a) g.t1a->base.gang = gang;
+    if (g.t1b) g.t1b->base.gang = gang;
+    for (auto& c : g.t1c) c.base.base.gang = gang;
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
-      lt.base.base.base.f_74 = gang;
+      lt.base.base.base.gang = gang;
       if (street_lieutenants && l < lay.lieutenants[slot].size()) lt.base.base.f_c0 = lay.lieutenants[slot][l];
       for (auto& sq : lt.type1c) {
-        sq.base.base.f_74 = gang;
+        sq.base.base.gang = gang;
         if (raid_car && slot == 1 && l == 0 && !lay.cars[slot].empty()) sq.f_154 = lay.cars[slot][0];
         for (auto& m : sq.hoods) {
-          m.base.f_74 = gang;
+          m.base.gang = gang;
           if (squad_links && l < lay.squads[slot].size()) m.f_bc = lay.squads[slot][l];
         }
       }
@@ -916,7 +916,7 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
   if (who.squad) {
     // The squad stands at the building it holds, its home there.
     auto& squad = gang.t1f_a[who.squad->second].type1c.front();
-    squad.b_0 |= 1;
+    squad.squad_flags |= 1;
     auto& actor = squad.base.base.base.base.base;
     actor.base.pos.x = static_cast<std::int16_t>(pos.x);
     actor.base.pos.y = static_cast<std::int16_t>(pos.y);
@@ -1178,7 +1178,7 @@ void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     const std::uint32_t boss_id = ids.take();
     gang_person(boss.base.base, KIND_T1C, slot, {at(x, y, 48, 48), 0}, boss_id, 90 + slot);
     for (std::size_t k = 0; k < boss.base.skills.size(); ++k) boss.base.skills[k] = static_cast<std::uint8_t>(40 + 3 * k);
-    boss.b_0 |= 1;
+    boss.squad_flags |= 1;
     g.t1c.push_back(std::move(boss));
     g.size += 1;
     lay.bosses.push_back({slot, run, boss_id});

@@ -157,7 +157,7 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
     slots::SlotSet set = vsr::load_slots(veh, links, m, vsr::TurnCodes{});
     slots::fill_slots(set, at, route, m, look, rng);
     vsr::store_slots(set, veh, links);
-    veh.b_0 = fb::narrow(set.b0_word, fb::B0);
+    veh.flags = fb::narrow(set.b0_word, fb::B0);
     look.seat(at.x, at.y, veh.base.kind);
   };
   for (auto& car : s.objects.chunk14.cars) seat(car.base);
@@ -182,8 +182,8 @@ p::RouteHead route_head(std::uint16_t n) {
   h.order_id = static_cast<std::int16_t>(n);
   h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   h.pos_14 = nowhere();
   h.pos_4a = nowhere();
   return h;
@@ -397,8 +397,8 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       ob::chunks::Junction j;
       j.base.pos = pos(x, y, 48, 48);
       j.base.sprite = 3;
-      j.f_24 = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
-      j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      j.dx = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      j.dy = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
       ob::chunks::Marker bird;
       bird.base = j.base;
       bird.base.pos.sx = 40;
@@ -478,7 +478,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       v::Waypoint p;
       p.head.pos = pos(at.x, at.y + k, at.sx, 48);
       p.head.kind = 0;
-      p.head.f_0b = 1;
+      p.head.dy = 1;
       p.f_08 = std::array<std::uint8_t, 2>{0, 0};
       w.push_back(p);
     }
@@ -523,7 +523,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       v::Waypoint w;
       w.head.pos = pos(k, tram_y, 48, 72);
       w.head.kind = 1;
-      w.head.f_0a = 1;
+      w.head.dx = 1;
       w.f_08 = std::array<std::uint8_t, 2>{0, 0};
       tram.base.waypoints.push_back(w);
     }

@@ -10,7 +10,7 @@ Result<HoodBaseRefs> hood_base(Cur& c, const person::HoodBase& rec) {
   HoodBaseRefs r;
   TRY(r.civ, civ(c, rec.base));
   TRY(r.routes, routes(c, rec.routes));
-  TRY(r.f_74, opt(c));
+  TRY(r.gang, opt(c));
   TRY(r.f_78, opt(c));
   TRY(r.f_a4, opt(c));
   return r;

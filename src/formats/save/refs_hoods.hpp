@@ -17,10 +17,10 @@ namespace formats::save::refs {
 struct HoodBaseRefs {
   CivRefs civ;
   std::vector<RouteRefs> routes;
-  OptId f_74;
+  OptId gang;
   OptId f_78;
   OptId f_a4;
-  TVN_FIELDS(HoodBaseRefs, civ, routes, f_74, f_78, f_a4)
+  TVN_FIELDS(HoodBaseRefs, civ, routes, TVN_AS(f_74, gang), f_78, f_a4)
 };
 
 struct HoodRefs {

@@ -38,9 +38,9 @@ Result<std::vector<RouteRefs>> routes(Cur& c, const std::vector<objects::person:
 Result<VehicleRefs> vehicle(Cur& c) {
   VehicleRefs v;
   TRY(v.ids_28, ids(c));
-  TRY(v.f_134, opt(c));
-  TRY(v.f_138, opt(c));
-  TRY(v.f_148, opt(c));
+  TRY(v.queue_next, opt(c));
+  TRY(v.queue_prev, opt(c));
+  TRY(v.waits_behind, opt(c));
   return v;
 }
 
@@ -59,7 +59,7 @@ Result<CrimeEventRefs> event(Cur& c) {
   TRY(e.f_30, opt(c));
   TRY(e.f_34, opt(c));
   TRY(e.links_3c, links(c));
-  TRY(e.f_44, opt(c));
+  TRY(e.victim, opt(c));
   TRY(auto n, c.u8());
   TRY(e.ids_10, c.u32s(n));
   TRY(e.links_1c, links(c));

@@ -50,10 +50,10 @@ struct CivRefs {
 // Any vehicle or delivery; reads no object record.
 struct VehicleRefs {
   IdList ids_28;
-  OptId f_134;
-  OptId f_138;
-  OptId f_148;
-  TVN_FIELDS(VehicleRefs, ids_28, f_134, f_138, f_148)
+  OptId queue_next;
+  OptId queue_prev;
+  OptId waits_behind;
+  TVN_FIELDS(VehicleRefs, ids_28, TVN_AS(f_134, queue_next), TVN_AS(f_138, queue_prev), TVN_AS(f_148, waits_behind))
 };
 
 // A crime event kept by the police or the FBI; its lists hold at most 255.
@@ -62,10 +62,10 @@ struct CrimeEventRefs {
   OptId f_30;
   OptId f_34;
   std::vector<EventLink> links_3c;
-  OptId f_44;
+  OptId victim;
   IdList ids_10;  // byte count
   std::vector<EventLink> links_1c;
-  TVN_FIELDS(CrimeEventRefs, f_2c, f_30, f_34, links_3c, f_44, ids_10, links_1c)
+  TVN_FIELDS(CrimeEventRefs, f_2c, f_30, f_34, links_3c, TVN_AS(f_44, victim), ids_10, links_1c)
 };
 
 Result<ActorRefs> actor(Cur& c);

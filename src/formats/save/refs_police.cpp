@@ -12,7 +12,7 @@ Result<Type11Refs> officer(Cur& c, const P& rec) {
   TRY(r.civ, civ(c, rec.base));
   TRY(r.routes, routes(c, rec.routes));
   TRY(r.f_88, opt(c));
-  TRY(r.f_8c, opt(c));
+  TRY(r.chief, opt(c));
   return r;
 }
 

@@ -18,8 +18,8 @@ struct Type11Refs {
   CivRefs civ;
   std::vector<RouteRefs> routes;
   OptId f_88;
-  OptId f_8c;
-  TVN_FIELDS(Type11Refs, civ, routes, f_88, f_8c)
+  OptId chief;
+  TVN_FIELDS(Type11Refs, civ, routes, f_88, TVN_AS(f_8c, chief))
 };
 
 // A police squad (kind 0x12) or an FBI leader (kind 0x14).

@@ -304,7 +304,7 @@ Entry entry_of(const sim::world::World& world, const formats::save::objects::per
     e.bytes[94] = static_cast<std::uint8_t>(w > 255 ? 255 : w);
     e.bytes[95] = static_cast<std::uint8_t>(h > 255 ? 255 : h);
   }
-  e.set_u32(96, gang.f_824);
+  e.set_u32(96, gang.start_clock);
   return e;
 }
 

@@ -59,10 +59,10 @@ std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, b
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
   if (keep_milestones)
     for (const auto& slot : w.gang_slots)
-      if (const auto* g = w.obj(slot.gang).data.get<sim::world::object::Class::Gang>()) kept.emplace_back(slot.gang, g->f_4ec);
+      if (const auto* g = w.obj(slot.gang).data.get<sim::world::object::Class::Gang>()) kept.emplace_back(slot.gang, g->milestones);
   const auto names = w.assets ? std::optional(news_names(*w.assets)) : std::nullopt;
   auto paper = sim::news::news_build(w, names ? &*names : nullptr, ge1);
-  for (const auto& [id, bits] : kept) w.obj_mut(id).data.get<sim::world::object::Class::Gang>()->f_4ec = bits;
+  for (const auto& [id, bits] : kept) w.obj_mut(id).data.get<sim::world::object::Class::Gang>()->milestones = bits;
   return paper;
 }
 

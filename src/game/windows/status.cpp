@@ -171,12 +171,12 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
     case 3: return with_target(w, id, "Kill");
     case 6: return with_place(w, map, "Buying", head);
     case 8: return with_place(w, map, exe(0x7BABEC), head);
-    case 9: return "Set up " + setup_name(w, head.f_48, head.f_49);
+    case 9: return "Set up " + setup_name(w, head.setup_kind, head.f_49);
     case 15: {
       std::string s = exe(0x7BAC18);
-      if (head.f_24 == 26) s += " an accountant";
-      if (head.f_24 == 27) s += " a lawyer";
-      if (head.f_24 == 29) s += " a hood";
+      if (head.hire_kind == 26) s += " an accountant";
+      if (head.hire_kind == 27) s += " a lawyer";
+      if (head.hire_kind == 29) s += " a hood";
       return s;
     }
     case 17:

@@ -110,7 +110,7 @@ WageSnapshot WagesOnWorld::person(ObjId id) {
   }
   if (const auto* q = w_.obj(id).data.get<Class::Gangster>(); q && w_.obj(id).cls == Class::Gangster) {
     s.squad = true;
-    s.b_0 = q->b_0;
+    s.squad_flags = q->squad_flags;
     s.takings_total = static_cast<std::int32_t>(q->takings_total);
     s.skimmed = static_cast<std::int32_t>(q->skimmed);
   }
@@ -139,7 +139,7 @@ void WagesOnWorld::set_paid(ObjId id, std::int16_t paid) {
 }
 void WagesOnWorld::clear_150_bit0(ObjId id) {
   if (id >= w_.objects.size() || w_.obj(id).cls != Class::Gangster) return;
-  if (auto* q = w_.obj_mut(id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+  if (auto* q = w_.obj_mut(id).data.get<Class::Gangster>()) q->squad_flags &= static_cast<std::uint8_t>(~1u);
 }
 std::optional<std::uint32_t> WagesOnWorld::skill_average(ObjId id) {
   const auto a = people::hoods::abilities(w_, id);
@@ -188,7 +188,7 @@ using Act = SkimAct;
 
 void squad_check(WagesWorld& world, ObjId squad, std::uint8_t temper) {
   const WageSnapshot s = world.person(squad);
-  if (!s.squad || (s.b_0 & 2) == 0 || s.takings_total == 0) return;
+  if (!s.squad || (s.squad_flags & 2) == 0 || s.takings_total == 0) return;
   switch (skim_act(temper, skim_percent(s.skimmed, s.takings_total))) {
     case Act::NONE: return;
     case Act::SACK: world.remove(squad); return;
@@ -383,7 +383,7 @@ std::vector<std::uint32_t> run_businesses_world(World& w, std::uint32_t slot) {
     const auto* l = w.tile_links.find(e.block, e.cell);
     const auto id = l ? l->controller.to() : std::nullopt;
     if (!alive(w, id) || w.obj(*id).cls != Class::Gangster) continue;
-    if (auto* q = w.obj_mut(*id).data.get<Class::Gangster>()) q->b_0 &= static_cast<std::uint8_t>(~1u);
+    if (auto* q = w.obj_mut(*id).data.get<Class::Gangster>()) q->squad_flags &= static_cast<std::uint8_t>(~1u);
     std::optional<ObjId> employer;
     for (const auto& link : w.obj(*id).links)
       if (link.field == world::link_names::GANG) {

@@ -24,7 +24,7 @@ struct WageSnapshot {
   std::int16_t suspicion = 0;
   std::int16_t wage_paid = 0;
   std::int16_t wage_demanded = 0;
-  std::uint8_t b_0 = 0;  // squads only
+  std::uint8_t squad_flags = 0;  // squads only
   std::int32_t takings_total = 0;
   std::int32_t skimmed = 0;
   std::uint16_t home_x = 0, home_y = 0;

@@ -152,8 +152,8 @@ struct Planner {
     card.kind = job.crime;
     card.men = job.men;
     if (const auto it = tags.find(o_); it != tags.end()) card.flags = it->second;
-    card.f_24 = 16;
-    card.f_48 = f ? f->setup_kind : 13;
+    card.hire_kind = 16;
+    card.setup_kind = f ? f->setup_kind : 13;
     card.f_49 = f ? f->business : 0;
     return card;
   }

@@ -42,9 +42,9 @@ void put_head(const GoalNode& n, formats::save::objects::person::TreeNode& out) 
   out.head.number = static_cast<std::uint32_t>(n.serial);
   out.head.f_18 = 0;
   out.head.kind_word = n.kind;
-  out.head.f_44 = n.waiting ? 1 : 0;
-  out.head.f_46 = n.always_run ? 1 : 0;
-  out.head.f_40 = n.job_tag;
+  out.head.waiting = n.waiting ? 1 : 0;
+  out.head.always_run = n.always_run ? 1 : 0;
+  out.head.job_tag = n.job_tag;
   out.head.params = n.data;
   out.children.resize(n.children.size());
   for (std::size_t i = 0; i < n.children.size(); ++i) put_head(n.children[i], out.children[i]);

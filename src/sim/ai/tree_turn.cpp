@@ -73,9 +73,9 @@ GoalNode goal_node(const rec::TreeNode& saved) {
     to->serial = static_cast<std::int32_t>(from->head.number);
     to->key = 0;
     to->kind = static_cast<std::uint8_t>(from->head.kind_word & 0xFF);
-    to->waiting = from->head.f_44 != 0;
-    to->always_run = from->head.f_46 != 0;
-    to->job_tag = from->head.f_40;
+    to->waiting = from->head.waiting != 0;
+    to->always_run = from->head.always_run != 0;
+    to->job_tag = from->head.job_tag;
     to->children.resize(from->children.size());
     for (std::size_t i = 0; i < from->children.size(); ++i) stack.emplace_back(&from->children[i], &to->children[i]);
   }
@@ -92,9 +92,9 @@ rec::TreeNode tree_node(const GoalNode& node) {
     to->head.number = static_cast<std::uint32_t>(from->serial);
     to->head.f_18 = 0;
     to->head.kind_word = from->kind;
-    to->head.f_44 = from->waiting ? 1 : 0;
-    to->head.f_46 = from->always_run ? 1 : 0;
-    to->head.f_40 = from->job_tag;
+    to->head.waiting = from->waiting ? 1 : 0;
+    to->head.always_run = from->always_run ? 1 : 0;
+    to->head.job_tag = from->job_tag;
     to->children.resize(from->children.size());
     for (std::size_t i = 0; i < from->children.size(); ++i) stack.emplace_back(&from->children[i], &to->children[i]);
   }

@@ -93,7 +93,7 @@ StartCar gang_start_car(world::World& w, const world::object::ObjData& prototype
   const auto car = new_start_car(w, prototype, owner, packed);
   if (!car || w.obj(*car).cls != world::object::Class::Car) return {};
   const auto* v = w.obj(*car).data.vehicle();
-  return {true, *car, static_cast<std::uint8_t>(v ? (v->b_0 / 2) % 16 : 0)};
+  return {true, *car, static_cast<std::uint8_t>(v ? (v->flags / 2) % 16 : 0)};
 }
 
 std::pair<std::uint32_t, std::uint32_t> gang_start_car_weeks(world::World& w,

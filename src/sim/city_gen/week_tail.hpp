@@ -56,7 +56,7 @@ std::optional<world::object::ObjId> new_start_car(world::World& w, const world::
 struct StartCar {
   bool made = false;
   world::object::ObjId car = 0;
-  std::uint8_t value = 0;  // bits 1 to 4 of the car's b_0
+  std::uint8_t value = 0;  // bits 1 to 4 of the car's `flags`
   bool operator==(const StartCar&) const = default;
 };
 // The start car at tile (x, y), the middle of the tile.

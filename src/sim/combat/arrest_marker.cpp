@@ -403,11 +403,11 @@ std::uint8_t street_state(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (!leader_class(o.cls)) return 0;
   const auto* r = o.data.part<rec::Type1C>();
-  return r ? static_cast<std::uint8_t>((r->b_0 >> 2) & 3) : 0;
+  return r ? static_cast<std::uint8_t>((r->squad_flags >> 2) & 3) : 0;
 }
 
 void set_street_state(world::World& w, ObjId id, std::uint8_t state) {
-  if (auto* r = squad_record(w, id)) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~0x0C) | ((state & 3) << 2));
+  if (auto* r = squad_record(w, id)) r->squad_flags = static_cast<std::uint8_t>((r->squad_flags & ~0x0C) | ((state & 3) << 2));
 }
 
 void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t index) {

@@ -49,7 +49,7 @@ CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   const auto gang = link ? link->to() : std::nullopt;
   if (!gang || *gang >= w.objects.size()) return talk;
   const auto* hb = hood_class(w.obj(captive).cls) ? w.obj(captive).data.part<rec::HoodBase>() : nullptr;
-  const std::uint32_t t = hb ? hb->f_9d : 0;
+  const std::uint32_t t = hb ? hb->time_served : 0;
   auto candidates = gangs::actions::gang_people(w, *gang);
   std::erase_if(candidates, [&](ObjId id) { return known_to(w, id, g); });
   for (std::uint32_t i = 0; i < t / 8 && !candidates.empty(); ++i) add_unique(talk.names, take(w, candidates));

@@ -121,9 +121,9 @@ report::ReportObject report_object(const RouteHead& head) {
   o.order_type = h.order_type;
   o.men = h.men;
   o.value = h.value;
-  o.b_10 = h.f_24;
+  o.b_10 = h.hire_kind;
   o.b_11 = h.f_49;
-  o.b_12 = h.f_48;
+  o.b_12 = h.setup_kind;
   o.b_13 = h.f_12;
   o.bitmaps[0] = bitmap(h.grid_28);
   o.bitmaps[1] = bitmap(h.grid_38);
@@ -268,7 +268,7 @@ std::optional<std::size_t> marker_of(const people::PeopleRun& run, ObjId id) {
 void hand_tile_back(world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   const auto* r = leader_class(o.cls) ? o.data.part<person::Type1C>() : nullptr;
-  if (!r || !(r->b_0 & 1)) return;
+  if (!r || !(r->squad_flags & 1)) return;
   const auto* a = o.data.actor();
   const std::int16_t x = static_cast<std::int16_t>(std::uint16_t{a->spot_x});
   const std::int16_t y = static_cast<std::int16_t>(std::uint16_t{a->spot_y});
@@ -282,7 +282,7 @@ void hand_tile_back(world::World& w, ObjId id) {
       map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, gang.has_value(), gang.value_or(0));
     }
   }
-  w.obj_mut(id).data.part<person::Type1C>()->b_0 &= static_cast<std::uint8_t>(~1u);
+  w.obj_mut(id).data.part<person::Type1C>()->squad_flags &= static_cast<std::uint8_t>(~1u);
 }
 
 }  // namespace

@@ -160,18 +160,18 @@ std::optional<State> load(const world::World& w, ObjId id) {
       s.has_thrower = true;
       s.thrower = *to;
     }
-  s.length = static_cast<std::int32_t>(r->f_20);
-  s.elapsed = static_cast<std::int32_t>(r->f_24);
+  s.length = static_cast<std::int32_t>(r->length);
+  s.elapsed = static_cast<std::int32_t>(r->elapsed);
   s.pos = r->base.pos;
   s.row = r->base.sprite;
-  s.dx = static_cast<std::int16_t>(r->f_1a);
-  s.dy = static_cast<std::int16_t>(r->f_1c);
-  s.kind = r->f_18;
+  s.dx = static_cast<std::int16_t>(r->dx);
+  s.dy = static_cast<std::int16_t>(r->dy);
+  s.kind = r->kind;
   s.dir = r->base.heading;
   s.frame = r->base.frame;
   s.dir_b = r->base.back_heading;
   s.column = r->base.action;
-  s.height = r->f_1e;
+  s.height = r->height;
   if (auto it = w.projectile_marks.find(id); it != w.projectile_marks.end()) s.hits_buildings = it->second;
   return s;
 }
@@ -185,12 +185,12 @@ void store(world::World& w, ObjId id, const State& s) {
   r.base.frame = s.frame;
   r.base.action = s.column;
   r.base.kind = RECORD_KIND;
-  r.f_1a = static_cast<std::uint16_t>(s.dx);
-  r.f_1c = static_cast<std::uint16_t>(s.dy);
-  r.f_18 = s.kind;
-  r.f_1e = s.height;
-  r.f_24 = static_cast<std::uint32_t>(s.elapsed);
-  r.f_20 = static_cast<std::uint32_t>(s.length);
+  r.dx = static_cast<std::uint16_t>(s.dx);
+  r.dy = static_cast<std::uint16_t>(s.dy);
+  r.kind = s.kind;
+  r.height = s.height;
+  r.elapsed = static_cast<std::uint32_t>(s.elapsed);
+  r.length = static_cast<std::uint32_t>(s.length);
   auto& o = w.obj_mut(id);
   o.data = world::object::ObjData(std::move(r));
   std::erase_if(o.links, [](const world::object::Link& l) { return l.field == THROWER; });

@@ -99,7 +99,7 @@ std::vector<DeliveryItem> world_items(const world::GangSlot& slot) {
   out.reserve(slot.deliveries.size());
   for (const auto& d : slot.deliveries)
     out.push_back(DeliveryItem{d.vehicle + 1, d.flags, pack(d.coords[0], d.coords[1]), pack(d.coords[2], d.coords[3]),
-                               d.b_1});
+                               d.amount});
   return out;
 }
 
@@ -128,7 +128,7 @@ void store_back(world::GangSlot& slot, const PendingGoods& pending, const std::v
     if (it.vehicle == 0) continue;
     const world::Delivery& old = slot.deliveries[i];
     kept.push_back(world::Delivery{old.vehicle, {column_of(it.from), row_of(it.from), column_of(it.to), row_of(it.to)},
-                                   it.flags, old.b_1});
+                                   it.flags, old.amount});
   }
   slot.deliveries = std::move(kept);
 }
@@ -548,8 +548,8 @@ void set_flag_54(World& w, ObjId id, std::uint8_t set, std::uint8_t clear) {
   namespace fb = vehicles::vehicle::flag_bytes;
   auto& d = w.obj_mut(id).data;
   rec::Vehicle& v = d.get_if<rec::Truck>() ? d.get_if<rec::Truck>()->base : d.get_if<rec::Car>()->base;
-  const std::uint32_t word = (fb::widen(v.b_0, fb::B0) & ~std::uint32_t{clear}) | set;
-  v.b_0 = fb::narrow(word, fb::B0);
+  const std::uint32_t word = (fb::widen(v.flags, fb::B0) & ~std::uint32_t{clear}) | set;
+  v.flags = fb::narrow(word, fb::B0);
 }
 
 std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t slot) {

@@ -920,7 +920,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
   const StartLane lane = start_lane(week, stop, dc);
   if (w.on_map(stop.x, stop.y)) flag_tile(week, stop, PLACED);
   const std::uint32_t d = w.rng.next();
-  const bool placement = !(v.b_0 & 0x20) && d % 7 == 0;
+  const bool placement = !(v.flags & 0x20) && d % 7 == 0;
   std::size_t doors = 0;
   for (std::size_t i = 0; i < w.objects.size(); ++i) {
     if (w.is_dead(static_cast<ObjId>(i))) continue;
@@ -945,7 +945,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
                                          static_cast<std::uint8_t>(car ? 0 : 1),
                                          static_cast<std::uint8_t>(placement ? 1 : 0),
                                          static_cast<std::uint8_t>(car ? car->kind : 0),
-                                         static_cast<std::uint8_t>((v.b_0 >> 1) & 15),
+                                         static_cast<std::uint8_t>((v.flags >> 1) & 15),
                                          lane.heading};
   vehicles::vehicle_start::place_new_base(v, week, tables, spec, start, serial, doors);
   w.obj_mut(id).data = std::move(data);
@@ -1006,7 +1006,7 @@ void dispatch(World& w, std::size_t slot, LedgerRun& run) {
     if (const auto t = find_stop(w, week, id, dest)) {
       rec::Vehicle& n = *vehicle_of(w.obj_mut(id).data);
       n.pos = t->to_saved();
-      if (w.on_map(t->x, t->y)) flag_tile(week, *t, STOP | ((n.b_0 & 0x20) ? STOP_LOOK : 0));
+      if (w.on_map(t->x, t->y)) flag_tile(week, *t, STOP | ((n.flags & 0x20) ? STOP_LOOK : 0));
     }
     rec::Vehicle& n = *vehicle_of(w.obj_mut(id).data);
     if (e.flags & goods_delivery::EXPORT) {
@@ -1017,7 +1017,7 @@ void dispatch(World& w, std::size_t slot, LedgerRun& run) {
       wp.f_08 = std::array<std::uint8_t, 2>{0, 0};
       n.waypoints.insert(n.waypoints.begin(), wp);
     }
-    n.b_1 = static_cast<std::uint8_t>(n.b_1 & ~1);
+    n.state_bits = static_cast<std::uint8_t>(n.state_bits & ~1);
     ++run.dispatched;
   }
   lent.record_marks(w);

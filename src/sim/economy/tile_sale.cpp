@@ -298,10 +298,10 @@ PropertyWeek property_flags_week(World& w) {
 
 // ---- cleanup and looks ----
 
-std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t f_0c, std::int16_t x, std::int16_t y, std::int16_t kx,
+std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t sprite, std::int16_t x, std::int16_t y, std::int16_t kx,
                           std::int16_t ky, bool dead) {
   const bool dead_kind = kind >= 12 && kind <= 14 && dead;
-  if ((kind < 4 && f_0c == 31) || kind == 7) return 2;
+  if ((kind < 4 && sprite == 31) || kind == 7) return 2;
   if (x == kx && y == ky) return kind > 15 || dead_kind ? 1 : 0;
   return x != -1 || kind >= 16 || dead_kind ? 1 : 0;
 }

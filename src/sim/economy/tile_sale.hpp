@@ -75,7 +75,7 @@ Cleanup people_cleanup_at(world::World& world, std::int16_t x, std::int16_t y, s
 Cleanup people_cleanup(world::World& world, std::int16_t x, std::int16_t y);
 Cleanup people_cleanup_tile(world::World& world, std::uint32_t block, std::uint32_t tile);
 // 0 keep, 1 send off, 2 bury and send off.
-std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t f_0c, std::int16_t x, std::int16_t y, std::int16_t kept_x,
+std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t sprite, std::int16_t x, std::int16_t y, std::int16_t kept_x,
                           std::int16_t kept_y, bool dead);
 // Re-rolls the look of a rebuilt building of kind 3.
 void look_reroll(formats::save::city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views,

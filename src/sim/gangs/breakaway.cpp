@@ -123,12 +123,12 @@ void set_boss(rec::Gang& r, const people::person::HoodBaseInit& b) {
   hb.suspicion = 0;
   hb.wage_paid = 0;
   hb.wage_demanded = 0;
-  hb.f_9d = 0;
-  hb.f_a8 = 0;
+  hb.time_served = 0;
+  hb.attack_marks = 0;
   hb.nickname = b.pick;
   hb.intelligence = b.last;
   hb.loyalty = b.extra;
-  hb.f_98 = 15;
+  hb.turf_slot = 15;
   hb.routes.clear();
   c.seen_by_gang = {};
   c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
@@ -160,15 +160,15 @@ void clear_counts(rec::Gang& r) {
   r.size = 1;
   for (std::uint32_t* f : {&r.legal_income, &r.illegal_income, &r.other_income, &r.wages, &r.f_500, &r.f_508,
                            &r.tax, &r.tax_paid, &r.f_504, &r.stock_weapon10, &r.stock_weapon9, &r.stock_weapon2,
-                           &r.stock_weapon1, &r.stock_weapon3, &r.f_520, &r.f_524, &r.ai_wants_car, &r.f_590,
+                           &r.stock_weapon1, &r.stock_weapon3, &r.sightings, &r.turf_sightings, &r.ai_wants_car, &r.f_590,
                            &r.f_4d0, &r.record_blocks, &r.record_size, &r.record_net_worth, &r.record_income,
-                           &r.f_4ec, &r.turf_people, &r.ai_hire_mask})
+                           &r.milestones, &r.turf_people, &r.ai_hire_mask})
     *f = 0;
   // A present mode or hidden tax has its tag byte 1: its value goes.
   if (r.wage_mode.has_value()) *r.wage_mode = 0;
   r.ai_power = {};
   r.hostility_memory = {};
-  r.running_for_mayor = r.f_4cc = r.out_of_game = 0;
+  r.running_for_mayor = r.won_election = r.out_of_game = 0;
   r.node_counts = {};
   r.shown_name = {};
   if (r.hidden_tax.has_value()) *r.hidden_tax = 0;
@@ -282,7 +282,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   rec::Gang r = *old;
   std::ranges::copy(row, r.personality.begin());
   clear_counts(r);
-  r.f_824 = clock ? clock() : 1000;
+  r.start_clock = clock ? clock() : 1000;
   auto& actor = r.base.base.base.base;
   if (boss) {
     set_boss(r, *boss);

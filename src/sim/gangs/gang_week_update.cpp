@@ -183,7 +183,7 @@ void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary&
   if (gang && gang->to()) {
     if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>(); acc && w.obj(a).cls == Class::Accountant) {
       acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);
-      acc->f_10c = 0;
+      acc->week_time = 0;
       std::fill_n(acc->tax_cut_history.begin() + 4 * acc->tax_cut_index, 4, std::uint8_t{0});
     }
     staff_car_week(w, slot, a, summary);
@@ -205,7 +205,7 @@ void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary&
     report_routes(w, a, own_routes<rec::Type1A>(w, a), {0, 13}, 36, 3, summary);
   }
   clear_staff_routes<rec::Type1A>(w, a, {world::link_names::ROUTES_88_PREFIX, world::link_names::ROUTES_FC_PREFIX});
-  if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>()) acc->f_10c = 0;
+  if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>()) acc->week_time = 0;
 }
 
 void lawyer_week(world::World& w, std::uint32_t slot, ObjId l, StaffSummary& summary) {
@@ -213,7 +213,7 @@ void lawyer_week(world::World& w, std::uint32_t slot, ObjId l, StaffSummary& sum
   hoodbase_week(w, l, summary.member);
   if (auto* rec = w.obj_mut(l).data.get<Class::Lawyer>(); rec && w.obj(l).cls == Class::Lawyer) {
     rec->items.clear();
-    rec->f_120 = 0;
+    rec->week_time = 0;
     std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) { return x.field == world::link_names::ITEMS; });
   }
   staff_car_week(w, slot, l, summary);
@@ -435,8 +435,8 @@ std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
   std::vector<Bribe> out;
   if (w.obj(lawyer).cls != Class::Lawyer) return out;
   for (const auto& r : resources::bribes(w, lawyer))
-    out.push_back({r.official ? 1 : 0, r.official.value_or(0), r.index, static_cast<std::int32_t>(r.pair.f_0),
-                   static_cast<std::uint8_t>(r.pair.f_8 != 0 ? 1 : 0)});
+    out.push_back({r.official ? 1 : 0, r.official.value_or(0), r.index, static_cast<std::int32_t>(r.pair.payment),
+                   static_cast<std::uint8_t>(r.pair.underpaid != 0 ? 1 : 0)});
   return out;
 }
 

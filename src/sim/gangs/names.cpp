@@ -52,7 +52,7 @@ std::array<std::uint8_t, 60> names_image(const Gang& g) {
   std::ranges::copy(g.second_name, b.begin() + 14);
   std::ranges::copy(g.nick_name, b.begin() + 28);
   std::copy_n(g.diplomacy_hostility.v.begin(), 4, b.begin() + 42);
-  put32(b, 48, g.f_824);
+  put32(b, 48, g.start_clock);
   put32(b, 52, g.ai_hire_mask);
   put32(b, 56, g.turf_people);
   return b;
@@ -71,7 +71,7 @@ void gang_init_names_from(Gang& g, std::optional<Text> first, std::optional<Text
   std::copy_n(b.begin() + 28, 14, g.nick_name.begin());
   g.diplomacy_hostility.v.fill(0);
   std::copy_n(b.begin() + 42, 4, g.diplomacy_hostility.v.begin());
-  g.f_824 = get32(b, 48);
+  g.start_clock = get32(b, 48);
   g.ai_hire_mask = get32(b, 52);
   g.turf_people = get32(b, 56);
   if (keep_diplomacy) g.diplomacy_hostility = old;

@@ -69,7 +69,7 @@ void hood_week_after(world::World& w, world::object::ObjId id) {
   if (!hood_class(o.cls)) return;
   auto* h = o.data.part<rec::HoodBase>();
   if (!h) return;
-  if (h->f_9d != 255) ++h->f_9d;
+  if (h->time_served != 255) ++h->time_served;
   auto s = static_cast<std::int16_t>(h->suspicion);
   h->suspicion = static_cast<std::uint16_t>(std::max(0, s - s / 10));
   h->flags &= ~(1u << 20);
@@ -141,7 +141,7 @@ void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t t
   if (type == 0x1B) {
     if (auto* b = w.obj_mut(id).data.get<Class::Lawyer>()) {
       b->items.clear();
-      b->f_120 = 0;
+      b->week_time = 0;
     }
     drop_links(w, id, world::link_names::ITEMS);
   }

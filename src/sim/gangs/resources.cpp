@@ -232,14 +232,14 @@ std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
 
 std::uint32_t payroll_of(const world::World& w, ObjId lawyer, ObjId official) {
   for (const auto& b : bribes(w, lawyer))
-    if (b.official == official) return b.pair.f_0;
+    if (b.official == official) return b.pair.payment;
   return 0;
 }
 
 std::uint32_t payroll_total(const world::World& w, ObjId lawyer) {
   std::uint32_t sum = 0;
   if (const auto* l = lawyer_rec(w, lawyer))
-    for (const auto& p : l->pairs) sum += p.f_0;
+    for (const auto& p : l->pairs) sum += p.payment;
   return sum;
 }
 

@@ -444,7 +444,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   auto& paid = *w.obj_mut(p).data.part<rec::HoodBase>();
   paid.wage_paid = demand;
   paid.wage_demanded = demand;
-  paid.f_9d = 100;
+  paid.time_served = 100;
   w.place_on_map(p);
   refresh_attitudes(w, p);
   if (const auto c = w.obj(p).cls; c == Class::Gangster || c == Class::Hood || c == Class::Lieutenant)
@@ -560,7 +560,7 @@ void set_life(world::World& w, ObjId p, std::uint8_t state) {
 void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
   const auto* rec = w.obj(p).data.get<Class::Gangster>();
   const auto* a = w.obj(p).data.actor();
-  if (!rec || !a || !(rec->b_0 & 1)) return;
+  if (!rec || !a || !(rec->squad_flags & 1)) return;
   const std::int64_t x = std::uint16_t{a->spot_x}, y = std::uint16_t{a->spot_y};
   if (!w.on_map(x, y)) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));

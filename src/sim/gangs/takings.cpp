@@ -101,7 +101,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   actor.base.heading = 0;
   actor.base.back_heading = 0;
   gangs::objects_week::week_anim(h.base, looks);  // and action = 2
-  if (h.f_9d != 255) ++h.f_9d;
+  if (h.time_served != 255) ++h.time_served;
   h.suspicion = static_cast<std::uint16_t>(people::hoods::decay_suspicion(static_cast<std::int16_t>(h.suspicion)));
   h.flags |= LOSS_COSTS_LOYALTY;
   const std::uint64_t wage = std::uint64_t{h.wage_paid} | std::uint64_t{h.wage_demanded} << 16 |
@@ -164,12 +164,12 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   if (!gangster_class(w.obj(c).cls) || !w.obj(c).data.part<rec::Type1C>()) return;
   const auto* a = w.obj(c).data.actor();
   const std::uint16_t x = a->spot_x, y = a->spot_y;
-  const std::uint8_t b0 = w.obj(c).data.part<rec::Type1C>()->b_0;
+  const std::uint8_t squad_flags = w.obj(c).data.part<rec::Type1C>()->squad_flags;
   clear_orders(w, c);
   actions::clear_links(w, c, {world::link_names::AT_154});
-  w.obj_mut(c).data.part<rec::Type1C>()->b_0 &= static_cast<std::uint8_t>(~0x1Cu);
+  w.obj_mut(c).data.part<rec::Type1C>()->squad_flags &= static_cast<std::uint8_t>(~0x1Cu);
 
-  if (!(b0 & 1)) {
+  if (!(squad_flags & 1)) {
     r.add(F::GANGSTER_WEEKS, 1);
     member_week(w, c, r);
     for (std::size_t i = 0;;) {
@@ -202,7 +202,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const std::uint8_t v = w.game.city.blocks.get(at->first)->tiles[at->second].kind;
   if (!gangster_class(w.obj(c).cls)) return;
   if ((v == 2 || v == 3 || v == 9) && occupant != c) {
-    w.obj_mut(c).data.part<rec::Type1C>()->b_0 &= static_cast<std::uint8_t>(~1u);
+    w.obj_mut(c).data.part<rec::Type1C>()->squad_flags &= static_cast<std::uint8_t>(~1u);
     r.add(F::POSTS_LOST, 1);
     return;
   }

@@ -107,7 +107,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     p::Type21 r;
     r.base = std::move(*person);
     r.pos = was.pos;
-    r.f_ed8 = was.f_ed8;
+    r.wanted_totals = was.wanted_totals;
     r.garage.f_4 = start.last;
     e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
@@ -120,7 +120,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.pos = was.pos;
     r.f_15e = was.f_15e;
     r.f_162 = was.f_162;
-    r.f_166 = was.f_166;
+    r.gang_alert = was.gang_alert;
     r.garage.f_4 = start.last;
     e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
     relink(w, move_kids(w, old, e, world::link_names::TYPE14), e, true);

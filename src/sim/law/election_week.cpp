@@ -79,7 +79,7 @@ ObjId make_mayor(world::World& w, ObjId judge) {
   rec::Type20 mayor;
   mayor.garage.f_4 = 0;
   mayor.base = person;
-  mayor.f_b8 = NEW_MAYOR_WEEKS;
+  mayor.term_weeks = NEW_MAYOR_WEEKS;
   const ObjId m = w.add_object(Class::Mayor, world::object::ObjData(std::move(mayor)));
   w.lists.mayor = m;
   w.list_remove(JUDGES_ROW, judge);
@@ -285,7 +285,7 @@ WeekResult week_with(RaceWorld& rw) {
         auto* gang = w.obj_mut(winner).data.get<Class::Gang>();
         if (w.obj(winner).cls != Class::Gang || !gang)
           base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-        gang->f_4cc = 1;
+        gang->won_election = 1;
         r.outcome = 0;
       } else if (w.lists.mayor == winner) {
         r.outcome = 1;

@@ -206,7 +206,7 @@ std::optional<std::int32_t> Lod::free_vehicle_block(std::int32_t width_, std::in
   const auto& o = w.obj(id);
   if (!thinnable(o.cls)) return std::nullopt;
   const auto* v = o.data.vehicle();
-  if (v == nullptr || (v->b_0 & 0x20) != 0) return std::nullopt;
+  if (v == nullptr || (v->flags & 0x20) != 0) return std::nullopt;
   for (const auto& l : o.links)
     if (l.field == world::link_names::AT_28 && l.target.to()) return std::nullopt;
   const auto wd = static_cast<std::uint32_t>(std::max(width_, 0)), ht = static_cast<std::uint32_t>(std::max(height_, 0));
@@ -260,7 +260,7 @@ bool Lod::ghost_eligible(const world::World& w, ObjId id) const {
   if (!road_car(o.cls)) return false;
   const auto* v = o.data.vehicle();
   if (v == nullptr || !object_block(w, id, width, height)) return false;
-  if (static_cast<std::int32_t>(v->junction) != -1 || (v->b_1 & 3) != 0 || static_cast<std::int8_t>(v->f_24) < 0)
+  if (static_cast<std::int32_t>(v->junction) != -1 || (v->state_bits & 3) != 0 || static_cast<std::int8_t>(v->f_24) < 0)
     return false;
   return !v->drive_plan || v->drive_plan->kind != 2;
 }

@@ -86,7 +86,7 @@ struct Lod {
   std::uint8_t ghost_mode(ObjId id, bool on);
   // Whether a far truck or car may drive as a ghost: on the map, queued at
   // no junction (`junction` -1), neither halted nor waiting for a go-to plan
-  // (`b_1` bits 0 and 1), its status byte `f_24` not negative, and not
+  // (`state_bits` bits 0 and 1), its status byte `f_24` not negative, and not
   // following a kind-2 plan.
   bool ghost_eligible(const world::World& world, ObjId id) const;
   // A far truck or car parked under a kind-2 plan (both plan bytes 1) on a

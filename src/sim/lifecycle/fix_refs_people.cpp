@@ -515,7 +515,7 @@ std::vector<ObjId> gangster_msgs_week_owners_of(const World& w, std::size_t slot
     const auto& data = w.obj(h).data;
     auto byte = data.life_state().value_or(0);
     const auto* gangster = data.get<Class::Gangster>();
-    if (byte != 2 && byte != 3 && gangster && (gangster->b_0 & 1) != 0) out.push_back(h);
+    if (byte != 2 && byte != 3 && gangster && (gangster->squad_flags & 1) != 0) out.push_back(h);
   }
   return out;
 }

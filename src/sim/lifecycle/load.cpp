@@ -202,7 +202,7 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
       auto& d = deliveries[k];
       const refs::VehicleRefs* vr = entry ? at(entry->stats.deliveries, k) : nullptr;
       ObjId vehicle = b.road_vehicle(std::move(d.vehicle), vr, none);
-      slot.deliveries.push_back(Delivery{vehicle, {d.coord_0, d.coord_1, d.coord_2, d.coord_3}, d.flags, d.b_1});
+      slot.deliveries.push_back(Delivery{vehicle, {d.coord_0, d.coord_1, d.coord_2, d.coord_3}, d.flags, d.amount});
     }
     slot.stats_target = entry && entry->stats.f_88 ? Ref(object::Unresolved{*entry->stats.f_88, Lookup::ById})
                                                    : Ref(object::Null{});

@@ -359,7 +359,7 @@ r::CrimeEventRefs r_event(const world::World& w, ObjId id, const world::id_set::
   out.f_30 = l.opt0(world::link_names::AT_30);
   out.f_34 = l.opt0(world::link_names::AT_34);
   out.links_3c = event_links(l, world::link_names::JURORS);
-  out.f_44 = l.opt0(world::link_names::VICTIM);
+  out.victim = l.opt0(world::link_names::VICTIM);
   out.ids_10 = l.ids(world::link_names::PERPETRATORS);
   out.links_1c = event_links(l, world::link_names::WITNESSES);
   return out;

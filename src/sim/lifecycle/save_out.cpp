@@ -376,7 +376,7 @@ ch::GangStats out_stats(const world::World& w, std::size_t slot) {
     ch::Delivery sd;
     sd.vehicle = out_road(w, d.vehicle);
     sd.flags = d.flags;
-    sd.b_1 = d.b_1;
+    sd.amount = d.amount;
     sd.coord_0 = d.coords[0];
     sd.coord_1 = d.coords[1];
     sd.coord_2 = d.coords[2];

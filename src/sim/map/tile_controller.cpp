@@ -94,7 +94,7 @@ void lower_and_clear(World& w, Anchor a, std::uint32_t g, std::optional<ObjId> g
 
 void set_building_flag(World& w, ObjId person, bool on) {
   if (auto* squad = w.obj_mut(person).data.part<p::Type1C>())
-    squad->b_0 = static_cast<std::uint8_t>(on ? squad->b_0 | 1 : squad->b_0 & ~1);
+    squad->squad_flags = static_cast<std::uint8_t>(on ? squad->squad_flags | 1 : squad->squad_flags & ~1);
 }
 
 void add_unique(std::vector<ListPos>& list, ListPos pos) {

@@ -66,7 +66,7 @@ std::optional<std::pair<ObjId, std::int32_t>> milestone(const world::World& w, N
     for (const auto& t : thresholds)
       if (t.limit < *figures[i]) e |= t.bit;
     const auto* rec = gang_record(w, g);
-    const std::uint32_t c = rec ? rec->f_4ec : 0;
+    const std::uint32_t c = rec ? rec->milestones : 0;
     fresh[i] = e & ~(c | paper.milestones[i]);
     paper.milestones[i] |= fresh[i];
     if (fresh[i] > kept_new) kept = i, kept_new = fresh[i];
@@ -81,7 +81,7 @@ void apply_milestones(world::World& w, const Newspaper& paper) {
   for (std::size_t i = 0; i < 4 && i < w.gang_count(); ++i) {
     const ObjId g = w.gang_slots[i].gang;
     if (!gang_record(w, g)) continue;
-    w.obj_mut(g).data.get<Class::Gang>()->f_4ec |= paper.milestones[i];
+    w.obj_mut(g).data.get<Class::Gang>()->milestones |= paper.milestones[i];
   }
 }
 

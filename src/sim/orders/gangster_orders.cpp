@@ -65,8 +65,8 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
   h.order_type = type;
   h.men = h.f_49 = h.f_12 = 0;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   fl::set(h, pos ? fl::PRIORITY : 0);
   return h;
 }

@@ -59,17 +59,17 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
                           h.pos_14.sx == head.pos_14.sx && h.pos_14.sy == head.pos_14.sy;
     duplicate = h.value.v == head.value.v && same_pos && same_target && h.order_type == head.order_type &&
-                h.f_24 == head.f_24 && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
+                h.hire_kind == head.hire_kind && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
   }
   head.bits_0c[0] |= 0x08;
   auto& r = *w.obj_mut(lawyer).data.get<Class::Lawyer>();
-  const std::uint32_t n = r.f_124;
-  r.f_124 = n + 1;
+  const std::uint32_t n = r.job_serial;
+  r.job_serial = n + 1;
   const std::size_t index = r.items.size();
   formats::save::objects::person::Type1BItem item;
   item.head = std::move(head);
-  item.f_50 = n;
+  item.job_number = n;
   r.items.push_back(std::move(item));
   if (with_target && target)
     w.obj_mut(lawyer).links.push_back(Link{ITEMS, {static_cast<std::uint32_t>(index), 0, 0}, world::object::To{*target}});
@@ -79,7 +79,7 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
 bool lawyer_job_remove(world::World& w, ObjId lawyer, std::uint32_t job) {
   if (w.obj(lawyer).cls != Class::Lawyer) return false;
   auto& items = w.obj_mut(lawyer).data.get<Class::Lawyer>()->items;
-  const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.f_50 == job; });
+  const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.job_number == job; });
   if (it == items.end()) return false;
   const auto i = static_cast<std::uint32_t>(it - items.begin());
   items.erase(it);
@@ -354,7 +354,7 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     l.y = p.head.pos_14.y;
     l.kind = p.head.order_type;
     l.men = p.head.men;
-    l.f_24 = p.head.f_24;
+    l.hire_kind = p.head.hire_kind;
     out.push_back(l);
   }
   return out;
@@ -399,7 +399,7 @@ std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
   const auto& items = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const auto& job = items[k];
-    out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
+    out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.job_number,
                             static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.value)),
                             world::order_flags::get(job.head), job.head.order_type});
   }

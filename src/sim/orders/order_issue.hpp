@@ -118,7 +118,7 @@ struct PlanLine {
   std::uint32_t area = 0;
   std::uint16_t flags = 0;
   std::int16_t x = 0, y = 0;
-  std::uint8_t kind = 0, men = 0, f_24 = 0;
+  std::uint8_t kind = 0, men = 0, hire_kind = 0;
   bool operator==(const PlanLine&) const = default;
 };
 std::vector<PlanLine> plan_lines(const world::World& world, ObjId lt);

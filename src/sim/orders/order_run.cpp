@@ -407,9 +407,9 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = KIND_RETURN;
   h.men = 0;
-  h.f_24 = 16;
+  h.hire_kind = 16;
   h.f_49 = 0;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   h.f_12 = 0;
   if (const auto& owner = w.obj(lt).owner)
     if (const auto* g = w.obj(owner->id).data.get<Class::Gang>()) {
@@ -803,8 +803,8 @@ RouteHead week_head(std::uint8_t kind, std::uint16_t s, const formats::save::obj
   h.pos_14 = target;
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = kind;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   return h;
 }
 

@@ -260,7 +260,7 @@ void set_b8_bit1(World& w, ObjId person, bool on) {
 
 void next_order(Person& p, World& w, people::PeopleRun& run) {
   if (is_squad_leader_class(w, p.id))
-    if (auto* c = w.obj_mut(p.id).data.part<rec::Type1C>()) c->b_0 = static_cast<std::uint8_t>(c->b_0 & ~0x10);
+    if (auto* c = w.obj_mut(p.id).data.part<rec::Type1C>()) c->squad_flags = static_cast<std::uint8_t>(c->squad_flags & ~0x10);
   set_b8_bit1(w, p.id, true);
   if (p.head && os::has(*p.head, fl::PLANNED)) {
     const std::uint16_t f = os::flags(*p.head);
@@ -512,7 +512,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       if ((f & fl::WAIT) != 0) return flee(p, w, run);
       if (!ready) return push_stop_wait(p, w, run);
       if (is_squad_leader_class(w, p.id))
-        if (const auto* c = w.obj(p.id).data.part<rec::Type1C>(); c && (c->b_0 & 0x0C) == 4)
+        if (const auto* c = w.obj(p.id).data.part<rec::Type1C>(); c && (c->squad_flags & 0x0C) == 4)
           os::set_flags(h, static_cast<std::uint16_t>(os::flags(h) | fl::PATH_MODE));
       walk_via_street_spot(p, w, run, 10);
       if (p.head) os::set_phase(*p.head, 1);

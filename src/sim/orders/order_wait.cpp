@@ -119,7 +119,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     p.head->pos_14 = p.pos;
     const Class c = w.obj(p.id).cls;
     if (c == Class::Gangster || c == Class::Lieutenant)
-      if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->b_0 & 0x0C) == 4)
+      if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->squad_flags & 0x0C) == 4)
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
     const auto members = os::squad(w, p.id);
     bool well = stands_well(m, p);

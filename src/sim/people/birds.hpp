@@ -3,11 +3,10 @@
 // stepped every people half-tick and sent back in at random once the whole
 // flock has left the map.
 //
-// A junction's bird record holds the leader in its entity head (sprite
-// `f_0c`, heading `f_0e`, frame `f_0f`, back heading `f_10`, animation
-// `f_11`), the leader's altitude and climb (`f_1c`, `f_20`), the flight
-// direction (`f_24`, `f_28`), the chain of further records (`a`) and each
-// follower with its own chain (`b`, `c`).
+// A junction's bird record holds the leader in its entity head (sprite,
+// heading, frame, back heading, animation `action`), the leader's altitude
+// and climb, the flight direction (`dx`, `dy`), the chain of further records
+// (`a`) and each follower with its own chain (`b`, `c`).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -84,16 +83,16 @@ inline void put(const Bird& b, formats::save::objects::Entity& e) {
 
 inline Flock read(const Record& r) {
   Flock f;
-  f.leader = detail::bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
-  f.dx = static_cast<std::int32_t>(r.f_24);
-  f.dy = static_cast<std::int32_t>(r.f_28);
+  f.leader = detail::bird_of(r.base, static_cast<std::int32_t>(r.altitude), static_cast<std::int32_t>(r.climb));
+  f.dx = static_cast<std::int32_t>(r.dx);
+  f.dy = static_cast<std::int32_t>(r.dy);
   if (!r.b.v.empty()) {
     const auto& m = r.b.v.front();
-    f.follower_1 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+    f.follower_1 = detail::bird_of(m.base, static_cast<std::int32_t>(m.altitude), static_cast<std::int32_t>(m.climb));
   }
   if (!r.c.v.empty()) {
     const auto& m = r.c.v.front();
-    f.follower_2 = detail::bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+    f.follower_2 = detail::bird_of(m.base, static_cast<std::int32_t>(m.altitude), static_cast<std::int32_t>(m.climb));
   }
   return f;
 }
@@ -102,16 +101,16 @@ inline Flock read(const Record& r) {
 // (and the leader's direction); never sprites or animations.
 inline void write(const Flock& f, Record& r) {
   detail::put(f.leader, r.base);
-  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
-  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
-  r.f_24 = static_cast<std::uint32_t>(f.dx);
-  r.f_28 = static_cast<std::uint32_t>(f.dy);
+  r.altitude = static_cast<std::uint32_t>(f.leader.altitude);
+  r.climb = static_cast<std::uint32_t>(f.leader.climb);
+  r.dx = static_cast<std::uint32_t>(f.dx);
+  r.dy = static_cast<std::uint32_t>(f.dy);
   auto follower = [](const std::optional<Bird>& b, formats::save::objects::chunks::MarkerChain& chain) {
     if (!b || chain.v.empty()) return;
     auto& m = chain.v.front();
     detail::put(*b, m.base);
-    m.f_1c = static_cast<std::uint32_t>(b->altitude);
-    m.f_20 = static_cast<std::uint32_t>(b->climb);
+    m.altitude = static_cast<std::uint32_t>(b->altitude);
+    m.climb = static_cast<std::uint32_t>(b->climb);
   };
   follower(f.follower_1, r.b);
   follower(f.follower_2, r.c);
@@ -165,7 +164,7 @@ bool fly(Flock& f, std::uint8_t speed, const Frames& frames, const Inside& on_ma
 // fly on the record itself, as read, fly and write would do.
 template <class Frames, class Inside>
 bool fly_record(Record& r, std::uint8_t speed, const Frames& frames, const Inside& on_map, core::rng::GameRng& rng) {
-  const auto dx = static_cast<std::int32_t>(r.f_24), dy = static_cast<std::int32_t>(r.f_28);
+  const auto dx = static_cast<std::int32_t>(r.dx), dy = static_cast<std::int32_t>(r.dy);
   auto step = [&](formats::save::objects::Entity& e, std::uint32_t& altitude, std::uint32_t& climb) {
     auto a = static_cast<std::int32_t>(altitude), c = static_cast<std::int32_t>(climb);
     const bool moved = detail::flap(e.frame, a, c, frames(e.sprite, e.action, e.heading), e.pos.x, e.pos.sx, e.pos.y,
@@ -174,11 +173,11 @@ bool fly_record(Record& r, std::uint8_t speed, const Frames& frames, const Insid
     climb = static_cast<std::uint32_t>(c);
     return !moved || on_map(e.pos.x, e.pos.y);
   };
-  bool on = step(r.base, r.f_1c, r.f_20);
+  bool on = step(r.base, r.altitude, r.climb);
   for (auto* chain : {&r.b, &r.c})
     if (!chain->v.empty()) {
       auto& m = chain->v.front();
-      if (step(m.base, m.f_1c, m.f_20)) on = true;
+      if (step(m.base, m.altitude, m.climb)) on = true;
     }
   return !on;
 }

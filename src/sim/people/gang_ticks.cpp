@@ -73,7 +73,7 @@ void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
         if (gid < w.objects.size())
           if (const auto* gang = w.obj(gid).data.get<Class::Gang>()) counts[g] = gang->turf_people;
       }
-      const std::uint8_t old = base->f_98;
+      const std::uint8_t old = base->turf_slot;
       std::uint8_t now = old;
       const std::int32_t tx = floor5(p.pos.x), ty = floor5(p.pos.y);
       if (tx >= 0 && ty >= 0)
@@ -86,7 +86,7 @@ void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
         if (old < 8 && counts[old] && p.seen_by_gang[old] != 0) --*counts[old];
         if (now < 8 && counts[now] && p.seen_by_gang[now] != 0) ++*counts[now];
       }
-      w.obj_mut(p.id).data.part<rec::HoodBase>()->f_98 = now;
+      w.obj_mut(p.id).data.part<rec::HoodBase>()->turf_slot = now;
       for (std::size_t g = 0; g < width; ++g)
         if (counts[g]) w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->turf_people = *counts[g];
     }

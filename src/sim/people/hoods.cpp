@@ -126,7 +126,7 @@ MemberWeekResult member_week(const MemberWeekState& m) {
   out.wage_demanded = r.demand;
   out.loyalty = r.loyalty;
   out.underpaid = r.underpaid ? 1 : 0;
-  out.f_9d = static_cast<std::uint8_t>(std::min(255, m.f_9d + 1));
+  out.time_served = static_cast<std::uint8_t>(std::min(255, m.time_served + 1));
   out.hostility = r.underpaid ? static_cast<std::uint8_t>(std::min(255, m.inputs.hostility + 4)) : m.inputs.hostility;
   out.leaves = m.held ? 0 : r.loyalty < 16 ? 1 : m.wants_to_leave;
   return out;

@@ -65,7 +65,7 @@ struct MemberWeekState {
   std::int16_t wage_demanded = 0;
   std::uint16_t loyalty = 0;  // the high byte is ignored
   std::int16_t suspicion = 0;
-  std::uint8_t f_9d = 0;
+  std::uint8_t time_served = 0;
   WageInputs inputs;
   std::uint8_t held = 0;
   std::uint8_t wants_to_leave = 0;
@@ -79,7 +79,7 @@ struct MemberWeekResult {
   std::uint8_t zero_a = 0;
   std::uint8_t underpaid = 0;
   std::uint8_t zero_b = 0;
-  std::uint8_t f_9d = 0;
+  std::uint8_t time_served = 0;
   std::uint8_t hostility = 0;
   std::uint8_t leaves = 0;
   bool operator==(const MemberWeekResult&) const = default;

@@ -189,8 +189,8 @@ rec::RouteHead new_route_head(std::uint16_t c) {
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_24 = 0x10;
-  h.f_48 = 0x0D;
+  h.hire_kind = 0x10;
+  h.setup_kind = 0x0D;
   return h;
 }
 

@@ -50,9 +50,9 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   h.order_type = 0;
   h.men = 0;
   h.value = 0u;
-  h.f_24 = 16;
+  h.hire_kind = 16;
   h.f_49 = 0;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   h.f_12 = 0;
   h.pos_14 = formats::save::objects::Pos{-1, -1, 48, 48};
   h.pos_4a = formats::save::objects::Pos{-1, -1, 48, 48};

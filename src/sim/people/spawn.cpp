@@ -95,9 +95,9 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.pos_14 = empty_pos();
   h.pos_4a = empty_pos();
   h.order_type = h.men = 0;
-  h.f_24 = 1;
+  h.hire_kind = 1;
   h.f_49 = 208;
-  h.f_48 = 0;
+  h.setup_kind = 0;
   h.f_12 = 0;
   h.grid_28 = o::BitGrid{};
   h.grid_38 = o::BitGrid{};
@@ -202,7 +202,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (!kit) return std::nullopt;
   std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->f_94);
+    if (const auto* t = w.obj(id).data.get<Class::Informer>()) looks.push_back(t->mode);
   const std::uint32_t kind = law::informer::spawn_mode(looks);
   const people::spawn::Civilian blank = people::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
@@ -226,7 +226,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   if (kind < 3) people::spawn::low_four(actor.fear, FEAR[kind]);
   finish_person(w, rec.base, init);
   rec.f_90 = (n % 3 + 1) * 65536;
-  rec.f_94 = kind;
+  rec.mode = kind;
   if (w.saved_layout) rec.f_9a = std::uint8_t{1};
   rec.pos_a = slots[0];
   rec.pos_b = slots[1];

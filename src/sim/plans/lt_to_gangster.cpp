@@ -19,7 +19,7 @@ p::Type1C gangster_from_lieutenant(const p::Type1F& lt, bool mid_step, std::uint
   out.takings_total = squad.takings_total;
   out.skimmed = squad.skimmed;
   out.routes = squad.routes;
-  out.b_0 = static_cast<std::uint8_t>(squad.b_0 & 0x0D);
+  out.squad_flags = static_cast<std::uint8_t>(squad.squad_flags & 0x0D);
   return out;
 }
 

@@ -177,7 +177,7 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
     bool d = false;
     if (w.obj(c).cls == Class::Gangster) {
       const auto* rc = w.obj(c).data.get<Class::Gangster>();
-      if (!h_held && rc && (rc->b_0 & 1) != 0) {
+      if (!h_held && rc && (rc->squad_flags & 1) != 0) {
         drop(w, c, {world::link_names::AT_BC, world::link_names::AT_C0});
         gangs::actions::attach(w, c, g, world::link_names::GANGSTERS);
         r.add(F::GANGSTERS_RETURNED, 1);
@@ -247,7 +247,7 @@ void demote_posted(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8, 
   const bool mid = route && !route->steps.empty();
   const std::uint8_t step_kind = mid ? route->steps.front().kind : 0;
   auto made = plans::lt_to_gangster::gangster_from_lieutenant(*lt, mid, step_kind, look_of(w, *lt));
-  const bool posted = (made.b_0 & 1) != 0;
+  const bool posted = (made.squad_flags & 1) != 0;
   const ObjId c = w.add_object(Class::Gangster, world::object::ObjData(std::move(made)));
   gangs::actions::attach(w, c, g, world::link_names::GANGSTERS);
   if (const auto* e = w.obj(l).data.entity(); e && e->pos.x >= 0 && e->pos.y >= 0 && posted) {
@@ -336,7 +336,7 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
   each(w, g, world::link_names::GANGSTERS, [&](ObjId c) {
     const auto* rc = w.obj(c).cls == Class::Gangster ? w.obj(c).data.get<Class::Gangster>() : nullptr;
     const std::uint8_t life = w.obj(c).data.life_state().value_or(0);
-    if (rc && (rc->b_0 & 1) != 0 && life != 2 && life != 3) {
+    if (rc && (rc->squad_flags & 1) != 0 && life != 2 && life != 3) {
       gangs::takings::gangster_week(w, s, c, g8, gw6, r);
       return;
     }
@@ -436,7 +436,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     r.add(F::LIEUTENANTS_JAILED, 1);
     return;
   }
-  if (const auto* lt = lieutenant(w, l); lt && (lt->base.b_0 & 1) != 0) {
+  if (const auto* lt = lieutenant(w, l); lt && (lt->base.squad_flags & 1) != 0) {
     demote_posted(w, s, g, l, g8, gw6, r);
     return;
   }

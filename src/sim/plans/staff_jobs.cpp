@@ -84,7 +84,7 @@ std::int32_t lawyer_check_with(world::World& w, std::uint32_t slot, ObjId lawyer
     }
     if (time > WEEK_TIME) return -1;
   }
-  w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_120 = static_cast<std::uint32_t>(time);
+  w.obj_mut(lawyer).data.get<Class::Lawyer>()->week_time = static_cast<std::uint32_t>(time);
   return static_cast<std::int32_t>(time);
 }
 

@@ -133,7 +133,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 namespace {
 
 bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
-  return a.value.v == b.value.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.order_type == b.order_type &&
+  return a.value.v == b.value.v && a.pos_14 == b.pos_14 && a.hire_kind == b.hire_kind && a.order_type == b.order_type &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
 
@@ -167,8 +167,8 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   head.pos_4a = card.second_pos.to_saved();
   head.order_type = card.kind;
   head.men = card.men;
-  head.f_24 = card.f_24;
-  head.f_48 = card.f_48;
+  head.hire_kind = card.hire_kind;
+  head.setup_kind = card.setup_kind;
   head.f_49 = card.f_49;
   if (card.area) {
     head.grid_28 = *card.area;

@@ -51,8 +51,8 @@ struct OrderCard {
   Pos second_pos = Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30);
   std::uint8_t kind = 0;
   std::uint8_t men = 0;  // 0: the crime type's default
-  std::uint8_t f_24 = 16;
-  std::uint8_t f_48 = 13;
+  std::uint8_t hire_kind = 16;
+  std::uint8_t setup_kind = 13;
   std::uint8_t f_49 = 0;
   bool operator==(const OrderCard&) const = default;
 };

@@ -416,9 +416,9 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = type;
   h.men = 0;
-  h.f_24 = 16;
+  h.hire_kind = 16;
   h.f_49 = 0;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   h.f_12 = 0;
   return h;
 }

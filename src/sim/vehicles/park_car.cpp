@@ -25,7 +25,7 @@ using world::object::ObjId;
 
 constexpr std::string_view RUNAWAY = "Vehicle_route: runaway search (GR1-GR3)";
 constexpr std::uint32_t GO_TO_PLAN = 0x40;
-constexpr std::uint32_t GAP_BITS = 15u << 3;  // saved b_0 bits 1 to 4
+constexpr std::uint32_t GAP_BITS = 15u << 3;  // saved `flags` bits 1 to 4
 
 // The car's lane slots as the route search takes and gives them up; it
 // notes whether the search touched them.
@@ -71,8 +71,8 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
   if (!v) return;
   vr::ParkRecord r;
   vsr::working_route(v->waypoints, r.route);
-  r.vehicle_bits = fb::widen(v->b_0, fb::B0);
-  r.state_bits = fb::widen(v->b_1, fb::B1);
+  r.vehicle_bits = fb::widen(v->flags, fb::B0);
+  r.state_bits = fb::widen(v->state_bits, fb::B1);
   r.flags158 = fb::widen(v->bits_158, fb::B158);
   r.pos = vsr::entity_pos(v->base);
   r.stop = pos_of(v->pos);
@@ -103,7 +103,7 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
   auto& o = w.obj_mut(car);
   auto& rec = *o.data.vehicle();
   if (slots) {
-    rec.b_0 = fb::narrow((fb::widen(rec.b_0, fb::B0) & ~GAP_BITS) | (slots->b0_word & GAP_BITS), fb::B0);
+    rec.flags = fb::narrow((fb::widen(rec.flags, fb::B0) & ~GAP_BITS) | (slots->b0_word & GAP_BITS), fb::B0);
     codes = vsr::store_slots(*slots, rec, o.links);
     if (w.drive_kit) {
       auto& leaves = w.drive_kit->leaves;
@@ -111,7 +111,7 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
       leaves[car] = world::PendingLeave{1, codes};
     }
   }
-  rec.b_1 = fb::narrow(r.state_bits, fb::B1);
+  rec.state_bits = fb::narrow(r.state_bits, fb::B1);
   rec.bits_158 = fb::narrow(r.flags158, fb::B158);
   rec.motion[7] = r.stop_code;
   rec.pos = r.stop.to_saved();
@@ -123,8 +123,8 @@ void park(world::World& w, const world::map::Map* base, people::Stubs* notes, Ob
     if (i < rec.waypoints.size() && rec.waypoints[i].head.kind == g.kind) s.head.f_0c = rec.waypoints[i].head.f_0c;
     s.head.pos = g.pos.to_saved();
     s.head.kind = g.kind;
-    s.head.f_0a = static_cast<std::uint8_t>(g.dx);
-    s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+    s.head.dx = static_cast<std::uint8_t>(g.dx);
+    s.head.dy = static_cast<std::uint8_t>(g.dy);
     if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
     saved.push_back(s);
   }

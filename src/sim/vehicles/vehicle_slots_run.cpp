@@ -93,7 +93,7 @@ world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint
   const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
   return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx),
                                        static_cast<std::int8_t>(h.pos.sy)},
-                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
+                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
 }
 
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {
@@ -174,7 +174,7 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
   else
     fill([&](std::int16_t x, std::int16_t y) { return streets.from_tiles(x, y); });
   s.depth = v.depth;
-  s.b0_word = fb::widen(v.b_0, fb::B0);
+  s.b0_word = fb::widen(v.flags, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
   s.b158_word = fb::widen(v.bits_158, fb::B158);
   s.junction = static_cast<std::int32_t>(v.junction);

@@ -124,8 +124,8 @@ struct Approach {
         w.head.pos.sx = core.sx;
         w.head.pos.sy = core.sy;
         w.head.kind = 1;
-        w.head.f_0a = h.f_0a;
-        w.head.f_0b = h.f_0b;
+        w.head.dx = h.dx;
+        w.head.dy = h.dy;
         w.head.f_0c = 0;
         w.f_08 = std::array<std::uint8_t, 2>{5, 0};
         route.insert(route.begin(), std::move(w));

@@ -26,7 +26,7 @@ formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint1
   v.base.pos = off_map;
   v.base.kind = formats::save::objects::vehicle::RoadVehicle::TRUCK;
   v.pos = off_map;
-  v.b_0 = static_cast<std::uint8_t>((kind & 15) * 2);
+  v.flags = static_cast<std::uint8_t>((kind & 15) * 2);
   v.depth = 12;
   return v;
 }
@@ -66,8 +66,8 @@ void place_new_base(formats::save::objects::vehicle::Vehicle& v, const world::ma
       block_flag = k >= 34 && k <= 37;
     }
   }
-  v.b_0 = static_cast<std::uint8_t>((block_flag ? 0x80 : 0) | ((start.nibble & 0xF) << 1));
-  v.b_1 = start.b_1;
+  v.flags = static_cast<std::uint8_t>((block_flag ? 0x80 : 0) | ((start.nibble & 0xF) << 1));
+  v.state_bits = start.state_bits;
 
   // The motion words of the heading.
   const std::uint32_t w = static_cast<std::uint32_t>(h) << (spec[7] & 31);

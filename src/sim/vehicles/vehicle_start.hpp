@@ -16,7 +16,7 @@ struct Tables;
 
 namespace sim::vehicles::vehicle_start {
 
-// The blank road-vehicle record of a new vehicle: the kind in b_0 bits 1
+// The blank road-vehicle record of a new vehicle: the kind in `flags` bits 1
 // to 4, `sprite` the given value, entity kind 12, off the map.
 formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base);
 
@@ -26,9 +26,9 @@ struct VehicleStart {
   std::int16_t x = 0, y = 0;
   std::uint8_t sx = 0, sy = 0;
   std::uint8_t truck = 0;
-  std::uint8_t b_1 = 0;
+  std::uint8_t state_bits = 0;
   std::uint8_t car_kind = 0;
-  std::uint8_t nibble = 0;  // the look, b_0 bits 1 to 4
+  std::uint8_t nibble = 0;  // the look, `flags` bits 1 to 4
   std::uint8_t heading = 0;
   bool operator==(const VehicleStart&) const = default;
 };

@@ -158,8 +158,8 @@ std::vector<rec::Waypoint> to_saved(std::span<const world::Waypoint> route) {
     rec::Waypoint s;
     s.head.pos = p.pos.to_saved();
     s.head.kind = p.kind;
-    s.head.f_0a = static_cast<std::uint8_t>(p.dx);
-    s.head.f_0b = static_cast<std::uint8_t>(p.dy);
+    s.head.dx = static_cast<std::uint8_t>(p.dx);
+    s.head.dy = static_cast<std::uint8_t>(p.dy);
     s.head.f_0c = 0;
     if (p.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{p.b8, p.b9};
     out.push_back(s);
@@ -217,10 +217,10 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     v.waypoints.clear();
   }
   // 4. The flag words.
-  std::uint32_t b1_word = fb::widen(v.b_1, fb::B1);
+  std::uint32_t b1_word = fb::widen(v.state_bits, fb::B1);
   std::uint32_t b158_word = set.b158_word;
-  const bool plan_flag = (v.b_0 & 0x20) != 0;
-  bool tramway = (v.b_0 & 0x80) != 0;
+  const bool plan_flag = (v.flags & 0x20) != 0;
+  bool tramway = (v.flags & 0x80) != 0;
 
   if (v.pos.x != -1 && v.pos.y != -1) {
     // 5. Onto a lane.
@@ -247,7 +247,7 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     tramway = tramway_at(week, at.x, at.y);
     seat_header(w, id, v, at, lane);
     // 9. A pending go-to plan.
-    if ((v.b_1 & 0x02) != 0) go_to_plan_week(w, week, id, v, set.b0_word, b1_word, b158_word, kind.dirs);
+    if ((v.state_bits & 0x02) != 0) go_to_plan_week(w, week, id, v, set.b0_word, b1_word, b158_word, kind.dirs);
     // 10. Fresh part lists.
     const auto& parts = w.assets ? w.assets->vehicle_parts : std::nullopt;
     const std::size_t type = v.base.sprite & 0xFF;
@@ -281,8 +281,8 @@ void vehicle_week(World& w, world::map::Map& week, ObjId id) {
     if (l.field == slots_run::QUEUE_NEXT || l.field == slots_run::QUEUE_PREV) l.target = world::object::Null{};
   // 15. The flag bytes.
   const std::uint8_t filled = fb::narrow(set.b0_word, fb::B0);
-  v.b_0 = static_cast<std::uint8_t>((v.b_0 & 0x21) | (filled & 0x1E) | (tramway ? 0x80 : 0));
-  v.b_1 = static_cast<std::uint8_t>((fb::narrow(b1_word, fb::B1) & 0xFC) | (halted ? 1 : 0));
+  v.flags = static_cast<std::uint8_t>((v.flags & 0x21) | (filled & 0x1E) | (tramway ? 0x80 : 0));
+  v.state_bits = static_cast<std::uint8_t>((fb::narrow(b1_word, fb::B1) & 0xFC) | (halted ? 1 : 0));
   v.bits_158 = static_cast<std::uint8_t>(fb::narrow(b158_word, fb::B158) & 0x1F);
   facing_pair(v, kind.dirs);
   // 16. Written back.
@@ -352,7 +352,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   }
   // 9, 10, 11.
   v.course[7] = w.take_vehicle_ids();
-  v.b_0 = static_cast<std::uint8_t>((v.b_0 & 0x7F) | (tramway_at(week, stop.pos.x, stop.pos.y) ? 0x80 : 0));
+  v.flags = static_cast<std::uint8_t>((v.flags & 0x7F) | (tramway_at(week, stop.pos.x, stop.pos.y) ? 0x80 : 0));
   seat_header(w, id, v, stop.pos, lane);
   // 12, 13. Standing, with the motion of its facing.
   v.motion[7] = 0;
@@ -367,7 +367,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
   v.depth = DEPTH;
   v.bits_158 &= 0x1F;
   const std::uint32_t d = w.rng.next();
-  v.b_1 = static_cast<std::uint8_t>((v.b_1 & 0xFC) | (d & 1));
+  v.state_bits = static_cast<std::uint8_t>((v.state_bits & 0xFC) | (d & 1));
   // 16.
   auto& o = w.obj_mut(id);
   if (o.data.get_if<rec::Car>() || o.data.get_if<rec::Truck>()) o.data = std::move(data);

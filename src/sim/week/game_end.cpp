@@ -76,12 +76,12 @@ EndResult check_game_end_with(const EndInputs& in, std::uint32_t& rand, bool g4)
 
   std::optional<GangState> player;
   if (in.source != 2) {
-    player = GangState{{}, in.player_weeks, in.player_cash, in.player_boss, in.player_f_4cc, in.player_out};
+    player = GangState{{}, in.player_weeks, in.player_cash, in.player_boss, in.player_won_election, in.player_out};
   } else if (in.player && *in.player < g) {
     player = in.gangs[*in.player];
   }
   if (in.objective == 0 && player) {
-    if (player->f_4cc) return ended(10, 3);
+    if (player->won_election) return ended(10, 3);
     if (player->lawyer_weeks > 2) return ended(1, 4);
   }
   const auto row = [&](std::uint32_t j) { return j < in.history.size() ? in.history[j] : HistoryRow{}; };
@@ -102,10 +102,10 @@ EndResult check_game_end_with(const EndInputs& in, std::uint32_t& rand, bool g4)
   if (in.objective == 0) {
     bool flagged = false;
     if (g4 || g != 4) {
-      flagged = rivals([&](std::uint32_t j) { return in.gangs[j].f_4cc; });
+      flagged = rivals([&](std::uint32_t j) { return in.gangs[j].won_election; });
     } else {
       static constexpr std::uint32_t TABLE[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 2}, {1, 2, 3}};
-      for (std::uint32_t j : TABLE[std::min<std::uint32_t>(me, 3)]) flagged = flagged || in.gangs[j].f_4cc;
+      for (std::uint32_t j : TABLE[std::min<std::uint32_t>(me, 3)]) flagged = flagged || in.gangs[j].won_election;
     }
     if (flagged) return going(12);
   }
@@ -131,7 +131,7 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
     st.lawyer_weeks = static_cast<std::int32_t>(d.lawyer_weeks);
     st.cash = static_cast<std::int32_t>(d.cash);
     st.boss_state_set = d.base.base.base.base.bits_24b != 0;
-    st.f_4cc = d.f_4cc != 0;
+    st.won_election = d.won_election != 0;
     st.out_of_game = d.out_of_game != 0;
     in.gangs.push_back(st);
     const auto r = last_history_row(w, s);
@@ -149,7 +149,7 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
       return static_cast<std::int32_t>(v);
     };
     in.player_boss = (byte(b - 9) & 0x38) != 0;
-    in.player_f_4cc = byte(b + 0x49C) != 0;
+    in.player_won_election = byte(b + 0x49C) != 0;
     in.player_out = byte(b + 0x49D) != 0;
     in.player_weeks = word(b + 0x4B8);
     in.player_cash = word(b + 0x4E4);

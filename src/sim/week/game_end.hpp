@@ -82,7 +82,7 @@ struct GangState {
   std::int32_t lawyer_weeks = 0;
   std::int32_t cash = 0;
   bool boss_state_set = false;
-  bool f_4cc = false;
+  bool won_election = false;
   bool out_of_game = false;
 };
 
@@ -104,7 +104,7 @@ struct EndInputs {
   std::vector<HistoryRow> history;
   std::uint8_t source = 2;  // 0: the player's figures below come from the player record
   std::int32_t player_weeks = 0, player_cash = 0;
-  bool player_boss = false, player_f_4cc = false, player_out = false;
+  bool player_boss = false, player_won_election = false, player_out = false;
   std::uint8_t objective = 0;
   std::int32_t target_blocks = 0, target_net_worth = 0, objective_week = 0;
   std::uint32_t week = 0;

@@ -20,7 +20,7 @@ std::vector<PairEntry> pair_snapshot(const world::World& w) {
       e.has_id = o.game_id.has_value();
       e.id = o.game_id.value_or(slot);
       e.slot = slot;
-      e.serial = lawyer->f_124;
+      e.serial = lawyer->job_serial;
       e.len = static_cast<std::uint32_t>(lawyer->pairs.size());
       out.push_back(e);
     }

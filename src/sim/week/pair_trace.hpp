@@ -22,7 +22,7 @@ struct PairEntry {
   bool has_id = false;
   std::uint32_t id = 0;  // the game id, or the slot when there is none
   world::object::ObjId slot = 0;
-  std::uint32_t serial = 0;  // `f_124`
+  std::uint32_t serial = 0;  // `job_serial`
   std::uint32_t len = 0;     // the number of bribes
   bool operator==(const PairEntry&) const = default;
 };

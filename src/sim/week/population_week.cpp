@@ -527,22 +527,22 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
     base::fatal(base::cat("population store: hood class ", static_cast<int>(cls), " for kind ", int{p.kind}));
   if (auto* a = record.get<Class::Accountant>()) {
     a->tax_cut_history.fill(0);
-    a->f_10c = 0;
+    a->week_time = 0;
     a->tax_cut_index = 0;
     a->keeps_cut = 0;
     a->vehicle.reset();
   }
   if (auto* l = record.get<Class::Lawyer>()) {
-    l->f_124 = 0;
+    l->job_serial = 0;
     l->pairs.clear();
   }
   auto& hb = *record.part<HoodBase>();
   hb.flags = FREE;
-  hb.f_98 = 15;
+  hb.turf_slot = 15;
   hb.nickname = p.nickname;
   hb.loyalty = p.loyalty;
   hb.intelligence = p.intelligence;
-  hb.f_9d = 0;
+  hb.time_served = 0;
   hb.suspicion = 0;
   hb.wage_paid = 0;
   hb.wage_demanded = 0;
@@ -558,9 +558,9 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   auto route = sim::people::spawn::fresh_route(serial);
   w.order_serial = serial;
   if (cls == Class::Hood) {
-    route.head.f_24 = 16;
+    route.head.hire_kind = 16;
     route.head.f_49 = 0;
-    route.head.f_48 = 13;
+    route.head.setup_kind = 13;
     person.route = std::move(route);
   } else {
     person.route.reset();

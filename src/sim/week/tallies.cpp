@@ -157,7 +157,7 @@ std::uint32_t junctions_clear_week(world::World& w) {
 std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.gang_suspicion.v[(slot % 8) * 4]); }
 
 FbiEntry fbi_entry(const rec::Type22& f, std::uint32_t slot) {
-  const std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
+  const std::uint8_t* p = &f.gang_evidence.v[(slot % 8) * 8];
   return {p[0], word(p + 4)};
 }
 
@@ -202,7 +202,7 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   if (has_fbi) {
     auto& f = *w.obj_mut(fbi).data.get<Class::FbiHead>();
     if (suspicion > 200 && fbi_entry(f, slot).value < evidence) {
-      std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
+      std::uint8_t* p = &f.gang_evidence.v[(slot % 8) * 8];
       p[0] = EXTORT;
       put(p + 4, evidence);
     }

@@ -495,7 +495,7 @@ Outcome goods(WeekEnd& e, std::uint32_t slot) {
       if (deliver(w, slot, i)) continue;
       d.flags |= 0x10;
     }
-    ledger[first + (d.flags & 3)] += d.b_1;
+    ledger[first + (d.flags & 3)] += d.amount;
   }
   if (ledger[8] + ledger[17] != 0 || ledger[9] + ledger[18] != 0 || ledger[10] + ledger[19] != 0) {
     f[figure::STORAGE_RUNS] += 1;

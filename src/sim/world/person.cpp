@@ -107,8 +107,8 @@ constexpr std::size_t HEAD_PLAIN = offsetof(RouteHead, f_12) + sizeof(RouteHead:
 static_assert(offsetof(RouteHead, bits_0c) == 0 &&
               sizeof(RouteHead::bits_0c) + sizeof(RouteHead::order_id) + sizeof(RouteHead::serial) +
                       sizeof(RouteHead::g_79d59c) + sizeof(RouteHead::countdown) + sizeof(RouteHead::order_type) +
-                      sizeof(RouteHead::men) + sizeof(RouteHead::value) + sizeof(RouteHead::f_24) +
-                      sizeof(RouteHead::f_49) + sizeof(RouteHead::f_48) + sizeof(RouteHead::f_12) ==
+                      sizeof(RouteHead::men) + sizeof(RouteHead::value) + sizeof(RouteHead::hire_kind) +
+                      sizeof(RouteHead::f_49) + sizeof(RouteHead::setup_kind) + sizeof(RouteHead::f_12) ==
                   HEAD_PLAIN);
 constexpr std::size_t HEAD_POS = offsetof(RouteHead, pos_14);
 constexpr std::size_t HEAD_POS_SIZE = 2 * sizeof(formats::save::objects::Pos);

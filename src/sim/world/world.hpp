@@ -92,7 +92,7 @@ struct Delivery {
   ObjId vehicle = 0;
   std::array<std::uint16_t, 4> coords{};
   std::uint8_t flags = 0;
-  std::uint8_t b_1 = 0;
+  std::uint8_t amount = 0;
   bool operator==(const Delivery&) const = default;
 };
 

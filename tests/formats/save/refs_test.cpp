@@ -369,7 +369,7 @@ namespace {
 
 TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
   refs::Refs r;
-  r.train.f_134 = 5;
+  r.train.queue_next = 5;
   W w;
   R::all(w, r, {}, {});
   EXPECT_EQ(w.bytes, Bytes(LeBytes().u32(0).u32(1).u32(5).zeros(8).u32(0).zeros(24)));

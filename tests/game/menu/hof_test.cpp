@@ -195,7 +195,7 @@ sim::world::World four_gangs() {
     gang->legal_income = 1;
     gang->illegal_income = 2;
     gang->record_income = 3;
-    gang->f_824 = 900 + g;
+    gang->start_clock = 900 + g;
     o.data.actor()->bits_24.v.assign(12, 0);
     o.data.actor()->bits_24.v[10] = 1;
     objs.push_back(std::move(o));

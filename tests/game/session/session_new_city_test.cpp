@@ -82,7 +82,7 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   // The clock's value went to the new gangs.
   const auto* gang = s->world.obj(s->world.gang_slots.at(0).gang).data.get<sim::world::object::Class::Gang>();
   ASSERT_TRUE(gang);
-  EXPECT_EQ(gang->f_824, 5u);
+  EXPECT_EQ(gang->start_clock, 5u);
 
   // Street names are drawn from the built world's generator and the
   // avenues' neighbours are copied.

@@ -245,7 +245,7 @@ TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
   s.world.territory_edges[0] = {9, 9, 9};
   // The player's income earns the paper a milestone bit unless kept.
   gang(s.world, 0).legal_income = 20000;
-  gang(s.world, 0).f_4ec = 0;
+  gang(s.world, 0).milestones = 0;
   s.keep_milestones = true;
   s.close_week_box();
   EXPECT_EQ(s.week_box, std::nullopt);
@@ -255,7 +255,7 @@ TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
   EXPECT_EQ(s.tick.clock.speed, 1);
   EXPECT_EQ(s.world.territory_edges[0], std::vector<std::uint8_t>(1, 0));  // one entry per block
   EXPECT_TRUE(s.newspaper);
-  EXPECT_EQ(gang(s.world, 0).f_4ec, 0u);
+  EXPECT_EQ(gang(s.world, 0).milestones, 0u);
   EXPECT_FALSE(s.keep_milestones);
   // Edges the plan drew already stay; the paper is built again, its bits kept.
   s.world.territory_edges[0] = {9, 9, 9};
@@ -265,7 +265,7 @@ TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
   EXPECT_EQ(s.world.territory_edges[0], (std::vector<std::uint8_t>{9, 9, 9}));
   EXPECT_FALSE(s.edges_done);
   EXPECT_TRUE(s.newspaper);
-  EXPECT_EQ(gang(s.world, 0).f_4ec, 0x800u);
+  EXPECT_EQ(gang(s.world, 0).milestones, 0x800u);
 }
 
 TEST_F(SessionTurns, SpeedPlayerAndOrderCounter) {

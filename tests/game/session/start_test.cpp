@@ -59,7 +59,7 @@ std::uint32_t clock_ms() { return 5; }
 // The clock word the gang in slot `g` recorded.
 std::uint32_t gang_clock(const sim::world::World& w, std::size_t g) {
   const auto* d = w.obj(w.gang_slots.at(g).gang).data.get<sim::world::object::Class::Gang>();
-  return d ? d->f_824 : 0;
+  return d ? d->start_clock : 0;
 }
 
 // Each kind of launch reaches its own maker: a tutorial with its leader, an

@@ -101,7 +101,7 @@ TEST_F(Status, WordsByOrderKindAndTarget) {
   const ObjId lt = man(Class::Gangster);
   for (const Case& c : cases) {
     auto& h = order(lt, c.kind);
-    h.pos_14.x = c.x, h.pos_14.y = c.y, h.f_24 = c.hire;
+    h.pos_14.x = c.x, h.pos_14.y = c.y, h.hire_kind = c.hire;
     EXPECT_EQ(pp::status_text(w, map, lt), c.want) << int(c.kind);
   }
   // Targets: none, a live one, a dead one.
@@ -116,7 +116,7 @@ TEST_F(Status, WordsByOrderKindAndTarget) {
   w.dead.insert(victim);
   EXPECT_EQ(pp::status_text(w, map, lt), "Tailing");
   // A set-up of a kind that names nothing.
-  order(lt, 9).f_48 = 4;
+  order(lt, 9).setup_kind = 4;
   EXPECT_EQ(pp::status_text(w, map, lt), "Set up ");
   // The flag word's top bit whatever the kind.
   auto& h = order(lt, 1);
@@ -158,7 +158,7 @@ TEST_F(Status, SetUpNamesByKind) {
   // Through the status word of a set-up order.
   const ObjId lt = man(Class::Gangster);
   auto& h = order(lt, 9);
-  h.f_48 = 10, h.f_49 = 2;
+  h.setup_kind = 10, h.f_49 = 2;
   EXPECT_EQ(pp::status_text(w, map, lt), "Set up R4");
 }
 

@@ -221,7 +221,7 @@ struct Biz {
     sq.base.skills[3] = 40;
     sq.base.skills[9] = 23;
     sq.takings_total = 1000;
-    sq.b_0 = 3;
+    sq.squad_flags = 3;
     squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
     f.w.reindex();
     sim::world::TileLink link;

@@ -65,7 +65,7 @@ struct FakeWages final : as::WagesWorld {
     log.push_back("paid " + std::to_string(id));
   }
   void clear_150_bit0(ObjId id) override {
-    people[id].b_0 &= static_cast<std::uint8_t>(~1u);
+    people[id].squad_flags &= static_cast<std::uint8_t>(~1u);
     log.push_back("let_off " + std::to_string(id));
   }
   std::optional<std::uint32_t> skill_average(ObjId id) override {
@@ -131,7 +131,7 @@ TEST(GangWages, SkimmingActs) {
     f.lists[1] = {5};
     auto s = wage(0, 0);
     s.squad = true;
-    s.b_0 = 3;
+    s.squad_flags = 3;
     s.takings_total = 200;
     s.skimmed = static_cast<std::int32_t>(r.kept);
     s.home_x = 12;
@@ -160,7 +160,7 @@ TEST(GangWages, LettingOffHandsTheBuildingOnOnlyWhenHeld) {
     f.lists[1] = {5};
     auto s = wage(0, 0);
     s.squad = true;
-    s.b_0 = 3;
+    s.squad_flags = 3;
     s.takings_total = 200;
     s.skimmed = 50;
     s.home_x = 12;
@@ -168,7 +168,7 @@ TEST(GangWages, LettingOffHandsTheBuildingOnOnlyWhenHeld) {
     f.people[5] = s;
     f.tile_answer = r.tile;
     as::wages(f);
-    EXPECT_EQ(f.people[5].b_0, 2);  // the tested bit stays
+    EXPECT_EQ(f.people[5].squad_flags, 2);  // the tested bit stays
     EXPECT_EQ(std::ranges::count(f.log, std::string("to_gang 12,3")), r.passes ? 1 : 0);
   }
   // Without the check bit, or with no takings, a squad is only paid.
@@ -178,7 +178,7 @@ TEST(GangWages, LettingOffHandsTheBuildingOnOnlyWhenHeld) {
     f.lists[1] = {5};
     auto s = wage(0, 10);
     s.squad = true;
-    s.b_0 = bits;
+    s.squad_flags = bits;
     s.takings_total = takings;
     f.money = 100;
     f.people[5] = s;
@@ -266,7 +266,7 @@ TEST(GangWages, OnTheWorld) {
   sq.base = plans_fx::hood_at(980, 12, 7);
   sq.base.base.base.base.base.spot_x = 12;
   sq.base.base.base.base.base.spot_y = 7;
-  sq.b_0 = 3;
+  sq.squad_flags = 3;
   sq.takings_total = 200;
   sq.skimmed = 50;
   const ObjId squad = f.w.add_object(Class::Gangster, ObjData(sq), Owner{f.ids.gang, "t1c"});
@@ -281,7 +281,7 @@ TEST(GangWages, OnTheWorld) {
   as::wages_world(f.w, 0);
   EXPECT_EQ(f.w.rng.state, rng);  // no draws
   EXPECT_EQ(f.w.tile_links.find(6, 12)->controller.to(), std::optional<ObjId>(f.ids.gang));
-  EXPECT_EQ(f.w.obj(squad).data.get<Class::Gangster>()->b_0, 2);
+  EXPECT_EQ(f.w.obj(squad).data.get<Class::Gangster>()->squad_flags, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
   (void)w1;
   const auto* paid = f.w.obj(f.pool[0]).data.part<formats::save::objects::person::HoodBase>();
@@ -319,7 +319,7 @@ TEST(BusinessRun, ProfitEstimate) {
   EXPECT_EQ(b.f.w.rng.state, rng);  // no draws
   EXPECT_EQ(b.sq().takings_total, 995u);
   EXPECT_EQ(b.word(), 0x0000);
-  EXPECT_EQ(b.sq().b_0, 2);
+  EXPECT_EQ(b.sq().squad_flags, 2);
   EXPECT_FALSE(b.f.w.tile_links.find(b.block(), 12)->controller.to().has_value());
 
   // No skill in business and organisation: 0; no second market value: nothing found.

@@ -327,12 +327,12 @@ TEST(Planning, CardsOfSetUpJobsAndTheOrderTables) {
     const std::size_t s = plans[0].head.order_type == 9 ? 0 : 1;
     const auto& set_up = plans[s].head;
     const auto& other = plans[1 - s].head;
-    EXPECT_EQ(set_up.f_48, 2);
+    EXPECT_EQ(set_up.setup_kind, 2);
     EXPECT_EQ(set_up.f_49, 44);
     EXPECT_EQ(set_up.value.v, 700u);
     EXPECT_EQ(sim::world::Pos::from_saved(set_up.pos_4a),
               row.second.value_or(sim::world::Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30)));
-    EXPECT_EQ(other.f_48, 13);
+    EXPECT_EQ(other.setup_kind, 13);
     EXPECT_EQ(other.f_49, 0);
     EXPECT_EQ(sim::world::order_flags::stored(other) & sim::world::order_flags::card_to_stored(4),
               sim::world::order_flags::card_to_stored(4));

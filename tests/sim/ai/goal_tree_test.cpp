@@ -189,8 +189,8 @@ TEST(GoalTree, NoteNamesAndSavedForm) {
   ASSERT_TRUE(s.root);
   EXPECT_EQ(s.root->head.kind_word, 49u);
   EXPECT_EQ(s.root->head.number, 1u);
-  EXPECT_EQ(s.root->head.f_44, 1);
-  EXPECT_EQ(s.root->head.f_40, 4);
+  EXPECT_EQ(s.root->head.waiting, 1);
+  EXPECT_EQ(s.root->head.job_tag, 4);
   EXPECT_EQ(s.root->head.params[1], 0xFF);
   ASSERT_EQ(s.root->children.size(), 1u);
   EXPECT_EQ(s.root->children[0].head.number, 2u);

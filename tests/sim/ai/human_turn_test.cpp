@@ -137,7 +137,7 @@ p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = fal
   item.head.order_type = type;
   item.head.order_id = static_cast<std::int16_t>(number);
   item.head.bits_0c[1] = every_week ? 0x02 : 0;
-  item.f_50 = number;
+  item.job_number = number;
   return item;
 }
 
@@ -168,9 +168,9 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   EXPECT_EQ(w.order_serial, 2);
   const auto& left = w.obj(lawyer).data.get<Class::Lawyer>()->items;
   ASSERT_EQ(left.size(), 2u);
-  EXPECT_EQ(left[0].f_50, 2u);
+  EXPECT_EQ(left[0].job_number, 2u);
   EXPECT_EQ(left[0].head.countdown, 450);
-  EXPECT_EQ(left[1].f_50, 5u);
+  EXPECT_EQ(left[1].job_number, 5u);
   std::vector<std::string> links;
   for (const auto& l : w.obj(lawyer).links) links.push_back(base::cat(l.field, "@", l.at[0]));
   EXPECT_EQ(links, (std::vector<std::string>{"items@1", "+0x74@0", "routes_88.+0x1C@1"}));

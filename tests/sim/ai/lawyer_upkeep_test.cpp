@@ -110,7 +110,7 @@ TEST(LawyerUpkeep, OnTheWorld) {
   const auto left = sim::gangs::resources::bribes(f.w, l);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].official, b);
-  EXPECT_EQ(left[0].pair.f_0, 200u);
+  EXPECT_EQ(left[0].pair.payment, 200u);
   EXPECT_EQ(f.w.obj(a).data.actor()->hostility[0], 160);  // 10, 40, 160
   EXPECT_EQ(lu::bribe_marks(f.w, a), 0x2u);
   EXPECT_EQ(lu::bribe_marks(f.w, b), 0x3u);

@@ -65,9 +65,9 @@ TEST(TreeLoad, ConversionsKeepTheHeads) {
   n.head.params = {1, 2, 3, 4, 5, 6, 7, 8};
   n.head.number = 44;
   n.head.f_18 = 9;
-  n.head.f_44 = 3;
-  n.head.f_46 = 1;
-  n.head.f_40 = 0xFE;
+  n.head.waiting = 3;
+  n.head.always_run = 1;
+  n.head.job_tag = 0xFE;
   n.head.kind_word = 0x1D | 0x100;  // only the low byte is the kind
   const GoalNode g = tt::goal_node(n);
   EXPECT_EQ(g.kind, 29);
@@ -76,7 +76,7 @@ TEST(TreeLoad, ConversionsKeepTheHeads) {
   const ps::TreeNode back = tt::tree_node(g);
   EXPECT_EQ(back.head.params, n.head.params);
   EXPECT_EQ(back.head.f_18, 0u);
-  EXPECT_EQ(back.head.f_44, 1);
+  EXPECT_EQ(back.head.waiting, 1);
   EXPECT_EQ(back.head.kind_word, 29u);
   EXPECT_EQ(back.children.size(), 1u);
 }
@@ -104,7 +104,7 @@ TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
   // consolidates (a block job for the home, a guard for the property) and
   // keeps running.
   auto root = saved(2, {saved(2), saved(2), saved(24)});
-  root.head.f_46 = 1;
+  root.head.always_run = 1;
   g.gang().tree.root = root;
   auto& links = g.w.obj_mut(g.ids.gang).links;
   for (const std::uint32_t at : {0u, 1u, 4u}) links.push_back(Link{"tree.node.+0x20", {3, at, 0}, Unresolved{7, Lookup::Ignored}});

@@ -177,7 +177,7 @@ TEST(StartCars, WithoutAnyCarTheCarIsMadeOnACopy) {
   EXPECT_EQ(w.obj(got.car).owner, (sim::world::object::Owner{0, "vehicles"}));
   EXPECT_EQ(w.rng.state, longway.rng.state);
   EXPECT_EQ(w.next_game_id, longway.next_game_id);
-  EXPECT_EQ(got.value, (longway.obj(*want).data.vehicle()->b_0 / 2) % 16);
+  EXPECT_EQ(got.value, (longway.obj(*want).data.vehicle()->flags / 2) % 16);
   // With a car in the world the car maker runs on the world itself.
   auto x = car_world(true), y = car_world(true);
   const auto a = wt::new_start_car(x, proto, 0, 3 | 4u << 16 | 0x303000000000ull);

@@ -47,7 +47,7 @@ TEST(Captive, GangPeopleOnceInListOrder) {
 TEST(Captive, TalkByHowMuchTheCaptiveGivesAway) {
   struct Case {
     const char* what;
-    std::uint8_t f_9d;
+    std::uint8_t time_served;
     bool all_known;
     std::size_t names, places;
     std::uint32_t draws;
@@ -58,7 +58,7 @@ TEST(Captive, TalkByHowMuchTheCaptiveGivesAway) {
                                          {"nothing", 0x07, false, 0, 0, 0}}) {
     SCOPED_TRACE(c.what);
     CaptiveFx fx;
-    fx.w.obj_mut(2).data.part<person::HoodBase>()->f_9d = c.f_9d;
+    fx.w.obj_mut(2).data.part<person::HoodBase>()->time_served = c.time_served;
     if (c.all_known)
       for (ObjId id = 1; id <= 7; ++id) fx.w.obj_mut(id).data.part<person::HoodBase>()->flags |= 1u << (8 + 1);
     const auto before = fx.w.rng;

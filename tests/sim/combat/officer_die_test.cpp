@@ -118,13 +118,13 @@ TEST(OfficerDie, RidingDetectiveAloneParksHisCarAndLeavesHisCell) {
   d.children = {{"members", {}}, {"vehicle", {CAR}}};
   fx.w.obj_mut(CAR).owner = Owner{DETECTIVE, "vehicle"};
   fx.w.obj_mut(LEADER_F).children[1].ids.clear();
-  fx.w.obj_mut(CAR).data.vehicle()->b_1 = 0x02;  // drive flag 0x40
+  fx.w.obj_mut(CAR).data.vehicle()->state_bits = 0x02;  // drive flag 0x40
   fx.w.obj_mut(POLICE).links = {world_fx::link("grid", To{DETECTIVE}, {8, 0, 0}), world_fx::link("grid", To{ODD}, {8, 1, 0})};
   Person p = fx.with_order(DETECTIVE, 14, 10);
   p.head->grid_28 = {8, 1, formats::save::objects::GridBytes({0, 0, 0x0C})};  // cell 8
   Person::store(p, fx.w);
   od::die(fx.w, fx.run, DETECTIVE);
-  EXPECT_EQ(fx.w.obj(CAR).data.vehicle()->b_1, 0);  // parked: no route, the flag goes
+  EXPECT_EQ(fx.w.obj(CAR).data.vehicle()->state_bits, 0);  // parked: no route, the flag goes
   EXPECT_EQ(fx.list(POLICE, "vehicles"), (std::vector<ObjId>{CAR}));
   EXPECT_EQ(fx.w.obj(CAR).owner, (std::optional<Owner>(Owner{POLICE, "vehicles"})));
   EXPECT_TRUE(fx.list(DETECTIVE, "vehicle").empty());

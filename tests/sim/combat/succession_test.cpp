@@ -248,10 +248,10 @@ TEST(Succession, DeadLieutenantLinkMovesNobodyButFilesTheOrders) {
   for (ObjId m : {1u, 2u, 3u}) fx.kill(m);
   fx.w.dead.insert(LT);
   fx.w.player_gang = 1;
-  fx.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 0x0D;  // holds a tile off the map
+  fx.w.obj_mut(LEADER).data.part<person::Type1C>()->squad_flags = 0x0D;  // holds a tile off the map
   Person dead = fx.with_order(LEADER, 9, fl::PLANNED);
   gangster_die(dead, fx.w, fx.run);
-  EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->b_0, 0x0C);
+  EXPECT_EQ(fx.w.obj(LEADER).data.part<person::Type1C>()->squad_flags, 0x0C);
   EXPECT_EQ(fx.list(LEADER, "hoods"), (std::vector<ObjId>{1, 2, 3}));
   EXPECT_EQ(fx.w.game.report.entries.size(), 1u);
 }

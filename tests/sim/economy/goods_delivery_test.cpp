@@ -74,7 +74,7 @@ TEST(Loads, FreeTrucksFirstThenRequestedOnes) {
   for (const auto& e : d) {
     EXPECT_EQ(e.coords, (std::array<std::uint16_t, 4>{3, 4, 9, 8}));
     EXPECT_EQ(e.flags, 1);
-    EXPECT_EQ(e.b_1, 32);
+    EXPECT_EQ(e.amount, 32);
   }
   const auto drawn = draws_between(before, rng);
   ASSERT_EQ(drawn.size(), 4u);

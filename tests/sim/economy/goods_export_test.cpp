@@ -54,7 +54,7 @@ TEST(GoodsExport, WholeCratesGoToTheNearerPoint) {
   const auto& d = fx.w.gang_slots[0].deliveries;
   ASSERT_EQ(d.size(), 2u);
   for (const auto& e : d) {
-    EXPECT_EQ(e.b_1, 32);
+    EXPECT_EQ(e.amount, 32);
     EXPECT_EQ(e.flags, gd::EXPORT);
     EXPECT_EQ(e.coords, (std::array<std::uint16_t, 4>{1, 7, 0, 9}));
   }
@@ -114,7 +114,7 @@ TEST(GoodsExport, StockWordsNotesAndSmallStocks) {
   const auto& k2 = std::get<city::body::Kind2>(fx.tile(5, 5).body).k2;
   EXPECT_EQ(k2.w_62[1], 0);    // taken
   EXPECT_EQ(k2.w_62[3], 900);  // the delivered liquor stays
-  EXPECT_EQ(fx.w.gang_slots[0].deliveries[0].b_1, 7);
+  EXPECT_EQ(fx.w.gang_slots[0].deliveries[0].amount, 7);
   Fx none(30);
   gd::NewLoads l2{&none.w, 0, {}};
   gd::export_good_on(l2, none.w.rng, 1, 7, 0, notes);
@@ -124,13 +124,13 @@ TEST(GoodsExport, StockWordsNotesAndSmallStocks) {
 TEST(GoodsExport, Flag54KeepsTheKindBits) {
   Fx fx;
   rec::Car car;
-  car.base.b_0 = 0x1E;  // kind 15
+  car.base.flags = 0x1E;  // kind 15
   const auto id = fx.w.add_object(Class::Car, sim::world::object::ObjData(car));
   gd::set_flag_54(fx.w, id, 4, 0);
   const auto& v = fx.w.obj(id).data.get_if<rec::Car>()->base;
-  EXPECT_EQ(v.b_0, 0x3E);  // byte bit 2 is stored bit 5
+  EXPECT_EQ(v.flags, 0x3E);  // byte bit 2 is stored bit 5
   gd::set_flag_54(fx.w, id, 0, 4);
-  EXPECT_EQ(fx.w.obj(id).data.get_if<rec::Car>()->base.b_0, 0x1E);
+  EXPECT_EQ(fx.w.obj(id).data.get_if<rec::Car>()->base.flags, 0x1E);
 }
 
 TEST(GoodsExport, WholeTilePlansEveryKindAndMakesTheTrucks) {

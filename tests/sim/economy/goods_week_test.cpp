@@ -103,7 +103,7 @@ struct Fx {
   void set_slot(std::size_t i, std::int32_t v) { w.gang_slots[0].stats[i] = static_cast<std::uint32_t>(v); }
   std::vector<std::uint8_t> loads() const {
     std::vector<std::uint8_t> out;
-    for (const auto& d : w.gang_slots[0].deliveries) out.push_back(d.b_1);
+    for (const auto& d : w.gang_slots[0].deliveries) out.push_back(d.amount);
     return out;
   }
 };
@@ -399,7 +399,7 @@ TEST(GoodsDispatch, CarWithoutModelRowOrPlanStaysOffTheStreet) {
   rec::Car car;
   car.kind = 7;
   car.base.base.pos = {-1, -1, 48, 48};
-  car.base.b_1 = 1;
+  car.base.state_bits = 1;
   const auto id = fx.w.add_object(Class::Car, sim::world::object::ObjData(car));
   fx.w.gang_slots[0].deliveries.push_back(sim::world::Delivery{id, {0, 0, 1, 1}, 0, 4});
   gl::LedgerRun run;
@@ -411,7 +411,7 @@ TEST(GoodsDispatch, CarWithoutModelRowOrPlanStaysOffTheStreet) {
   const auto& v = fx.w.obj(id).data.get_if<rec::Car>()->base;
   EXPECT_EQ(v.base.pos.x, -1);
   EXPECT_FALSE(v.drive_plan.has_value());
-  EXPECT_EQ(v.b_1, 0);
+  EXPECT_EQ(v.state_bits, 0);
 }
 
 }  // namespace

@@ -344,7 +344,7 @@ TEST(TileSale, PropertyFlagsWeek) {
 TEST(TileCleanup, Rule) {
   struct Case {
     std::uint8_t kind;
-    std::uint16_t f_0c;
+    std::uint16_t sprite;
     std::int16_t x;
     bool kept;
     bool dead;
@@ -359,8 +359,8 @@ TEST(TileCleanup, Rule) {
   };
   for (const auto& c : cases) {
     const std::int16_t kx = c.kept ? c.x : 9;
-    EXPECT_EQ(cleanup_rule(c.kind, c.f_0c, c.x, 4, kx, 4, c.dead), c.rule)
-        << int(c.kind) << " " << c.f_0c << " " << c.x << " " << c.kept << " " << c.dead;
+    EXPECT_EQ(cleanup_rule(c.kind, c.sprite, c.x, 4, kx, 4, c.dead), c.rule)
+        << int(c.kind) << " " << c.sprite << " " << c.x << " " << c.kept << " " << c.dead;
   }
 }
 

@@ -139,7 +139,7 @@ TEST(Breakaway, FoundsTheGangInTheOldSlot) {
   EXPECT_EQ(r.stock_weapon1, 0u);
   EXPECT_EQ(r.wages, 0u);
   EXPECT_EQ(r.size, 1u);
-  EXPECT_EQ(r.f_824, 777u);
+  EXPECT_EQ(r.start_clock, 777u);
   EXPECT_TRUE(r.pairs.empty());
   EXPECT_EQ(r.grid_a.data.bytes(), (std::vector<std::uint8_t>{0, 0}));
   EXPECT_EQ(r.stance[1], 3);
@@ -358,7 +358,7 @@ TEST(Breakaway, BossDrawnFromThePersonKit) {
   EXPECT_EQ(hb.nickname, b.pick);
   EXPECT_EQ(hb.intelligence, b.last);
   EXPECT_EQ(hb.loyalty, b.extra);
-  EXPECT_EQ(hb.f_98, 15);
+  EXPECT_EQ(hb.turf_slot, 15);
   EXPECT_EQ(a.face, b.face);
   EXPECT_EQ(a.face_part, b.face_part);
   EXPECT_EQ(a.tick_counter, b.civilian.actor.tick_counter);

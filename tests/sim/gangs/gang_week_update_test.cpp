@@ -245,8 +245,8 @@ TEST(GangWeekUpdate, BribesPaidHalfPaidAndDropped) {
   EXPECT_EQ(paid, 900);
   const auto& pairs = w.obj(LAWYER).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(pairs.size(), 2u);
-  EXPECT_EQ(pairs[0].f_8, 0u);
-  EXPECT_EQ(pairs[1].f_8, 1u);
+  EXPECT_EQ(pairs[0].underpaid, 0u);
+  EXPECT_EQ(pairs[1].underpaid, 1u);
   // The links are renumbered 0 and 1; the dropped official leaves the payroll.
   std::vector<std::array<std::uint32_t, 3>> at;
   std::vector<ObjId> kept;
@@ -436,7 +436,7 @@ TEST(GangWeekUpdate, AccountantsWeek) {
     if (c.hidden) g.hidden_tax = *c.hidden;
     acc(w).tax_cut_index = 15;
     acc(w).tax_cut_history[0] = 9;
-    acc(w).f_10c = 4;
+    acc(w).week_time = 4;
     acc(w).routes.resize(1);
     hood_part(w.obj_mut(ACCOUNTANT)).routes.resize(1);
     auto& links = w.obj_mut(ACCOUNTANT).links;
@@ -452,7 +452,7 @@ TEST(GangWeekUpdate, AccountantsWeek) {
     // The tax-cut ring moves on only for an accountant of a gang.
     EXPECT_EQ(acc(w).tax_cut_index, c.in_gang ? 0 : 15) << c.name;
     EXPECT_EQ(acc(w).tax_cut_history[0], c.in_gang ? 0 : 9) << c.name;
-    EXPECT_EQ(acc(w).f_10c, 0u) << c.name;
+    EXPECT_EQ(acc(w).week_time, 0u) << c.name;
     // Routes and route links go in every case; "+0xF4" only in a gang.
     EXPECT_TRUE(acc(w).routes.empty()) << c.name;
     EXPECT_TRUE(hood_part(w, ACCOUNTANT).routes.empty()) << c.name;
@@ -469,18 +469,18 @@ TEST(GangWeekUpdate, StaffWeekRunsOnARemovedAccountantButNotOnARemovedLawyer) {
   World w = week_world();
   w.dead.insert(ACCOUNTANT);
   w.dead.insert(LAWYER);
-  acc(w).f_10c = 4;
+  acc(w).week_time = 4;
   auto& l = *w.obj_mut(LAWYER).data.get<Class::Lawyer>();
-  l.f_120 = 3;
+  l.week_time = 3;
   const auto s = gw::staff_week(w, 0);
   EXPECT_EQ(s.has_accountant, 1);
-  EXPECT_EQ(acc(w).f_10c, 0u);  // the store keeps the removed record readable
+  EXPECT_EQ(acc(w).week_time, 0u);  // the store keeps the removed record readable
   EXPECT_EQ(s.has_lawyer, 0);
-  EXPECT_EQ(w.obj(LAWYER).data.get<Class::Lawyer>()->f_120, 3u);
+  EXPECT_EQ(w.obj(LAWYER).data.get<Class::Lawyer>()->week_time, 3u);
   // A live lawyer's jobs are cleared.
   World v = week_world();
   auto& lv = *v.obj_mut(LAWYER).data.get<Class::Lawyer>();
-  lv.f_120 = 3;
+  lv.week_time = 3;
   lv.items.resize(2);
   lv.routes.resize(1);
   v.obj_mut(LAWYER).links.push_back(Link{"items", {0, 0, 0}, To{FREE}});
@@ -488,7 +488,7 @@ TEST(GangWeekUpdate, StaffWeekRunsOnARemovedAccountantButNotOnARemovedLawyer) {
   v.obj_mut(LAWYER).links.push_back(Link{"routes_fc.0", {0, 0, 0}, To{FREE}});  // an accountant's name: kept
   EXPECT_EQ(gw::staff_week(v, 0).has_lawyer, 1);
   const auto& after = *v.obj(LAWYER).data.get<Class::Lawyer>();
-  EXPECT_EQ(after.f_120, 0u);
+  EXPECT_EQ(after.week_time, 0u);
   EXPECT_TRUE(after.items.empty());
   EXPECT_TRUE(after.routes.empty());
   ASSERT_EQ(v.obj(LAWYER).links.size(), 1u);

@@ -97,7 +97,7 @@ TEST(Hiring, JoinSetsSlotHomeWageAndWeapon) {
     EXPECT_GT(demand, 0);
     EXPECT_EQ(joined.base.wage_paid, demand);
     EXPECT_EQ(joined.base.wage_demanded, demand);
-    EXPECT_EQ(joined.base.f_9d, 100);
+    EXPECT_EQ(joined.base.time_served, 100);
     EXPECT_EQ(joined.weapon, 0);
     EXPECT_FALSE(joined.base.base.base.route);
     EXPECT_EQ(fix_fx::targets(w, FREE, "+0x74"), std::vector<ObjId>{GANG});

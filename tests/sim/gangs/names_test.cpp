@@ -57,12 +57,12 @@ TEST(GangNames, DisplayName) {
 
 TEST(GangNames, LongNamesRunIntoTheNextFields) {
   Gang g;
-  g.f_824 = 0xAABBCCDD;
+  g.start_clock = 0xAABBCCDD;
   g.ai_hire_mask = 0x11223344;
   g.diplomacy_hostility.v = {1, 2, 3, 4, 5, 6, 7, 8};
-  // A nick name of 20 bytes: its zero byte lands on f_824's first byte.
+  // A nick name of 20 bytes: its zero byte lands on start_clock's first byte.
   nm::gang_init_names_from(g, bytes("Al"), bytes("Brown"), bytes("ABCDEFGHIJKLMNOPQRST"), false);
-  EXPECT_EQ(g.f_824, 0xAABBCC00u);
+  EXPECT_EQ(g.start_clock, 0xAABBCC00u);
   EXPECT_EQ(g.diplomacy_hostility.v, (std::array<std::uint8_t, 8>{'O', 'P', 'Q', 'R', 0, 0, 0, 0}));
   // Kept diplomacy comes back whole.
   g.diplomacy_hostility.v = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -70,7 +70,7 @@ TEST(GangNames, LongNamesRunIntoTheNextFields) {
   EXPECT_EQ(g.diplomacy_hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
   // A long nick name is cut at 31 bytes and reaches f_82c.
   nm::gang_init_names_from(g, bytes("Al"), bytes("Brown"), bytes(std::string(40, 'n')), false);
-  EXPECT_EQ(g.f_824, 0x6E6E6E6Eu);
+  EXPECT_EQ(g.start_clock, 0x6E6E6E6Eu);
   EXPECT_EQ(g.ai_hire_mask, 0x6E6E6E6Eu);
   EXPECT_EQ(g.turf_people, 0x006E6E6Eu);  // bytes 56 to 58, and the zero byte at 59
   // A first name of 16 bytes with an empty second name: only the second

@@ -261,7 +261,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   h.base.base.base.base.base.pos = {-10, 3, 0, 0};
   h.base.base.base.base.spot_x = 0xFFFF;
   h.base.suspicion = 95;
-  h.base.f_9d = 255;
+  h.base.time_served = 255;
   h.base.flags = 0x00100000;
   h.weapon = 3;
   h.bits_b8 = 3;
@@ -282,7 +282,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   EXPECT_EQ(w.rng, r);
   const auto& got = *w.obj(1).data.get<Class::Hood>();
   EXPECT_EQ(got.base.suspicion, 86);
-  EXPECT_EQ(got.base.f_9d, 255);
+  EXPECT_EQ(got.base.time_served, 255);
   EXPECT_EQ(got.base.flags, 0u);
   EXPECT_EQ(got.weapon, 0);
   EXPECT_EQ(got.bits_b8, 2);
@@ -552,7 +552,7 @@ TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
   EXPECT_EQ(gr.order_id, -1);
   EXPECT_EQ(gr.g_79d59c, 0);
   EXPECT_EQ(member->base.route->head, sim::people::regroup::new_route_head(0));
-  EXPECT_EQ(member->base.route->head.f_48, 0x0D);
+  EXPECT_EQ(member->base.route->head.setup_kind, 0x0D);
   // Row 0's live member then got its own (civilian-free) weekly routine:
   // record type 0x19 has none.
   EXPECT_EQ(s.not_implemented, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x19, 1}}));

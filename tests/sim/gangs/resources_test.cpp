@@ -179,8 +179,8 @@ TEST(Resources, BuyingATruck) {
     EXPECT_EQ(v.base.sprite, 17) << c.name;
     EXPECT_EQ(v.course[7], 700u) << c.name;
     EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
-    EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
-    EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;
+    EXPECT_EQ(v.flags, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
+    EXPECT_EQ(v.state_bits & 1, state & 1) << c.name;
     EXPECT_EQ(v.base.heading, v.motion[2] % 4) << c.name;
     EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4) << c.name;
     EXPECT_TRUE(v.list_a.empty()) << c.name;  // no part table: no doors

@@ -61,7 +61,7 @@ TEST(MemberWeek, CountersAndTheWayHome) {
     h.flags |= 1u << 5 | 1u << 18 | 1u << 20 | 1u << 23;
     h.loyalty = 200;  // wants to leave all the same
     h.suspicion = 100;
-    h.f_9d = 7;
+    h.time_served = 7;
     h.routes.resize(2);
     h.base.base.route.emplace();
     w.obj_mut(POOL_A).data.part<person::Hood>()->weapon = 3;
@@ -73,7 +73,7 @@ TEST(MemberWeek, CountersAndTheWayHome) {
     EXPECT_EQ(after.bits_a0, c.bits_a0_after) << int{c.bits_a0};
     EXPECT_EQ(after.flags, 1u << 21 | 15);  // 5, 18, 20 and 23 cleared; freed: slot 15
     EXPECT_EQ(after.suspicion, 90);
-    EXPECT_EQ(after.f_9d, 8);
+    EXPECT_EQ(after.time_served, 8);
     EXPECT_TRUE(after.routes.empty());
     EXPECT_FALSE(after.base.base.route);
     EXPECT_EQ(w.obj(POOL_A).data.part<person::Hood>()->weapon, 0);
@@ -162,7 +162,7 @@ TEST(GangsterWeek, PostsAndSkims) {
     a.bits_24b = 1;
     a.hostility[0] = c.hostility;
     auto& g = *w.obj_mut(GANGSTER).data.get<Class::Gangster>();
-    g.b_0 = 0x1D;  // posted, bits 2 to 4 set
+    g.squad_flags = 0x1D;  // posted, bits 2 to 4 set
     g.takings = 1000;
     g.skimmed = 30;
     w.obj_mut(GANGSTER).links.push_back(Link{"+0xC0", {0, 0, 0}, To{GANGSTER}});
@@ -170,7 +170,7 @@ TEST(GangsterWeek, PostsAndSkims) {
     Record r;
     takings::gangster_week(w, 0, GANGSTER, c.g8, false, r);
     const auto& after = *w.obj(GANGSTER).data.get<Class::Gangster>();
-    EXPECT_EQ(after.b_0, c.kept ? 0x01 : 0x00);
+    EXPECT_EQ(after.squad_flags, c.kept ? 0x01 : 0x00);
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->base.pos, (Pos{7, 2, 0, 0}));
     EXPECT_EQ(w.obj(GANGSTER).data.actor()->bits_24b, 0);
     EXPECT_EQ(r[Record::POSTS_LOST], c.kept ? 0u : 1u);
@@ -212,7 +212,7 @@ TEST(GangsterWeek, HoodsPassStopsWhenAHoodLeaves) {
     EXPECT_EQ(r[Record::HOOD_STOPS], gw6 ? 0u : 1u);
     EXPECT_EQ(r[Record::MEMBER_WEEKS], gw6 ? 4u : 3u);  // the gangster and his hoods
     EXPECT_EQ(list(w, GANGSTER, "hoods"), (std::vector<ObjId>{LED, hoods[2]}));
-    EXPECT_EQ(hood_part(w, hoods[2]).f_9d, gw6 ? 1 : 0);
+    EXPECT_EQ(hood_part(w, hoods[2]).time_served, gw6 ? 1 : 0);
   }
 }
 

@@ -150,7 +150,7 @@ TEST(RaceWeek, DecisionOutcomes) {
     const auto r = ew::week_with(rw);
     EXPECT_EQ(r.phase, c.phase) << c.what;
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
-    EXPECT_EQ(fx.w.obj(Fx::GANG_1).data.get<Class::Gang>()->f_4cc, c.outcome == 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(fx.w.obj(Fx::GANG_1).data.get<Class::Gang>()->won_election, c.outcome == 0 ? 1 : 0) << c.what;
     EXPECT_EQ(fx.w.lists.mayor, Fx::MAYOR) << c.what;
     const auto after = ew::load(fx.w);
     EXPECT_EQ(after.week, 6) << c.what;
@@ -181,7 +181,7 @@ TEST(RaceWeek, AJudgeWinsAndBecomesTheMayor) {
       const ObjId m = *fx.w.lists.mayor;
       EXPECT_NE(m, Fx::MAYOR);
       const auto& mayor = *fx.w.obj(m).data.get<Class::Mayor>();
-      EXPECT_EQ(mayor.f_b8, 4u) << what;
+      EXPECT_EQ(mayor.term_weeks, 4u) << what;
       EXPECT_EQ(mayor.base.base.base.game_id, 502u) << what;
       EXPECT_EQ(mayor.base.base.base.base.kind, 32) << what;
       EXPECT_EQ(mayor.base.bits_64[2], 6) << what;

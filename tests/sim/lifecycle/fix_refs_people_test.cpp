@@ -129,8 +129,8 @@ TEST(PairsFix, AMovedPairGoesToTheEnd) {
   people::pairs_fix(w, lawyer, c);
   const auto& now = w.obj(lawyer).data.get<Class::Lawyer>()->pairs;
   ASSERT_EQ(now.size(), 2u);
-  EXPECT_EQ(now[0].f_0, 12u);
-  EXPECT_EQ(now[1].f_0, 11u);
+  EXPECT_EQ(now[0].payment, 12u);
+  EXPECT_EQ(now[1].payment, 11u);
   EXPECT_EQ(named(w, lawyer, "pairs.+4"), (std::vector<Entry>{{{0, 0, 0}, To{live}}, {{1, 0, 0}, To{heir}}}));
   EXPECT_EQ(c.ids_removed, 1u);
   EXPECT_EQ(c.ids_added, 1u);
@@ -285,8 +285,8 @@ TEST(Messages, OwnersWhoseStacksAreFreed) {
   b.own(stray, "type1c", not_due);
   for (ObjId g : {due, not_due, gone}) b.own(gang, "t1c", g);
   b[not_due].owner = Owner{gang, "t1c"};
-  b[due].data.get<Class::Gangster>()->b_0 = 1;
-  b[gone].data.get<Class::Gangster>()->b_0 = 1;
+  b[due].data.get<Class::Gangster>()->squad_flags = 1;
+  b[gone].data.get<Class::Gangster>()->squad_flags = 1;
   World w = b.world();
   w.gang_slots.resize(2);
   w.gang_slots[0].gang = gang;

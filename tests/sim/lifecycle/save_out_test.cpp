@@ -143,7 +143,7 @@ TEST(ObjectsOut, DeliveryOfARemovedVehicleKeepsItsRecord) {
   EXPECT_EQ(d.vehicle.truck()->base.course[7], 0x77u);
   EXPECT_EQ(std::uint16_t(d.coord_3), 4);
   EXPECT_EQ(d.flags, 0x80);
-  EXPECT_EQ(d.b_1, 9);
+  EXPECT_EQ(d.amount, 9);
 }
 
 TEST(ObjectsOut, TrainWithoutLiveCarriagesHasNone) {

@@ -52,7 +52,7 @@ TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
   EXPECT_EQ(b.pause, 0);
   EXPECT_EQ(wd.game.city.blocks[0].presence[1], 2);  // the controller's and the owner's presence
   EXPECT_TRUE(area(wd, GANG1, 0, 0));
-  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 1);
+  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->squad_flags & 1, 1);
   EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 1);
   EXPECT_EQ(actor(wd, LIEUTENANT).spot_y.v, 1);
   const ListPos at{1, 1};
@@ -70,7 +70,7 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
   EXPECT_EQ(blk.presence[2], 2);
   EXPECT_TRUE(area(wd, GANG2, 0, 0));
   // The lieutenant lets go and goes back to his gang's headquarters.
-  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 0);
+  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->squad_flags & 1, 0);
   EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 7);
   EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.y, 8);
   EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());

@@ -136,7 +136,7 @@ TEST(Milestones, NewBitsChooseTheHeadlineAndAreKeptForEverySlot) {
   EXPECT_EQ(n.milestones[0], 0x10u | 0x20 | 0x40 | 0x80 | 0x100);
   EXPECT_EQ(n.milestones[1], 0x10u);
   news::headlines::apply_milestones(fx.w, n);
-  EXPECT_EQ(fx.w.obj(fx.gangs[1]).data.get<Class::Gang>()->f_4ec, 0x10u);
+  EXPECT_EQ(fx.w.obj(fx.gangs[1]).data.get<Class::Gang>()->milestones, 0x10u);
   // Next week only higher milestones are left; a figure equal to a limit crosses nothing.
   history_word(fx.w, 1, 1, 0, 99999);
   news::Newspaper next;
@@ -392,11 +392,11 @@ TEST(NewsBuild, BuildWithChangesNothingAndRepeats) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.headline, "MONEY ROLLS IN!");
   EXPECT_EQ(a.milestones[0], 0x10u);
-  EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->f_4ec, 0u);
+  EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->milestones, 0u);
   EXPECT_EQ(fx.w.rng.state, 99u);
   EXPECT_EQ(fx.w.tips, (std::vector<news::Tip>{{1, 2}}));
   news::news_build(fx.w, nullptr, true);
-  EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->f_4ec, 0x10u);
+  EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->milestones, 0x10u);
   EXPECT_EQ(fx.w.tips, (std::vector<news::Tip>{{1, 3}}));
 }
 

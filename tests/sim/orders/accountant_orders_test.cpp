@@ -239,7 +239,7 @@ TEST(AccountantLoop, GiveOrderCompletesQueuesAndFindsDuplicates) {
   EXPECT_EQ(acc::give_order(f.w, f.a, audit, true, LEADER), (acc::Given{true, false}));
   EXPECT_EQ(audit.countdown, 0x2345);
   EXPECT_EQ(fl::get(audit) & fl::PLANNED, fl::PLANNED);
-  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->f_10c, 12000u);
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::Accountant>()->week_time, 12000u);
   person::RouteHead back;
   back.order_type = 16;
   EXPECT_EQ(acc::give_order(f.w, f.a, back, false, 0), (acc::Given{true, false}));

@@ -46,7 +46,7 @@ struct Shop : Walk {
     if (w.tables.crime_types.size() <= row) w.tables.crime_types.resize(row + 1u);
     w.tables.crime_types[row].value1 = v;
   }
-  std::uint8_t runs() { return w.obj(LEADER).data.part<person::Type1C>()->b_0 & 1; }
+  std::uint8_t runs() { return w.obj(LEADER).data.part<person::Type1C>()->squad_flags & 1; }
   std::pair<std::uint32_t, std::uint32_t> last_speech() {
     const auto& s = w.sound_queues.speech.back();
     return {s.phrases & 0xFF, (s.phrases >> 16) & 0xFF};

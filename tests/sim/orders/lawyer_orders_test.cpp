@@ -442,7 +442,7 @@ TEST(LawyerJobs, PayrollPairsHalveHostilityAndMarkTheOfficer) {
     law::add_bribe(f.w, f.a, 1, cop);
     const auto& pairs = f.w.obj(f.a).data.get<Class::Lawyer>()->pairs;
     ASSERT_EQ(pairs.size(), 1u);
-    EXPECT_EQ(pairs[0].f_0, c.price);
+    EXPECT_EQ(pairs[0].payment, c.price);
     EXPECT_EQ(f.w.obj(cop).data.actor()->hostility[1], c.after);
     const auto* pair = &f.w.obj(f.a).links.back();
     EXPECT_EQ(*pair, world_fx::link("pairs.+4", To{cop}));

@@ -36,7 +36,7 @@ struct Buy : Walk {
     auto* h = w.obj_mut(3).data.part<person::HoodBase>();
     h->flags = (h->flags & ~0x1Fu) | slot;
   }
-  std::uint8_t& b_0() { return w.obj_mut(LEADER).data.part<person::Type1C>()->b_0; }
+  std::uint8_t& squad_flags() { return w.obj_mut(LEADER).data.part<person::Type1C>()->squad_flags; }
   sim::economy::buildings::Building& house(std::uint32_t x, std::uint32_t y) {
     return *sim::economy::buildings::building_of(city_fx::tile(w, x, y).body);
   }
@@ -106,7 +106,7 @@ TEST(BuyStep, PurchaseByControllerSlotAndBuildingBit) {
     business::buy_step(p, f.w, f.run);
     EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE | (c.phase << 10)) << c.controller_slot;
     EXPECT_EQ(f.w.logs == logs, c.phase == 4) << c.controller_slot;
-    EXPECT_EQ((f.b_0() & 1) != 0, c.stays) << c.controller_slot;
+    EXPECT_EQ((f.squad_flags() & 1) != 0, c.stays) << c.controller_slot;
     ASSERT_EQ(p.goals.size(), c.waits ? 1u : 0u);
     if (c.waits) {
       EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);

@@ -31,7 +31,7 @@ TEST(LawyerJobList, GiveFlagsDuplicatesAndRemoveRenumbersTheLinks) {
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
   const ObjId lawyer = w.add_object(Class::Lawyer, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
-  w.obj_mut(lawyer).data.get<Class::Lawyer>()->f_124 = 4;
+  w.obj_mut(lawyer).data.get<Class::Lawyer>()->job_serial = 4;
   p::RouteHead bribe;
   bribe.order_type = 41;
   bribe.value = 600;

@@ -134,11 +134,11 @@ TEST(OrderReports, AttackMarksOnBuildingsAndPeople) {
     // A success makes the building's business note of the gang 0.
     gang_part_tile_target(f.w, *p.head, 1, p, std::nullopt);
     EXPECT_EQ(f.house(6, 6).bits_40_hi, c.gang_index == 1 ? 0xFF0F : 0xFFFF) << int(c.gang_index);
-    // A failed assault marks a gang person's f_a8 byte.
-    f.w.obj_mut(1).data.part<person::HoodBase>()->f_a8 = c.before;
+    // A failed assault marks a gang person's attack_marks byte.
+    f.w.obj_mut(1).data.part<person::HoodBase>()->attack_marks = c.before;
     Person q = f.order(24, 0);
     gang_part_tile_target(f.w, *q.head, 4, q, ObjId{1});
-    EXPECT_EQ(f.w.obj(1).data.part<person::HoodBase>()->f_a8, c.after) << int(c.gang_index);
+    EXPECT_EQ(f.w.obj(1).data.part<person::HoodBase>()->attack_marks, c.after) << int(c.gang_index);
   }
 }
 
@@ -252,7 +252,7 @@ struct Premises : Area {
     const auto* l = w.tile_links.find(9, 6);
     return l ? l->controller.to() : std::nullopt;
   }
-  std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->b_0; }
+  std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->squad_flags; }
   const sim::world::GangTiles& lists() const { return w.gang_slots[1].tiles; }
   std::vector<std::uint32_t> entry_kinds() const {
     std::vector<std::uint32_t> out;
@@ -433,7 +433,7 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
     f.body_of(3, Premises::shop(31));  // a listed plot: reported when nothing was built
     if (c.answer.answer == Answer::Built) build_at_6_6(f.w, c.built_kind);
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
-    p.head->f_48 = 2, p.head->f_49 = 5;
+    p.head->setup_kind = 2, p.head->f_49 = 5;
     p.head->value.v = 1234;
     p.head->pos_4a = {7, 8, 9, 10};
     EXPECT_EQ(orep::build_outcome(f.w, f.stubs, LEADER, *p.head, c.answer), c.code) << c.name;
@@ -462,7 +462,7 @@ TEST(PremisesResults, BuildResultConstructsAtTheOrdersTile) {
     Premises f;
     f.body_of(3, Premises::shop(31));
     Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
-    p.head->f_48 = 2, p.head->f_49 = 5;
+    p.head->setup_kind = 2, p.head->f_49 = 5;
     EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), 0u);
     EXPECT_EQ(f.stubs.count(sim::orders::order_report::NOTE_BUILD_DIVERGED), 0u);
     EXPECT_EQ(f.entry_kinds(), (std::vector<std::uint32_t>{14}));
@@ -486,8 +486,8 @@ TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
                         Case{"not a gangster", 29, 1, false}}) {
     Premises f;
     f.owner(c.entity, c.slot, false);
-    f.w.obj_mut(f.own).data.part<person::Type1C>()->b_0 = 1;
-    f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 1;
+    f.w.obj_mut(f.own).data.part<person::Type1C>()->squad_flags = 1;
+    f.w.obj_mut(LEADER).data.part<person::Type1C>()->squad_flags = 1;
     take_over(f.w, f.load(LEADER), 6, 6);
     EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
     EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;

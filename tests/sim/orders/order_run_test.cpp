@@ -131,8 +131,8 @@ TEST(ReturnOrder, TakesOneSerialAndAimsAtHome) {
   EXPECT_EQ(h.serial, -1);
   EXPECT_EQ(h.g_79d59c, 0);
   EXPECT_EQ(h.order_type, 16);
-  EXPECT_EQ(h.f_24, 16);
-  EXPECT_EQ(h.f_48, 13);
+  EXPECT_EQ(h.hire_kind, 16);
+  EXPECT_EQ(h.setup_kind, 13);
   EXPECT_EQ(h.pos_14.x, 7);
   EXPECT_EQ(h.pos_14.y, 7);
   EXPECT_EQ(h.pos_4a.x, -1);

@@ -117,7 +117,7 @@ TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
 
 TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
   Walk f;
-  f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 0x04;  // the path hint
+  f.w.obj_mut(LEADER).data.part<person::Type1C>()->squad_flags = 0x04;  // the path hint
   Person p = f.leader(0, 0, Pos::at(6, 6, 48, 48));
   const Starts st(f.w, {&p});
   goto_step(p, f.w, f.run);

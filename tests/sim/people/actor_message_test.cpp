@@ -90,7 +90,7 @@ struct Fx {
     w.gang_slots[slot].gang = 1;
   }
   // The gang's count of the gang people it sees.
-  std::uint32_t sightings() const { return w.obj(1).data.get<Class::Gang>()->f_520; }
+  std::uint32_t sightings() const { return w.obj(1).data.get<Class::Gang>()->sightings; }
   std::vector<ObjId> memory() const {
     const auto m = sim::law::patrol::officer::seen(w, 0);
     return {m.list().begin(), m.list().end()};
@@ -230,7 +230,7 @@ TEST(ActorSightings, PoliceAtABusiness) {
 TEST(ActorSightings, DropsThoseWhoLeft) {
   Fx f;
   f.w.gang_slots[4].gang = 1;  // slot 4's gang counts the actor's sightings of code 2
-  f.w.obj_mut(1).data.get<Class::Gang>()->f_520 = 3;
+  f.w.obj_mut(1).data.get<Class::Gang>()->sightings = 3;
   sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{2, 3, 4});
   am::set_tag(f.w, 0, 0b100100);  // codes 0, 1, 2
   sim::map::gang_bits::set_seen_tags_hi(f.w, 0, 0b001);

@@ -155,7 +155,7 @@ TEST(HoodbaseTick, TerritoryCounts) {
     Object h = hood();
     h.data.entity()->pos.x = c.x;
     h.data.civilian()->base.route.reset();
-    h.data.part<rec::HoodBase>()->f_98 = c.old;
+    h.data.part<rec::HoodBase>()->turf_slot = c.old;
     h.data.civilian()->seen_by_gang.v = {166, 166, 166, c.seen_3, 0, 0, 0, 0};
     objects.push_back(h);
     for (int g = 0; g < 4; ++g) {
@@ -173,7 +173,7 @@ TEST(HoodbaseTick, TerritoryCounts) {
     }
     Person p = f.person(0, {}, 64);
     hoodbase_tick(p, f.w, f.run);
-    EXPECT_EQ(f.w.obj(0).data.part<rec::HoodBase>()->f_98, c.want) << c.name;
+    EXPECT_EQ(f.w.obj(0).data.part<rec::HoodBase>()->turf_slot, c.want) << c.name;
     for (ObjId g = 1; g <= 4; ++g) EXPECT_EQ(f.w.obj(g).data.get<Class::Gang>()->turf_people, c.counts[g - 1]) << c.name;
   }
 }
@@ -383,7 +383,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     SCOPED_TRACE(c.name);
     Object g = gangster();
     g.data.actor()->bits_24b = c.state;
-    g.data.part<rec::Type1C>()->b_0 = c.flags;
+    g.data.part<rec::Type1C>()->squad_flags = c.flags;
     if (!c.order) g.data.civilian()->base.route.reset();
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood(), hood()});

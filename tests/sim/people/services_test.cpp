@@ -30,9 +30,9 @@ TEST(Services, FreshRouteHead) {
   EXPECT_EQ(h.serial, 7);
   EXPECT_EQ(h.g_79d59c, 8);
   EXPECT_EQ(h.countdown, 0);
-  EXPECT_EQ(h.f_24, 16);
+  EXPECT_EQ(h.hire_kind, 16);
   EXPECT_EQ(h.f_49, 0);
-  EXPECT_EQ(h.f_48, 13);
+  EXPECT_EQ(h.setup_kind, 13);
   EXPECT_EQ(h.pos_14, (formats::save::objects::Pos{-1, -1, 48, 48}));
   auto last = fresh_route_head(0xFFFF);
   EXPECT_EQ(last.g_79d59c, 0);

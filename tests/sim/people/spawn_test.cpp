@@ -179,7 +179,7 @@ World with_informers(std::vector<std::uint32_t> kinds) {
   World wd = people_world();
   for (auto k : kinds) {
     p::Type24 t;
-    t.f_94 = k;
+    t.mode = k;
     wd.lists.rows[1].push_back(wd.add_object(Class::Informer, w::object::ObjData(t)));
   }
   return wd;
@@ -205,7 +205,7 @@ TEST(Spawn, InformerKindAndFearRows) {
     auto id = sim::people::spawn::spawn_informer(wd);
     ASSERT_TRUE(id);
     const auto& t = *wd.obj(*id).data.get<Class::Informer>();
-    EXPECT_EQ(t.f_94, c.kind);
+    EXPECT_EQ(t.mode, c.kind);
     const auto fear = c.fear.value_or(init[0].fear4);
     EXPECT_EQ(std::vector<std::uint8_t>(t.base.base.base.fear.v.begin(), t.base.base.base.fear.v.begin() + 4),
               std::vector<std::uint8_t>(fear.begin(), fear.end()));

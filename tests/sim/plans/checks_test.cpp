@@ -289,7 +289,7 @@ TEST(LayoutCheck, ExportsOnTheMapOnly) {
     SCOPED_TRACE(int(k));
     EXPECT_EQ(loads[k].coords, (std::array<std::uint16_t, 4>{12, 2, 2, 2}));
     EXPECT_EQ(loads[k].flags, k | gd::EXPORT);
-    EXPECT_EQ(loads[k].b_1, 2);
+    EXPECT_EQ(loads[k].amount, 2);
     EXPECT_EQ(loads[k].vehicle, objects + k);
     EXPECT_EQ(s.w.obj(loads[k].vehicle).cls, sim::world::object::Class::Truck);
   }

@@ -17,7 +17,7 @@ p::Type1F lieutenant(std::uint8_t f_11, bool with_route) {
   lt.base.takings = 1;
   lt.base.takings_total = 2;
   lt.base.skimmed = 3;
-  lt.base.b_0 = 0xFF;
+  lt.base.squad_flags = 0xFF;
   lt.base.routes.resize(2);
   lt.base.hoods.resize(3);
   lt.plans_a.resize(1);
@@ -48,7 +48,7 @@ TEST(LtToGangster, TheSquadRecordFromHis) {
     EXPECT_EQ(person.base.base.action, c.want_f_11);
     EXPECT_EQ(person.anim, c.want_anim);
     EXPECT_EQ(person.route.has_value(), c.route);
-    EXPECT_EQ(g.b_0, 0x0D);
+    EXPECT_EQ(g.squad_flags, 0x0D);
     EXPECT_EQ(g.takings, 1u);
     EXPECT_EQ(g.takings_total, 2u);
     EXPECT_EQ(g.skimmed, 3u);

@@ -134,7 +134,7 @@ TEST_F(LtWeek, AGangGangsterNotPostedBecomesAHood) {
     w.obj_mut(GANGSTER).owner = sim::world::object::Owner{GANG, "t1c"};
     w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{FREE}});
     actor(GANGSTER).bits_24b = 3;
-    w.obj_mut(GANGSTER).data.get<Class::Gangster>()->b_0 = 1;  // posted, but replaced
+    w.obj_mut(GANGSTER).data.get<Class::Gangster>()->squad_flags = 1;  // posted, but replaced
     w.faults.set("GW10", gw10);
     sim::gangs::takings::MemberWeekRecord r;
     lw::gang_lists_week(w, 0, false, false, r);

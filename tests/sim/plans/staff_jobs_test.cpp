@@ -46,7 +46,7 @@ struct Lawyer {
       items.push_back(item);
     }
   }
-  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::Lawyer>()->f_120; }
+  std::uint32_t total() const { return w.obj(lawyer).data.get<Class::Lawyer>()->week_time; }
 };
 
 // Bribes add up under the several-jobs rule and are compared one by one

@@ -44,8 +44,8 @@ TEST(AddPlan, FilesTheRecordAndItsLinks) {
   EXPECT_EQ(rec.head.g_79d59c, 501);
   EXPECT_EQ(rec.head.men, 1 + 25 % 3);  // the table's default men
   EXPECT_EQ(rec.head.value.v, 77u);
-  EXPECT_EQ(rec.head.f_24, 16);
-  EXPECT_EQ(rec.head.f_48, 13);
+  EXPECT_EQ(rec.head.hire_kind, 16);
+  EXPECT_EQ(rec.head.setup_kind, 13);
   EXPECT_EQ(sim::world::order_flags::stored(rec.head), sim::world::order_flags::card_to_stored(0x0213));
   EXPECT_EQ(plan_flags(rec), 0x0223);
   EXPECT_EQ(rec.plan_id, 0u);

@@ -273,7 +273,7 @@ TEST(StreetOrder, BlankOrderAndKinds) {
     EXPECT_EQ(h.countdown, 0);
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_14), k.at.value_or(sim::world::Pos::none()));
     EXPECT_EQ(sim::world::Pos::from_saved(h.pos_4a), sim::world::Pos::none());
-    EXPECT_EQ((std::array<int, 6>{h.order_type, h.men, h.f_24, h.f_49, h.f_48, h.f_12}),
+    EXPECT_EQ((std::array<int, 6>{h.order_type, h.men, h.hire_kind, h.f_49, h.setup_kind, h.f_12}),
               (std::array<int, 6>{26, 0, 16, 0, 13, 0}));
     EXPECT_EQ(h.grid_28, plans_fx::o::BitGrid{});
   }

@@ -19,8 +19,8 @@ vehicle::Waypoint saved(std::int16_t x, std::int16_t y, std::uint8_t kind, std::
   vehicle::Waypoint s;
   s.head.pos = {x, y, 48, 48};
   s.head.kind = kind;
-  s.head.f_0a = static_cast<std::uint8_t>(dx);
-  s.head.f_0b = static_cast<std::uint8_t>(dy);
+  s.head.dx = static_cast<std::uint8_t>(dx);
+  s.head.dy = static_cast<std::uint8_t>(dy);
   s.head.f_0c = 0x77;
   if (kind < 3) s.f_08 = std::array<std::uint8_t, 2>{0, 0};
   return s;
@@ -38,7 +38,7 @@ struct ParkFx {
     auto& v = *w.obj_mut(CAR).data.vehicle();
     v.base.pos = {6, 10, 72, 24};
     v.pos = {3, 3, 48, 48};
-    v.b_1 = 0x03;  // drive flags 0x40 and 0x80
+    v.state_bits = 0x03;  // drive flags 0x40 and 0x80
     v.motion[2] = 2;
     v.waypoints = {saved(12, 10, 0, 1, 0), saved(12, 20, 0, 0, 1)};
     for (auto& t : v.tiles) t.x = t.y = 0xFFFF;
@@ -62,11 +62,11 @@ TEST(ParkCar, ObjectsOtherThanCarsAndCarsWithoutARouteAreNotSearched) {
     auto& v = *fx.w.obj_mut(CAR).data.vehicle();
     if (stop_first) v.waypoints = {saved(12, 10, 2, 0, 0)};
     else v.waypoints.clear();
-    v.b_0 = 0x5A;
+    v.flags = 0x5A;
     const auto rng = fx.w.rng.state;
     park_car(fx.w, fx.run, CAR);
-    EXPECT_EQ(fx.car().b_1, 0x01);  // drive flag 0x40 went
-    EXPECT_EQ(fx.car().b_0, 0x5A);
+    EXPECT_EQ(fx.car().state_bits, 0x01);  // drive flag 0x40 went
+    EXPECT_EQ(fx.car().flags, 0x5A);
     EXPECT_EQ(fx.car().waypoints.size(), stop_first ? 1u : 0u);
     EXPECT_TRUE(fx.w.vehicle_places.empty());
     EXPECT_EQ(fx.w.rng.state, rng);

@@ -139,7 +139,7 @@ TEST(JunctionApproach, AStoppedVehicleAheadPutsAManoeuvreFirst) {
   w.head.pos.x = 4;
   w.head.pos.y = 1;
   w.head.kind = 0;
-  w.head.f_0a = 1;
+  w.head.dx = 1;
   w.head.f_0c = 77;
   w.f_08 = std::array<std::uint8_t, 2>{0, 0};
   f.route = {w};
@@ -152,7 +152,7 @@ TEST(JunctionApproach, AStoppedVehicleAheadPutsAManoeuvreFirst) {
   EXPECT_EQ(in.head.kind, 1);
   EXPECT_EQ(in.head.pos.x, 1);
   EXPECT_EQ(in.head.pos.sx, 95);
-  EXPECT_EQ(in.head.f_0a, 1);
+  EXPECT_EQ(in.head.dx, 1);
   EXPECT_EQ(in.head.f_0c, 0u);
   EXPECT_EQ(in.f_08, (std::array<std::uint8_t, 2>{5, 0}));
   // Short of the edge nothing changes.

@@ -38,7 +38,7 @@ TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
   v.tiles[1].x = 99;                // off the map
   v.tiles[1].y = 0;
   v.bits_140 = 0xB6;  // way 2, side 3, stage 1, queued
-  v.b_0 = 0x1E;       // byte bits 1-4: the gap value 15
+  v.flags = 0x1E;       // byte bits 1-4: the gap value 15
   v.bits_158 = 0x20;  // byte bit 5: word bit 2
   v.depth = 9;
   v.junction = 0xFFFFFFFFu;

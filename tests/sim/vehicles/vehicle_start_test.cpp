@@ -28,7 +28,7 @@ sim::world::map::Map two_blocks() {
 
 TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
   const rec::Vehicle v = vs::new_truck(0x1F, 17);
-  EXPECT_EQ(v.b_0, 0x1E);
+  EXPECT_EQ(v.flags, 0x1E);
   EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.base.kind, 12);
   EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
@@ -39,8 +39,8 @@ TEST(NewTruck, BlankRecordKeepsTheKindInBits1To4) {
   ASSERT_EQ(v.tiles.size(), 12u);
   for (const auto& t : v.tiles) EXPECT_TRUE(t.x.is_none() && t.y.is_none() && t.bits == (std::array<std::uint8_t, 2>{}));
   EXPECT_TRUE(v.waypoints.empty() && v.list_a.empty() && !v.drive_plan);
-  EXPECT_EQ(v.bits_158 | v.bits_140 | v.b_1 | v.f_24 | v.wait, 0);
-  EXPECT_EQ(vs::new_truck(3, 8).b_0, 6);
+  EXPECT_EQ(v.bits_158 | v.bits_140 | v.state_bits | v.f_24 | v.wait, 0);
+  EXPECT_EQ(vs::new_truck(3, 8).flags, 6);
 }
 
 TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
@@ -51,7 +51,7 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     const char* name;
     std::array<std::uint8_t, 8> spec;
     vs::VehicleStart start;
-    std::uint8_t f_0e, f_10, bits_158, b_0, f_48_1;
+    std::uint8_t heading, back_heading, bits_158, flags, speed;
     std::array<std::int32_t, 6> words;  // course[0..5]
   };
   const std::vector<Case> cases = {
@@ -69,8 +69,8 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     EXPECT_EQ(v.pos.sy, c.start.sy) << c.name;
     EXPECT_EQ(v.motion[0], 9) << c.name;
     EXPECT_EQ(v.motion[2], c.start.heading) << c.name;
-    EXPECT_EQ(v.motion[1], c.f_48_1) << c.name;
-    EXPECT_EQ(v.motion[8], c.f_48_1) << c.name;
+    EXPECT_EQ(v.motion[1], c.speed) << c.name;
+    EXPECT_EQ(v.motion[8], c.speed) << c.name;
     EXPECT_EQ(v.course[7], 77u) << c.name;
     EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF})) << c.name;
     EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0})) << c.name;
@@ -79,10 +79,10 @@ TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
     EXPECT_EQ(v.depth, 12) << c.name;
     EXPECT_EQ(v.junction, 0xFFFFFFFFu) << c.name;
     EXPECT_EQ(v.bits_158, c.bits_158) << c.name;
-    EXPECT_EQ(v.b_0, c.b_0) << c.name;
-    EXPECT_EQ(v.b_1, c.start.b_1) << c.name;
-    EXPECT_EQ(v.base.heading, c.f_0e) << c.name;
-    EXPECT_EQ(v.base.back_heading, c.f_10) << c.name;
+    EXPECT_EQ(v.flags, c.flags) << c.name;
+    EXPECT_EQ(v.state_bits, c.start.state_bits) << c.name;
+    EXPECT_EQ(v.base.heading, c.heading) << c.name;
+    EXPECT_EQ(v.base.back_heading, c.back_heading) << c.name;
     for (std::size_t i = 0; i < c.words.size(); ++i)
       EXPECT_EQ(static_cast<std::int32_t>(v.course[i]), c.words[i]) << c.name << " course[" << i << "]";
   }

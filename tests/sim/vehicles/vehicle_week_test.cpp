@@ -120,8 +120,8 @@ TEST(VehicleWeek, AVehicleOffTheStreetKeepsItsPlaceButStillDraws) {
   Fx fx;
   auto& v = vehicle(fx.w, 0);
   v.pos = {-1, 4, 48, 48};
-  v.b_0 = 0xFF;
-  v.b_1 = 0x02 | 0x01;
+  v.flags = 0xFF;
+  v.state_bits = 0x02 | 0x01;
   v.bits_158 = 0xE0;
   const rec::Vehicle before = v;
   const auto rng = fx.w.rng;
@@ -132,8 +132,8 @@ TEST(VehicleWeek, AVehicleOffTheStreetKeepsItsPlaceButStillDraws) {
   EXPECT_EQ(after.f_24, before.f_24);
   EXPECT_EQ(after.list_a, before.list_a);
   EXPECT_EQ(after.list_b, before.list_b);
-  EXPECT_EQ(after.b_0 & 0xC0, 0x80);  // bit 6 cleared, the tramway flag kept
-  EXPECT_EQ(after.b_1 & 0x02, 0);     // no go-to plan is run off the street
+  EXPECT_EQ(after.flags & 0xC0, 0x80);  // bit 6 cleared, the tramway flag kept
+  EXPECT_EQ(after.state_bits & 0x02, 0);     // no go-to plan is run off the street
   EXPECT_EQ(after.bits_158 & 0xE0, 0);
   EXPECT_EQ(after.base.heading, 3);  // facing 3 of 8
   EXPECT_FALSE(draws(rng, fx.w.rng).empty());
@@ -160,20 +160,20 @@ TEST(VehicleWeek, TheHaltingDrawIsTheLastAndThePlanFlagKeepsItClear) {
     for (bool plan : {false, true}) {
       Fx fx;
       fx.w.rng.state = seed;
-      vehicle(fx.w, 0).b_0 = plan ? 0x20 : 0;
+      vehicle(fx.w, 0).flags = plan ? 0x20 : 0;
       const auto rng = fx.w.rng;
       vw::vehicle_week(fx.w, fx.week, 0);
       const auto d = draws(rng, fx.w.rng);
       ASSERT_EQ(d.size(), 4u);  // two for the lane, one for the slots, its own
       const bool want = !plan && d.back() % 7 == 0;
-      EXPECT_EQ(fx.w.obj(0).data.vehicle()->b_1 & 1, want ? 1 : 0) << seed;
-      EXPECT_EQ(fx.w.obj(0).data.vehicle()->b_0 & 0x20, plan ? 0x20 : 0);
+      EXPECT_EQ(fx.w.obj(0).data.vehicle()->state_bits & 1, want ? 1 : 0) << seed;
+      EXPECT_EQ(fx.w.obj(0).data.vehicle()->flags & 0x20, plan ? 0x20 : 0);
       halted += want;
     }
   EXPECT_GT(halted, 0);
 }
 
-// A pending go-to plan (b_1 bit 1) toward (6, 4): the car stops by it on
+// A pending go-to plan (`state_bits` bit 1) toward (6, 4): the car stops by it on
 // the stop goal the plan makes, the stop is marked, the target and the
 // pending bit go. On a street the plan cannot start from (kind 5) nothing
 // is planned: the car keeps its place and its target.
@@ -181,12 +181,12 @@ TEST(VehicleWeek, AGoToPlanIsCarriedOut) {
   for (bool special : {false, true}) {
     Fx fx;
     if (special) fx.tile(3, 4).street_kind = 5;
-    vehicle(fx.w, 0).b_1 = 0x02;
+    vehicle(fx.w, 0).state_bits = 0x02;
     fx.w.car_targets[0] = Pos::at(6, 4, 48, 48);
     vw::vehicle_week(fx.w, fx.week, 0);
     const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
-    EXPECT_EQ(v.b_1 & 0xFE, 0) << special;  // the pending bit cleared
-    EXPECT_EQ(v.b_0 & 0x21, 0);
+    EXPECT_EQ(v.state_bits & 0xFE, 0) << special;  // the pending bit cleared
+    EXPECT_EQ(v.flags & 0x21, 0);
     if (special) {
       EXPECT_TRUE(v.waypoints.empty());
       EXPECT_EQ(v.pos.x, 3);
@@ -249,14 +249,14 @@ TEST(PoolCars, MotionVectorOfAFacing) {
 TEST(PoolCars, PlacedAtAStopWithANewGameId) {
   Fx fx;
   fx.w.next_game_id = 700;
-  vehicle(fx.w, 0).b_1 = 0xFE;
+  vehicle(fx.w, 0).state_bits = 0xFE;
   vehicle(fx.w, 0).bits_158 = 0xFF;
   const auto rng = fx.w.rng;
   vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
   const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
   const auto d = draws(rng, fx.w.rng);
   ASSERT_FALSE(d.empty());
-  EXPECT_EQ(v.b_1, 0xFC | (d.back() & 1));
+  EXPECT_EQ(v.state_bits, 0xFC | (d.back() & 1));
   EXPECT_EQ(v.course[7], 700u);
   EXPECT_EQ(fx.w.next_game_id, 701u);
   EXPECT_EQ(fx.w.lookup_live(700), std::optional<ObjId>(0));

@@ -39,7 +39,7 @@ TEST(GameEnd, EndingCodes) {
       {"no gangs", [](ge::EndInputs& in) { in.gangs.clear(); }, {1, 20, 2}},
       {"rivals out", [](ge::EndInputs& in) { in.alive = {1, 0, 0, 0}; }, {1, 20, 2}},
       {"no stance", [](ge::EndInputs& in) { for (auto& g : in.gangs) g.stance_set.fill(false); }, {1, 20, 2}},
-      {"goes straight", [](ge::EndInputs& in) { in.gangs[0].f_4cc = true; }, {1, 10, 3}},
+      {"goes straight", [](ge::EndInputs& in) { in.gangs[0].won_election = true; }, {1, 10, 3}},
       {"retired", [](ge::EndInputs& in) { in.gangs[0].lawyer_weeks = 3; }, {1, 1, 4}},
       {"two weeks", [](ge::EndInputs& in) { in.gangs[0].lawyer_weeks = 2; }, {0, 0, 0}},
       {"net worth", [](ge::EndInputs& in) { in.objective = 2; in.target_net_worth = 500; in.history[0].net_worth = 500; }, {1, 20, 5}},
@@ -51,7 +51,7 @@ TEST(GameEnd, EndingCodes) {
        {1, 20, 7}},
       {"boss", [](ge::EndInputs& in) { in.objective = 4; in.gangs[0].boss_state_set = true; }, {0, 0, 8}},
       {"broke", [](ge::EndInputs& in) { in.objective = 4; in.gangs[0].cash = 0; }, {0, 0, 9}},
-      {"rival straight", [](ge::EndInputs& in) { in.gangs[2].f_4cc = true; }, {0, 0, 12}},
+      {"rival straight", [](ge::EndInputs& in) { in.gangs[2].won_election = true; }, {0, 0, 12}},
       {"rival net worth",
        [](ge::EndInputs& in) { in.objective = 2; in.target_net_worth = 500; in.history[3].net_worth = 600; }, {0, 0, 13}},
       {"rival blocks", [](ge::EndInputs& in) { in.objective = 1; in.target_blocks = 5; in.history[1].blocks = 5; }, {0, 0, 14}},
@@ -105,7 +105,7 @@ TEST(GameEnd, FourGangRivalTable) {
     ge::EndInputs in = four();
     in.me = c.me;
     in.player = c.player ? std::optional<std::uint32_t>(c.me) : std::nullopt;
-    in.gangs[c.flagged].f_4cc = true;
+    in.gangs[c.flagged].won_election = true;
     std::uint32_t rand = 1;
     EXPECT_EQ(ge::check_game_end_with(in, rand, c.g4).code, c.code) << c.me << " " << c.flagged << " " << c.g4;
   }
@@ -165,7 +165,7 @@ TEST(GameEnd, PlayerPointerReadsAndWritesTheRecord) {
     w.player_pointer = {1, offset};
     auto& g = *w.obj_mut(0).data.get<Class::Gang>();
     g.cash = 777;
-    g.f_4ec = 5;
+    g.milestones = 5;
     g.lawyer_weeks = 2;
     const ge::EndInputs in = ge::end_inputs(w, 0);
     EXPECT_EQ(in.source, 0) << int{offset};

@@ -44,8 +44,8 @@ TEST(JunctionWeek, PlacesTheFlockAndItsBirdsAnew) {
       const auto& j = *w.obj(0).data.get<Class::Junction>();
       EXPECT_EQ(j.base.pos.x, static_cast<std::int16_t>(want.x));
       EXPECT_EQ(j.base.pos.y, static_cast<std::int16_t>(want.y));
-      EXPECT_EQ(static_cast<std::int32_t>(j.f_24), want.dx);
-      EXPECT_EQ(static_cast<std::int32_t>(j.f_28), want.dy);
+      EXPECT_EQ(static_cast<std::int32_t>(j.dx), want.dx);
+      EXPECT_EQ(static_cast<std::int32_t>(j.dy), want.dy);
       EXPECT_EQ(j.b.v.front().base.pos.sx, want.first_x);
       EXPECT_EQ(j.c.v.front().base.pos.sy, want.second_y);
       // The birds are numbered after the chains: 1 and 1 + 2; they join

@@ -29,7 +29,7 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   ASSERT_TRUE(w.lists.mayor);
   // Judges that have never stood: the last one runs against the mayor.
   for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::Judge>()->candidate = 0;
-  w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::Mayor>()->f_b8 = 21;
+  w.obj_mut(*w.lists.mayor).data.get<sim::world::object::Class::Mayor>()->term_weeks = 21;
   std::vector<std::uint8_t> weeks;
   for (int turn = 0; turn < 8; ++turn) {
     const WeekReport r = run_week(w, quiet());

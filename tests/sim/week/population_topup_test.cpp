@@ -201,7 +201,7 @@ TEST(PopulationTopUp, HoodSiteCreationsDrawInOrder) {
     EXPECT_EQ(h.skills, people[i].skills);
     EXPECT_EQ(a.game_id, 900 + i);
     const auto& head = h.base.base.base.route->head;
-    EXPECT_EQ(std::make_tuple(head.order_id, head.f_24, head.f_48, head.f_49),
+    EXPECT_EQ(std::make_tuple(head.order_id, head.hire_kind, head.setup_kind, head.f_49),
               std::make_tuple(static_cast<std::int16_t>(300 + i), std::uint8_t{16}, std::uint8_t{13}, std::uint8_t{0}));
     // The hood's variant is 1 to 3, also the look value's low bits.
     EXPECT_GE(people[i].variant, 1);

@@ -167,10 +167,10 @@ struct PairsOn {
 TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   World w = city(2);
   auto& lawyer = *w.objects.at_mut(2).data.get<Class::Lawyer>();
-  lawyer.f_124 = 3;
+  lawyer.job_serial = 3;
   const auto phase = [&](sim::week::Run& run) {
     run.step("Gang_week_update", 0x6CFB30, 0u, [&] {
-      w.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 4;
+      w.objects.at_mut(2).data.get<Class::Lawyer>()->job_serial = 4;
       w.objects.push(world_fx::obj(Class::Lawyer, 701));  // serial 0, no pairs: no line
       auto made = world_fx::obj(Class::Lawyer);
       made.game_id.reset();
@@ -197,7 +197,7 @@ TEST(WeekTurnDriver, PairTraceLinesWhileTheSwitchIsSetEvenEmpty) {
   std::ostringstream out;
   run.trace_out = &out;
   run.step("x", 1, std::nullopt, [&] {
-    off.objects.at_mut(2).data.get<Class::Lawyer>()->f_124 = 9;
+    off.objects.at_mut(2).data.get<Class::Lawyer>()->job_serial = 9;
     return Outcome{};
   });
   EXPECT_EQ(out.str(), "");
@@ -360,7 +360,7 @@ TEST(WeekEnd, GameEndCheckGetsThePlayersSlot) {
         gang(w, i).cash = 1000;
         for (std::uint32_t j = 0; j < c.slots; ++j) gang(w, i).stance[j] = 1;
       }
-      gang(w, flagged).f_4cc = 1;
+      gang(w, flagged).won_election = 1;
       const WeekReport r = run_week(w, quiet());
       EXPECT_EQ(r.game_end, flagged == c.want ? 3 : 12)
           << c.slots << " slots, player " << int(c.player) << ", flagged " << int(flagged);
@@ -558,7 +558,7 @@ TEST(WeekEnd, TheMayorsElectionNoteIsWhole) {
   World w = full_city_fx::full_city();
   ASSERT_TRUE(w.lists.mayor);
   for (const auto j : w.lists.rows[9]) w.obj_mut(j).data.get<Class::Judge>()->candidate = 0;
-  w.obj_mut(*w.lists.mayor).data.get<Class::Mayor>()->f_b8 = 21;
+  w.obj_mut(*w.lists.mayor).data.get<Class::Mayor>()->term_weeks = 21;
   const WeekReport r = run_week(w, quiet());
   const PhaseEntry* e = find(r, "mayor +0x2A4 weekly (vtable +0x50 = 0x4C32F0)");
   ASSERT_NE(e, nullptr);

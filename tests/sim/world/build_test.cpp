@@ -68,7 +68,7 @@ TEST(LinkTables, SecondRouteOfAPolicemanKeepsItsStepNumbers) {
 
 TEST(LinkTables, VehicleWithNoListedIdsHasThreeLinks) {
   rf::VehicleRefs r;
-  r.f_138 = 5;
+  r.queue_prev = 5;
   Links out;
   L::vehicle(out, r);
   EXPECT_EQ(out, (Links{ln("+0x134", null()), ln("+0x138", unresolved(5)), ln("+0x148", null())}));

@@ -108,9 +108,9 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
   a.order_type = 7;
   a.men = 8;
   a.value = 9;
-  a.f_24 = 10;
+  a.hire_kind = 10;
   a.f_49 = 11;
-  a.f_48 = 12;
+  a.setup_kind = 12;
   a.f_12 = 13;
   a.grid_28 = BitGrid{2, 2, GridBytes({1})};
   a.grid_38 = BitGrid{8, 1, GridBytes({3})};
@@ -128,9 +128,9 @@ TEST(Person, HeadEqualityLooksAtEveryField) {
       {"order_type", [](p::RouteHead& h) { h.order_type ^= 1; }},
       {"men", [](p::RouteHead& h) { h.men ^= 0x80; }},
       {"value", [](p::RouteHead& h) { h.value = 9u | 0x10000u; }},
-      {"f_24", [](p::RouteHead& h) { h.f_24 ^= 1; }},
+      {"hire_kind", [](p::RouteHead& h) { h.hire_kind ^= 1; }},
       {"f_49", [](p::RouteHead& h) { h.f_49 ^= 1; }},
-      {"f_48", [](p::RouteHead& h) { h.f_48 ^= 1; }},
+      {"setup_kind", [](p::RouteHead& h) { h.setup_kind ^= 1; }},
       {"f_12", [](p::RouteHead& h) { h.f_12 ^= 1; }},
       {"grid_28 size", [](p::RouteHead& h) { h.grid_28.w = 4; }},
       {"grid_28 bytes", [](p::RouteHead& h) { h.grid_28.data = GridBytes({2}); }},

@@ -16,14 +16,14 @@ World sighting_world() {
   std::vector<Object> objects = {world_fx::obj(Class::Plain)};
   for (int g = 0; g < 3; ++g) {
     auto gang = world_fx::obj(Class::Gang);
-    gang.data.get<Class::Gang>()->f_520 = 10;
-    gang.data.get<Class::Gang>()->f_524 = 10;
+    gang.data.get<Class::Gang>()->sightings = 10;
+    gang.data.get<Class::Gang>()->turf_sightings = 10;
     objects.push_back(gang);
   }
   for (std::uint8_t g = 0; g < 3; ++g) {
     auto s = world_fx::obj(Class::Gangster, 40 + g);
     s.data.actor()->base.kind = 0x1C;
-    s.data.part<rec::HoodBase>()->f_98 = g;
+    s.data.part<rec::HoodBase>()->turf_slot = g;
     objects.push_back(s);
   }
   World w = world_fx::world_of(std::move(objects));
@@ -36,7 +36,7 @@ std::array<std::uint32_t, 3> counts(const World& w, bool own) {
   std::array<std::uint32_t, 3> out{};
   for (std::size_t g = 0; g < 3; ++g) {
     const auto* gang = w.obj(static_cast<ObjId>(1 + g)).data.get<Class::Gang>();
-    out[g] = own ? gang->f_524 : gang->f_520;
+    out[g] = own ? gang->turf_sightings : gang->sightings;
   }
   return out;
 }

@@ -90,13 +90,13 @@ Result<void> Codec<Delivery>::read(Cur& c, Delivery& d) {
   TRY_VOID(read_into(c, d.vehicle));
   TRY(auto flags, c.u8());
   d.flags = delivery_flags_from_file(flags);
-  return read_fields(c, d.b_1, d.coord_0, d.coord_1, d.coord_2, d.coord_3);
+  return read_fields(c, d.amount, d.coord_0, d.coord_1, d.coord_2, d.coord_3);
 }
 
 void Codec<Delivery>::write(const Delivery& d, Out& out) {
   write_to(d.vehicle, out);
   write::put_u8(out, delivery_flags_to_file(d.flags));
-  write_fields(out, d.b_1, d.coord_0, d.coord_1, d.coord_2, d.coord_3);
+  write_fields(out, d.amount, d.coord_0, d.coord_1, d.coord_2, d.coord_3);
 }
 
 void Codec<Delivery>::debug(const Delivery& d, std::string& out) { debug_fields(d, out); }

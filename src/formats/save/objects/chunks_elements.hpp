@@ -37,21 +37,22 @@ struct Resident {
 // The saved form of the world's objects of class T7219.
 struct Type7219 {
   Entity base;
-  std::uint16_t f_1a = 0;
-  std::uint16_t f_1c = 0;
-  std::uint8_t f_18 = 0;
-  std::uint8_t f_1e = 0;
-  std::uint32_t f_24 = 0;
-  std::uint32_t f_20 = 0;
-  TVN_FIELDS(Type7219, base, f_1a, f_1c, f_18, f_1e, f_24, f_20)
+  std::uint16_t dx = 0;
+  std::uint16_t dy = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t height = 0;
+  std::uint32_t elapsed = 0;
+  std::uint32_t length = 0;
+  TVN_FIELDS(Type7219, base, TVN_AS(f_1a, dx), TVN_AS(f_1c, dy), TVN_AS(f_18, kind), TVN_AS(f_1e, height),
+             TVN_AS(f_24, elapsed), TVN_AS(f_20, length))
 };
 
 // One link of a junction's marker chain.
 struct Marker {
   Entity base;
-  std::uint32_t f_1c = 0;
-  std::uint32_t f_20 = 0;
-  TVN_FIELDS(Marker, base, f_1c, f_20)
+  std::uint32_t altitude = 0;
+  std::uint32_t climb = 0;
+  TVN_FIELDS(Marker, base, TVN_AS(f_1c, altitude), TVN_AS(f_20, climb))
 };
 
 // A marker chain, held in order from its head. Stored as a presence word, then
@@ -64,14 +65,14 @@ struct MarkerChain {
 
 struct Junction {
   Entity base;
-  std::uint32_t f_1c = 0;
-  std::uint32_t f_20 = 0;
+  std::uint32_t altitude = 0;
+  std::uint32_t climb = 0;
   MarkerChain a;
-  std::uint32_t f_24 = 0;
-  std::uint32_t f_28 = 0;
+  std::uint32_t dx = 0;
+  std::uint32_t dy = 0;
   MarkerChain b;
   MarkerChain c;
-  TVN_FIELDS(Junction, base, f_1c, f_20, a, f_24, f_28, b, c)
+  TVN_FIELDS(Junction, base, TVN_AS(f_1c, altitude), TVN_AS(f_20, climb), a, TVN_AS(f_24, dx), TVN_AS(f_28, dy), b, c)
 };
 
 // A goods delivery under way. `flags` holds its five bit fields in memory
@@ -79,12 +80,12 @@ struct Junction {
 struct Delivery {
   vehicle::RoadVehicle vehicle;
   std::uint8_t flags = 0;
-  std::uint8_t b_1 = 0;
+  std::uint8_t amount = 0;
   Coord coord_0;
   Coord coord_1;
   Coord coord_2;
   Coord coord_3;
-  TVN_FIELDS(Delivery, vehicle, flags, b_1, coord_0, coord_1, coord_2, coord_3)
+  TVN_FIELDS(Delivery, vehicle, flags, TVN_AS(b_1, amount), coord_0, coord_1, coord_2, coord_3)
 };
 
 // The flag byte of a delivery from file order to memory order, and back.

@@ -35,7 +35,7 @@ struct Gang {
   std::uint32_t ai_wants_car = 0;
   std::uint32_t f_590 = 0;
   std::uint8_t running_for_mayor = 0;
-  std::uint8_t f_4cc = 0;
+  std::uint8_t won_election = 0;
   std::uint8_t out_of_game = 0;
   std::uint32_t f_4d0 = 0;
   std::uint32_t record_blocks = 0;
@@ -43,7 +43,7 @@ struct Gang {
   std::uint32_t record_net_worth = 0;
   std::uint32_t record_income = 0;
   SaveOnly<std::uint32_t> hidden_tax;
-  std::uint32_t f_4ec = 0;
+  std::uint32_t milestones = 0;
   std::uint32_t lawyer_weeks = 0;
   GangWords ai_power;
   std::optional<Type1A> t1a;
@@ -69,9 +69,9 @@ struct Gang {
   std::uint32_t tax_paid = 0;
   std::uint32_t f_504 = 0;
   std::uint32_t turf_people = 0;  // its people standing in its territory
-  std::uint32_t f_520 = 0;
-  std::uint32_t f_524 = 0;
-  std::uint32_t f_824 = 0;
+  std::uint32_t sightings = 0;
+  std::uint32_t turf_sightings = 0;
+  std::uint32_t start_clock = 0;
   std::uint32_t ai_hire_mask = 0;
   BitGrid grid_a;
   BitGrid grid_b;
@@ -91,14 +91,15 @@ struct Gang {
   std::vector<std::uint32_t> ids;
   std::vector<GangPath> paths;
   GangTree tree;
-  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, TVN_AS(f_394, node_counts), stock_weapon10, stock_weapon9,
-             stock_weapon2, stock_weapon1, stock_weapon3, stock_explosives, wage_mode, ai_wants_car, f_590,
-             running_for_mayor, f_4cc, out_of_game, f_4d0, record_blocks, record_size, record_net_worth,
-             record_income, hidden_tax, f_4ec, lawyer_weeks, ai_power, t1a, t1b, f_490, stance, diplomacy_offer,
-             last_stance, stance_weight, personality, cash, allowance, size, hostility_memory, diplomacy_hostility,
-             legal_income, illegal_income, other_income, wages, f_500, f_508, tax, tax_paid, f_504, TVN_AS(f_82c, turf_people), f_520,
-             f_524, f_824, ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage, base, gang_index, t1f_a,
-             t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
+  TVN_FIELDS(Gang, first_name, second_name, nick_name, pos_2d0, pos_2d6, TVN_AS(f_394, node_counts), stock_weapon10,
+             stock_weapon9, stock_weapon2, stock_weapon1, stock_weapon3, stock_explosives, wage_mode, ai_wants_car,
+             f_590, running_for_mayor, TVN_AS(f_4cc, won_election), out_of_game, f_4d0, record_blocks, record_size,
+             record_net_worth, record_income, hidden_tax, TVN_AS(f_4ec, milestones), lawyer_weeks, ai_power, t1a, t1b,
+             f_490, stance, diplomacy_offer, last_stance, stance_weight, personality, cash, allowance, size,
+             hostility_memory, diplomacy_hostility, legal_income, illegal_income, other_income, wages, f_500, f_508,
+             tax, tax_paid, f_504, TVN_AS(f_82c, turf_people), TVN_AS(f_520, sightings), TVN_AS(f_524, turf_sightings),
+             TVN_AS(f_824, start_clock), ai_hire_mask, grid_a, grid_b, grid_c, pairs, TVN_AS(f_2bc, shown_name), garage,
+             base, gang_index, t1f_a, t1f_b, t1c, hoods_a, hoods_b, any, vehicles, ids, paths, tree)
 };
 
 }  // namespace formats::save::objects::person

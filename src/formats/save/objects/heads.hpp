@@ -34,13 +34,13 @@ struct Type21 {
   vehicle::Garage garage;
   Civilian base;
   Pos pos;  // the police station
-  GangTable<32> f_ed8;
+  GangTable<32> wanted_totals;
   std::vector<CrimeEvent> events;
   SquadLists type12;
   std::vector<Type11> type11;
   std::vector<vehicle::RoadVehicle> vehicles;
   Fixed<std::vector<Type21Item>, WATCH_KINDS> items;
-  TVN_FIELDS(Type21, garage, base, pos, f_ed8, events, type12, type11, vehicles, items)
+  TVN_FIELDS(Type21, garage, base, pos, TVN_AS(f_ed8, wanted_totals), events, type12, type11, vehicles, items)
 };
 
 // The FBI head (kind 0x22).
@@ -48,15 +48,16 @@ struct Type22 {
   vehicle::Garage garage;
   Civilian base;
   Pos pos;
-  GangBytes f_15e, f_162, f_166;
+  GangBytes f_15e, f_162, gang_alert;
   GangTable<32> gang_suspicion;
-  GangTable<64> f_170;
-  std::uint32_t f_16c = 0;
+  GangTable<64> gang_evidence;
+  std::uint32_t purge_due = 0;
   std::vector<CrimeEvent> events;
   std::vector<Type14> type14;
   std::vector<Type13> type13;
   std::vector<vehicle::RoadVehicle> vehicles;
-  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, TVN_AS(f_190, gang_suspicion), f_170, f_16c, events, type14, type13, vehicles)
+  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, TVN_AS(f_166, gang_alert), TVN_AS(f_190, gang_suspicion),
+             TVN_AS(f_170, gang_evidence), TVN_AS(f_16c, purge_due), events, type14, type13, vehicles)
 };
 
 // A dock group (kind 0x23).
@@ -73,11 +74,11 @@ struct Type23 {
 struct Type24 {
   Civilian base;
   std::uint32_t f_90 = 0;
-  std::uint32_t f_94 = 0;
+  std::uint32_t mode = 0;
   std::uint8_t f_98 = 0;
   Pos pos_a, pos_b, pos_c, pos_d;
   SaveOnly<std::uint8_t> f_9a;
-  TVN_FIELDS(Type24, base, f_90, f_94, f_98, pos_a, pos_b, pos_c, pos_d, f_9a)
+  TVN_FIELDS(Type24, base, f_90, TVN_AS(f_94, mode), f_98, pos_a, pos_b, pos_c, pos_d, f_9a)
 };
 
 }  // namespace formats::save::objects::person

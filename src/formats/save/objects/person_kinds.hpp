@@ -45,8 +45,8 @@ struct Type19 {
 struct Type20 {
   vehicle::Garage garage;
   Civilian base;
-  std::uint32_t f_b8 = 0;
-  TVN_FIELDS(Type20, garage, base, f_b8)
+  std::uint32_t term_weeks = 0;
+  TVN_FIELDS(Type20, garage, base, TVN_AS(f_b8, term_weeks))
 };
 
 }  // namespace formats::save::objects::person

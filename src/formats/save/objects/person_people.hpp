@@ -79,14 +79,14 @@ struct HoodBase {
   std::uint16_t wage_paid = 0;
   std::uint32_t flags = 0;
   std::uint8_t intelligence = 0;
-  std::uint8_t f_98 = 0;
+  std::uint8_t turf_slot = 0;
   std::uint16_t wage_demanded = 0;
   std::uint8_t loyalty = 0;
-  std::uint8_t f_9d = 0;
-  std::uint8_t f_a8 = 0;
+  std::uint8_t time_served = 0;
+  std::uint8_t attack_marks = 0;
   std::vector<Route> routes;
-  TVN_FIELDS(HoodBase, base, bits_a0, nickname, suspicion, wage_paid, flags, intelligence, f_98, wage_demanded,
-             loyalty, f_9d, f_a8, routes)
+  TVN_FIELDS(HoodBase, base, bits_a0, nickname, suspicion, wage_paid, flags, intelligence, TVN_AS(f_98, turf_slot),
+             wage_demanded, loyalty, TVN_AS(f_9d, time_served), TVN_AS(f_a8, attack_marks), routes)
 };
 
 // A plain gang member (kind 0x1D).

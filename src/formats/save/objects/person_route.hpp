@@ -22,17 +22,17 @@ struct RouteHead {
   std::uint8_t order_type = 0;
   std::uint8_t men = 0;
   Wide value;  // 2 bytes in the scenario layout
-  std::uint8_t f_24 = 0;
+  std::uint8_t hire_kind = 0;
   std::uint8_t f_49 = 0;
-  std::uint8_t f_48 = 0;
+  std::uint8_t setup_kind = 0;
   std::uint8_t f_12 = 0;
   BitGrid grid_28;
   BitGrid grid_38;
   Pos pos_14;
   Pos pos_4a;
   TVN_FIELDS(RouteHead, bits_0c, TVN_AS(f_04, order_id), TVN_AS(f_06, serial), g_79d59c, TVN_AS(f_08, countdown),
-             TVN_AS(f_10, order_type), TVN_AS(f_11, men), TVN_AS(f_20, value), f_24, f_49, f_48, f_12, grid_28, grid_38,
-             pos_14, pos_4a)
+             TVN_AS(f_10, order_type), TVN_AS(f_11, men), TVN_AS(f_20, value), TVN_AS(f_24, hire_kind), f_49,
+             TVN_AS(f_48, setup_kind), f_12, grid_28, grid_38, pos_14, pos_4a)
 };
 
 struct Step;

@@ -21,11 +21,11 @@ struct Type1A {
   // Sixteen little-endian u32 weekly values held as a ring.
   std::array<std::uint8_t, 64> tax_cut_history{};
   std::uint8_t tax_cut_index = 0;  // the slot's value lies at byte (4 * index) mod 64
-  std::uint32_t f_10c = 0;
+  std::uint32_t week_time = 0;
   std::uint8_t keeps_cut = 0;  // evade-tax switch: non-zero is on
   std::vector<Route> routes;
   std::optional<vehicle::RoadVehicle> vehicle;
-  TVN_FIELDS(Type1A, base, tax_cut_history, tax_cut_index, f_10c, keeps_cut, routes, vehicle)
+  TVN_FIELDS(Type1A, base, tax_cut_history, tax_cut_index, TVN_AS(f_10c, week_time), keeps_cut, routes, vehicle)
 
   // The ring value of the current slot, or of `back` slots before it.
   std::uint32_t tax_cut(std::size_t back = 0) const {
@@ -36,28 +36,28 @@ struct Type1A {
 
 // One lawyer job.
 struct Type1BItem {
-  std::uint32_t f_50 = 0;
+  std::uint32_t job_number = 0;
   RouteHead head;
-  TVN_FIELDS(Type1BItem, f_50, head)
+  TVN_FIELDS(Type1BItem, TVN_AS(f_50, job_number), head)
 };
 
-// One bribe: the weekly payment and a kept word.
+// One bribe: the weekly payment and whether last week's went unpaid or half paid.
 struct Type1BPair {
-  std::uint32_t f_0 = 0;
-  std::uint32_t f_8 = 0;
-  TVN_FIELDS(Type1BPair, f_0, f_8)
+  std::uint32_t payment = 0;
+  std::uint32_t underpaid = 0;
+  TVN_FIELDS(Type1BPair, TVN_AS(f_0, payment), TVN_AS(f_8, underpaid))
 };
 
 // The lawyer (kind 0x1B).
 struct Type1B {
   HoodBase base;
-  std::uint32_t f_120 = 0;
-  std::uint32_t f_124 = 0;
+  std::uint32_t week_time = 0;
+  std::uint32_t job_serial = 0;
   std::vector<Type1BItem> items;
   std::vector<Type1BPair> pairs;
   std::vector<Route> routes;
   std::optional<vehicle::RoadVehicle> vehicle;
-  TVN_FIELDS(Type1B, base, f_120, f_124, items, pairs, routes, vehicle)
+  TVN_FIELDS(Type1B, base, TVN_AS(f_120, week_time), TVN_AS(f_124, job_serial), items, pairs, routes, vehicle)
 };
 
 // The gangster (kind 0x1C); the garage stands before the person.
@@ -69,9 +69,9 @@ struct Type1C {
   std::uint32_t skimmed = 0;
   std::vector<Hood> hoods;
   std::vector<Route> routes;
-  std::uint8_t b_0 = 0;
+  std::uint8_t squad_flags = 0;
   TVN_FIELDS(Type1C, garage, base, TVN_AS(f_134, takings), TVN_AS(f_138, takings_total), TVN_AS(f_13c, skimmed), hoods,
-             routes, b_0)
+             routes, TVN_AS(b_0, squad_flags))
 };
 
 // One of a lieutenant's slots: an entry per hour.

@@ -15,11 +15,12 @@ struct TreeNodeHead {
   std::uint32_t number = 0;  // the node's number
   std::uint32_t f_18 = 0;
   std::uint32_t kind_word = 0;  // goal kind in the low byte
-  std::uint8_t f_44 = 0;
-  std::uint8_t f_46 = 0;
-  std::uint8_t f_40 = 0;
+  std::uint8_t waiting = 0;
+  std::uint8_t always_run = 0;
+  std::uint8_t job_tag = 0;
   std::array<std::uint8_t, 8> params{};  // the goal's parameters
-  TVN_FIELDS(TreeNodeHead, TVN_AS(f_1c, number), f_18, TVN_AS(f_04, kind_word), f_44, f_46, f_40, TVN_AS(f_08, params))
+  TVN_FIELDS(TreeNodeHead, TVN_AS(f_1c, number), f_18, TVN_AS(f_04, kind_word), TVN_AS(f_44, waiting),
+             TVN_AS(f_46, always_run), TVN_AS(f_40, job_tag), TVN_AS(f_08, params))
 };
 
 // A goal node; its children (u8 count) are read one nesting level deeper.

@@ -53,7 +53,7 @@ void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
 }
 
 Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
-  TRY_VOID(read_fields(c, v.base, v.motion, v.b_0, v.script, v.script_step, v.script_action, v.wait, v.b_1, v.course, v.tiles, v.junction));
+  TRY_VOID(read_fields(c, v.base, v.motion, v.flags, v.script, v.script_step, v.script_action, v.wait, v.state_bits, v.course, v.tiles, v.junction));
   TRY(auto n, c.u8());
   TRY(auto a, c.take(n));
   v.list_a.assign(a.begin(), a.end());
@@ -71,7 +71,7 @@ Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
 }
 
 void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
-  write_fields(out, v.base, v.motion, v.b_0, v.script, v.script_step, v.script_action, v.wait, v.b_1, v.course, v.tiles, v.junction);
+  write_fields(out, v.base, v.motion, v.flags, v.script, v.script_step, v.script_action, v.wait, v.state_bits, v.course, v.tiles, v.junction);
   write::put_u8(out, static_cast<std::uint8_t>(v.list_a.size()));
   write::put_bytes(out, v.list_a);
   write::put_bytes(out, v.list_b);

@@ -18,10 +18,10 @@ namespace formats::save::objects::vehicle {
 struct WaypointHead {
   Pos pos;
   std::uint8_t kind = 0;  // 0 to 2: two more bytes follow the head
-  std::uint8_t f_0a = 0;
-  std::uint8_t f_0b = 0;
+  std::uint8_t dx = 0;
+  std::uint8_t dy = 0;
   std::uint32_t f_0c = 0;
-  TVN_FIELDS(WaypointHead, pos, kind, f_0a, f_0b, f_0c)
+  TVN_FIELDS(WaypointHead, pos, kind, TVN_AS(f_0a, dx), TVN_AS(f_0b, dy), f_0c)
 };
 
 // Invariant: f_08 is present exactly when head.kind is at most 2.
@@ -52,12 +52,12 @@ struct VehicleTile {
 struct Vehicle {
   Entity base;
   std::array<std::uint8_t, 9> motion{};  // speed 0, 1 and 8; heading 2; turn 3; stop code 7
-  std::uint8_t b_0 = 0;
+  std::uint8_t flags = 0;
   std::int16_t script = 0;
   std::int16_t script_step = 0;
   std::int16_t script_action = 0;
   std::uint8_t wait = 0;
-  std::uint8_t b_1 = 0;
+  std::uint8_t state_bits = 0;
   // The line walk (steps x and y, signs x and y, fraction, minor sign, steps
   // left), then the game id.
   Fixed<std::uint32_t, 8> course;
@@ -72,9 +72,10 @@ struct Vehicle {
   std::uint8_t depth = 0;  // leading tile entries counted on the map
   std::vector<Waypoint> waypoints;
   std::uint8_t bits_158 = 0;
-  TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), b_0, TVN_AS(f_58, script), TVN_AS(f_5a, script_step),
-             TVN_AS(f_5c, script_action), TVN_AS(f_5e, wait), b_1, TVN_AS(f_64, course), tiles, TVN_AS(f_128, junction), list_a,
-             list_b, f_24, pos, drive_plan, bits_140, TVN_AS(f_144, depth), waypoints, bits_158)
+  TVN_FIELDS(Vehicle, base, TVN_AS(f_48, motion), TVN_AS(b_0, flags), TVN_AS(f_58, script), TVN_AS(f_5a, script_step),
+             TVN_AS(f_5c, script_action), TVN_AS(f_5e, wait), TVN_AS(b_1, state_bits), TVN_AS(f_64, course), tiles,
+             TVN_AS(f_128, junction), list_a, list_b, f_24, pos, drive_plan, bits_140, TVN_AS(f_144, depth), waypoints,
+             bits_158)
 };
 
 }  // namespace formats::save::objects::vehicle

@@ -57,9 +57,9 @@ void R::route(W& w, const RouteRefs& r) {
 
 void R::vehicle(W& w, const VehicleRefs& v) {
   ids(w, v.ids_28);
-  opt(w, v.f_134);
-  opt(w, v.f_138);
-  opt(w, v.f_148);
+  opt(w, v.queue_next);
+  opt(w, v.queue_prev);
+  opt(w, v.waits_behind);
 }
 
 void R::event(W& w, const CrimeEventRefs& e) {
@@ -67,7 +67,7 @@ void R::event(W& w, const CrimeEventRefs& e) {
   opt(w, e.f_30);
   opt(w, e.f_34);
   links(w, e.links_3c);
-  opt(w, e.f_44);
+  opt(w, e.victim);
   std::size_t n = std::min<std::size_t>(e.ids_10.size(), 255);
   w.u8(static_cast<std::uint8_t>(n));
   for (std::size_t i = 0; i < n; ++i) w.u32(e.ids_10[i]);
@@ -77,7 +77,7 @@ void R::event(W& w, const CrimeEventRefs& e) {
 void R::hood_base(W& w, const HoodBaseRefs& h) {
   civ(w, h.civ);
   for (const auto& r : h.routes) route(w, r);
-  opt(w, h.f_74);
+  opt(w, h.gang);
   opt(w, h.f_78);
   opt(w, h.f_a4);
 }
@@ -206,7 +206,7 @@ void R::t11(W& w, const Type11Refs& p) {
   civ(w, p.civ);
   for (const auto& r : p.routes) route(w, r);
   opt(w, p.f_88);
-  opt(w, p.f_8c);
+  opt(w, p.chief);
 }
 
 void R::t12(W& w, const Type12Refs& s) {

@@ -324,7 +324,7 @@ void vehicle_rule(const sim::world::World& w, const sim::world::object::Object& 
   const std::uint8_t E = v->motion[7];
   const std::int16_t M = v->script;
   const auto N = static_cast<std::uint16_t>(v->script_step);
-  const std::uint8_t H = v->b_0;
+  const std::uint8_t H = v->flags;
   switch (cls) {
     case Class::Train: {
       if (part == 1) {

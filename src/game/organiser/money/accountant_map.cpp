@@ -163,7 +163,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     o.money.payroll.reset();
     std::uint8_t frame = 0;
     if (acc && w.obj(*acc).cls == sim::world::object::Class::Accountant)
-      if (const auto* a = w.obj(*acc).data.part<person::Type1A>()) frame = rank_of_time(static_cast<std::int32_t>(a->f_10c));
+      if (const auto* a = w.obj(*acc).data.part<person::Type1A>()) frame = rank_of_time(static_cast<std::int32_t>(a->week_time));
     o.money.acc_frame = frame;
   } else {
     o.money.acc_side = !acc && o.faults.gu22 ? 7 : panel;

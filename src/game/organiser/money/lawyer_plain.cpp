@@ -77,7 +77,7 @@ void plain_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
     const auto& b = bribes[static_cast<std::size_t>(scroll + k)];
     const std::int32_t y = y1 + 86 * k;
     f.text(art, x1, y, b.official ? people::short_name(w, *b.official) : std::string("?"));
-    f.text(art, x1, y + 19, base::cat("Payroll ", static_cast<std::uint32_t>(b.pair.f_0)));
+    f.text(art, x1, y + 19, base::cat("Payroll ", static_cast<std::uint32_t>(b.pair.payment)));
     o.button(f, art, x1, y + 37, "Cancel bribe", false,
              Btn::of(Btn::Kind::CancelBribe, static_cast<std::int64_t>(b.index)));
   }

@@ -197,7 +197,7 @@ std::optional<CardSel> CardSel::open(const sim::world::World& w, const TargetLis
   }
   if (cls == 0 || cls > 23) return std::nullopt;
   c.form = 1;
-  const std::uint8_t recruit = cls == 11 ? (line ? line->f_24 : std::uint8_t{29}) : std::uint8_t{0};
+  const std::uint8_t recruit = cls == 11 ? (line ? line->hire_kind : std::uint8_t{29}) : std::uint8_t{0};
   take_list(c, w, lists, cls == 11 ? recruit_list(recruit) : CLASSES[cls].list);
   c.area = tile_grid(w);
   c.level = cls == 5 && line ? line->money : 2;
@@ -504,7 +504,7 @@ sim::plans::store::OrderCard CardSel::order_card(const sim::world::World& w, std
     case 2:
       centre();
       if (biz) {
-        o.f_48 = biz->group;
+        o.setup_kind = biz->group;
         o.f_49 = static_cast<std::uint8_t>(biz->type & 0xFF);
         o.second_pos = pos(biz->front_x, biz->front_y);
       }
@@ -529,7 +529,7 @@ sim::plans::store::OrderCard CardSel::order_card(const sim::world::World& w, std
     case 14:
       if (!person) o.area = tile_cells();
       o.target_person = person;
-      if (order_class == 11) o.f_24 = recruit_type;
+      if (order_class == 11) o.hire_kind = recruit_type;
       break;
     case 12: centre(); break;
     case 13:

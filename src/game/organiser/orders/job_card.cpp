@@ -280,7 +280,7 @@ std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::opt
       if (amount != 0) out[3] = base::cat("$", amount);
       break;
     case 15: {
-      const std::uint32_t va = line.f_24 == 26 ? 0x7A42C8 : line.f_24 == 29 ? 0x7A423C : line.f_24 == 27 ? 0x7A42E0 : 0;
+      const std::uint32_t va = line.hire_kind == 26 ? 0x7A42C8 : line.hire_kind == 29 ? 0x7A423C : line.hire_kind == 27 ? 0x7A42E0 : 0;
       const std::string kind = va ? exe_text(va) : std::string();
       if (!kind.empty()) {
         out[1] = kind;

@@ -173,9 +173,9 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
   if (o.page == Page::Lawyer) {
     const auto law = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LAWYER);
     if (!law.empty() && has(w, law.front()) && !w.is_dead(law.front()))
-      if (const auto* l = w.obj(law.front()).data.get<Class::Lawyer>(); l && l->f_120 != 0)
+      if (const auto* l = w.obj(law.front()).data.get<Class::Lawyer>(); l && l->week_time != 0)
         busy = static_cast<std::uint8_t>(
-            std::clamp<std::uint64_t>((std::uint64_t{64} * l->f_120 / 12000) * 13 / 64, 1, 12));
+            std::clamp<std::uint64_t>((std::uint64_t{64} * l->week_time / 12000) * 13 / 64, 1, 12));
   } else if (o.page == Page::Accountant) {
     busy = std::min<std::uint8_t>(o.money.acc_frame, 12);
   }
@@ -223,7 +223,7 @@ void staff_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const sim::world::Wo
   if (const auto* a = obj.data.get<Class::Accountant>())
     first_word = a->tax_cut(0);
   else if (const auto* l = obj.data.get<Class::Lawyer>())
-    first_word = l->f_120;
+    first_word = l->week_time;
   org_rec::draw_number(f, *oa, r.num_digits, r.num_pos, r.num_size, ox, oy, first_word != 2 ? 1 : 0);
 
   const std::vector<std::uint8_t> bars = skill_bars(w, p);

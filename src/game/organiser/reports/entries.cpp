@@ -196,7 +196,7 @@ std::optional<sim::orders::order_issue::PlanLine> entry_line(const sim::world::W
   l.y = static_cast<std::int16_t>(o->rec_a.b);
   l.kind = o->order_type;
   l.men = o->men;
-  l.f_24 = o->b_10;
+  l.hire_kind = o->b_10;
   return l;
 }
 

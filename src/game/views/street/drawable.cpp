@@ -166,22 +166,22 @@ std::optional<Drawable> object_drawable(const sim::world::World& w, std::int32_t
   d.show = show_of(o);
   d.seen = seen_of(o);
   if (vehicle_class(o.cls))
-    if (const auto* v = o.data.vehicle()) d.vehicle_bits = vehicle_bits(v->b_0);
-  if (const auto* j = o.data.get_if<rec::Junction>()) d.aux = j->f_1c;
+    if (const auto* v = o.data.vehicle()) d.vehicle_bits = vehicle_bits(v->flags);
+  if (const auto* j = o.data.get_if<rec::Junction>()) d.aux = j->altitude;
   d.uid = id * 8u + 0x10000000u;
   copy_head(d, *e);
   if (civilian_class(o.cls))
     if (const auto* p = o.data.part<person::Person>()) d.anim = p->anim;
   if (o.cls == Class::Gangster || o.cls == Class::Hood || o.cls == Class::Lieutenant)
     if (const auto* h = o.data.part<person::Hood>()) d.weapon = h->weapon;
-  if (const auto* t = o.data.get_if<rec::Type7219>()) d.shot = t->f_1e;
+  if (const auto* t = o.data.get_if<rec::Type7219>()) d.shot = t->height;
   return d;
 }
 
 Drawable bird_drawable(ObjId junction, std::uint8_t i, const formats::save::objects::chunks::Marker& m) {
   Drawable d;
   d.thing = Thing::bird(junction, i);
-  d.aux = m.f_1c;
+  d.aux = m.altitude;
   d.uid = junction * 8u + std::min<std::uint32_t>(i + 1u, 7u) + 0x10000000u;
   copy_head(d, m.base);
   return d;

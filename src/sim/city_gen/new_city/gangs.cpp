@@ -49,7 +49,7 @@ Gang gang_object_with(const GangProto& proto, const people::Leader& l, const sta
   g.nick_name = {};
   g.gang_index = static_cast<std::uint8_t>(i);
   if (personality) g.personality = ::sim::gangs::breakaway::PERSONALITIES[index % 24];
-  g.f_824 = 1000;
+  g.start_clock = 1000;
   g.cash = cash;
   g.allowance = cash / 2;
   g.size = 0;
@@ -105,7 +105,7 @@ std::vector<ObjId> place_gangs(world::World& w, const GangProto& proto, std::spa
   const std::size_t count = std::min({leaders.size(), n, starts.size()});
   for (std::size_t i = 0; i < count; ++i) {
     Gang g = gang_object_with(proto, leaders[i], starts[i], i, cash, true, personalities[i]);
-    if (clock) g.f_824 = clock();
+    if (clock) g.start_clock = clock();
     if (w.city_width() > 40 || w.city_height() > 32)
       map::map_size::MapSize::fit_gang_grids(static_cast<std::uint32_t>(w.city_width()),
                                              static_cast<std::uint32_t>(w.city_height()), g);

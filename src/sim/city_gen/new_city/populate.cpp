@@ -131,9 +131,9 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
   h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
   h.order_type = h.men = 0;
-  h.f_24 = 16;
+  h.hire_kind = 16;
   h.f_49 = 0;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   h.f_12 = 0;
   serial = static_cast<std::uint16_t>(n + 1);
   return r;

@@ -131,11 +131,11 @@ std::vector<ObjId> place_person18(world::World& world, const Protos& protos,
 
 // ---- gang members ----
 
-// A member's packed values: `flags`, then the bytes `bits_a0`, `f_9d` and the
+// A member's packed values: `flags`, then the bytes `bits_a0`, `time_served` and the
 // loyalty base.
-constexpr std::uint64_t member_values(std::uint32_t flags, std::uint8_t bits_a0, std::uint8_t f_9d,
+constexpr std::uint64_t member_values(std::uint32_t flags, std::uint8_t bits_a0, std::uint8_t time_served,
                                       std::uint8_t loyalty) {
-  return std::uint64_t{flags} | std::uint64_t{bits_a0} << 32 | std::uint64_t{f_9d} << 40 |
+  return std::uint64_t{flags} | std::uint64_t{bits_a0} << 32 | std::uint64_t{time_served} << 40 |
          std::uint64_t{loyalty} << 48;
 }
 // The weekly wage a member starts with (category 2 a boss, 5 a lieutenant,

@@ -111,7 +111,7 @@ bool place_mayor(world::World& w, const Protos& protos, std::int32_t x, std::int
   r.garage.trucks.clear();
   r.garage.f_4 = 0;
   r.base = court_person(protos.mayor->base, mayor, 0x20, w.record_shift, serial, centre(x, y), true);
-  r.f_b8 = 4;
+  r.term_weeks = 4;
   const ObjId id = w.add_object(Class::Mayor, std::move(r));
   w.order_serial = serial;
   w.lists.mayor = id;
@@ -149,9 +149,9 @@ bool place_fbi(world::World& w, const Protos& protos, std::int32_t x, std::int32
   r.type14.clear();
   r.type13.clear();
   r.vehicles.clear();
-  r.f_15e = r.f_162 = r.f_166 = o::GangBytes{};
+  r.f_15e = r.f_162 = r.gang_alert = o::GangBytes{};
   r.gang_suspicion = {};
-  r.f_170 = {};
+  r.gang_evidence = {};
   r.pos = at;
   const ObjId office = w.add_object(Class::FbiHead, std::move(r));
   auto& obj = w.obj_mut(office);

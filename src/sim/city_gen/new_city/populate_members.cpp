@@ -43,7 +43,7 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   h.f_c8 = 0;
   hb.flags = static_cast<std::uint32_t>(values);
   hb.bits_a0 = static_cast<std::uint8_t>(values >> 32);
-  hb.f_9d = static_cast<std::uint8_t>(values >> 40);
+  hb.time_served = static_cast<std::uint8_t>(values >> 40);
   hb.loyalty = static_cast<std::uint8_t>(std::min<std::uint64_t>(0xFF, (values >> 48 & 0xFF) + s.loyalty_bonus));
   hb.nickname = s.nickname;
   hb.intelligence = s.intelligence;
@@ -87,11 +87,11 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
 namespace {
 
 // A boss's or lieutenant's gangster part around the hood.
-rec::Type1C gangster(rec::Hood hood, std::uint8_t b_0) {
+rec::Type1C gangster(rec::Hood hood, std::uint8_t squad_flags) {
   rec::Type1C t;
   hood.base.base.base.route.reset();
   t.base = std::move(hood);
-  t.b_0 = b_0;
+  t.squad_flags = squad_flags;
   return t;
 }
 

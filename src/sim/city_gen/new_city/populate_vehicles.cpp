@@ -31,8 +31,8 @@ o::chunks::MarkerChain follower(const std::optional<::sim::people::birds::Bird>&
   o::chunks::Marker m;
   bird_head(m.base, *b);
   m.base.kind = proto->base.kind;
-  m.f_1c = static_cast<std::uint32_t>(b->altitude);
-  m.f_20 = static_cast<std::uint32_t>(b->climb);
+  m.altitude = static_cast<std::uint32_t>(b->altitude);
+  m.climb = static_cast<std::uint32_t>(b->climb);
   chain.v.push_back(m);
   return chain;
 }
@@ -48,10 +48,10 @@ std::vector<ObjId> place_birds(world::World& w, const Protos& protos,
     const std::uint8_t kind = j.base.kind;
     bird_head(j.base, f.leader);
     j.base.kind = kind;
-    j.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
-    j.f_20 = static_cast<std::uint32_t>(f.leader.climb);
-    j.f_24 = static_cast<std::uint32_t>(f.dx);
-    j.f_28 = static_cast<std::uint32_t>(f.dy);
+    j.altitude = static_cast<std::uint32_t>(f.leader.altitude);
+    j.climb = static_cast<std::uint32_t>(f.leader.climb);
+    j.dx = static_cast<std::uint32_t>(f.dx);
+    j.dy = static_cast<std::uint32_t>(f.dy);
     j.b = follower(f.follower_1, protos.marker);
     j.c = follower(f.follower_2, protos.marker);
     const ObjId id = w.add_object(Class::Junction, std::move(j));
@@ -76,8 +76,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     v.base.pos = s.start;
     v.base.heading = v.base.back_heading = v.base.frame = v.base.action = 0;
     v.motion = {3, 3, 0, 0, 0, 0, 0, 0, 3};
-    v.b_0 = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
-    v.b_1 = 0;
+    v.flags = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
+    v.state_bits = 0;
     v.pos = o::Pos{-1, -1, 0x30, 0x30};
     v.drive_plan.reset();
     const auto dx = static_cast<std::uint32_t>(static_cast<std::int32_t>(s.dx));
@@ -89,8 +89,8 @@ std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<
     v.waypoints.clear();
     o::vehicle::Waypoint first;
     first.head.pos = s.end;
-    first.head.f_0a = static_cast<std::uint8_t>(s.dx);
-    first.head.f_0b = static_cast<std::uint8_t>(s.dy);
+    first.head.dx = static_cast<std::uint8_t>(s.dx);
+    first.head.dy = static_cast<std::uint8_t>(s.dy);
     first.f_08 = std::array<std::uint8_t, 2>{0, 0};
     o::vehicle::Waypoint last;
     last.head.pos = o::Pos{-1, -1, 0x30, 0x30};

@@ -49,7 +49,7 @@ std::vector<VehicleStart> spawn_vehicles(core::rng::GameRng& rng, world::map::Ma
       t.tile->flags2c |= 0x80;
       if (t.kind) *t.kind = {t.tile->kind, t.tile->street_kind};
     }
-    s.b_1 = static_cast<std::uint16_t>(rng.next()) % 7 == 0 ? 1 : 0;
+    s.state_bits = static_cast<std::uint16_t>(rng.next()) % 7 == 0 ? 1 : 0;
     s.x = stop.start.x;
     s.y = stop.start.y;
     s.sx = static_cast<std::uint8_t>(stop.start.sx);

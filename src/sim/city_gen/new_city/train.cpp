@@ -88,7 +88,7 @@ TrainRecords records(const NewTrain& t, std::uint16_t column, std::span<const st
   v.base.heading = e.anim;
   v.base.frame = e.frame;
   v.base.back_heading = e.opposite;
-  v.b_0 = variant_byte(t.engine_variant);
+  v.flags = variant_byte(t.engine_variant);
   v.motion[0] = table_byte(table, 59);
   v.course.v[7] = e.game_id;
   r.stop_a = static_cast<std::uint32_t>(e.stop_a);
@@ -104,7 +104,7 @@ TrainRecords records(const NewTrain& t, std::uint16_t column, std::span<const st
   r.carriage_count = e.carriages;
   for (std::size_t k = 0; k < 4; ++k) {
     auto c = vt::carriage_record(t.carriages[k], table_byte(table, 70));
-    c.base.b_0 = variant_byte(t.carriage_variants[k]);
+    c.base.flags = variant_byte(t.carriage_variants[k]);
     out.carriages[k] = c;
     r.carriages[k] = c;
   }

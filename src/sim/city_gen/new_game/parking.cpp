@@ -209,11 +209,11 @@ std::uint32_t place_loaded_vehicle(world::World& w, world::map::Map& map, ObjId 
   const std::int32_t bx = world::block_of(stop.x), by = world::block_of(stop.y);
   if (bx >= 0 && by >= 0 && bx < map.width && by < map.height) {
     const auto i = static_cast<std::size_t>(by) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(bx);
-    if (i < map.blocks.size() && map.blocks[i].block_type >= 34 && map.blocks[i].block_type <= 37) v.b_0 |= 0x80;
+    if (i < map.blocks.size() && map.blocks[i].block_type >= 34 && map.blocks[i].block_type <= 37) v.flags |= 0x80;
   }
   v.base.pos = {stop.x, stop.y, p.sx, p.sy};
   const std::uint32_t r = w.rng.next();
-  v.b_1 = static_cast<std::uint8_t>((v.b_1 & 0xFC) | (r & 1));
+  v.state_bits = static_cast<std::uint8_t>((v.state_bits & 0xFC) | (r & 1));
 
   const Direction d = direction_of(std::uint32_t{p.h} << s);
   const std::int32_t vals[7] = {d.step_x, d.step_y, d.sign_x, d.sign_y, 0, d.minor, 0};

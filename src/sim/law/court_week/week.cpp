@@ -85,7 +85,7 @@ void raise_raid_record(world::World& w, std::uint64_t sentence) {
   if (!fbi) return;
   const auto crime = static_cast<std::uint8_t>(sentence >> 8 & 0xFF);
   const auto evidence = static_cast<std::int32_t>(static_cast<std::uint32_t>(sentence >> 32));
-  auto& raids = fbi->f_170.v;
+  auto& raids = fbi->gang_evidence.v;
   if (static_cast<std::int32_t>(base::le32(raids, slot * 8 + 4)) >= evidence) return;
   raids[slot * 8] = crime;
   base::store_u32(raids, slot * 8 + 4, static_cast<std::uint32_t>(evidence));

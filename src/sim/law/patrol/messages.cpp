@@ -252,7 +252,7 @@ void chase(world::Person& p, world::World& w, people::PeopleRun& run, ObjId targ
   order.countdown = 0;
   order.pos_14 = w.obj(target).data.entity()->pos;
   order.order_type = squad::order::CHASE;
-  order.f_24 = 1;
+  order.hire_kind = 1;
   take_order(p, w, run, order, target);
 }
 

@@ -88,7 +88,7 @@ rec::RouteHead blank_order(people::PeopleRun& run) {
   *run.route_counter = static_cast<std::uint16_t>(n + 1);
   rec::RouteHead h = people::fresh_route_head(n);
   h.countdown = 0;
-  h.f_24 = 1;
+  h.hire_kind = 1;
   return h;
 }
 

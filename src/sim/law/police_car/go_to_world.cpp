@@ -53,8 +53,8 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   PlanRequest r;
   r.path = vehicles::vehicle_week::to_path(v->waypoints);
   if (const auto* t = route.tile(v->base.pos.x, v->base.pos.y)) r.tile = *t;
-  r.b0_word = fb::widen(v->b_0, fb::B0);
-  r.b1_word = fb::widen(v->b_1, fb::B1);
+  r.b0_word = fb::widen(v->flags, fb::B0);
+  r.b1_word = fb::widen(v->state_bits, fb::B1);
   r.b158_word = fb::widen(v->bits_158, fb::B158);
   r.has_plan = v->drive_plan.has_value();
   r.plan_kind = v->drive_plan ? v->drive_plan->kind : 0;
@@ -77,7 +77,7 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   v->motion[7] = r.mode;
   if (!v->drive_plan && r.has_plan) v->drive_plan = rec::DrivePlan{0, std::nullopt};
   v->bits_158 = fb::narrow(r.b158_word, fb::B158);
-  v->b_1 = fb::narrow(r.b1_word, fb::B1);
+  v->state_bits = fb::narrow(r.b1_word, fb::B1);
   w.vehicle_places.insert(w.vehicle_places.end(), marks.begin(), marks.end());
 }
 

@@ -35,7 +35,7 @@ constexpr std::uint8_t CAR_ENTITY = 13;
 constexpr std::uint32_t NEW_STOP = 0x80, STOP_MARKS = 0x60, STOP = 0x40;
 constexpr std::uint32_t MARK_BOTH = 1u << 2;  // look word: mark the stop with both bits
 constexpr std::uint32_t WAITS = 1u << 6;      // state word: a street the first leg cannot start from
-constexpr std::uint32_t FLAG_BIT = 1u << 2;   // look word bit always set in b_0 (0x20)
+constexpr std::uint32_t FLAG_BIT = 1u << 2;   // look word bit always set in `flags` (0x20)
 constexpr std::uint8_t DOOR_STEP_MODE = 2;
 
 bool trace_cars() {
@@ -80,8 +80,8 @@ void facing_pair(rec::Vehicle& v, std::uint8_t dirs) {
 
 // The returned words back into the record's flag bytes.
 void write_words(rec::Vehicle& v, const Placed& p) {
-  v.b_0 = fb::narrow(p.look | FLAG_BIT, fb::B0);
-  v.b_1 = fb::narrow(p.state, fb::B1);
+  v.flags = fb::narrow(p.look | FLAG_BIT, fb::B0);
+  v.state_bits = fb::narrow(p.state, fb::B1);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   v.junction = 0xFFFFFFFF;
   v.bits_158 &= ~7u;
   const std::uint32_t e = w.rng.next();
-  out.state = (e % 2) * 128 + v.b_1 / 4;
+  out.state = (e % 2) * 128 + v.state_bits / 4;
 
   const auto m = vehicles::vehicle_week::motion(s.heading, static_cast<std::uint8_t>(row[7] % 32));
   const std::array<std::int32_t, 7> words{m.mx, m.my, m.sx, m.sy, 0, m.minor, 0};
@@ -165,7 +165,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   leg.head.f_0c = 0;
   leg.head.pos = s.start.to_saved();
   leg.head.kind = 2;
-  leg.head.f_0a = leg.head.f_0b = 0;
+  leg.head.dx = leg.head.dy = 0;
   leg.f_08 = std::array<std::uint8_t, 2>{1, 1};
   v.waypoints.push_back(leg);
   v.drive_plan = rec::DrivePlan{0, std::nullopt};
@@ -248,7 +248,7 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
   rec::Vehicle v = vehicles::vehicle_start::new_truck(static_cast<std::uint8_t>(d1 % 16), FBI_TRUCK_KIND);
   const std::size_t doors = door_count(w, FBI_TRUCK_KIND, true);
   const auto row = model_row(w, TRUCK_ROW);
-  const Placed p = place_new_vehicle(w, map, v, fb::widen(v.b_0, fb::B0), row, doors, *building, std::nullopt);
+  const Placed p = place_new_vehicle(w, map, v, fb::widen(v.flags, fb::B0), row, doors, *building, std::nullopt);
   const std::uint8_t m = row[0], h = v.motion[2];
   v.base.heading = h >= m ? static_cast<std::uint8_t>(h - m) : h;
   v.base.back_heading = static_cast<std::uint8_t>(v.base.heading + m / 2);

@@ -43,7 +43,7 @@ p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = AREA_ROUTE_KIND;
   h.f_49 = 1;
-  h.f_48 = 13;
+  h.setup_kind = 13;
   return h;
 }
 
@@ -84,7 +84,7 @@ ObjId area_patrol_dismiss(world::World& w, ObjId police, ObjId id) { return poli
 void write_area_counters(p::Type21& police, std::span<const std::uint32_t> counters, std::size_t count) {
   const std::size_t n = std::min({count, std::size_t{8}, counters.size()});
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t b = 0; b < 4; ++b) police.f_ed8.v[4 * i + b] = static_cast<std::uint8_t>(counters[i] >> (8 * b));
+    for (std::size_t b = 0; b < 4; ++b) police.wanted_totals.v[4 * i + b] = static_cast<std::uint8_t>(counters[i] >> (8 * b));
 }
 
 namespace {

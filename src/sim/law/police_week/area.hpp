@@ -44,7 +44,7 @@ world::object::ObjId area_patrol_set_up(world::World& w, world::object::ObjId po
 // Exactly `policeman_from_detective`.
 world::object::ObjId area_patrol_dismiss(world::World& w, world::object::ObjId police, world::object::ObjId id);
 
-// Counter i into the i-th 32-bit counter of `f_ed8`, for i below
+// Counter i into the i-th 32-bit counter of `wanted_totals`, for i below
 // min(count, 8, counters).
 void write_area_counters(formats::save::objects::person::Type21& police, std::span<const std::uint32_t> counters,
                          std::size_t count);
@@ -98,7 +98,7 @@ void set_type11(world::World& w, world::object::ObjId police, std::vector<world:
 // The week's area patrols: last week's cells read back from the "grid"
 // links, the free officers spread over the cells, the posted ones made
 // area-patrol squads, released ones policemen again, the cells written back
-// as "grid" links and the per-gang counters into `f_ed8`. `gp5` handles a
+// as "grid" links and the per-gang counters into `wanted_totals`. `gp5` handles a
 // cell once however many gangs mark it.
 AreaCounts area_patrols_phase(world::World& w, world::object::ObjId police, std::vector<world::object::ObjId> free,
                               const std::vector<Records>& rows, bool gp5);

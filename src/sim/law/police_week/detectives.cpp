@@ -403,8 +403,8 @@ p::RouteHead template_order(std::uint16_t& serial) {
   h.serial = static_cast<std::int16_t>(serial);
   h.pos_14 = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   serial = static_cast<std::uint16_t>(serial + 2);
   h.g_79d59c = static_cast<std::int16_t>(serial);
   return h;

@@ -123,17 +123,17 @@ PurgeResult fbi_purge(world::World& w, ObjId fbi, std::uint8_t rate) {
   PurgeResult out;
   auto* rec = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr;
   if (!rec) return out;
-  if (rec->f_16c == 0) {
+  if (rec->purge_due == 0) {
     out.counted = true;
     for (const ObjId id : force_people(w)) {
       const Class c = w.obj(id).cls;
       if (c < Class::Policeman || c > Class::FbiLeader) continue;
       if (const auto* bits = officer_bits(w, id); bits && (*bits & 0x0F)) ++out.count;
     }
-    if (out.count > PURGE_AT) w.obj_mut(fbi).data.get<Class::FbiHead>()->f_16c = 1;
+    if (out.count > PURGE_AT) w.obj_mut(fbi).data.get<Class::FbiHead>()->purge_due = 1;
     return out;
   }
-  rec->f_16c = 0;
+  rec->purge_due = 0;
   for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
     const ObjId gang = w.gang_slots[slot].gang;
     if (gang >= w.objects.size()) continue;

@@ -72,7 +72,7 @@ void raids_and_accountants(world::World& w, ObjId fbi, std::uint8_t skill, Inves
     const ObjId gang = w.gang_slots[slot].gang;
     if (!gang_free(w, gang)) continue;
     if (auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr) {
-      auto raid = r->f_170.gang(slot);
+      auto raid = r->gang_evidence.gang(slot);
       const std::uint8_t type = raid[0];
       const auto evidence = static_cast<std::uint32_t>(raid[4] | raid[5] << 8 | raid[6] << 16 | std::uint32_t{raid[7]} << 24);
       if (type < w.tables.crime_types.size() && w.tables.crime_types[type].bribe_factor != 0) {

@@ -178,7 +178,7 @@ bool fbi_week_processing(world::World& w) {
   }
   if (auto* r = w.obj(fbi).cls == Class::FbiHead ? w.obj_mut(fbi).data.get<Class::FbiHead>() : nullptr)
     for (std::size_t g = 0; g < 8; ++g) {
-      auto& alert = r->f_166[g];
+      auto& alert = r->gang_alert[g];
       if (r->f_15e[g] >= 2 && r->f_162[g] >= 2) {
         alert = 5;
       } else if (alert > 0) {

@@ -75,11 +75,11 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
     actor.base.back_heading = 0;
   }
   auto& mayor = *w.obj_mut(m).data.get<Class::Mayor>();
-  mayor.f_b8 += 1;
+  mayor.term_weeks += 1;
   const auto hostility = mayor.base.base.base.hostility;
   bool called = false;
-  if (mayor.f_b8 > WEEKS_TO_ELECTION) {
-    mayor.f_b8 = 0;
+  if (mayor.term_weeks > WEEKS_TO_ELECTION) {
+    mayor.term_weeks = 0;
     called = true;
     hook(w);
   }

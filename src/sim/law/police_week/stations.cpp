@@ -51,8 +51,8 @@ p::RouteHead station_head(const world::World& w, std::uint16_t serial, const wor
   h.pos_14 = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = WAIT_ORDER;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   return h;
 }
 

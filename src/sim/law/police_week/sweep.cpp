@@ -59,8 +59,8 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = kind;
-  h.f_24 = 16;
-  h.f_48 = 13;
+  h.hire_kind = 16;
+  h.setup_kind = 13;
   return h;
 }
 

@@ -47,22 +47,22 @@ void L::t11(Links& out, const refs::Type11Refs& r) {
   civ(out, r.civ);
   routes(out, world::link_names::ROUTES_78_STEP, world::link_names::ROUTES_78_AT_1C, r.routes);
   push(out, world::link_names::AT_88, target(r.f_88));
-  push(out, world::link_names::CHIEF, target(r.f_8c));
+  push(out, world::link_names::CHIEF, target(r.chief));
 }
 
 void L::hood_base(Links& out, const refs::HoodBaseRefs& r) {
   civ(out, r.civ);
   routes(out, world::link_names::ROUTES_88_STEP, world::link_names::ROUTES_88_AT_1C, r.routes);
-  push(out, world::link_names::GANG, target(r.f_74));
+  push(out, world::link_names::GANG, target(r.gang));
   push(out, world::link_names::AT_78, target(r.f_78));
   push(out, world::link_names::AT_A4, target(r.f_a4));
 }
 
 void L::vehicle(Links& out, const refs::VehicleRefs& r) {
   listed(out, world::link_names::AT_28, r.ids_28);
-  push(out, world::link_names::QUEUE_NEXT, target(r.f_134));
-  push(out, world::link_names::QUEUE_PREV, target(r.f_138));
-  push(out, world::link_names::WAITS_BEHIND, target(r.f_148));
+  push(out, world::link_names::QUEUE_NEXT, target(r.queue_next));
+  push(out, world::link_names::QUEUE_PREV, target(r.queue_prev));
+  push(out, world::link_names::WAITS_BEHIND, target(r.waits_behind));
 }
 
 void L::event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner) {
@@ -71,7 +71,7 @@ void L::event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner) {
   push(out, world::link_names::AT_34, target(r.f_34));
   for (std::size_t j = 0; j < r.links_3c.size(); ++j)
     push(out, world::link_names::JURORS, target(r.links_3c[j].id), static_cast<std::uint32_t>(j), r.links_3c[j].b);
-  push(out, world::link_names::VICTIM, target(r.f_44));
+  push(out, world::link_names::VICTIM, target(r.victim));
   listed(out, world::link_names::PERPETRATORS, r.ids_10);
   for (std::size_t j = 0; j < r.links_1c.size(); ++j)
     push(out, world::link_names::WITNESSES, target(r.links_1c[j].id), static_cast<std::uint32_t>(j), r.links_1c[j].b);

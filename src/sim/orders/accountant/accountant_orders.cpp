@@ -325,7 +325,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& a = q.grid_28;
       const auto& b = order.grid_28;
       const bool grids = a.w == b.w && a.h == b.h && a.data == b.data;
-      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.f_24 == order.f_24 &&
+      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.hire_kind == order.hire_kind &&
                       q.order_type == order.order_type && grids;
     }
   fl::set(order, static_cast<std::uint16_t>(fl::get(order) | fl::PLANNED));
@@ -346,7 +346,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
   r.head = order;
   hb->routes.push_back(std::move(r));
   if (has_target) o.links.push_back(Link{world::link_names::ROUTES_88_AT_1C, {place, 0, 0}, world::object::To{target}});
-  if (auto* acc = o.data.get<Class::Accountant>()) acc->f_10c = 12000;
+  if (auto* acc = o.data.get<Class::Accountant>()) acc->week_time = 12000;
   out.queued = true;
   return out;
 }
@@ -362,7 +362,7 @@ void clear_orders(World& w, ObjId id) {
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes.clear();
   if (auto* acc = o.data.get<Class::Accountant>()) {
     acc->routes.clear();
-    acc->f_10c = 0;
+    acc->week_time = 0;
   }
   std::erase_if(o.links, [](const Link& l) {
     return l.field.starts_with(world::link_names::ROUTES_88_PREFIX) || l.field.starts_with(world::link_names::ROUTES_FC_PREFIX) || l.field.starts_with(world::link_names::ROUTE_PREFIX);

@@ -33,11 +33,11 @@ bool leader_class(const world::World& w, ObjId id) {
   return c == Class::Gangster || c == Class::Lieutenant;
 }
 
-// Bit 0 of the leader's `b_0`: the squad stays in the premises it bought.
+// Bit 0 of the leader's `squad_flags`: the squad stays in the premises it bought.
 bool stays(const world::World& w, ObjId id) {
   if (!leader_class(w, id)) return false;
   const auto* c = w.obj(id).data.part<person_rec::Type1C>();
-  return c && (c->b_0 & 1) != 0;
+  return c && (c->squad_flags & 1) != 0;
 }
 
 constexpr std::uint64_t PHRASE_NO = people::sounds::phrase_code(4, 2), PHRASE_BOUGHT = people::sounds::phrase_code(15);
@@ -65,7 +65,7 @@ void buy(world::Person& p, world::World& w, const world::map::Map& map, bool spe
       const auto* bld = economy::buildings::building_at(w, at.x, at.y);
       const bool lot = bld && (bld->bits_28 & 0x10) != 0;
       if (!lot && leader_class(w, p.id))
-        if (auto* c = w.obj_mut(p.id).data.part<person_rec::Type1C>()) c->b_0 = static_cast<std::uint8_t>(c->b_0 | 1);
+        if (auto* c = w.obj_mut(p.id).data.part<person_rec::Type1C>()) c->squad_flags = static_cast<std::uint8_t>(c->squad_flags | 1);
       os::set_phase(*p.head, 4);
       if (lot) {
         auto g = world::goals::Goal::make(world::goals::kind::STAND);

@@ -88,11 +88,11 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
 
 std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
   const auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
-  if (!l) return candidate_found(w, p, head.f_24, false, 0) ? 1 : f;
+  if (!l) return candidate_found(w, p, head.hire_kind, false, 0) ? 1 : f;
   const auto to = l->to();
   const bool has = to && *to < w.objects.size();
   const ObjId target = has ? *to : 0;
-  if (!candidate_found(w, p, head.f_24, has, target)) return f;
+  if (!candidate_found(w, p, head.hire_kind, has, target)) return f;
   if (!has || life(w, target) != 0) return 1;
   const auto* e = w.obj(target).data.entity();
   if (e && e->kind >= 26 && e->kind <= 31 && os::phase(head) == 2 && os::has(head, fl::DONE) &&
@@ -186,7 +186,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   const auto* a = w.obj(*target).data.actor();
   const std::uint8_t k = entity_class(w, *target);
   if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
-  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->f_a8, g);
+  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->attack_marks, g);
   map::gang_bits::hood_attack_bump(w, *target, g);
 }
 
@@ -289,7 +289,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
     case 9: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
     case 12: case 17: case 23: return ph == 4 ? 1 : 0;
     case 15:
-      if (!candidate_found(w, lt, head.f_24, has, t)) return 0;
+      if (!candidate_found(w, lt, head.hire_kind, has, t)) return 0;
       plan_finish::raise_wage_demand(w, flags, has, t);
       return 1;
     case 18: report_extort(w, stubs, head, lt); return std::nullopt;
@@ -676,7 +676,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
 std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
   if (dead) return 1;
   return build_outcome(w, stubs, person, head,
-                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.f_48, head.f_49));
+                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.setup_kind, head.f_49));
 }
 
 std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const RouteHead& head,
@@ -761,7 +761,7 @@ std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const 
 void set_runs(World& w, ObjId id, std::uint8_t value) {
   const Class c = w.obj(id).cls;
   if (c != Class::Gangster && c != Class::Lieutenant) return;
-  if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~1u) | (value & 1));
+  if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->squad_flags = static_cast<std::uint8_t>((r->squad_flags & ~1u) | (value & 1));
 }
 
 void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {

@@ -495,7 +495,7 @@ std::uint8_t flags_150(const world::World& w, ObjId id) {
   const auto c = w.obj(id).cls;
   if (c != Class::Gangster && c != Class::Lieutenant) return 0;
   const auto* r = w.obj(id).data.part<formats::save::objects::person::Type1C>();
-  return r ? r->b_0 : 0;
+  return r ? r->squad_flags : 0;
 }
 
 void gangster_tail_tick(world::Person& p, world::World& w, people::PeopleRun& run) {

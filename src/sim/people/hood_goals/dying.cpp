@@ -93,7 +93,7 @@ formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const wor
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.pos_14 = pos_14;
   h.pos_4a = {-1, -1, 48, 48};
-  h.f_24 = 1;
+  h.hire_kind = 1;
   h.f_49 = 0xD0;
   return h;
 }

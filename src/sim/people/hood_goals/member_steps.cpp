@@ -44,7 +44,7 @@ std::optional<std::pair<std::int8_t, std::int8_t>> heading(world::Person& p, wor
 void keep_home(world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   const rec::Type1C* lead = o.data.part<rec::Type1C>();
-  if (!lead || (lead->b_0 & 1) == 0 || (o.cls != Class::Gangster && o.cls != Class::Lieutenant)) return;
+  if (!lead || (lead->squad_flags & 1) == 0 || (o.cls != Class::Gangster && o.cls != Class::Lieutenant)) return;
   const auto* a = o.data.actor();
   if (!a) return;
   const auto x = static_cast<std::int16_t>(a->spot_x.v), y = static_cast<std::int16_t>(a->spot_y.v);

@@ -15,10 +15,10 @@ void seen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t
   const world::object::ObjId g = world.gang_slots[gang].gang;
   if (world.obj(g).cls != Class::Gang) return;
   const auto* h = world.obj(person).data.part<formats::save::objects::person::HoodBase>();
-  const bool own = h && h->f_98 == gang;
+  const bool own = h && h->turf_slot == gang;
   auto* rec = world.obj_mut(g).data.get<Class::Gang>();
-  ++rec->f_520;
-  if (own) ++rec->f_524;
+  ++rec->sightings;
+  if (own) ++rec->turf_sightings;
 }
 
 void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang) {
@@ -29,10 +29,10 @@ void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8
   const world::object::ObjId g = world.gang_slots[gang].gang;
   if (world.obj(g).cls != Class::Gang) return;
   const auto* h = world.obj(person).data.part<formats::save::objects::person::HoodBase>();
-  const bool own = h && h->f_98 == gang;
+  const bool own = h && h->turf_slot == gang;
   auto* rec = world.obj_mut(g).data.get<Class::Gang>();
-  --rec->f_520;
-  if (own) --rec->f_524;
+  --rec->sightings;
+  if (own) --rec->turf_sightings;
 }
 
 }  // namespace sim::people::hood_goals

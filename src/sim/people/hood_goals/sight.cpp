@@ -128,7 +128,7 @@ bool can_see(const world::Person& looker, world::World& w, const PeopleRun& run,
     case 0x1F: {
       if (!alive(w, target)) return false;
       const auto* lt = w.obj(looker.id).data.part<rec::Type1C>();
-      if (lt && (lt->b_0 & 1) != 0) return ax < 4 && ay < 4;
+      if (lt && (lt->squad_flags & 1) != 0) return ax < 4 && ay < 4;
       break;
     }
     case 0x1D:

@@ -123,7 +123,7 @@ std::optional<std::uint8_t> head_kind(const world::Person& p) {
 std::uint8_t flags_150(const world::World& w, ObjId id) {
   if (id >= w.objects.size() || !is_gangster(w.obj(id).cls)) return 0;
   const auto* r = w.obj(id).data.part<rec::Type1C>();
-  return r ? r->b_0 : 0;
+  return r ? r->squad_flags : 0;
 }
 
 void count_tails(world::Person& p, world::World& w) {

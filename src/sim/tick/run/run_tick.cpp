@@ -97,7 +97,7 @@ using vehicles::train::encode_spark;
 vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
   const auto& v = t.base;
   vehicles::train::Engine e;
-  e.flags = decode_spark(v.b_0);
+  e.flags = decode_spark(v.flags);
   e.game_id = v.course.v[7];
   e.stop_a = static_cast<std::int32_t>(t.stop_a);
   e.stop_b = static_cast<std::int32_t>(t.stop_b);
@@ -123,7 +123,7 @@ vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& 
 
 void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicle::Train& t) {
   auto& v = t.base;
-  v.b_0 = encode_spark(e.flags);
+  v.flags = encode_spark(e.flags);
   v.course.v[7] = e.game_id;
   t.stop_a = static_cast<std::uint32_t>(e.stop_a);
   t.stop_b = static_cast<std::uint32_t>(e.stop_b);
@@ -145,7 +145,7 @@ void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicl
 
 vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
   vehicles::train::Carriage c;
-  c.flags = decode_spark(v.b_0);
+  c.flags = decode_spark(v.flags);
   c.game_id = v.course.v[7];
   c.x = v.base.pos.x;
   c.y = v.base.pos.y;
@@ -158,7 +158,7 @@ vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Veh
 }
 
 void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::vehicle::Vehicle& v) {
-  v.b_0 = encode_spark(c.flags);
+  v.flags = encode_spark(c.flags);
   v.course.v[7] = c.game_id;
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
   v.base.heading = c.anim;

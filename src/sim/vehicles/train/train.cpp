@@ -174,7 +174,7 @@ formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c
   r.base.base.heading = c.anim;
   r.base.base.frame = c.frame;
   r.base.base.back_heading = 0;
-  r.base.b_0 = encode_spark(c.flags);
+  r.base.flags = encode_spark(c.flags);
   r.base.motion[0] = f48;
   r.base.course.v[7] = c.game_id;
   return r;

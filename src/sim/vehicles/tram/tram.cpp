@@ -60,8 +60,8 @@ bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
   if (tick.map.on_map(v.base.pos.x, v.base.pos.y) || v.waypoints.empty()) return true;
   auto [fx, fy] = far_edges(tick.map);
   const auto& first = v.waypoints.front().head;
-  if (static_cast<std::int8_t>(first.f_0a) != inward(v.base.pos.x, fx) ||
-      static_cast<std::int8_t>(first.f_0b) != inward(v.base.pos.y, fy))
+  if (static_cast<std::int8_t>(first.dx) != inward(v.base.pos.x, fx) ||
+      static_cast<std::int8_t>(first.dy) != inward(v.base.pos.y, fy))
     return true;
   const std::uint8_t facing = v.motion[2];
   if (facing > 3) return true;
@@ -104,8 +104,8 @@ void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   std::uint8_t now = 0;
   auto set = [&](std::int32_t x, std::int32_t y, std::int8_t dx, std::int8_t dy) {
     turn.head.pos = formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), pos.sx, pos.sy};
-    turn.head.f_0a = static_cast<std::uint8_t>(dx);
-    turn.head.f_0b = static_cast<std::uint8_t>(dy);
+    turn.head.dx = static_cast<std::uint8_t>(dx);
+    turn.head.dy = static_cast<std::uint8_t>(dy);
   };
   switch (facing) {
     case 0:

@@ -17,8 +17,8 @@ void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
   const std::size_t n = std::min(v.list_a.size(), v.list_b.size());
   c.parts.clear();
   for (std::size_t i = 0; i < n; ++i) c.parts.emplace_back(v.list_a[i], v.list_b[i]);
-  c.b0_word = fb::widen(v.b_0, fb::B0);
-  c.b1_word = fb::widen(v.b_1, fb::B1);
+  c.b0_word = fb::widen(v.flags, fb::B0);
+  c.b1_word = fb::widen(v.state_bits, fb::B1);
   c.b158_word = fb::widen(v.bits_158, fb::B158);
   for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.course[i]);
   c.anim_set = v.base.sprite;
@@ -44,8 +44,8 @@ void VehicleCore::store(Vehicle& v) const {
     v.list_a[i] = parts[i].first;
     v.list_b[i] = parts[i].second;
   }
-  v.b_0 = fb::narrow(b0_word, fb::B0);
-  v.b_1 = fb::narrow(b1_word, fb::B1);
+  v.flags = fb::narrow(b0_word, fb::B0);
+  v.state_bits = fb::narrow(b1_word, fb::B1);
   v.bits_158 = fb::narrow(b158_word, fb::B158);
   v.base.pos.sx = sx;
   v.base.pos.sy = sy;

@@ -9,10 +9,10 @@ namespace sim::vehicles::vehicle::flag_bytes {
 
 // Word bit i comes from byte bit FROM[i], for i = 0 .. 7.
 using Order = std::array<std::uint8_t, 8>;
-inline constexpr Order B0 = {7, 6, 5, 1, 2, 3, 4, 0};    // b_0
+inline constexpr Order B0 = {7, 6, 5, 1, 2, 3, 4, 0};    // flags
 inline constexpr Order LANE = {6, 7, 4, 5, 2, 3, 1, 0};  // bits_140
 inline constexpr Order B158 = {7, 6, 5, 3, 4, 1, 2, 0};  // bits_158
-inline constexpr Order B1 = {2, 3, 4, 5, 6, 7, 1, 0};    // b_1
+inline constexpr Order B1 = {2, 3, 4, 5, 6, 7, 1, 0};    // state_bits
 
 namespace detail {
 constexpr std::uint8_t widen_bits(std::uint8_t byte, const Order& from) {

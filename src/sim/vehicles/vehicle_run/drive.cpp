@@ -56,8 +56,8 @@ bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == 
 void saved_goal(const world::Waypoint& g, std::uint32_t f_0c, SavedWaypoint& s) {
   s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
   s.head.kind = g.kind;
-  s.head.f_0a = static_cast<std::uint8_t>(g.dx);
-  s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+  s.head.dx = static_cast<std::uint8_t>(g.dx);
+  s.head.dy = static_cast<std::uint8_t>(g.dy);
   s.head.f_0c = f_0c;
   if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
   else s.f_08.reset();
@@ -622,8 +622,8 @@ void Drive::write_back(bool moved) {
   v.motion[7] = mode_;
   v.motion[8] = mv.eff_speed;
   namespace fb = vh::flag_bytes;
-  v.b_0 = fb::narrow(mv.flags, fb::B0);
-  v.b_1 = fb::narrow(core_.b1_word, fb::B1);
+  v.flags = fb::narrow(mv.flags, fb::B0);
+  v.state_bits = fb::narrow(core_.b1_word, fb::B1);
   v.bits_158 = fb::narrow(mv.flags2, fb::B158);
   v.wait = mv.wait;
   v.script = static_cast<std::int16_t>(mv.script);

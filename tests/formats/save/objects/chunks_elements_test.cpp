@@ -26,7 +26,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   EXPECT_EQ(j.size(), 13u + 28);
   auto e = round_trip<Junction>(fx::obj::STANDARD, j);
   EXPECT_TRUE(e.a.empty() && e.b.empty() && e.c.empty());
-  EXPECT_EQ(e.f_28, 0x28u);
+  EXPECT_EQ(e.dy, 0x28u);
 
   // Chain a of two markers behind presence words 2 and 1, chain c of one.
   LeBytes k;
@@ -40,7 +40,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_EQ(c.position(), k.size());
   ASSERT_EQ(r->a.v.size(), 2u);
-  EXPECT_EQ(r->a.v[1].f_1c, 2u);
+  EXPECT_EQ(r->a.v[1].altitude, 2u);
   EXPECT_TRUE(r->b.empty());
   ASSERT_EQ(r->c.v.size(), 1u);
   Bytes expect = k.b;
@@ -57,7 +57,7 @@ TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
     j.u32(0x24).u32(0x28).u32(0).u32(0);
     auto r = round_trip<Junction>(fx::obj::STANDARD, j);
     ASSERT_EQ(r.a.v.size(), n);
-    EXPECT_EQ(r.a.v.back().f_1c, n - 1);
+    EXPECT_EQ(r.a.v.back().altitude, n - 1);
   }
   // A chain cut short fails with a short read.
   LeBytes cut;
@@ -91,7 +91,7 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
     fx::obj::coord(by_car, l, 3);
     auto d = round_trip<Delivery>(g, by_car, "by car");
     EXPECT_EQ(d.flags, 0x20);
-    EXPECT_EQ(d.b_1, 0xb1);
+    EXPECT_EQ(d.amount, 0xb1);
     EXPECT_EQ(d.coord_0.v, 255);  // not turned into an empty value
     EXPECT_EQ(d.coord_2.v, l.wide ? 0x1234 : 2);
     ASSERT_NE(d.vehicle.car(), nullptr);
@@ -136,8 +136,8 @@ TEST(ChunkFiveElements, ResidentsMixedHoodsAndKind7219) {
   fx::obj::entity(t, 0x19).u16(0x1a).u16(0x1c).hex("18 1e").u32(0x24).u32(0x20);
   EXPECT_EQ(t.size(), 27u);
   auto o = round_trip<Type7219>(g, t);
-  EXPECT_EQ(o.f_1e, 0x1e);
-  EXPECT_EQ(o.f_20, 0x20u);
+  EXPECT_EQ(o.height, 0x1e);
+  EXPECT_EQ(o.length, 0x20u);
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     EXPECT_EQ(base.suspicion, 0x0304);
     EXPECT_EQ(base.flags, 0x0708090au);
     EXPECT_EQ(base.wage_demanded, 0x0d0e);
-    EXPECT_EQ(base.f_a8, 0x11);
+    EXPECT_EQ(base.attack_marks, 0x11);
     EXPECT_TRUE(base.routes.empty());
-    // The route count's four zero bytes end the record, right after f_a8.
+    // The route count's four zero bytes end the record, right after attack_marks.
     EXPECT_EQ(Bytes(hb.b.end() - 5, hb.b.end()), fx::hex("11 00000000"));
 
     auto hood = round_trip<Hood>(guard, h, "hood");
@@ -318,13 +318,13 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
     EXPECT_EQ(acc.keeps_cut, 1);
     EXPECT_FALSE(acc.vehicle);
     auto law = round_trip<Type1B>(g, w, "lawyer");
-    EXPECT_EQ(law.f_124, 0x124u);
-    // No jobs, no bribes, no routes: three zero counts after f_124.
+    EXPECT_EQ(law.job_serial, 0x124u);
+    // No jobs, no bribes, no routes: three zero counts after job_serial.
     EXPECT_EQ(Bytes(w.b.end() - 20, w.b.end() - 4), fx::hex("24010000 00000000 00000000 00000000"));
     auto gs = round_trip<Type1C>(g, k, "gangster");
     EXPECT_EQ(gs.garage.f_4, 0x44);
     EXPECT_EQ(gs.skimmed, 0x13cu);
-    EXPECT_EQ(gs.b_0, 0xb0);
+    EXPECT_EQ(gs.squad_flags, 0xb0);
   }
 }
 
@@ -358,10 +358,10 @@ TEST(Staff, LawyerJobsAndBribes) {
     w.u32(2).u32(100).u32(1).u32(250).u32(2).u32(0).u32(0);
     auto law = round_trip<Type1B>(g, w);
     ASSERT_EQ(law.items.size(), 1u);
-    EXPECT_EQ(law.items[0].f_50, 0x50u);
+    EXPECT_EQ(law.items[0].job_number, 0x50u);
     ASSERT_EQ(law.pairs.size(), 2u);
-    EXPECT_EQ(law.pairs[1].f_0, 250u);
-    EXPECT_EQ(law.pairs[1].f_8, 2u);
+    EXPECT_EQ(law.pairs[1].payment, 250u);
+    EXPECT_EQ(law.pairs[1].underpaid, 2u);
   }
 }
 
@@ -545,7 +545,7 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     auto m = round_trip<Type20>(g, mayor, "mayor");
     EXPECT_EQ(mayor.b[0], 0x44);
     EXPECT_EQ(m.garage.f_4, 0x44);
-    EXPECT_EQ(m.f_b8, 0xb8u);
+    EXPECT_EQ(m.term_weeks, 0xb8u);
   }
 }
 

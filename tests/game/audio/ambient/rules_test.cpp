@@ -152,7 +152,7 @@ TEST_F(Rules, Vehicles) {
   {
     rec::Car horn = vehicle_at<rec::Car>(8, 8, 1);
     horn.base.script = 9;
-    horn.base.b_0 = 0x40;
+    horn.base.flags = 0x40;
     horn.base.script_step = 2;
     const ObjId id = push(horn);
     Rec r;

@@ -154,7 +154,7 @@ TEST_F(AccMap, FreshEntryResetsThePageAndSetsThePictureFrame) {
   // An accountant given an order: frame 12; orders refused without
   // lieutenants and targets.
   const ObjId a = add(Class::Accountant, "t1a");
-  s.world.obj_mut(a).data.part<person::Type1A>()->f_10c = 12000;
+  s.world.obj_mut(a).data.part<person::Type1A>()->week_time = 12000;
   acc_entry(o, s, false, 0);
   EXPECT_EQ(o.money.acc_frame, 12);
   EXPECT_TRUE(o.money.acc_refused);

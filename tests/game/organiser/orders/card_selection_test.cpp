@@ -387,7 +387,7 @@ TEST_F(Card, OrderCardFieldsByClass) {
   ASSERT_TRUE(recruit.set_recruit(w(), lists, 26));
   gset(recruit.area, 4, 4);
   card = recruit.order_card(w(), 15, 1, 0);
-  EXPECT_EQ(card.f_24, 26);
+  EXPECT_EQ(card.hire_kind, 26);
   ASSERT_TRUE(card.area);
   EXPECT_EQ(card_fx::cells(*card.area), (std::vector<Xy>{{4, 4}}));
 

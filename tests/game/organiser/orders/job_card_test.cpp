@@ -329,7 +329,7 @@ TEST_F(JobCard, RowsOfAViewedOrder) {
     line.kind = c.crime;
     line.money = c.money;
     line.area = c.area;
-    line.f_24 = c.recruit;
+    line.hire_kind = c.recruit;
     const auto rows = orders::viewed_order_rows(s, std::nullopt, line);
     EXPECT_EQ(rows[0], "");
     EXPECT_EQ(rows[1], c.row1);

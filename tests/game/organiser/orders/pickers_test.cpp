@@ -356,7 +356,7 @@ TEST_F(Biz, NineTileBusinessPlacedAndPriced) {
   EXPECT_TRUE(c.ready);
   const auto card = c.order_card(w(), 9, 1, 0);
   EXPECT_EQ(card.target_pos, sim::world::Pos::at(7, 7, 48, 48));
-  EXPECT_EQ(card.f_48, 6);
+  EXPECT_EQ(card.setup_kind, 6);
   EXPECT_EQ(card.f_49, 4);
   // Emptied: the place is missing again.
   c.area = orders::tile_grid(w());

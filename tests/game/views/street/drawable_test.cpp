@@ -89,7 +89,7 @@ TEST(StreetDrawable, CopiesTheRecordsFields) {
   const auto civ = put(w, Class::Civilian, 20, 3, 4);
   EXPECT_EQ(object_drawable(w, 10, 10, civ)->show, 0u);
   const auto car = put(w, Class::Car, 13, 3, 4);
-  w.obj_mut(car).data.vehicle()->b_0 = 0x01 | 0x20;  // bit 0 to 7, bit 5 to 2
+  w.obj_mut(car).data.vehicle()->flags = 0x01 | 0x20;  // bit 0 to 7, bit 5 to 2
   EXPECT_EQ(object_drawable(w, 10, 10, car)->vehicle_bits, 0x84);
 }
 
@@ -118,7 +118,7 @@ TEST(StreetDrawable, BirdsAndEffectsAndPuffsGetTheirIdentities) {
   formats::save::objects::chunks::Marker m;
   m.base.kind = 6;
   m.base.pos = {4, 5, 1, 2};
-  m.f_1c = 0xFFFFFFF0u;
+  m.altitude = 0xFFFFFFF0u;
   EXPECT_EQ(bird_drawable(5, 0, m).uid, 0x10000000u + 41);
   // Birds 6 and up of one junction share a uid.
   EXPECT_EQ(bird_drawable(5, 6, m).uid, 0x10000000u + 47);

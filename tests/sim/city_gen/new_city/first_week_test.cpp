@@ -194,7 +194,7 @@ TEST(NewCityFirstWeek, AreaPatrolsAfterTheHandedBackWorldIntoThePoliceRecord) {
   ASSERT_NE(police, nullptr);
   for (std::size_t i = 0; i < 8; ++i)
     for (std::size_t k = 0; k < 4; ++k)
-      EXPECT_EQ(police->f_ed8.v[4 * i + k], static_cast<std::uint8_t>(want->wanted[i] >> (8 * k))) << i;
+      EXPECT_EQ(police->wanted_totals.v[4 * i + k], static_cast<std::uint8_t>(want->wanted[i] >> (8 * k))) << i;
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 0u);
   EXPECT_EQ(b.world->rng.state, 3061177985u);
 }

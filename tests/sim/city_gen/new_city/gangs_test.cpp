@@ -66,7 +66,7 @@ TEST(GangObject, TheRecordFromPrototypeLeaderAndStart) {
   EXPECT_EQ(g.shown_name, (std::array<std::uint8_t, 20>{}));
   EXPECT_EQ(g.gang_index, 2);
   EXPECT_EQ(g.personality, sim::gangs::breakaway::PERSONALITIES[1]);
-  EXPECT_EQ(g.f_824, 1000u);
+  EXPECT_EQ(g.start_clock, 1000u);
   EXPECT_EQ(g.cash, 5001u);
   EXPECT_EQ(g.allowance, 2500u);
   EXPECT_EQ(g.stock_weapon9, 0u);
@@ -107,12 +107,12 @@ TEST(PlaceGangs, SlotsRoutesBodyBitsAndAttitudes) {
   EXPECT_EQ(w.gang_slots[1].stats, std::vector<std::uint32_t>(3, 0));
   const auto& g0 = *w.obj(ids[0]).data.get_if<rec::Gang>();
   const auto& g1 = *w.obj(ids[1]).data.get_if<rec::Gang>();
-  EXPECT_EQ(g0.f_824, 500u);
-  EXPECT_EQ(g1.f_824, 501u);
+  EXPECT_EQ(g0.start_clock, 500u);
+  EXPECT_EQ(g1.start_clock, 501u);
   EXPECT_EQ(g1.personality, sim::gangs::breakaway::PERSONALITIES[8]);
   EXPECT_EQ(g0.base.base.base.route->head.order_id, -1);
   EXPECT_EQ(g1.base.base.base.route->head.order_id, 0);
-  EXPECT_EQ(g1.base.base.base.route->head.f_24, 16);
+  EXPECT_EQ(g1.base.base.base.route->head.hire_kind, 16);
   EXPECT_EQ(w.order_serial, 1);
   // Offset 1: the 12-byte image grows to 13.
   EXPECT_EQ(g0.base.base.base.base.bits_24.v, (Bytes{5, 3, 2, 1, 5, 9, 9, 9, 9, 9, 0, 9, 13}));

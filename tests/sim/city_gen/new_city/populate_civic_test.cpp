@@ -120,14 +120,14 @@ TEST(PlaceMayor, TheMayorSlotAndTheTilesController) {
   m.base = civilian(0x20);
   m.garage.f_4 = 3;
   m.garage.cars.resize(2);
-  m.f_b8 = 9;
+  m.term_weeks = 9;
   p.mayor = m;
   ASSERT_TRUE(pop::place_mayor(w, p, 4, 6, start(1)));
   ASSERT_TRUE(w.lists.mayor);
   const auto& r = *w.obj(*w.lists.mayor).data.get_if<rec::Type20>();
   EXPECT_TRUE(r.garage.cars.empty());
   EXPECT_EQ(r.garage.f_4, 0);
-  EXPECT_EQ(r.f_b8, 4u);
+  EXPECT_EQ(r.term_weeks, 4u);
   EXPECT_EQ(r.base.base.base.base.kind, 0x20);
   EXPECT_EQ(r.base.base.base.base.pos, (o::Pos{4, 6, 0x30, 0x30}));
   EXPECT_EQ(controller(w, 4, 6), *w.lists.mayor);
@@ -146,7 +146,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   pop::Protos p;
   rec::Type22 office;
   office.base = civilian(0x22);
-  office.f_16c = 6;
+  office.purge_due = 6;
   office.f_15e[0] = 1;
   office.type13.resize(1);
   p.fbi.emplace(office, std::vector<std::string_view>{"type14", "type13", "vehicles"});
@@ -164,7 +164,7 @@ TEST(PlaceFbi, TheOfficeItsListsAndItsAgents) {
   const auto& o = w.obj(*w.lists.fbi);
   const auto& r = *o.data.get_if<rec::Type22>();
   EXPECT_EQ(r.garage.f_4, 4);
-  EXPECT_EQ(r.f_16c, 6u);
+  EXPECT_EQ(r.purge_due, 6u);
   EXPECT_EQ(r.f_15e, o::GangBytes{});
   EXPECT_TRUE(r.type13.empty());
   EXPECT_EQ(r.pos, (o::Pos{6, 7, 0x30, 0x30}));

@@ -30,7 +30,7 @@ inline rec::Civilian civilian(std::uint8_t kind = 16, std::size_t bits = 13) {
   c.base.anim = 8;
   c.base.look = 9;
   c.base.route = formats::save::objects::person::Route{};
-  c.base.route->head.f_24 = 99;
+  c.base.route->head.hire_kind = 99;
   c.seen_by_gang[2] = 5;
   c.street_kind = 77;
   c.variant = 2;

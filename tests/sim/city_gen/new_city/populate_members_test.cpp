@@ -36,8 +36,8 @@ rec::Hood proto() {
   rec::Hood h;
   h.base.base = civilian(0x1D);
   h.base.routes.resize(2);
-  h.base.f_98 = 4;
-  h.base.f_a8 = 5;
+  h.base.turf_slot = 4;
+  h.base.attack_marks = 5;
   h.b_2 = 6;
   h.weapon = 9;
   h.f_c6 = 9;
@@ -54,12 +54,12 @@ TEST(MemberHood, ValuesAttitudesAndBodyBits) {
   const auto& hb = h.base;
   EXPECT_EQ(hb.flags, 0x220F00u);
   EXPECT_EQ(hb.bits_a0, 32);
-  EXPECT_EQ(hb.f_9d, 101);
+  EXPECT_EQ(hb.time_served, 101);
   EXPECT_EQ(hb.loyalty, 255);  // 4 + 253 capped
   EXPECT_EQ(hb.wage_paid, 300);
   EXPECT_EQ(hb.wage_demanded, 300);
   EXPECT_TRUE(hb.routes.empty());
-  EXPECT_EQ(hb.f_98, 4);
+  EXPECT_EQ(hb.turf_slot, 4);
   EXPECT_EQ(h.b_2, 6);
   EXPECT_EQ(h.weapon, 0);
   EXPECT_EQ(h.f_c6, 0);
@@ -145,7 +145,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(boss.owner, (sim::world::object::Owner{g.gangs[0], "t1c"}));
   const auto& b = *boss.data.get_if<rec::Type1C>();
   EXPECT_EQ(b.base.base.flags, 0x20100u);
-  EXPECT_EQ(b.b_0, 1);
+  EXPECT_EQ(b.squad_flags, 1);
   EXPECT_FALSE(b.base.base.base.base.route);
   EXPECT_EQ(b.base.base.base.base.base.base.pos, (o::Pos{1, 2, 0x30, 0x30}));
   EXPECT_EQ(boss.link("+0x74"), sim::world::object::Ref(sim::world::object::To{g.gangs[0]}));
@@ -157,7 +157,7 @@ TEST(PlaceGangMembers, EachGangsBossLieutenantAndHoods) {
   EXPECT_EQ(lt.owner, (sim::world::object::Owner{g.gangs[0], "t1f_a"}));
   const auto& l = *lt.data.get_if<rec::Type1F>();
   EXPECT_EQ(l.base.base.base.flags, 0x220F00u);
-  EXPECT_EQ(l.base.b_0, 0);
+  EXPECT_EQ(l.base.squad_flags, 0);
   EXPECT_EQ(l.grid.data.holders(), protos.lt_grid->data.holders());
   EXPECT_GE(l.grid.data.holders(), 3);  // one buffer for the prototype and both lieutenants
   EXPECT_EQ(lt.link("+0xC0"), sim::world::object::Ref(sim::world::object::To{ids[1]}));

@@ -62,8 +62,8 @@ TEST(PlaceCivilians, FieldsFromTheRecordOverThePrototype) {
   const auto& h = c.base.route->head;
   EXPECT_EQ(h.order_id, -1);  // serial 0xFFFF
   EXPECT_EQ(h.g_79d59c, 0);
-  EXPECT_EQ(h.f_24, 16);
-  EXPECT_EQ(h.f_48, 13);
+  EXPECT_EQ(h.hire_kind, 16);
+  EXPECT_EQ(h.setup_kind, 13);
   EXPECT_EQ(h.pos_14, (o::Pos{-1, -1, 0x30, 0x30}));
   const auto& second = *w.obj(ids[1]).data.get_if<rec::Civilian>();
   EXPECT_EQ(second.base.base.base.pos, (o::Pos{-1, -1, 0x30, 0x30}));

@@ -113,7 +113,7 @@ TEST(Protos, TheMayorAndFbiSlotsMustHoldTheirClasses) {
 
   w.lists.mayor = w.add_object(Class::Mayor, rec::Type20{});
   rec::Type22 fbi;
-  fbi.f_16c = 5;
+  fbi.purge_due = 5;
   const ObjId office = w.add_object(Class::FbiHead, fbi);
   w.lists.fbi = office;
   w.add_object(Class::FbiAgent, rec::Type13{}, sim::world::object::Owner{office, "type13"});
@@ -121,7 +121,7 @@ TEST(Protos, TheMayorAndFbiSlotsMustHoldTheirClasses) {
   p = pop::Protos::from_scenario(w);
   EXPECT_TRUE(p.mayor);
   ASSERT_TRUE(p.fbi);
-  EXPECT_EQ(p.fbi->first.f_16c, 5u);
+  EXPECT_EQ(p.fbi->first.purge_due, 5u);
   EXPECT_EQ(p.fbi->second, (std::vector<std::string_view>{"type13", "type14"}));
   EXPECT_TRUE(p.agent);
 }

@@ -37,12 +37,12 @@ pop::Protos bird_protos(bool marker) {
   o::chunks::Marker a;
   a.base.kind = 0x51;
   j.a.v = {a};
-  j.f_24 = 9;
+  j.dx = 9;
   p.junction = j;
   if (marker) {
     o::chunks::Marker m;
     m.base.kind = 0x52;
-    m.f_1c = 77;
+    m.altitude = 77;
     p.marker = m;
   }
   return p;
@@ -80,10 +80,10 @@ TEST(PlaceBirds, TheLeaderInTheJunctionTheFollowersAsMarkers) {
     EXPECT_EQ(j.base.frame, 2);
     EXPECT_EQ(j.base.back_heading, 3);
     EXPECT_EQ(j.base.action, 4);
-    EXPECT_EQ(j.f_1c, 300u);
-    EXPECT_EQ(j.f_20, 0xFFFFFFFFu);
-    EXPECT_EQ(j.f_24, 0xFFFFFFFFu);
-    EXPECT_EQ(j.f_28, 1u);
+    EXPECT_EQ(j.altitude, 300u);
+    EXPECT_EQ(j.climb, 0xFFFFFFFFu);
+    EXPECT_EQ(j.dx, 0xFFFFFFFFu);
+    EXPECT_EQ(j.dy, 1u);
     ASSERT_EQ(j.a.v.size(), 1u);
     EXPECT_EQ(j.a.v[0].base.kind, 0x51);
     ASSERT_EQ(j.b.v.size(), k.b);
@@ -91,7 +91,7 @@ TEST(PlaceBirds, TheLeaderInTheJunctionTheFollowersAsMarkers) {
     if (k.b) {
       EXPECT_EQ(j.b.v[0].base.kind, 0x52);
       EXPECT_EQ(j.b.v[0].base.pos.x, 8);
-      EXPECT_EQ(j.b.v[0].f_1c, 300u);
+      EXPECT_EQ(j.b.v[0].altitude, 300u);
     }
     if (k.c) {
       EXPECT_EQ(j.c.v[0].base.pos.x, 9);
@@ -146,7 +146,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(v.base.sprite, 0x90);
   EXPECT_EQ(v.base.heading, 0);
   EXPECT_EQ(v.motion, (std::array<std::uint8_t, 9>{3, 3, 0, 0, 0, 0, 0, 0, 3}));
-  EXPECT_EQ(v.b_0, 0x1E);
+  EXPECT_EQ(v.flags, 0x1E);
   EXPECT_EQ(v.pos, (o::Pos{-1, -1, 0x30, 0x30}));
   EXPECT_FALSE(v.drive_plan);
   EXPECT_EQ(std::vector<std::uint32_t>(v.course.begin(), v.course.end()),
@@ -154,7 +154,7 @@ TEST(PlaceTrams, NumbersWordsWaypointsAndPlayersLinks) {
   EXPECT_EQ(w.lookup(42), ids[2]);
   ASSERT_EQ(v.waypoints.size(), 2u);
   EXPECT_EQ(v.waypoints[0].head.pos, (o::Pos{3, 40, 48, 90}));
-  EXPECT_EQ(v.waypoints[0].head.f_0a, 0xFF);
+  EXPECT_EQ(v.waypoints[0].head.dx, 0xFF);
   EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{0, 0}));
   EXPECT_EQ(v.waypoints[1].head.kind, 3);
   EXPECT_FALSE(v.waypoints[1].f_08);
@@ -175,7 +175,7 @@ VehicleStart start(std::uint8_t truck, std::uint8_t kind) {
   s.sx = 30;
   s.sy = 60;
   s.truck = truck;
-  s.b_1 = 1;
+  s.state_bits = 1;
   s.car_kind = kind;
   s.nibble = 5;
   s.heading = 0;
@@ -212,7 +212,7 @@ TEST(PlaceStartVehicles, TrucksCarsAndTheCarOfKind7) {
   EXPECT_EQ(car.base.course[7], 4u);
   EXPECT_EQ(car.base.base.pos, (o::Pos{6, 1, 30, 60}));
   EXPECT_EQ(car.base.base.sprite, 0x70);
-  EXPECT_EQ(car.base.b_1, 1);
+  EXPECT_EQ(car.base.state_bits, 1);
   EXPECT_EQ(w.rng.state, 5u);
 }
 

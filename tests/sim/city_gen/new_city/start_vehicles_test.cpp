@@ -200,7 +200,7 @@ TEST(SpawnVehicles, DrawsInOrderAndMarksTheStopTile) {
     EXPECT_EQ(v.found, stop.stop);
     EXPECT_EQ(std::tuple(v.start.x, v.start.y, v.start.heading), std::tuple(stop.start.x, stop.start.y, stop.heading));
     if (auto t = replay.tile_mut(stop.stop.x, stop.stop.y)) t.tile->flags2c |= 0x80;
-    EXPECT_EQ(v.start.b_1, twin.next() % 7 == 0 ? 1 : 0);
+    EXPECT_EQ(v.start.state_bits, twin.next() % 7 == 0 ? 1 : 0);
     if (const auto* t = map.tile(stop.stop.x, stop.stop.y)) { EXPECT_NE(t->flags2c & 0x80, 0u); }
   }
   EXPECT_EQ(rng, twin);

@@ -89,7 +89,7 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
   EXPECT_EQ(e.base.pos.y, t.engine.y);
   EXPECT_EQ(e.motion[0], 0x3B);
   EXPECT_EQ(e.course.v[7], 105u);
-  EXPECT_EQ(e.b_0, train::variant_byte(t.engine_variant));
+  EXPECT_EQ(e.flags, train::variant_byte(t.engine_variant));
   EXPECT_EQ(r.engine.stop_a, static_cast<std::uint32_t>(t.engine.stop_a));
   EXPECT_EQ(r.engine.station_row, 4u);
   EXPECT_EQ(r.engine.carriage_count, t.engine.carriages);
@@ -98,7 +98,7 @@ TEST(NewCityTrain, RecordsReadBackEqual) {
     EXPECT_EQ(c.base.kind, 10);
     EXPECT_EQ(c.motion[0], 0x46);
     EXPECT_EQ(c.course.v[7], 106u + k);
-    EXPECT_EQ(c.b_0, train::variant_byte(t.carriage_variants[k]));
+    EXPECT_EQ(c.flags, train::variant_byte(t.carriage_variants[k]));
     EXPECT_EQ(r.engine.carriages[k], r.carriages[k]);
   }
   // Written and read again, the records come back equal.

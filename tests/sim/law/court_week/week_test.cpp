@@ -233,14 +233,14 @@ TEST(CourtWeek, AGuiltyVerdictRaisesTheFbiRecordsAndPutsABossOut) {
   c.b.link(e, "+0x34", To{c.idle});
   c.add_case(80, 1, 1);
   World w = c.world();
-  auto& raids = w.obj_mut(c.fbi).data.get<Class::FbiHead>()->f_170.v;
+  auto& raids = w.obj_mut(c.fbi).data.get<Class::FbiHead>()->gang_evidence.v;
   raids[2 * 8 + 4] = 39;  // below 40: raised
   const auto n = cw::court_cases_week_opts(w, false, false, false);
   EXPECT_EQ(n.verdicts, 1u);
   EXPECT_EQ(n.convicted, 2u);
   EXPECT_EQ(cases(w)[0].verdict, 2);
   EXPECT_EQ(w.lists.rows[6], (std::vector<ObjId>{in_slot, past_slots}));
-  const auto& now = w.obj(c.fbi).data.get<Class::FbiHead>()->f_170.v;
+  const auto& now = w.obj(c.fbi).data.get<Class::FbiHead>()->gang_evidence.v;
   EXPECT_EQ(now[2 * 8], 37);
   EXPECT_EQ(now[2 * 8 + 4], 40);
   EXPECT_EQ(std::count(now.begin(), now.end(), 0), static_cast<std::ptrdiff_t>(now.size() - 2));  // slot 9 ignored

@@ -130,7 +130,7 @@ TEST(OfficerOrders, CopyToTheSquadNumbersBlankOrdersAndSkipsBusyMembers) {
   EXPECT_EQ(counter, 41);  // it has one now
   const auto blank = officer::blank_order(f.run);
   EXPECT_EQ(blank.order_id, 41);
-  EXPECT_EQ(blank.f_24, 1);
+  EXPECT_EQ(blank.hire_kind, 1);
   EXPECT_EQ(blank.countdown, 0);
   EXPECT_EQ(blank.g_79d59c, 42);
 }

@@ -65,7 +65,7 @@ struct Fx {
 
 // Record kind by model, the car's look from its first draw, the serial, the
 // door lists and the facing pair; without a destination the only mark is the
-// stop's and the last draw is the state draw (b_1 bit 0).
+// stop's and the last draw is the state draw (`state_bits` bit 0).
 TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
   struct Case {
     std::uint8_t model;
@@ -86,8 +86,8 @@ TEST(NewCar, ACarWithoutDestinationStandsAtItsStop) {
     EXPECT_EQ(v.base.kind, 13);
     EXPECT_EQ(v.course[7], 500u);
     EXPECT_EQ(fx.w.next_game_id, 501u);
-    EXPECT_EQ(v.b_0, fb::narrow((d.front() % 16) * 8 | 4, fb::B0));
-    EXPECT_EQ(v.b_1 & 1, d.back() & 1);
+    EXPECT_EQ(v.flags, fb::narrow((d.front() % 16) * 8 | 4, fb::B0));
+    EXPECT_EQ(v.state_bits & 1, d.back() & 1);
     EXPECT_TRUE(v.waypoints.empty());
     EXPECT_FALSE(v.drive_plan);
     EXPECT_TRUE(v.list_a.empty());  // no part table, no car of the kind
@@ -126,7 +126,7 @@ TEST(NewCar, ADestinationGivesTheFirstLeg) {
     EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{1, 1}));
     ASSERT_TRUE(v.drive_plan);
     EXPECT_EQ(v.drive_plan->kind, 0);
-    EXPECT_EQ(v.b_1 & 2, 0);
+    EXPECT_EQ(v.state_bits & 2, 0);
     const auto& marks = fx.w.vehicle_places;
     if (!c.marks) {
       EXPECT_TRUE(marks.empty()) << int(c.street_kind);
@@ -236,8 +236,8 @@ TEST(NewCar, FbiCarsAndTheTruckStartAtTheFbiBuilding) {
   const rec::Vehicle& v = fx.vehicle(*truck);
   EXPECT_EQ(v.base.sprite, 17);
   EXPECT_EQ(v.course[7], 501u);  // after the car's
-  EXPECT_EQ(v.b_0, fb::narrow((d[0] % 16) * 8 | 4, fb::B0));
-  EXPECT_EQ(v.b_1 & 1, d.back() & 1);
+  EXPECT_EQ(v.flags, fb::narrow((d[0] % 16) * 8 | 4, fb::B0));
+  EXPECT_EQ(v.state_bits & 1, d.back() & 1);
   EXPECT_LT(v.base.heading, 4);
   EXPECT_EQ(v.base.back_heading, (v.base.heading + 2) % 4);
   EXPECT_FALSE(fx.w.tile_people.listed_at.has(*truck));

@@ -82,7 +82,7 @@ TEST(AreaPatrolSetUp, PolicemenBecomeSquadsOthersAreMoved) {
   EXPECT_EQ(head.g_79d59c, 1);
   EXPECT_EQ(head.order_type, pw::AREA_ROUTE_KIND);
   EXPECT_EQ(head.pos_14, (o::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(head.f_48, 13);
+  EXPECT_EQ(head.setup_kind, 13);
   EXPECT_EQ(head.f_49, 1);
 }
 
@@ -90,11 +90,11 @@ TEST(WriteAreaCounters, AtMostEightLittleEndian) {
   const std::vector<std::uint32_t> counters = {1, 0x01020304, 3, 4, 5, 6, 7, 8, 9};
   for (const std::size_t count : {std::size_t{0}, std::size_t{2}, std::size_t{9}}) {
     p::Type21 r;
-    r.f_ed8.v.fill(0xEE);
+    r.wanted_totals.v.fill(0xEE);
     pw::write_area_counters(r, counters, count);
     for (std::size_t i = 0; i < 8; ++i) {
-      const std::uint32_t got = r.f_ed8.v[4 * i] | r.f_ed8.v[4 * i + 1] << 8 | r.f_ed8.v[4 * i + 2] << 16 |
-                                std::uint32_t{r.f_ed8.v[4 * i + 3]} << 24;
+      const std::uint32_t got = r.wanted_totals.v[4 * i] | r.wanted_totals.v[4 * i + 1] << 8 | r.wanted_totals.v[4 * i + 2] << 16 |
+                                std::uint32_t{r.wanted_totals.v[4 * i + 3]} << 24;
       EXPECT_EQ(got, i < count ? counters[i] : 0xEEEEEEEEu) << count << " " << i;
     }
   }

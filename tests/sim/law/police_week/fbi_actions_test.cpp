@@ -95,7 +95,7 @@ TEST(FbiActions, OrderHeads) {
     const auto& h = q[0].head;
     EXPECT_EQ(h.order_type, raid ? 21 : 33);
     EXPECT_EQ(h.bits_0c, (std::array<std::uint8_t, 2>{static_cast<std::uint8_t>(raid ? 0x80 : 0), 0}));
-    EXPECT_EQ(std::tuple(h.order_id, h.serial, h.g_79d59c, h.f_24, h.f_48), std::tuple(40, 40, 42, 16, 13));
+    EXPECT_EQ(std::tuple(h.order_id, h.serial, h.g_79d59c, h.hire_kind, h.setup_kind), std::tuple(40, 40, 42, 16, 13));
     EXPECT_EQ(h.countdown, raid ? 0x1234 : 0);
     EXPECT_EQ(h.pos_14, raid ? (o::Pos{6, 7, 20, 30}) : (o::Pos{-1, -1, 48, 48}));
     EXPECT_EQ(h.pos_4a, (o::Pos{-1, -1, 48, 48}));
@@ -159,7 +159,7 @@ struct Payroll {
     w.gang_slots.resize(1);
     w.gang_slots[0].gang = gang;
     w.lists.police = police;
-    w.obj_mut(fbi).data.get<Class::FbiHead>()->f_16c = armed ? 1 : 0;
+    w.obj_mut(fbi).data.get<Class::FbiHead>()->purge_due = armed ? 1 : 0;
     return w;
   }
 };
@@ -182,7 +182,7 @@ TEST(FbiActions, ThePurgeShareOfALawyersOfficials) {
     EXPECT_EQ(r.removed.size(), c.removed) << int(c.rate);
     EXPECT_EQ(w.rng.drawn, c.removed) << int(c.rate);
     EXPECT_FALSE(r.counted);
-    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->f_16c, 0u);
+    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->purge_due, 0u);
     EXPECT_EQ(sim::gangs::resources::bribes(w, f.lawyer).size(), 3 - c.removed);
     for (const ObjId who : r.removed) {
       EXPECT_EQ(w.obj(who).data.actor()->bits_24b, 3);
@@ -202,7 +202,7 @@ TEST(FbiActions, HostilityOfAPurgedGangPersonFourfoldUpTo255) {
     w.obj_mut(hood).data.actor()->hostility[0] = static_cast<std::uint8_t>(before);
     const auto r = pw::fbi_purge(w, f.fbi, 170);  // 3 x 170 < 512: none
     EXPECT_TRUE(r.removed.empty());
-    w.obj_mut(f.fbi).data.get<Class::FbiHead>()->f_16c = 1;
+    w.obj_mut(f.fbi).data.get<Class::FbiHead>()->purge_due = 1;
     const auto r2 = pw::fbi_purge(w, f.fbi, 255);
     ASSERT_EQ(r2.removed, (std::vector<ObjId>{hood}));
     EXPECT_EQ(w.obj(hood).data.actor()->hostility[0], after);
@@ -220,7 +220,7 @@ TEST(FbiActions, MoreThanAHundredBribedOfficersArmThePurge) {
     const auto r = pw::fbi_purge(w, f.fbi, 200);
     EXPECT_TRUE(r.counted);
     EXPECT_EQ(r.count, static_cast<std::uint32_t>(bribed));
-    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->f_16c, armed ? 1u : 0u);
+    EXPECT_EQ(w.obj(f.fbi).data.get<Class::FbiHead>()->purge_due, armed ? 1u : 0u);
     EXPECT_EQ(w.rng.drawn, 0u);
   }
 }

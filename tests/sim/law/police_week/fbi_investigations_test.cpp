@@ -89,7 +89,7 @@ TEST(FbiInvestigations, RaidsAndAccountants) {
     a.tax_cut_history[0] = 1;
     a.tax_cut_history[4 * 3] = 9;
     a.tax_cut_history[4 * 5 + 3] = 0x80;  // negative
-    auto raid = f.b[f.fbi].data.get<Class::FbiHead>()->f_170.gang(0);
+    auto raid = f.b[f.fbi].data.get<Class::FbiHead>()->gang_evidence.gang(0);
     raid[0] = c.raid_type;
     raid[4] = 77;
     World w = f.world();
@@ -97,7 +97,7 @@ TEST(FbiInvestigations, RaidsAndAccountants) {
     ASSERT_TRUE(r) << c.what;
     EXPECT_EQ(r->raids, c.raids) << c.what;
     EXPECT_EQ(r->accountants, c.charged) << c.what;
-    const auto left = w.obj(f.fbi).data.get<Class::FbiHead>()->f_170.v;
+    const auto left = w.obj(f.fbi).data.get<Class::FbiHead>()->gang_evidence.v;
     EXPECT_EQ(left[0], c.raids ? 0 : c.raid_type) << c.what;
     EXPECT_EQ(w.obj(g).data.part<p::HoodBase>()->flags & 0x40, c.raids ? 0x40u : 0u) << c.what;
     EXPECT_EQ(w.obj(books).data.part<p::HoodBase>()->flags & 0x40, c.charged ? 0x40u : 0u) << c.what;

@@ -47,7 +47,7 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
   auto& r = *w.obj_mut(fbi).data.get<Class::FbiHead>();
   r.f_15e[0] = 2;
   r.f_162[0] = 3;
-  r.f_166[1] = 4;
+  r.gang_alert[1] = 4;
   r.f_162[1] = 1;
   EXPECT_TRUE(pw::fbi_week_processing(w));
   for (const ObjId id : {leader, member, agent})
@@ -56,8 +56,8 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
         << id;
   EXPECT_EQ(w.obj(cop).data.get<Class::Policeman>()->bits_90, 0x10);  // its counters are not kept
   const auto& after = *w.obj(fbi).data.get<Class::FbiHead>();
-  EXPECT_EQ(after.f_166[0], 5);
-  EXPECT_EQ(after.f_166[1], 3);
+  EXPECT_EQ(after.gang_alert[0], 5);
+  EXPECT_EQ(after.gang_alert[1], 3);
   EXPECT_EQ(after.f_15e[0], 3);
   EXPECT_EQ(after.f_15e[1], 1);
   EXPECT_EQ(after.f_162[0], 0);

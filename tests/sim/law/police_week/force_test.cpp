@@ -121,7 +121,7 @@ TEST(NewPolicemen, TheShortfallJoinsTheFreeListAtTheStation) {
       EXPECT_TRUE(rec.routes.empty());
       ASSERT_TRUE(rec.base.base.route);
       EXPECT_EQ(rec.base.base.route->head.order_id, 40 + static_cast<std::int16_t>(k));  // consecutive serials
-      EXPECT_EQ(rec.base.base.route->head.f_48, 13);
+      EXPECT_EQ(rec.base.base.route->head.setup_kind, 13);
       EXPECT_EQ(a.base.kind, 17);
       EXPECT_EQ(a.base.pos, c.station);
       EXPECT_EQ(a.base.sprite, drawn[k].body2);

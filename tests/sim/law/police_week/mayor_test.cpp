@@ -41,9 +41,9 @@ TEST(MayorWeek, CountsWeeksAndCallsTheHookPastTwentyOne) {
   };
   for (const Case& c : {Case{5, 6, 0, 0}, Case{20, 21, 0, 0}, Case{21, 0, 1, 1}, Case{40, 0, 1, 1}}) {
     Fx fx;
-    fx.mayor().f_b8 = c.before;
+    fx.mayor().term_weeks = c.before;
     EXPECT_EQ(fx.run(), c.outcome) << c.before;
-    EXPECT_EQ(fx.mayor().f_b8, c.after) << c.before;
+    EXPECT_EQ(fx.mayor().term_weeks, c.after) << c.before;
     EXPECT_EQ(fx.hooks, c.hooks) << c.before;
   }
   Fx none;

@@ -74,7 +74,7 @@ TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->order_id, static_cast<std::int16_t>(serial));
   EXPECT_EQ(p.head->pos_14, (sim::world::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(p.head->f_24, 1);
+  EXPECT_EQ(p.head->hire_kind, 1);
   EXPECT_EQ(p.head->f_49, 0xD0);
   EXPECT_EQ(*fx.run.route_counter, serial + 1);
   EXPECT_EQ(st.ids({&p}), (std::vector<squad_fx::ObjId>{1}));

@@ -67,7 +67,7 @@ struct Fx {
     auto* h = o.data.get<Class::Hood>();
     h->base.flags = gang | bits << 8;
     h->base.intelligence = 40;
-    h->base.f_98 = gang;
+    h->base.turf_slot = gang;
     h->skills[4] = stealth;
     const ObjId id = w.add_object(Class::Hood, o.data);
     w.tile_people.join(id, x, y);
@@ -85,7 +85,7 @@ struct Fx {
   // The sightings filed in the gang report.
   std::size_t reports() const { return w.game.report.entries.size(); }
   void set_sightings(std::size_t g, std::uint32_t n) {
-    w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->f_520 = n;
+    w.obj_mut(w.gang_slots[g].gang).data.get<Class::Gang>()->sightings = n;
   }
 };
 
@@ -149,8 +149,8 @@ TEST(Sight, LookAroundSeesRemembersAndReports) {
   EXPECT_EQ(std::vector<ObjId>(seen.list().begin(), seen.list().end()), std::vector<ObjId>{rival});
   EXPECT_EQ(fx.mark(rival, 0), hg::SEEN_MARK);
   EXPECT_EQ(fx.mark(friendly, 0), 0);
-  EXPECT_EQ(fx.gang(0).f_520, 1u);
-  EXPECT_EQ(fx.gang(0).f_524, 0u);  // the rival's own slot is 1
+  EXPECT_EQ(fx.gang(0).sightings, 1u);
+  EXPECT_EQ(fx.gang(0).turf_sightings, 0u);  // the rival's own slot is 1
 
   // A second look: the rival is known, so no report; GB4 spares the draw.
   fx.w.logs = {};
@@ -200,8 +200,8 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
     hg::Seen list = sim::law::patrol::officer::seen(fx.w, looker);
     hg::prune(p, fx.w, fx.run, list);
     EXPECT_EQ(list.count, 0u);
-    EXPECT_EQ(fx.gang(0).f_520, gb3 ? 5u : 4u);
-    EXPECT_EQ(fx.gang(1).f_520, gb3 ? 4u : 5u);
+    EXPECT_EQ(fx.gang(0).sightings, gb3 ? 5u : 4u);
+    EXPECT_EQ(fx.gang(1).sightings, gb3 ? 4u : 5u);
   }
 }
 
@@ -217,7 +217,7 @@ TEST(Sight, SavePruneKeepsTheSeen) {
   auto p = fx.person(looker);
   const std::vector<ObjId> list{far, near, gone};
   EXPECT_EQ(hg::prune(fx.w, p, list, tick), std::vector<ObjId>{near});
-  EXPECT_EQ(fx.gang(0).f_520, 3u);  // far and gone counted out
+  EXPECT_EQ(fx.gang(0).sightings, 3u);  // far and gone counted out
 }
 
 TEST(Sight, FindEnemyTakesTheNearestHostileUnderTenTiles) {
@@ -253,10 +253,10 @@ TEST(Sight, SeenByGangHonoursTheSlotLimit) {
   EXPECT_EQ(fx.mark(h, 4), 0);
   hg::seen_by_gang(fx.w, h, 1);
   EXPECT_EQ(fx.mark(h, 1), hg::SEEN_MARK);
-  EXPECT_EQ(fx.gang(1).f_520, 1u);
-  EXPECT_EQ(fx.gang(1).f_524, 1u);
+  EXPECT_EQ(fx.gang(1).sightings, 1u);
+  EXPECT_EQ(fx.gang(1).turf_sightings, 1u);
   hg::unseen_by_gang(fx.w, h, 1);
-  EXPECT_EQ(fx.gang(1).f_520, 0u);
+  EXPECT_EQ(fx.gang(1).sightings, 0u);
   EXPECT_EQ(fx.mark(h, 1), hg::SEEN_MARK);
 }
 

@@ -164,7 +164,7 @@ TEST(RunTick, TrainStepOnlyWithARailway) {
   formats::save::objects::vehicle::Train train;
   train.state = 2;
   train.speed = 8;
-  train.base.b_0 = 0x01;  // skip the next spark step
+  train.base.flags = 0x01;  // skip the next spark step
   w.lists.train = w.add_object(Class::Train, ObjData(train));
   auto t = TickState::make(w);
   Probed probe;
@@ -179,7 +179,7 @@ TEST(RunTick, TrainStepOnlyWithARailway) {
   run_tick(w, t);
   EXPECT_EQ(trains(), 1);
   EXPECT_EQ(w.rng, rng);  // the skip bit: no spark draws
-  EXPECT_EQ(w.obj(w.lists.train).data.get<Class::Train>()->base.b_0, 0);
+  EXPECT_EQ(w.obj(w.lists.train).data.get<Class::Train>()->base.flags, 0);
   run_tick(w, t);
   auto rng2 = rng;
   rng2.next();

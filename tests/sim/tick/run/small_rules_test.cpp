@@ -203,9 +203,9 @@ TEST(TickBirds, RecordReadAndWrite) {
   sim::people::birds::Record r;
   r.base.pos = {3, 4, 10, 20};
   r.base.sprite = 12;
-  r.f_1c = static_cast<std::uint32_t>(-3);
-  r.f_24 = static_cast<std::uint32_t>(-1);
-  r.f_28 = 1;
+  r.altitude = static_cast<std::uint32_t>(-3);
+  r.dx = static_cast<std::uint32_t>(-1);
+  r.dy = 1;
   r.a.v.resize(2);
   r.b.v.resize(1);
   r.c.v.resize(3);
@@ -224,7 +224,7 @@ TEST(TickBirds, RecordReadAndWrite) {
   sim::people::birds::write(f, r);
   EXPECT_EQ(r.base.pos.x, 9);
   EXPECT_EQ(r.base.sprite, 12);
-  EXPECT_EQ(r.c.v[0].f_1c, 5u);
+  EXPECT_EQ(r.c.v[0].altitude, 5u);
 }
 
 // Flying the record in place leaves the record, the draws and the answer
@@ -257,10 +257,10 @@ TEST(TickBirds, TheRecordFliesAsReadFlyAndWrite) {
     r.base.sprite = 7;
     r.base.action = 1;
     r.base.heading = 2;
-    r.f_1c = static_cast<std::uint32_t>(-9);
-    r.f_20 = static_cast<std::uint32_t>(-1);
-    r.f_24 = static_cast<std::uint32_t>(c.dx);
-    r.f_28 = static_cast<std::uint32_t>(c.dy);
+    r.altitude = static_cast<std::uint32_t>(-9);
+    r.climb = static_cast<std::uint32_t>(-1);
+    r.dx = static_cast<std::uint32_t>(c.dx);
+    r.dy = static_cast<std::uint32_t>(c.dy);
     r.a.v.resize(1);
     r.b.v.resize(c.b);
     r.c.v.resize(c.c);
@@ -269,8 +269,8 @@ TEST(TickBirds, TheRecordFliesAsReadFlyAndWrite) {
         m.base = r.base;
         m.base.pos.sx = static_cast<std::uint8_t>(chain == &r.b ? 90 : 3);
         m.base.sprite = static_cast<std::uint16_t>(chain == &r.b ? 8 : 9);
-        m.f_1c = 9;
-        m.f_20 = 1;
+        m.altitude = 9;
+        m.climb = 1;
       }
     sim::people::birds::Record plain = r;
     GameRng g{21}, h{21};

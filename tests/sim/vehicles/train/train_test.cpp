@@ -257,7 +257,7 @@ TEST(Train, CarriageRecords) {
   EXPECT_EQ(r.base.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(r.base.base.heading, 3);
   EXPECT_EQ(r.base.base.frame, 2);
-  EXPECT_EQ(r.base.b_0, 0x81);
+  EXPECT_EQ(r.base.flags, 0x81);
   EXPECT_EQ(decode_spark(encode_spark(0x01)), 0x01u);
   EXPECT_EQ(encode_spark(0x80), 0x01);
   EXPECT_EQ(r.base.motion[0], 12);

@@ -16,8 +16,8 @@ v::Waypoint waypoint(std::int16_t x, std::int16_t y, std::uint8_t kind, std::int
   v::Waypoint w;
   w.head.pos = formats::save::objects::Pos{x, y, 48, 48};
   w.head.kind = kind;
-  w.head.f_0a = static_cast<std::uint8_t>(dx);
-  w.head.f_0b = static_cast<std::uint8_t>(dy);
+  w.head.dx = static_cast<std::uint8_t>(dx);
+  w.head.dy = static_cast<std::uint8_t>(dy);
   if (kind < 3) w.f_08 = std::array<std::uint8_t, 2>{0, 0};
   return w;
 }
@@ -146,8 +146,8 @@ TEST(TramPost, ReversesAndRequeues) {
     EXPECT_EQ(after.base.pos, c.header);
     ASSERT_EQ(after.waypoints.size(), 2u);
     EXPECT_EQ(after.waypoints[0].head.pos, c.first) << int{c.facing};
-    EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.f_0a), c.dx);
-    EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.f_0b), c.dy);
+    EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.dx), c.dx);
+    EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.dy), c.dy);
     EXPECT_EQ(after.waypoints[0].f_08, (std::array<std::uint8_t, 2>{0, 0}));
     EXPECT_EQ(after.course.v[c.f64], c.f64_value);
     EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, c.old_key), (std::vector<ObjId>{0}));

@@ -232,8 +232,8 @@ TEST(RoadTick, RecordRoundTrip) {
   formats::save::objects::vehicle::Vehicle v;
   v.list_a = {1, 2, 3};
   v.list_b = {4, 5};
-  v.b_0 = 0x5A;
-  v.b_1 = 0xC3;
+  v.flags = 0x5A;
+  v.state_bits = 0xC3;
   v.bits_158 = 0x96;
   v.course[0] = 65536;
   v.course[3] = 0xFFFFFFFFu;
@@ -255,7 +255,7 @@ TEST(RoadTick, RecordRoundTrip) {
   EXPECT_EQ(c.mode, 8);
   EXPECT_EQ(c.eff_speed, 9);
   auto out = v;
-  out.b_0 = out.b_1 = out.bits_158 = 0;
+  out.flags = out.state_bits = out.bits_158 = 0;
   out.motion = {};
   out.motion[2] = 3;
   out.motion[3] = 4;
@@ -263,8 +263,8 @@ TEST(RoadTick, RecordRoundTrip) {
   out.motion[5] = 6;
   out.motion[6] = 7;
   c.store(out);
-  EXPECT_EQ(out.b_0, v.b_0);
-  EXPECT_EQ(out.b_1, v.b_1);
+  EXPECT_EQ(out.flags, v.flags);
+  EXPECT_EQ(out.state_bits, v.state_bits);
   EXPECT_EQ(out.bits_158, v.bits_158);
   EXPECT_EQ(out.motion, v.motion);
   EXPECT_EQ(out.list_a, v.list_a);

@@ -56,7 +56,7 @@ struct DriveFx {
     v.drive_plan = fsv::DrivePlan{4, std::nullopt};
     fsv::Waypoint goal;
     goal.head.pos = {12, 2, 48, 20};
-    goal.head.f_0a = 1;
+    goal.head.dx = 1;
     goal.head.f_0c = 0xABCD;
     goal.f_08 = std::array<std::uint8_t, 2>{0, 0};
     v.waypoints = {goal};
@@ -187,7 +187,7 @@ std::vector<fsv::Waypoint> points_east(std::uint32_t from, std::uint32_t n) {
     const std::uint32_t at = from + i;
     fsv::Waypoint g;
     g.head.pos = {static_cast<std::int16_t>(at / 96), 2, static_cast<std::uint8_t>(at % 96), 20};
-    g.head.f_0a = 1;
+    g.head.dx = 1;
     g.head.f_0c = 1000 + i;
     g.f_08 = std::array<std::uint8_t, 2>{0, 0};
     route.push_back(g);
@@ -343,11 +343,11 @@ struct StopFx : DriveFx {
     v.base.pos = {3, 2, 20, 20};
     v.pos = {-1, -1, 48, 48};
     v.drive_plan = fsv::DrivePlan{0, std::nullopt};
-    if (plan_flag) v.b_0 = sim::vehicles::vehicle::flag_bytes::narrow(4, sim::vehicles::vehicle::flag_bytes::B0);
+    if (plan_flag) v.flags = sim::vehicles::vehicle::flag_bytes::narrow(4, sim::vehicles::vehicle::flag_bytes::B0);
     for (auto& t : v.tiles.v) t = fsv::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
     fsv::Waypoint point;
     point.head.pos = {3, 2, 60, 20};
-    point.head.f_0a = 1;
+    point.head.dx = 1;
     point.f_08 = std::array<std::uint8_t, 2>{0, 0};
     fsv::Waypoint closing = point;
     closing.head.pos = {4, 2, 60, 20};

@@ -105,7 +105,7 @@ TEST(BossMessages, ChaseTakesANewOrderKeepingTheCarGoal) {
   EXPECT_EQ(boss.head->order_type, squad::order::CHASE);
   EXPECT_EQ(boss.head->order_id, 100);
   EXPECT_EQ(boss.head->pos_14.x, 9);
-  EXPECT_EQ(boss.head->f_24, 1);
+  EXPECT_EQ(boss.head->hire_kind, 1);
   EXPECT_EQ(fx.orders, 102) << "one number for the order, one more for taking it";
   ASSERT_FALSE(boss.goals.empty());
   EXPECT_EQ(boss.goals.front().kind(), gk::CAR);

@@ -52,10 +52,10 @@ struct Fx {
     const ObjId g = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
     if (w.gang_slots.empty()) w.gang_slots.resize(1);
     w.gang_slots[0].gang = g;
-    w.obj_mut(g).data.get<Class::Gang>()->f_520 = 5;
+    w.obj_mut(g).data.get<Class::Gang>()->sightings = 5;
     return g;
   }
-  std::uint32_t sightings(ObjId g) const { return w.obj(g).data.get<Class::Gang>()->f_520; }
+  std::uint32_t sightings(ObjId g) const { return w.obj(g).data.get<Class::Gang>()->sightings; }
 
   ObjId officer(Class c, std::uint8_t type, std::int16_t x, std::int16_t y, std::uint8_t weapon = 1) {
     auto o = world_fx::person(c, x, y);
