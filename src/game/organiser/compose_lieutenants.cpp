@@ -17,6 +17,7 @@
 #include "game/organiser/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/business_card.hpp"
+#include "game/organiser/orders/card_panels.hpp"
 #include "game/organiser/orders/card_state.hpp"
 #include "game/organiser/orders/clipboard_window.hpp"
 #include "game/organiser/orders/job_card.hpp"
