@@ -150,8 +150,18 @@ void police_fbi_tick(world::World& w, people::PeopleRun& run, std::uint32_t opti
   police_fbi_tick_lod(w, run, options, nullptr);
 }
 
+namespace {
+
+// The squad's cursor; most steps leave none, and then no search runs.
+std::optional<std::optional<ObjId>> take_cursor(people::PeopleRun& run, ObjId boss) {
+  if (run.squad_cursors.empty()) return std::nullopt;
+  return people::squad_cursor_take(run, boss);
+}
+
+}  // namespace
+
 void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId boss, std::uint32_t options) {
-  people::squad_cursor_take(run, boss);
+  take_cursor(run, boss);
   MemberCopy copy;
   std::vector<ObjId>& m = copy.list;
   const auto listed = w.obj(boss).child_list(world::link_names::MEMBERS);
@@ -166,7 +176,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
     world::probes::trace_obj(w, x);
     officer::tick(w, run, scratch, x, options);
     world::probes::trace_obj(w, boss);
-    const auto cursor = people::squad_cursor_take(run, boss);
+    const auto cursor = take_cursor(run, boss);
     if (!cursor || (options & OPT_NO_CURSOR) != 0) continue;
     if (!*cursor) return;
     const auto now = members(w, boss);
