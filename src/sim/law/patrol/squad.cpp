@@ -116,8 +116,9 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
   std::uint8_t scratch = 0;
   for (const auto& e : entries.all()) {
     std::size_t i = 0;
+    // Found again after each step, which may change the lists.
+    auto list = find_list(w, e.owner, e.list);
     for (;;) {
-      const auto list = find_list(w, e.owner, e.list);
       if (!list || i >= list->size()) break;
       const ObjId b = (*list)[i];
       check_id(w, b);
@@ -142,6 +143,7 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       const auto it = std::find(now->begin(), now->end(), b);
       if (it == now->end()) break;
       i = static_cast<std::size_t>(it - now->begin()) + 1;
+      list = now;
     }
   }
 }
