@@ -1,6 +1,8 @@
 #include "sim/people/civilian.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "base/fatal.hpp"
 #include "sim/map/behaviour/rules.hpp"
@@ -25,6 +27,7 @@
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/order_flags.hpp"
 
 namespace sim::people {
 
@@ -49,13 +52,30 @@ void set_mode(formats::save::objects::person::RouteHead& h, std::uint8_t mode) {
   set_order_flags(h, static_cast<std::uint16_t>((f & ~(MODE_MASK << MODE_SHIFT)) | (mode & MODE_MASK) << MODE_SHIFT));
 }
 
+// Each byte above 0 goes down by one, the eight at once: a byte's low bit
+// of `nonzero` is 1 where the byte is not 0, so no byte borrows.
+void count_down(std::array<std::uint8_t, 8>& bytes) {
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+  std::uint64_t v = 0;
+  std::memcpy(&v, bytes.data(), 8);
+  const std::uint64_t nonzero = ((((v & LOW7) + LOW7) | v) & HIGH) >> 7;
+  v -= nonzero;
+  std::memcpy(bytes.data(), &v, 8);
+}
+
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 
+// PeopleAnims::frames and dirs, read in place: a step asks two or three times.
 std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
-  return run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
+  const world::PeopleAnims* t = run.tables.anims;
+  if (!t || p.anim >= t->anims.size() || p.heading >= t->anims[p.anim].size()) return 1;
+  return static_cast<std::uint8_t>(std::clamp<std::size_t>(t->anims[p.anim][p.heading].size(), 1, 255));
 }
 std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
-  return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
+  const world::PeopleAnims* t = run.tables.anims;
+  if (!t) return 8;
+  if (p.anim >= t->anims.size()) return 8;
+  return static_cast<std::uint8_t>(std::clamp<std::size_t>(t->anims[p.anim].size(), 1, 255));
 }
 void set_anim(world::Person& p, const PeopleRun& run) {
   p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action > 50 ? 0 : p.action));
@@ -65,7 +85,6 @@ void advance_frame(world::Person& p, std::uint8_t s, std::uint8_t j) {
 }
 
 void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
-  const std::uint8_t j = frames_of(run, p);
   Goal& g = goals.front();
   const std::int16_t t = g.i16(TIMER);
   const std::uint8_t m = g.u8(TIMER_MODE);
@@ -112,7 +131,6 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
       p.frame = static_cast<std::uint8_t>(f);
     }
   }
-  (void)j;
 }
 
 void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
@@ -166,7 +184,8 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
       }
     }
   } else if (!goals.empty()) {
-    const std::uint16_t flags = p.head ? order_flags(*p.head) : 0;
+    // The rules read only the high byte, the same in both bit orders.
+    const std::uint16_t flags = p.head ? static_cast<std::uint16_t>(world::order_flags::stored(*p.head) & 0xFF00) : 0;
     const std::uint8_t order_type = p.head ? p.head->order_type : 0;
     const auto r =
         walk_rules::quarter_rules(p, goals, map, order_type, flags, next.to_saved(), ctx, p.head.has_value());
@@ -269,8 +288,7 @@ void civilian_tick(world::Person& p, world::World& w, PeopleRun& run) {
 }
 
 void civilian_behave(world::Person& p, world::World& w, PeopleRun& run) {
-  for (auto& b : p.seen_by_gang)
-    if (b > 0) --b;
+  count_down(p.seen_by_gang);
   if (!p.head && p.kind == CIVILIAN) p.head = fresh_route_head(new_order(run));
   if (p.goals.empty() && p.kind == CIVILIAN) {
     if (p.head) state_machine(p, w, run);

@@ -73,7 +73,7 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
   world::Person* p = kept::take(w, id);
   if (!p) return false;
   if (run.flags) p->flags64 |= run.flags->bits(id);
-  const bool ran = dispatch(*p, w, run, w.obj(id).cls);
+  const bool ran = dispatch(*p, w, run, c);
   const bool back = ran && kept::store(w, run, *p);
   kept::give(w, id, *p, back);
   return ran;

@@ -63,12 +63,13 @@ std::uint8_t draw_u8(GoalCtx& ctx, std::uint32_t mask, std::uint32_t or_bits) {
 std::uint8_t quarter_rules(world::Person& p, GoalList& goals, const world::map::Map& map, std::uint8_t order_type,
                            std::uint16_t route_flags, const Pos& next, GoalCtx& ctx, bool has_route) {
   if ((order_type == 0 && (route_flags & 0x100) != 0) || goals.empty()) return NOTHING;
-  const auto& head = goals.front();
-  const std::int8_t step_x = head.i8(goals::list::STEP_X), step_y = head.i8(goals::list::STEP_Y);
   const std::uint8_t qc = quarter(p.pos), qn = quarter(next);
   const std::uint8_t c = p.street_kind;
+  // Most steps stay in their quarter: one pavement lookup at most.
+  if (qc == qn) return (c < 21 || c == 41) && pave(map, c, qn).value_or(0) != 0 ? STAYS_ON_PAVEMENT : NOTHING;
+  const auto& head = goals.front();
+  const std::int8_t step_x = head.i8(goals::list::STEP_X), step_y = head.i8(goals::list::STEP_Y);
   const auto pc = pave(map, c, qc), pn = pave(map, c, qn);
-  if (qc == qn) return (c < 21 || c == 41) && pn.value_or(0) != 0 ? STAYS_ON_PAVEMENT : NOTHING;
   auto kerb = [&](std::uint8_t d) { return kerb_check(p, goals, map, d, ctx, has_route) ? WAITS : NOTHING; };
   if (c <= 3 || (c >= 8 && c <= 11)) {
     const std::uint8_t g = c & 3;

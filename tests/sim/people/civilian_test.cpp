@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "sim/map/path/street_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
@@ -112,6 +114,20 @@ TEST(Civilian, WithNowhereToGoStandsAWhile) {
   EXPECT_GE(t.notes.count(NOTE_NO_DESTINATION), 3u);
   shops(t.map);
   EXPECT_TRUE(any_destination(t.map));
+}
+
+TEST(Civilian, GangSightsCountDownEachTick) {
+  auto w = city(1);
+  auto t = sim::tick::run::TickState::make(w);
+  auto run = sim::tick::run::people_run(t);
+  auto p = *run.load(w, w.lists.rows[0].front());
+  // Each byte alone: the ones above 0 lose one, and no byte borrows from
+  // or carries into its neighbour.
+  p.seen_by_gang = {0, 1, 2, 0x7F, 0x80, 0x81, 0, 0xFF};
+  civilian_behave(p, w, run);
+  EXPECT_EQ(p.seen_by_gang, (std::array<std::uint8_t, 8>{0, 0, 1, 0x7E, 0x7F, 0x80, 0, 0xFE}));
+  civilian_behave(p, w, run);
+  EXPECT_EQ(p.seen_by_gang, (std::array<std::uint8_t, 8>{0, 0, 0, 0x7D, 0x7E, 0x7F, 0, 0xFD}));
 }
 
 TEST(Civilian, DestinationFallbackNeedsNoDraw) {

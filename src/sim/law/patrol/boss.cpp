@@ -54,7 +54,7 @@ bool member_busy(const World& w, ObjId m) {
 }
 
 void stand_for_squad(Person& p, World& w) {
-  const auto ms = members(w, p.id);
+  const auto ms = w.obj(p.id).child_list(world::link_names::MEMBERS);
   if (std::none_of(ms.begin(), ms.end(), [&](ObjId m) { return member_busy(w, m); })) p.goals.front().set_u16(8, 1);
 }
 
@@ -290,13 +290,18 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);
   if (!p.head) return next_order(p, w, run);
   if (p.goals.empty()) return order_branch(p, w, run);
-  const world::goals::Goal copy = p.goals.front();
-  switch (copy.kind()) {
+  switch (p.goals.front().kind()) {
     case kind::STAND:
-      if (copy.u8(10) != 0) stand_for_squad(p, w);
+      if (p.goals.front().u8(10) != 0) stand_for_squad(p, w);
       return officer::engine(p, w, run, scratch, options);
-    case kind::COMPOUND: return tail(p, w, run, scratch, options, copy, squad_steps);
-    case kind::CAR: return vehicle(p, w, run, scratch, options, copy);
+    case kind::COMPOUND: {
+      const world::goals::Goal copy = p.goals.front();
+      return tail(p, w, run, scratch, options, copy, squad_steps);
+    }
+    case kind::CAR: {
+      const world::goals::Goal copy = p.goals.front();
+      return vehicle(p, w, run, scratch, options, copy);
+    }
     default: return officer::engine(p, w, run, scratch, options);
   }
 }

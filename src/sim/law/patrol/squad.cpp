@@ -116,8 +116,9 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
   std::uint8_t scratch = 0;
   for (const auto& e : entries.all()) {
     std::size_t i = 0;
+    // Found again after each step, which may change the lists.
+    auto list = find_list(w, e.owner, e.list);
     for (;;) {
-      const auto list = find_list(w, e.owner, e.list);
       if (!list || i >= list->size()) break;
       const ObjId b = (*list)[i];
       check_id(w, b);
@@ -142,6 +143,7 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       const auto it = std::find(now->begin(), now->end(), b);
       if (it == now->end()) break;
       i = static_cast<std::size_t>(it - now->begin()) + 1;
+      list = now;
     }
   }
 }
@@ -150,8 +152,18 @@ void police_fbi_tick(world::World& w, people::PeopleRun& run, std::uint32_t opti
   police_fbi_tick_lod(w, run, options, nullptr);
 }
 
+namespace {
+
+// The squad's cursor; most steps leave none, and then no search runs.
+std::optional<std::optional<ObjId>> take_cursor(people::PeopleRun& run, ObjId boss) {
+  if (run.squad_cursors.empty()) return std::nullopt;
+  return people::squad_cursor_take(run, boss);
+}
+
+}  // namespace
+
 void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId boss, std::uint32_t options) {
-  people::squad_cursor_take(run, boss);
+  take_cursor(run, boss);
   MemberCopy copy;
   std::vector<ObjId>& m = copy.list;
   const auto listed = w.obj(boss).child_list(world::link_names::MEMBERS);
@@ -166,7 +178,7 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
     world::probes::trace_obj(w, x);
     officer::tick(w, run, scratch, x, options);
     world::probes::trace_obj(w, boss);
-    const auto cursor = people::squad_cursor_take(run, boss);
+    const auto cursor = take_cursor(run, boss);
     if (!cursor || (options & OPT_NO_CURSOR) != 0) continue;
     if (!*cursor) return;
     const auto now = members(w, boss);

@@ -117,11 +117,12 @@ void alarm_around(world::World& w, people::PeopleRun& run, ObjId id, std::int32_
 
 // ---- goal kinds -------------------------------------------------------------
 
-void stand(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options,
-           const Goal& copy) {
+void stand(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
   ++p.tick_counter;
   if (p.tick_counter % 32 == 0) prune_and_scan(p, w, run, options);
   if (p.tick_counter % 16 != 8) return generic(p, w, run);
+  // No scan ran at this count: the head is still the step's first.
+  const Goal copy = p.goals.front();
   auto previous = people::goal_pool::watch(run.goal_watch, p.id);
   deliver(p, w, run, scratch, options);
   const bool reused = people::goal_pool::finish(run.goal_watch, std::move(previous));
@@ -434,13 +435,10 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
 
 void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
   if (p.kind < 0x11 || p.kind > 0x14) return;
-  {
-    auto ctx = run.ctx(w);
-    const std::uint8_t n = ctx.dir_count(p.anim);
-    if (p.heading >= n || p.back_heading >= n) {
-      p.heading = 0;
-      p.back_heading = 4;
-    }
+  const std::uint8_t n = run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
+  if (p.heading >= n || p.back_heading >= n) {
+    p.heading = 0;
+    p.back_heading = 4;
   }
   if (p.bits_24b == DEAD) return;
   if (!p.head) return start_goal(p, w, run);
@@ -450,13 +448,15 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
     p.head->order_type = ORDER_STANDS;
     return start_goal(p, w, run);
   }
-  const Goal copy = p.goals.front();
-  switch (copy.kind()) {
-    case STAND: return stand(p, w, run, scratch, options, copy);
+  switch (p.goals.front().kind()) {
+    case STAND: return stand(p, w, run, scratch, options);
     case WALK: return walk(p, w, run, scratch, options);
     case SHOOT: return shoot(p, w, run, options);
     case FALL: return fall(p, w, run);
-    case TAIL: return tail(p, w, run, scratch, options, copy);
+    case TAIL: {
+      const Goal copy = p.goals.front();
+      return tail(p, w, run, scratch, options, copy);
+    }
     case VEHICLE: return vehicle(p, w, run, scratch, options);
     default: return generic(p, w, run);
   }
