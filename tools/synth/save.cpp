@@ -265,7 +265,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   c.height = spec.height;
   // The stored random value whose next draw is itself: a load and a save
   // give it back unchanged.
-  c.v_00 = 28910;
+  c.stored_random = 28910;
   // Gang slot i plays in colour slot i + 1 (the last in slot 0), so that a
   // reader that takes the slot number for the colour is caught.
   for (std::size_t i = 0; i < spec.gangs; ++i) c.gangs_22[i] = static_cast<std::uint8_t>((i + 1) % spec.gangs);
@@ -274,7 +274,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   c.slots.resize(fan ? corners : fs::city::NARROW_SLOTS);
   for (std::size_t i = 0; i < c.slots.size(); i += 3) {
     fs::city::Slot slot;
-    slot.b_0 = gen.byte();
+    slot.kind = gen.byte();
     slot.x = static_cast<std::uint16_t>(i % (spec.width + 1));
     c.slots[i] = slot;
   }

@@ -398,12 +398,12 @@ struct Pair {
 
 // A junction slot at a block corner.
 struct Slot {
-  std::uint8_t b_0 = 0;
+  std::uint8_t kind = 0;
   Coord x;
   Coord y;
-  std::uint8_t b_3 = 0;
+  std::uint8_t exits = 0;
   objects::Fixed<std::uint16_t, 4> words;
-  TVN_FIELDS(Slot, b_0, x, y, b_3, words)
+  TVN_FIELDS(Slot, TVN_AS(b_0, kind), x, y, TVN_AS(b_3, exits), words)
 };
 
 // Slots of every city of at most 40 x 32 blocks (41 x 33 corners).
@@ -422,11 +422,11 @@ struct CartAttack {
 };
 
 struct City {
-  std::uint32_t v_00 = 0;
+  std::uint32_t stored_random = 0;  // the generator's state after a load
   std::uint32_t v_04 = 0;
   std::uint32_t width = 0;   // blocks across
   std::uint32_t height = 0;  // blocks down
-  std::uint32_t v_10 = 0;
+  std::uint32_t river_word = 0;     // first tile row of the river, last in the high half
   std::uint32_t v_14 = 0;
   std::uint8_t b_18 = 0;
   std::uint8_t b_19 = 0;
@@ -438,21 +438,24 @@ struct City {
   std::uint32_t v_2e = 0;
   std::uint32_t v_32 = 0;
   objects::GangWords gangs_36;
-  std::uint32_t v_46 = 0;
-  std::uint32_t v_4a = 0;
-  std::uint32_t v_4e = 0;
-  std::uint32_t v_52 = 0;
-  std::uint32_t v_56 = 0;
-  std::uint32_t v_5a = 0;
-  std::uint32_t v_5e = 0;
-  std::uint32_t v_62 = 0;
+  std::uint32_t avenue0_column = 0;  // the base avenues: block column, block row
+  std::uint32_t avenue0_row = 0;
+  std::uint32_t avenue1_column = 0;
+  std::uint32_t avenue1_row = 0;
+  std::uint32_t avenue2_column = 0;
+  std::uint32_t avenue2_row = 0;
+  std::uint32_t avenue3_column = 0;
+  std::uint32_t avenue3_row = 0;
   std::vector<Pair> pairs;  // wide layout only
   objects::Fixed<Rec6, REC6S> rec6s;
   std::vector<std::optional<Slot>> slots;  // NARROW_SLOTS in the narrow layout
   Blocks blocks;                           // width x height, by rows
   std::vector<CartAttack> cart_attacks;
-  TVN_FIELDS(City, v_00, v_04, width, height, v_10, v_14, b_18, b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
-             gangs_36, v_46, v_4a, v_4e, v_52, v_56, v_5a, v_5e, v_62, pairs, rec6s, slots, blocks, cart_attacks)
+  TVN_FIELDS(City, TVN_AS(v_00, stored_random), v_04, width, height, TVN_AS(v_10, river_word), v_14, b_18,
+             b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
+             gangs_36, TVN_AS(v_46, avenue0_column), TVN_AS(v_4a, avenue0_row), TVN_AS(v_4e, avenue1_column),
+             TVN_AS(v_52, avenue1_row), TVN_AS(v_56, avenue2_column), TVN_AS(v_5a, avenue2_row),
+             TVN_AS(v_5e, avenue3_column), TVN_AS(v_62, avenue3_row), pairs, rec6s, slots, blocks, cart_attacks)
 };
 
 // The first differing field, naming the block index ("[3].tiles[7].a").

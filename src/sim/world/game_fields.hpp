@@ -113,8 +113,8 @@ inline std::int16_t location_y(const Location& l) { return static_cast<std::int1
 
 // The stored random value: the generator's state after a load, the value
 // of its next draw when saved. Provisional reading: the city head's first word.
-inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.v_00; }
-inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.v_00 = v; }
+inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.stored_random; }
+inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.stored_random = v; }
 
 // The colour slot of the gang in each gang slot, before masking. Our
 // reading: the city head's per-gang byte row, as wide as the layout's gang
@@ -176,21 +176,24 @@ inline std::int32_t capacity_b(const formats::tables::economics::Business& b) { 
 namespace sim::world::game_fields {
 
 // The city's tram avenues and river rows, as the route search reads them.
-// Our reading: the header's eight words from v_46 are the four base avenues
+// Our reading: the header's eight avenue words are the four base avenues
 // as (block column, block row) pairs; the wide layout's pair list holds the
-// avenues added for a large city; v_10 is the river word, the first tile row
+// avenues added for a large city; the river word holds the first tile row
 // of the river in its low half and the last in its high half.
 inline std::array<std::pair<std::uint32_t, std::uint32_t>, 4> avenue_pairs(const fs::game::GameState& g) {
   const auto& c = g.city;
-  return {{{c.v_46, c.v_4a}, {c.v_4e, c.v_52}, {c.v_56, c.v_5a}, {c.v_5e, c.v_62}}};
+  return {{{c.avenue0_column, c.avenue0_row},
+           {c.avenue1_column, c.avenue1_row},
+           {c.avenue2_column, c.avenue2_row},
+           {c.avenue3_column, c.avenue3_row}}};
 }
 inline const std::vector<fs::city::Pair>& extra_avenues(const fs::game::GameState& g) { return g.city.pairs; }
-inline std::uint32_t river_word(const fs::game::GameState& g) { return g.city.v_10; }
-inline std::uint32_t& river_word(fs::game::GameState& g) { return g.city.v_10; }
+inline std::uint32_t river_word(const fs::game::GameState& g) { return g.city.river_word; }
+inline std::uint32_t& river_word(fs::game::GameState& g) { return g.city.river_word; }
 
 // A junction slot: its kind byte and its four lane masks, each stored with
 // its high byte first. Our reading: the kind is the slot's first byte.
-inline std::uint8_t junction_kind(const fs::city::Slot& s) { return s.b_0; }
+inline std::uint8_t junction_kind(const fs::city::Slot& s) { return s.kind; }
 inline std::uint16_t junction_mask(const fs::city::Slot& s, std::size_t side) {
   const std::uint16_t w = s.words[side];
   return static_cast<std::uint16_t>((w >> 8) | (w << 8));

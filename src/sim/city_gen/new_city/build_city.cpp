@@ -962,10 +962,10 @@ std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<c
       continue;
     }
     formats::save::city::Slot slot;
-    slot.b_0 = j.kind;
+    slot.kind = j.kind;
     slot.x = j.x;
     slot.y = j.y;
-    slot.b_3 = j.exits;
+    slot.exits = j.exits;
     for (std::size_t k = 0; k < 4; ++k) slot.words[k] = j.words[k];
     out.push_back(slot);
   }
@@ -978,7 +978,10 @@ void set_avenues(world::World& w, const plan::CityPlan& plan) {
   if (cols.size() < 4 || rows.size() < 4 || rows.size() < cols.size())
     base::fatal("new city: the plan has fewer than four avenues or fewer avenue rows than columns");
   auto& c = w.game.city;
-  std::uint32_t* words[4][2] = {{&c.v_46, &c.v_4a}, {&c.v_4e, &c.v_52}, {&c.v_56, &c.v_5a}, {&c.v_5e, &c.v_62}};
+  std::uint32_t* words[4][2] = {{&c.avenue0_column, &c.avenue0_row},
+                                {&c.avenue1_column, &c.avenue1_row},
+                                {&c.avenue2_column, &c.avenue2_row},
+                                {&c.avenue3_column, &c.avenue3_row}};
   for (std::size_t i = 0; i < 4; ++i) {
     *words[i][0] = static_cast<std::uint32_t>(cols[i]);
     *words[i][1] = static_cast<std::uint32_t>(rows[i]);

@@ -572,7 +572,7 @@ TEST(NewCityCity, JunctionSlotsKeepKindPlaceExitsAndMasks) {
   EXPECT_EQ(sim::world::game_fields::junction_kind(*slots[1]), 5);
   EXPECT_EQ(slots[1]->x.v, 300);
   EXPECT_EQ(slots[1]->y.v, 12);
-  EXPECT_EQ(slots[1]->b_3, 0x34);
+  EXPECT_EQ(slots[1]->exits, 0x34);
   EXPECT_EQ(slots[1]->words[1], 0x0203);
 }
 
