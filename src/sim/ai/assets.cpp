@@ -342,7 +342,7 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   const auto& eco = w.game.economy;
   if (!k2 || k2->business >= eco.illegal.size()) return {};
   const std::uint8_t type = k2->business;
-  const bool value = type < eco.businesses.size() && eco.businesses[type].v_25 != 0;
+  const bool value = type < eco.businesses.size() && eco.businesses[type].held != 0;
   const std::int32_t product = economy::legal_business::market_income(w, type, w.game.city.blocks.get(block)->land_value);
   const auto* l = w.tile_links.find(block, cell);
   const auto id = l ? l->controller.to() : std::nullopt;

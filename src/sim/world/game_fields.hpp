@@ -29,19 +29,19 @@ inline std::int8_t band_offset(const fs::misc::HistoryEntry& e) { return static_
 // The economy's business records: their first four 32-bit values are the
 // capacity (moved by the weekly drift), the two further capacity values,
 // and the lots held (64 per lot of the business in the city).
-inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.v_19; }
-inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.v_1d; }
-inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.v_21; }
-inline std::uint32_t business_held(const fs::economy::Business& b) { return b.v_25; }
-inline std::uint32_t business_capacity(const fs::economy::Business& b) { return b.v_19; }
-inline std::uint32_t business_capacity_a(const fs::economy::Business& b) { return b.v_1d; }
-inline std::uint32_t business_capacity_b(const fs::economy::Business& b) { return b.v_21; }
+inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.capacity; }
+inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.capacity_a; }
+inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.capacity_b; }
+inline std::uint32_t business_held(const fs::economy::Business& b) { return b.held; }
+inline std::uint32_t business_capacity(const fs::economy::Business& b) { return b.capacity; }
+inline std::uint32_t business_capacity_a(const fs::economy::Business& b) { return b.capacity_a; }
+inline std::uint32_t business_capacity_b(const fs::economy::Business& b) { return b.capacity_b; }
 // The fifth 32-bit value, handed to a new business's set-up.
 inline std::uint32_t business_value_5(const fs::economy::Business& b) { return b.v_29; }
-inline std::uint32_t& business_held_mut(fs::economy::Business& b) { return b.v_25; }
+inline std::uint32_t& business_held_mut(fs::economy::Business& b) { return b.held; }
 // The drift state: the trend in the low byte, the last roll in the high one.
-inline std::uint16_t& business_drift_word(fs::economy::Business& b) { return b.w_48; }
-inline std::uint16_t business_drift_word(const fs::economy::Business& b) { return b.w_48; }
+inline std::uint16_t& business_drift_word(fs::economy::Business& b) { return b.drift; }
+inline std::uint16_t business_drift_word(const fs::economy::Business& b) { return b.drift; }
 // The 16-bit value a new one-tile business takes as its fee.
 inline std::uint16_t business_word(const fs::economy::Business& b) { return b.w_46; }
 // Tiles the business covers (1, 3, 8 or 9); also the land multiplier of
@@ -49,28 +49,32 @@ inline std::uint16_t business_word(const fs::economy::Business& b) { return b.w_
 inline std::uint8_t business_size(const fs::economy::Business& b) { return b.raw_07[4]; }
 // The range of block land values in which it may open; their mean picks
 // the row of the cost and income tables.
-inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.b_02; }
-inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.b_03; }
-inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.b_00; }
+inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.min_land_value; }
+inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.max_land_value; }
+inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.income_column; }
 // The weeks a new business of the type takes to set up, which construction
 // copies into the new building's works counter. Our reading: the byte just
-// before the record's land value range (b_02, b_03 of a legal record,
-// bytes 3 and 4 of an illegal one), which no other rule reads.
-inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.b_01; }
+// before the record's land value range (the legal record's min_land_value,
+// max_land_value, bytes 3 and 4 of an illegal one), which no other rule reads.
+inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.setup_weeks; }
 inline std::uint8_t illegal_setup_weeks(const fs::economy::IllegalBusiness& b) { return b.raw_00[2]; }
 // The market fields of an illegal business record: the market position
 // (the level word after the two tallies and a word; every business of the
 // kind built adds 64), the market step (byte 1: the market table's row)
 // and the income column (byte 0: the income table's column).
-inline std::uint16_t illegal_market_position(const fs::economy::IllegalBusiness& b) { return b.w_21; }
-inline std::uint16_t& illegal_market_position_mut(fs::economy::IllegalBusiness& b) { return b.w_21; }
+inline std::uint16_t illegal_market_position(const fs::economy::IllegalBusiness& b) { return b.market_position; }
+inline std::uint16_t& illegal_market_position_mut(fs::economy::IllegalBusiness& b) { return b.market_position; }
 inline std::uint8_t illegal_market_step(const fs::economy::IllegalBusiness& b) { return b.raw_00[1]; }
 inline std::uint8_t illegal_income_column(const fs::economy::IllegalBusiness& b) { return b.raw_00[0]; }
 inline std::uint8_t business_extra_cost(const fs::economy::Business& b) { return b.raw_07[6]; }
 inline std::uint8_t business_income_bonus(const fs::economy::Business& b) { return b.raw_07[8]; }
 inline std::uint8_t business_cost_column(const fs::economy::Business& b) { return b.raw_07[9]; }
-inline std::int32_t business_income_base(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_19); }
-inline std::int32_t business_income_divisor(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_25); }
+inline std::int32_t business_income_base(const fs::economy::Business& b) {
+  return static_cast<std::int32_t>(b.capacity);
+}
+inline std::int32_t business_income_divisor(const fs::economy::Business& b) {
+  return static_cast<std::int32_t>(b.held);
+}
 // The protection level at place p (0 to 15): places 0 to 7 in the first
 // per-gang table, 8 to 15 in the second, one 16-bit value each.
 inline std::uint16_t business_protection(const fs::economy::Business& b, std::size_t p) {

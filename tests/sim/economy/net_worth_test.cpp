@@ -108,8 +108,8 @@ TEST(NetWorth, IncomeDivisorWrapsIn32Bits) {
     e.table_b.rows = {{100}};
     e.byte_a = 100;
     e.businesses[1].raw_07[4] = 0;
-    e.businesses[1].v_19 = 0x7FFFFFFF;
-    e.businesses[1].v_25 = static_cast<std::uint32_t>(d);
+    e.businesses[1].capacity = 0x7FFFFFFF;
+    e.businesses[1].held = static_cast<std::uint32_t>(d);
     business(wd, 0, 7, 1, 0, 0, 0, 0);
     std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.income_factor = 1;
     nw::NetWorthParts parts;

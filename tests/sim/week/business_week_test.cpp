@@ -30,8 +30,8 @@ World business_city(std::uint8_t illegal_type = 3) {
   auto& P = e.businesses[1];
   P.raw_07[6] = 3;
   P.raw_07[8] = 5;
-  P.v_19 = 50;
-  P.v_25 = 10;
+  P.capacity = 50;
+  P.held = 10;
   P.gangs_31[0] = 2;  // gang 0 holds two tiles of it
   e.byte_a = 100;
   e.table_a.rows.assign(16, {4});
@@ -40,7 +40,7 @@ World business_city(std::uint8_t illegal_type = 3) {
   auto& R = e.illegal[illegal_type];
   R.raw_00[8] = 3;
   R.raw_00[11] = 5;
-  R.w_21 = 64 * 1;
+  R.market_position = 64 * 1;
   e.profit_a = 2;
   e.profit_b = 1;
   e.profit = {1000, 2000};
@@ -98,7 +98,7 @@ TEST(BusinessWeek, LegalTiles) {
   };
   for (const Case& c : cases) {
     World w = business_city();
-    w.game.economy.businesses[1].v_25 = static_cast<std::uint32_t>(c.capacity);
+    w.game.economy.businesses[1].held = static_cast<std::uint32_t>(c.capacity);
     auto& body = std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body);
     body.k3.business = c.business;
     body.building.pause = c.countdown;

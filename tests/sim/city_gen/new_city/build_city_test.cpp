@@ -1106,10 +1106,10 @@ TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
     const auto& records = b.world->game.economy.businesses;
     for (std::size_t i = 0; i < std::min(records.size(), supply->size()); ++i) {
       if (no_docks && i == 124) continue;
-      EXPECT_EQ(records[i].v_25, (*supply)[i]) << i;
+      EXPECT_EQ(records[i].held, (*supply)[i]) << i;
     }
     if (no_docks && records.size() >= 125) {
-      EXPECT_EQ(records[124].v_25, 0u);
+      EXPECT_EQ(records[124].held, 0u);
     }
   }
 }
