@@ -250,7 +250,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   g.version.text = version;
   g.version.raw.assign(version.begin(), version.end());
   g.version.raw.push_back(0);
-  g.settings.v_00 = gen.next();
+  g.settings.objective = gen.next();
   g.chunk0.entries.resize(fan ? 3 : fs::misc::CHUNK0_NARROW_ENTRIES);
   for (auto& en : g.chunk0.entries) en.v_0 = static_cast<std::int32_t>(gen.next());
   g.chunk0.x = static_cast<std::uint16_t>(spec.width / 2);

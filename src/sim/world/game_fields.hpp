@@ -135,9 +135,11 @@ inline std::uint8_t gang_setting(const fs::game::GameState& g, std::uint8_t slot
 // The set-up kept in the settings: the opponents choice (the second byte of
 // the economy and opponents word) and the start cash.
 inline std::uint8_t opponents_choice(const fs::game::GameState& g) {
-  return static_cast<std::uint8_t>(g.settings.v_14 >> 8);
+  return static_cast<std::uint8_t>(g.settings.economy_opponents >> 8);
 }
-inline std::int32_t start_cash(const fs::game::GameState& g) { return static_cast<std::int32_t>(g.settings.v_18); }
+inline std::int32_t start_cash(const fs::game::GameState& g) {
+  return static_cast<std::int32_t>(g.settings.start_cash);
+}
 
 // A business tile's business type (its index in the economy's business
 // list) and the protection it pays. Our reading: the business part's first

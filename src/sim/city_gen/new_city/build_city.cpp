@@ -914,16 +914,16 @@ void gang_slot_flags(world::World& w, const NewGameSettings& s) {
 
 void setup_values(world::World& w, const NewGameSettings& s) {
   auto& v = w.game.settings;
-  v.v_00 = s.goal_kind;
-  v.v_04 = static_cast<std::uint32_t>(saturating_mul(s.goal_target, size_factor(s.width, s.height)));
+  v.objective = s.goal_kind;
+  v.territory_goal = static_cast<std::uint32_t>(saturating_mul(s.goal_target, size_factor(s.width, s.height)));
   v.v_08 = static_cast<std::uint32_t>(s.goal_money);
-  v.v_0c = static_cast<std::uint32_t>(s.goal_time);
-  v.v_10 = static_cast<std::uint32_t>(s.level);
-  v.v_14 = (s.setup_word & ~0xFF00u) | std::uint32_t{s.opponents} << 8;
-  v.v_18 = static_cast<std::uint32_t>(s.start_cash);
-  v.v_1c = static_cast<std::uint32_t>(s.hoods_count());
-  v.v_20 = static_cast<std::uint32_t>(s.business_count());
-  v.v_24 = static_cast<std::uint32_t>(s.setup_extra);
+  v.power_goal = static_cast<std::uint32_t>(s.goal_time);
+  v.screen_width = static_cast<std::uint32_t>(s.level);
+  v.economy_opponents = (s.setup_word & ~0xFF00u) | std::uint32_t{s.opponents} << 8;
+  v.start_cash = static_cast<std::uint32_t>(s.start_cash);
+  v.hoods = static_cast<std::uint32_t>(s.hoods_count());
+  v.businesses = static_cast<std::uint32_t>(s.business_count());
+  v.setup_extra = static_cast<std::uint32_t>(s.setup_extra);
 }
 
 void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col) {

@@ -123,25 +123,25 @@ TEST(NewCitySettings, SetupValues) {
   sim::world::World w;
   nb::setup_values(w, s);
   const auto& v = w.game.settings;
-  EXPECT_EQ(v.v_00, 1u);
-  EXPECT_EQ(v.v_04, 1u << 30);
+  EXPECT_EQ(v.objective, 1u);
+  EXPECT_EQ(v.territory_goal, 1u << 30);
   EXPECT_EQ(v.v_08, 5000u);
-  EXPECT_EQ(v.v_0c, 52u);
-  EXPECT_EQ(v.v_10, 800u);
-  EXPECT_EQ(v.v_14, 0x0302u);
-  EXPECT_EQ(v.v_18, 25000u);
-  EXPECT_EQ(v.v_1c, 2u);
-  EXPECT_EQ(v.v_20, 50u);
-  EXPECT_EQ(v.v_24, 0u);
+  EXPECT_EQ(v.power_goal, 52u);
+  EXPECT_EQ(v.screen_width, 800u);
+  EXPECT_EQ(v.economy_opponents, 0x0302u);
+  EXPECT_EQ(v.start_cash, 25000u);
+  EXPECT_EQ(v.hoods, 2u);
+  EXPECT_EQ(v.businesses, 50u);
+  EXPECT_EQ(v.setup_extra, 0u);
   // The target of a large city is multiplied by the size factor, saturating.
   s.width = 80;
   s.height = 64;
   s.goal_target = 100;
   nb::setup_values(w, s);
-  EXPECT_EQ(w.game.settings.v_04, 400u);
+  EXPECT_EQ(w.game.settings.territory_goal, 400u);
   s.goal_target = 1 << 30;
   nb::setup_values(w, s);
-  EXPECT_EQ(w.game.settings.v_04, 2147483647u);
+  EXPECT_EQ(w.game.settings.territory_goal, 2147483647u);
 }
 
 // The synthetic base scene with the lot bed's look tables and economics.
@@ -326,8 +326,8 @@ TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
   const auto& w = *b.world;
   EXPECT_EQ(w.computer_gangs, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(w.gang_colours, (std::array<std::uint8_t, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(w.game.settings.v_18, 5000u);
-  EXPECT_EQ(w.game.settings.v_14 >> 8 & 0xFF, 2u);
+  EXPECT_EQ(w.game.settings.start_cash, 5000u);
+  EXPECT_EQ(w.game.settings.economy_opponents >> 8 & 0xFF, 2u);
   // The train and its four carriages, then the four prototypes.
   EXPECT_EQ(w.objects.size(), 9u);
   EXPECT_EQ(b.rng.drawn, drawn);
