@@ -36,8 +36,8 @@ TEST(TreeLoad, NumbersAndResolvesTheLinkedWords) {
   ai_fx::Gangs g;
   auto& cases = g.w.game.chunk16.cases;
   cases.resize(2);
-  cases[0].v_5 = 71;
-  cases[1].v_5 = 72;
+  cases[0].event = 71;
+  cases[1].event = 72;
   // Root (0), a case node with a link to case 72 (1), one to a case that
   // is missing (2), one without a link (3), a bribe with a resolved (4) and
   // an unresolved (5) target.
