@@ -114,7 +114,7 @@ TEST(OrderResults, NewEntryCopiesTheHeadAndLinksTheTarget) {
     EXPECT_EQ(r.object.order_id, 33);
     EXPECT_EQ(r.object.order_type, 5);
     EXPECT_EQ(r.object.b_13, c.f_12);
-    EXPECT_EQ(std::uint16_t(r.object.b_00 | r.object.b_01 << 8), flags::to_stored(c.flags | flags::DONE));
+    EXPECT_EQ(std::uint16_t(r.object.flags_lo | r.object.flags_hi << 8), flags::to_stored(c.flags | flags::DONE));
     EXPECT_EQ(r.object.bitmaps[0].w, GRID);
     EXPECT_EQ(r.object.bitmaps[0].data, (std::vector<std::uint8_t>{0x01, 0x10}));
     EXPECT_EQ(r.object.rec_a.a, 7);
