@@ -33,13 +33,13 @@ fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_
   t.b = junction ? 1 : 0;
   if (junction) {
     fs::city::body::Kind0B b;
-    b.b_29 = street_kind;
+    b.street_kind = street_kind;
     b.b_28 = WALKABLE;
     b.bits_30.v = junction_bits;
     t.body = b;
   } else {
     fs::city::body::Kind0 b;
-    b.b_29 = street_kind;
+    b.street_kind = street_kind;
     b.b_28 = WALKABLE;
     t.body = b;
   }

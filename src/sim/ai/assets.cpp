@@ -297,7 +297,7 @@ std::vector<Entry> entries(const World& w, const std::vector<world::GangTiles::T
     if (legal) {
       const auto* k3 = legal_body(t->body);
       if (!k3) continue;
-      e.run.status = static_cast<std::int16_t>(k3->w_56);
+      e.run.status = static_cast<std::int16_t>(k3->net);
     } else {
       const auto* k2 = illegal_body(t->body);
       if (!k2) continue;

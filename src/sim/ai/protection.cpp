@@ -200,7 +200,7 @@ std::int32_t sell_business(WorldHandlers& ctx, GoalNode& node) {
     const auto c = map::tile_virtuals::saved_cell(w, x, y);
     if (!c) continue;
     const auto* k3 = business_of(c->tile->body);
-    if (!k3 || static_cast<std::int16_t>(k3->w_56) >= 0) continue;
+    if (!k3 || static_cast<std::int16_t>(k3->net) >= 0) continue;
     const auto block = static_cast<std::uint32_t>(c->block), tile = static_cast<std::uint32_t>(c->cell);
     (void)economy::tile_sale::sell_at(w, gang, block, tile, map::tile_controller::list_pos(w, block, tile));
   }

@@ -95,10 +95,10 @@ TEST(TreeTurn, MarkGrids) {
 }
 
 TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
-  // A property of the gang at (7, 2) whose two bits of b_3c read 01.
+  // A property of the gang at (7, 2) whose two bits of attack_marks read 01.
   ai_fx::Gangs g;
   auto& property = plans_fx::tile(g.w, 7, 2);
-  std::get<formats::save::city::body::Kind1>(property.body).building.b_3c = 0x01;
+  std::get<formats::save::city::body::Kind1>(property.body).building.attack_marks = 0x01;
   g.w.gang_slots[0].tiles.tiles_1fc.push_back({7, 2});
   // Root 0 (unhandled kind 2, always run) and children 1 to 3; node 3
   // consolidates (a block job for the home, a guard for the property) and

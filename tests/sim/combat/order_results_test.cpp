@@ -225,7 +225,7 @@ TEST(OrderResults, AttacksMarkTheirTarget) {
     report_result_items(w, h, 0, working(w, h), none);
     EXPECT_EQ(w.game.report.entries.size(), c.flags != 0 ? 1u : 0u) << int{c.type};
     const auto* b = sim::economy::buildings::building_of(city_fx::tile(w, 7, 8).body);
-    EXPECT_EQ(b->b_3c, c.building ? 1 : 0) << int{c.type};
+    EXPECT_EQ(b->attack_marks, c.building ? 1 : 0) << int{c.type};
     EXPECT_EQ(w.obj(2).data.part<person::HoodBase>()->f_a8, c.person ? 1 : 0) << int{c.type};
   }
 }

@@ -139,7 +139,7 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
   EXPECT_EQ(body->k3.cash, static_cast<std::uint32_t>(setup.price));
   EXPECT_EQ(setup.price, 1000 * setup.share / 100);
-  EXPECT_EQ(body->k3.b_52, setup.share);
+  EXPECT_EQ(body->k3.share, setup.share);
   EXPECT_EQ(body->k3.income_factor, setup.second);
   EXPECT_EQ(wd.game.economy.businesses[12].held, 64u);
 

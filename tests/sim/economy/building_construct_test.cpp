@@ -120,7 +120,7 @@ TEST(LotHouses, HousesFollowTheMarks) {
       const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
       EXPECT_EQ(k3.business, 150);
       EXPECT_EQ(k3.protection_fee, 77);
-      EXPECT_GE(k3.b_52, 10);
+      EXPECT_GE(k3.share, 10);
       EXPECT_LE(k3.income_factor, 120);
       EXPECT_EQ(k3.cash % 10, 0u);  // 1000 x (e2 mod 51) / 100
       EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
@@ -815,7 +815,7 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(body.building.works_weeks, static_cast<std::uint8_t>(200 + c.kind));
     EXPECT_EQ(body.building.bits_38_a, 4);
     EXPECT_EQ(body.k3.business, c.kind);
-    EXPECT_EQ(body.k3.b_52, share);
+    EXPECT_EQ(body.k3.share, share);
     EXPECT_EQ(body.k3.cash, 1000 * share / 100);
     EXPECT_EQ(body.k3.income_factor, 80 + d2 % 41);
     EXPECT_EQ(body.k3.protection_fee, 77);

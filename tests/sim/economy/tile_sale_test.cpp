@@ -112,7 +112,7 @@ city::body::Kind3 business_body(std::uint8_t type) {
   city::body::Kind3 b;
   b.k3.business = type;
   b.k3.income_factor = 100;
-  b.k3.w_56 = 10;
+  b.k3.net = 10;
   b.k3.w_58.v = {0, 0, 30, 12};
   return b;
 }
@@ -160,7 +160,7 @@ TEST(TileSale, EarningValue) {
     if (c.controller) link.controller = w::object::To{*c.controller};
     if (c.owner) link.owner = w::object::To{GANG1};
     EXPECT_EQ(earning_value(wd, 0, 6), c.value) << c.what;
-    EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
+    EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->net, 18) << c.what;
   }
 }
 
@@ -171,7 +171,7 @@ TEST(TileSale, EarningValueWithoutABusinessIsZeroAndWritesNothing) {
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
   set_kind(wd, 0, 6, 3, business_body(10));  // beyond the ten records
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
-  EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 10);
+  EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->net, 10);
 }
 
 TEST(TileSale, SellingByKindAndHolder) {

@@ -108,7 +108,7 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(f[2], c.counter2) << c.what;
     EXPECT_EQ(f[3], c.counter3) << c.what;
     const auto& k3 = legal(w).k3;
-    EXPECT_EQ(static_cast<std::int16_t>(k3.w_56), c.net) << c.what;
+    EXPECT_EQ(static_cast<std::int16_t>(k3.net), c.net) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[3]), c.costs) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[2]), c.income) << c.what;
     EXPECT_EQ(legal(w).building.pause, c.countdown_after) << c.what;
@@ -129,7 +129,7 @@ TEST(BusinessWeek, LegalStocksAndBalance) {
   ASSERT_TRUE(sim::week::legal_tile(w, f, 0, 0, 0x10, controller(3), false));
   // A = 15, E0 = 15, C = 2 < 5: E = 19, o = 3; N = 19 - 7 = 12.
   EXPECT_EQ(legal(w).k3.stocks[1], 3);
-  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.w_56), 12);
+  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.net), 12);
   EXPECT_EQ(legal(w).k3.cash, 112u);
   EXPECT_EQ(legal(w).k3.w_58[1], 1);
   EXPECT_EQ(legal(w).k3.b_51, 1);
@@ -179,7 +179,7 @@ TEST(BusinessWeek, SingleTileAndController) {
   World w = business_city();
   w.tile_links = sim::world::TileLinks({{0, 0, sim::world::object::Ref(sim::world::object::To{1}), {}}});
   sim::week::business_week_tile(w, 0, 0);
-  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.w_56), 6);
+  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.net), 6);
   EXPECT_EQ(sim::week::tile_controller(w, 0, 0),
             (sim::week::TileControl{.slot = std::nullopt, .kind = 1, .wage_paid = 0, .tally = 2}));
   // A kind-9 tile runs nothing.

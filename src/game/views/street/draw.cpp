@@ -195,7 +195,7 @@ struct Pass {
     std::vector<std::uint16_t> layers(look->path_words.begin(), look->path_words.end());
     const std::size_t l = layers.size();
     const StreetOpts& o = in.opts;
-    bool full = look->b_78 != 0 || !o.centre_draw || look->kind == formats::save::city::tile_kind::STREET;
+    bool full = look->density != 0 || !o.centre_draw || look->kind == formats::save::city::tile_kind::STREET;
     std::int64_t n = 0;
     const std::int32_t cm = sim::world::in_block(x), rm = sim::world::in_block(y);
     const bool rim = cm < 1 || cm > 3 || rm < 1 || rm > 3;

@@ -40,7 +40,7 @@ std::optional<TileLook> TileIndex::get(const sim::world::World& w, std::int32_t 
   l.b_6 = s->base.b_6;
   l.path_12 = s->base.path_12;
   l.building_bits = static_cast<std::uint8_t>(m.bits38 & 7);
-  l.b_78 = block.density;
+  l.density = block.density;
   l.lit = (m.bits38 >> 14 & 1) != 0;
   l.tile = s;
   return l;

@@ -27,7 +27,7 @@ struct TileLook {
   std::uint8_t b_6 = 0;  // overlay; 0xFF none
   std::uint8_t path_12 = 0;
   std::uint8_t building_bits = 0;
-  std::uint8_t b_78 = 0;
+  std::uint8_t density = 0;
   bool lit = false;
   const formats::save::city::Tile* tile = nullptr;  // the saved tile
 };

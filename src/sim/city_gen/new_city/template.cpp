@@ -220,7 +220,7 @@ void apply_setups(world::World& w, std::span<const SetupRecord> setups, std::spa
       income = static_cast<std::int32_t>(records[k->business].v_29);
       base = records[k->business].w_05;
     }
-    k->b_52 = s.share_first;
+    k->share = s.share_first;
     const std::int64_t share = s.use_second ? s.share_second : s.share_first;
     k->cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{income} * share / 100));
     k->income_factor = s.setup_4c;

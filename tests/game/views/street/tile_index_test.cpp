@@ -29,7 +29,7 @@ TEST(StreetTileIndex, FindsTilesInTheirBlocks) {
   EXPECT_EQ(std::vector<std::uint16_t>(look->path_words.begin(), look->path_words.end()),
             (std::vector<std::uint16_t>{11, 12}));
   EXPECT_EQ(look->path_e, 21);
-  EXPECT_EQ(look->b_78, 5);
+  EXPECT_EQ(look->density, 5);
   for (auto [x, y] : {std::pair{40, 0}, {0, -1}, {-1, 0}, {0, 30}}) EXPECT_FALSE(index.get(w, x, y)) << x << "," << y;
 }
 

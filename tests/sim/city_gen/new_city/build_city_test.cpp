@@ -650,7 +650,7 @@ TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
     const auto& t = block->tiles[static_cast<std::size_t>(r.x % 5 + 5 * (r.y % 5))];
     const auto* k3 = std::get_if<fsc::body::Kind3>(&t.body);
     if (!k3 || t.a != -1) continue;
-    EXPECT_EQ(k3->k3.b_52, r.share_first);
+    EXPECT_EQ(k3->k3.share, r.share_first);
     EXPECT_EQ(k3->k3.income_factor, r.setup_4c);
     ++seen;
   }

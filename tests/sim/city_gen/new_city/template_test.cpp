@@ -230,17 +230,17 @@ TEST(TemplateWorld, ApplySetups) {
   };
   const auto stamp = w.game.city.blocks.generation();
   tw::apply_setups(w, setups, std::vector<tw::LotValue>{{2, 0, 0x1FF}, {-6, 1, 5}});
-  EXPECT_EQ(k3_at(w, 0, 1).b_52, 30);
+  EXPECT_EQ(k3_at(w, 0, 1).share, 30);
   EXPECT_EQ(k3_at(w, 0, 1).cash, 300u);
   EXPECT_EQ(k3_at(w, 0, 1).income_factor, 90);
   EXPECT_EQ(k3_at(w, 0, 1).protection_fee, 77);
-  EXPECT_EQ(k3_at(w, 1, 0).b_52, 30);
+  EXPECT_EQ(k3_at(w, 1, 0).share, 30);
   EXPECT_EQ(k3_at(w, 1, 0).cash, 400u);
   EXPECT_EQ(k3_at(w, 0, 3).cash, 0u);
   EXPECT_EQ(k3_at(w, 0, 3).protection_fee, 0);
   EXPECT_EQ(k3_at(w, 0, 3).income_factor, 93);
   // The part's record: only the lot value (no test of a), low byte.
-  EXPECT_EQ(k3_at(w, 0, 2).b_52, 0);
+  EXPECT_EQ(k3_at(w, 0, 2).share, 0);
   EXPECT_EQ(k3_at(w, 0, 2).income_factor, 0xFF);
   EXPECT_GE(w.game.city.blocks.generation(), stamp + 5);
 }
