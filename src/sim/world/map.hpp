@@ -69,7 +69,7 @@ struct Tile {
 };
 
 struct BlockCell {
-  std::uint32_t block_type = 0;  // the saved block's v_64
+  std::uint32_t block_type = 0;  // the saved block's block_type
   std::uint8_t land_value = 0;   // the saved block's land_value
   bool operator==(const BlockCell&) const = default;
 };
