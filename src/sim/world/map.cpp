@@ -163,7 +163,7 @@ Tile Tile::from_saved(const city::Tile& s) {
           t.flags28 = bd.bits_28;
           t.bits38 = (std::uint32_t{bd.bits_38_b} & 0x7FF) << 3 | (std::uint32_t{bd.bits_38_a} & 7) |
                      (std::uint32_t{bd.bits_38_c} & 1) << 14;
-          t.b3c = bd.attack_marks;
+          t.attack_marks = bd.attack_marks;
           const std::uint32_t lo = bd.bits_40_lo;
           const std::uint32_t l = (lo & 3) << 6 | ((lo >> 6) & 1) << 1 | ((lo >> 7) & 1);
           t.bits40 = std::uint32_t{bd.bits_40_hi} << 8 | l;

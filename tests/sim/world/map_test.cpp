@@ -71,7 +71,7 @@ TEST(Tile, FromSavedBodies) {
   EXPECT_EQ(t.kind, 2);
   EXPECT_EQ(t.flags28, 0x1F);
   EXPECT_EQ(t.bits38, (0x123u << 3) | 5u | (1u << 14));
-  EXPECT_EQ(t.b3c, 0x44);
+  EXPECT_EQ(t.attack_marks, 0x44);
   EXPECT_EQ(t.bits40, 0xBEEF43u);  // low bits 0, 1 to 6, 7; bit 6 to 1; bit 7 to 0
   EXPECT_EQ(t.main, (std::pair<std::int16_t, std::int16_t>{-2, 7}));
   EXPECT_EQ(t.street_kind, 0);

@@ -23,7 +23,7 @@ city::Building building(const world::map::Tile& t) {
   b.bits_38_c = static_cast<std::uint16_t>((j >> 14) & 1);
   b.bits_28 = t.flags28;
   b.bits_38_a = static_cast<std::uint8_t>(j & 7);
-  b.attack_marks = t.b3c;
+  b.attack_marks = t.attack_marks;
   b.bits_40_lo = static_cast<std::uint8_t>((lo & 0x3C) | (lo >> 6 & 1) | (lo >> 7 & 1) << 1 | (lo >> 1 & 1) << 6 |
                                            (lo & 1) << 7);
   return b;
