@@ -76,8 +76,8 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
     rp::Entry e;
     if (i < 60) {
       rp::Detail d;
-      d.b_09 = i % 10 == 0;
-      d.w_17 = 0x100;
+      d.boss = i % 10 == 0;
+      d.part_e_member = 0x100;
       d.pos_a = x;
       d.pos_b = y;
       e = {6, i, d};

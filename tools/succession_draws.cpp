@@ -27,8 +27,8 @@ int main() {
     }
     auto& w = *built;
     if (run >= 2) {
-      w.game.settings.v_14 = (w.game.settings.v_14 & ~0xFF00u) | 1u << 8;
-      w.game.settings.v_18 = 7777;
+      w.game.settings.economy_opponents = (w.game.settings.economy_opponents & ~0xFF00u) | 1u << 8;
+      w.game.settings.start_cash = 7777;
       w.difficulty_bytes = {2, 0, 9, 1};
       sim::lifecycle::new_gang_values(w);
     }

@@ -50,15 +50,15 @@ struct Tile {
 };
 
 // Bodies, field by field.
-inline Bytes kind0(std::uint8_t b_29, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c) {
-  return LeBytes().u8(b_29).u8(b_28).u8(bits_2c[0]).u8(bits_2c[1]).u8(bits_2c[2]);
+inline Bytes kind0(std::uint8_t street_kind, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c) {
+  return LeBytes().u8(street_kind).u8(b_28).u8(bits_2c[0]).u8(bits_2c[1]).u8(bits_2c[2]);
 }
 // The two-flag body: `bits_30` as its packed u16 in the narrow layout, a
 // u32 in the extended one.
-inline Bytes kind0b(std::uint8_t b_29, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c, std::uint16_t bits_30,
-                    bool wide = false) {
+inline Bytes kind0b(std::uint8_t street_kind, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c,
+                    std::uint16_t bits_30, bool wide = false) {
   LeBytes b;
-  b.bytes(kind0(b_29, b_28, bits_2c));
+  b.bytes(kind0(street_kind, b_28, bits_2c));
   return wide ? b.u32(bits_30) : b.u16(bits_30);
 }
 // Bits 2 to 5 of the last byte clear: the writer clears them.

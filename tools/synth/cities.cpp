@@ -1496,14 +1496,14 @@ formats::Result<void> law_extras(World& w) {
 // as a new city counts them: a kind's takings are shared among its lots.
 void lots_held(fs::Save& s) {
   auto& records = s.game.economy.businesses;
-  for (auto& r : records) r.v_25 = 0;
+  for (auto& r : records) r.held = 0;
   for (const auto& block : s.game.city.blocks)
     for (const auto& t : block.tiles) {
       if (t.a != -1) continue;
       const fs::city::Kind3* k = nullptr;
       if (const auto* b = std::get_if<fs::city::body::Kind3>(&t.body)) k = &b->k3;
       if (const auto* b = std::get_if<fs::city::body::Kind9>(&t.body)) k = &b->k3;
-      if (k && k->business < records.size()) records[k->business].v_25 += 64;
+      if (k && k->business < records.size()) records[k->business].held += 64;
     }
 }
 

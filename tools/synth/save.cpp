@@ -61,9 +61,9 @@ void economy(fs::economy::Economy& e, bool save_layout) {
       for (char ch : std::to_string(i)) name += static_cast<char32_t>(ch);
       named(b, name);
     }
-    b.b_00 = static_cast<std::uint8_t>(i % 3);
-    b.b_02 = static_cast<std::uint8_t>(16 * (i % 8));
-    b.b_03 = static_cast<std::uint8_t>(b.b_02 + 127);
+    b.income_column = static_cast<std::uint8_t>(i % 3);
+    b.min_land_value = static_cast<std::uint8_t>(16 * (i % 8));
+    b.max_land_value = static_cast<std::uint8_t>(b.min_land_value + 127);
     // The three-tile shops are kinds with shop parts.
     std::uint8_t size = i == 4 || i == 5 || i == 15 || i == 19 || i == 26 || i == 48 ? 3 : 1;
     if (i == 31 || i == 67 || i == 68 || i == 124 || i == 139 || i == 142) size = 8;
@@ -72,13 +72,13 @@ void economy(fs::economy::Economy& e, bool save_layout) {
     b.raw_07[6] = static_cast<std::uint8_t>(i % 5);
     b.raw_07[8] = static_cast<std::uint8_t>(i % 7);
     b.raw_07[9] = static_cast<std::uint8_t>(i % 3);
-    b.v_19 = static_cast<std::uint32_t>(2000 + 10 * i);
-    b.v_1d = 1000;
-    b.v_21 = 3000;
-    b.v_25 = static_cast<std::uint32_t>(64 * (1 + i % 3));
+    b.capacity = static_cast<std::uint32_t>(2000 + 10 * i);
+    b.capacity_a = 1000;
+    b.capacity_b = 3000;
+    b.held = static_cast<std::uint32_t>(64 * (1 + i % 3));
     b.v_29 = static_cast<std::uint32_t>(500 + i);
     b.w_46 = static_cast<std::uint16_t>(i);
-    b.w_48 = static_cast<std::uint16_t>(0x3200 | (i % 16));
+    b.drift = static_cast<std::uint16_t>(0x3200 | (i % 16));
     b.gangs_31[2] = static_cast<std::uint8_t>(i % 4);
   }
   for (auto* t : {&e.table_a, &e.table_b, &e.table_c}) {
@@ -250,7 +250,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   g.version.text = version;
   g.version.raw.assign(version.begin(), version.end());
   g.version.raw.push_back(0);
-  g.settings.v_00 = gen.next();
+  g.settings.objective = gen.next();
   g.chunk0.entries.resize(fan ? 3 : fs::misc::CHUNK0_NARROW_ENTRIES);
   for (auto& en : g.chunk0.entries) en.v_0 = static_cast<std::int32_t>(gen.next());
   g.chunk0.x = static_cast<std::uint16_t>(spec.width / 2);
@@ -265,7 +265,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   c.height = spec.height;
   // The stored random value whose next draw is itself: a load and a save
   // give it back unchanged.
-  c.v_00 = 28910;
+  c.stored_random = 28910;
   // Gang slot i plays in colour slot i + 1 (the last in slot 0), so that a
   // reader that takes the slot number for the colour is caught.
   for (std::size_t i = 0; i < spec.gangs; ++i) c.gangs_22[i] = static_cast<std::uint8_t>((i + 1) % spec.gangs);
@@ -274,7 +274,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   c.slots.resize(fan ? corners : fs::city::NARROW_SLOTS);
   for (std::size_t i = 0; i < c.slots.size(); i += 3) {
     fs::city::Slot slot;
-    slot.b_0 = gen.byte();
+    slot.kind = gen.byte();
     slot.x = static_cast<std::uint16_t>(i % (spec.width + 1));
     c.slots[i] = slot;
   }

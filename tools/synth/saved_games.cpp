@@ -99,12 +99,12 @@ void add_hq_business(formats::save::economy::Economy& e) {
   }
   e.business_types = static_cast<std::uint32_t>(e.businesses.size());
   auto& hq = e.businesses[HQ_BUSINESS];
-  hq.b_00 = 2;        // income column
+  hq.income_column = 2;        // income column
   hq.raw_07[6] = 0;   // extra cost
   hq.raw_07[8] = 0;   // income bonus
   hq.raw_07[9] = 0;   // cost column
-  hq.v_19 = 1000;     // income base
-  hq.v_25 = 16;       // its divisor
+  hq.capacity = 1000;     // income base
+  hq.held = 16;       // its divisor
   hq.gangs_31 = {};   // no protection level: the lowest percentage
   hq.gangs_39 = {};
 }

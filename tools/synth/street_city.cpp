@@ -33,13 +33,13 @@ fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_
   t.b = junction ? 1 : 0;
   if (junction) {
     fs::city::body::Kind0B b;
-    b.b_29 = street_kind;
+    b.street_kind = street_kind;
     b.b_28 = WALKABLE;
     b.bits_30.v = junction_bits;
     t.body = b;
   } else {
     fs::city::body::Kind0 b;
-    b.b_29 = street_kind;
+    b.street_kind = street_kind;
     b.b_28 = WALKABLE;
     t.body = b;
   }
@@ -315,7 +315,7 @@ void street_grid(fs::Save& s) {
       const std::size_t i = static_cast<std::size_t>(cy) * stride + cx;
       if (i >= c.slots.size()) continue;
       fs::city::Slot slot;
-      slot.b_0 = 1;
+      slot.kind = 1;
       slot.x = static_cast<std::uint16_t>(cx == 0 ? 0 : 5 * cx - 1);
       slot.y = static_cast<std::uint16_t>(cy == 0 ? 0 : 5 * cy - 1);
       for (auto& w : slot.words.v) w = 0xFFFF;
@@ -337,14 +337,15 @@ void street_grid(fs::Save& s) {
     g.chunk0.entries[col].v_0 = static_cast<std::int32_t>(plan.river << 1);
     g.chunk0.entries[col].v_4 = 0;
   }
-  c.v_10 = 5 * plan.river | (5 * plan.river + 4) << 16;
+  c.river_word = 5 * plan.river | (5 * plan.river + 4) << 16;
   constexpr std::uint32_t NONE = 0xFFFF0000u;  // no avenue
   std::array<std::uint32_t, 4> avenues;
   avenues.fill(NONE);
   for (std::uint32_t bx = 0, n = 0; bx < c.width && n < 4; ++bx)
     if (plan.avenue_column(bx)) avenues[n++] = bx;
-  c.v_46 = avenues[0], c.v_4e = avenues[1], c.v_56 = avenues[2], c.v_5e = avenues[3];
-  c.v_4a = c.v_52 = c.v_5a = c.v_62 = NONE;
+  c.avenue0_column = avenues[0], c.avenue1_column = avenues[1];
+  c.avenue2_column = avenues[2], c.avenue3_column = avenues[3];
+  c.avenue0_row = c.avenue1_row = c.avenue2_row = c.avenue3_row = NONE;
   for (auto& pair : c.pairs) pair = fs::city::Pair{NONE, NONE};
   g.chunk0.x = static_cast<std::uint16_t>(plan.railway);
 

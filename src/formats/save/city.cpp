@@ -568,11 +568,11 @@ std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
 }  // namespace
 
 Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
-  TRY(v.v_00, c.u32());
+  TRY(v.stored_random, c.u32());
   TRY(v.v_04, c.u32());
   TRY(v.width, c.u32());
   TRY(v.height, c.u32());
-  TRY(v.v_10, c.u32());
+  TRY(v.river_word, c.u32());
   TRY(v.v_14, c.u32());
   TRY(v.b_18, c.u8());
   TRY(v.b_19, c.u8());
@@ -584,7 +584,8 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
   TRY(v.v_2e, c.u32());
   TRY(v.v_32, c.u32());
   TRY_VOID(read_into(c, v.gangs_36));
-  for (auto* f : {&v.v_46, &v.v_4a, &v.v_4e, &v.v_52, &v.v_56, &v.v_5a, &v.v_5e, &v.v_62}) {
+  for (auto* f : {&v.avenue0_column, &v.avenue0_row, &v.avenue1_column, &v.avenue1_row, &v.avenue2_column,
+                  &v.avenue2_row, &v.avenue3_column, &v.avenue3_row}) {
     TRY(*f, c.u32());
   }
   v.pairs.clear();
@@ -625,7 +626,7 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
 }
 
 void Codec<city::City>::write(const city::City& v, Out& out) {
-  for (auto x : {v.v_00, v.v_04, v.width, v.height, v.v_10, v.v_14}) write::put_u32(out, x);
+  for (auto x : {v.stored_random, v.v_04, v.width, v.height, v.river_word, v.v_14}) write::put_u32(out, x);
   write::put_u8(out, v.b_18);
   write::put_u8(out, v.b_19);
   write::put_u32(out, v.v_1a);
@@ -633,7 +634,9 @@ void Codec<city::City>::write(const city::City& v, Out& out) {
   write_to(v.gangs_22, out);
   for (auto x : {v.v_26, v.v_2a, v.v_2e, v.v_32}) write::put_u32(out, x);
   write_to(v.gangs_36, out);
-  for (auto x : {v.v_46, v.v_4a, v.v_4e, v.v_52, v.v_56, v.v_5a, v.v_5e, v.v_62}) write::put_u32(out, x);
+  for (auto x : {v.avenue0_column, v.avenue0_row, v.avenue1_column, v.avenue1_row, v.avenue2_column, v.avenue2_row,
+                 v.avenue3_column, v.avenue3_row})
+    write::put_u32(out, x);
   if (out.layout.wide) write_to(v.pairs, out);
   write_to(v.rec6s, out);
   if (out.layout.wide) write::put_u32(out, static_cast<std::uint32_t>(v.slots.size()));

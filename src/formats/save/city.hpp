@@ -77,9 +77,10 @@ struct Building {
   std::uint8_t bits_38_a = 0;
   std::uint16_t bits_38_b = 0;
   std::uint16_t bits_38_c = 0;
-  std::uint8_t b_3c = 0;
+  std::uint8_t attack_marks = 0;  // two bits per gang slot 0 to 3
   std::uint8_t bits_40_lo = 0;
-  TVN_FIELDS(Building, bits_28, TVN_AS(b_34, pause), TVN_AS(b_35, works_weeks), bits_40_hi, bits_38_a, bits_38_b, bits_38_c, b_3c, bits_40_lo)
+  TVN_FIELDS(Building, bits_28, TVN_AS(b_34, pause), TVN_AS(b_35, works_weeks), bits_40_hi, bits_38_a, bits_38_b,
+             bits_38_c, TVN_AS(b_3c, attack_marks), bits_40_lo)
 };
 
 inline constexpr std::uint8_t BUILDING_LO_MASK = 0xC3;
@@ -89,17 +90,18 @@ struct Kind2 {
   std::uint8_t suspicion = 0;
   std::uint16_t w_46 = 0;
   std::uint32_t v_48 = 0;
-  std::uint32_t v_4c = 0;
+  std::uint32_t business_value = 0;
   std::uint32_t v_50 = 0;
   Rec6 rec_56;
   std::uint8_t income_factor = 0;
   std::uint8_t trend = 0;
   std::uint16_t w_5e = 0;
-  std::uint8_t b_60 = 0;
+  std::uint8_t content_variant = 0;
   objects::Fixed<std::uint16_t, 7> w_62;
   std::uint32_t works_cost = 0;  // what the works left cost, paid over their weeks
-  TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, v_4c, v_50, rec_56,
-             TVN_AS(b_5c, income_factor), TVN_AS(b_5d, trend), w_5e, b_60, w_62, TVN_AS(v_70, works_cost))
+  TVN_FIELDS(Kind2, TVN_AS(b_54, business), TVN_AS(b_44, suspicion), w_46, v_48, TVN_AS(v_4c, business_value), v_50,
+             rec_56, TVN_AS(b_5c, income_factor), TVN_AS(b_5d, trend), w_5e, TVN_AS(b_60, content_variant), w_62,
+             TVN_AS(v_70, works_cost))
 };
 
 struct Kind3 {
@@ -108,16 +110,16 @@ struct Kind3 {
   std::uint16_t fee_arrears = 0;
   std::uint8_t trend = 0;
   std::uint8_t b_51 = 0;
-  std::uint16_t w_56 = 0;
-  std::uint8_t b_52 = 0;
+  std::uint16_t net = 0;  // the last week's takings less costs (signed)
+  std::uint8_t share = 0;  // percent of the price the business starts with in cash
   objects::Fixed<std::uint16_t, 4> w_58;
   std::uint8_t income_factor = 0;
   std::uint32_t cash = 0;
   objects::Fixed<std::uint16_t, 3> stocks;
   std::uint32_t works_cost = 0;  // what the works left cost, paid over their weeks
   TVN_FIELDS(Kind3, TVN_AS(b_44, business), TVN_AS(w_4e, protection_fee), TVN_AS(w_54, fee_arrears),
-             TVN_AS(b_50, trend), b_51, w_56, b_52, w_58, TVN_AS(b_4c, income_factor), TVN_AS(v_48, cash),
-             TVN_AS(w_64, stocks), TVN_AS(v_60, works_cost))
+             TVN_AS(b_50, trend), b_51, TVN_AS(w_56, net), TVN_AS(b_52, share), w_58, TVN_AS(b_4c, income_factor),
+             TVN_AS(v_48, cash), TVN_AS(w_64, stocks), TVN_AS(v_60, works_cost))
 };
 
 struct TileListItem {
@@ -142,17 +144,17 @@ std::uint16_t pack_bits30(std::uint32_t value);
 
 namespace body {
 struct Kind0 {
-  std::uint8_t b_29 = 0;
+  std::uint8_t street_kind = 0;
   std::uint8_t b_28 = 0;
   std::array<std::uint8_t, 3> bits_2c{};
-  TVN_FIELDS(Kind0, b_29, b_28, bits_2c)
+  TVN_FIELDS(Kind0, TVN_AS(b_29, street_kind), b_28, bits_2c)
 };
 struct Kind0B {
-  std::uint8_t b_29 = 0;
+  std::uint8_t street_kind = 0;
   std::uint8_t b_28 = 0;
   std::array<std::uint8_t, 3> bits_2c{};
   Bits30 bits_30;
-  TVN_FIELDS(Kind0B, b_29, b_28, bits_2c, bits_30)
+  TVN_FIELDS(Kind0B, TVN_AS(b_29, street_kind), b_28, bits_2c, bits_30)
 };
 struct Kind1 {
   Building building;
@@ -398,12 +400,12 @@ struct Pair {
 
 // A junction slot at a block corner.
 struct Slot {
-  std::uint8_t b_0 = 0;
+  std::uint8_t kind = 0;
   Coord x;
   Coord y;
-  std::uint8_t b_3 = 0;
+  std::uint8_t exits = 0;
   objects::Fixed<std::uint16_t, 4> words;
-  TVN_FIELDS(Slot, b_0, x, y, b_3, words)
+  TVN_FIELDS(Slot, TVN_AS(b_0, kind), x, y, TVN_AS(b_3, exits), words)
 };
 
 // Slots of every city of at most 40 x 32 blocks (41 x 33 corners).
@@ -422,11 +424,11 @@ struct CartAttack {
 };
 
 struct City {
-  std::uint32_t v_00 = 0;
+  std::uint32_t stored_random = 0;  // the generator's state after a load
   std::uint32_t v_04 = 0;
   std::uint32_t width = 0;   // blocks across
   std::uint32_t height = 0;  // blocks down
-  std::uint32_t v_10 = 0;
+  std::uint32_t river_word = 0;     // first tile row of the river, last in the high half
   std::uint32_t v_14 = 0;
   std::uint8_t b_18 = 0;
   std::uint8_t b_19 = 0;
@@ -438,21 +440,24 @@ struct City {
   std::uint32_t v_2e = 0;
   std::uint32_t v_32 = 0;
   objects::GangWords gangs_36;
-  std::uint32_t v_46 = 0;
-  std::uint32_t v_4a = 0;
-  std::uint32_t v_4e = 0;
-  std::uint32_t v_52 = 0;
-  std::uint32_t v_56 = 0;
-  std::uint32_t v_5a = 0;
-  std::uint32_t v_5e = 0;
-  std::uint32_t v_62 = 0;
+  std::uint32_t avenue0_column = 0;  // the base avenues: block column, block row
+  std::uint32_t avenue0_row = 0;
+  std::uint32_t avenue1_column = 0;
+  std::uint32_t avenue1_row = 0;
+  std::uint32_t avenue2_column = 0;
+  std::uint32_t avenue2_row = 0;
+  std::uint32_t avenue3_column = 0;
+  std::uint32_t avenue3_row = 0;
   std::vector<Pair> pairs;  // wide layout only
   objects::Fixed<Rec6, REC6S> rec6s;
   std::vector<std::optional<Slot>> slots;  // NARROW_SLOTS in the narrow layout
   Blocks blocks;                           // width x height, by rows
   std::vector<CartAttack> cart_attacks;
-  TVN_FIELDS(City, v_00, v_04, width, height, v_10, v_14, b_18, b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
-             gangs_36, v_46, v_4a, v_4e, v_52, v_56, v_5a, v_5e, v_62, pairs, rec6s, slots, blocks, cart_attacks)
+  TVN_FIELDS(City, TVN_AS(v_00, stored_random), v_04, width, height, TVN_AS(v_10, river_word), v_14, b_18,
+             b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
+             gangs_36, TVN_AS(v_46, avenue0_column), TVN_AS(v_4a, avenue0_row), TVN_AS(v_4e, avenue1_column),
+             TVN_AS(v_52, avenue1_row), TVN_AS(v_56, avenue2_column), TVN_AS(v_5a, avenue2_row),
+             TVN_AS(v_5e, avenue3_column), TVN_AS(v_62, avenue3_row), pairs, rec6s, slots, blocks, cart_attacks)
 };
 
 // The first differing field, naming the block index ("[3].tiles[7].a").

@@ -24,27 +24,29 @@ struct Table16 {
 // One legal business type; names and phrases exist only in the saved-game layout.
 struct Business {
   objects::SaveOnly<ByteString> name;
-  std::uint8_t b_00 = 0;
-  std::uint8_t b_01 = 0;
-  std::uint8_t b_02 = 0;
-  std::uint8_t b_03 = 0;
+  std::uint8_t income_column = 0;   // the income table's column
+  std::uint8_t setup_weeks = 0;     // weeks a new one takes to set up
+  std::uint8_t min_land_value = 0;  // the block land values it may open in
+  std::uint8_t max_land_value = 0;
   std::uint8_t b_04 = 0;
   std::uint16_t w_05 = 0;
   std::array<std::uint8_t, 18> raw_07{};
-  std::uint32_t v_19 = 0;
-  std::uint32_t v_1d = 0;
-  std::uint32_t v_21 = 0;
-  std::uint32_t v_25 = 0;
+  std::uint32_t capacity = 0;  // moved by the weekly drift; the earning value's income base
+  std::uint32_t capacity_a = 0;
+  std::uint32_t capacity_b = 0;
+  std::uint32_t held = 0;  // 64 per lot of it in the city; the income divisor
   std::uint32_t v_29 = 0;
   std::uint32_t v_2d = 0;
   objects::GangTable<16> gangs_31;
   objects::GangTable<16> gangs_39;
   std::array<std::uint8_t, 5> raw_41{};
   std::uint16_t w_46 = 0;
-  std::uint16_t w_48 = 0;
+  std::uint16_t drift = 0;  // the trend in the low byte, the last roll in the high one
   objects::SaveOnly<Phrases> phrases;
-  TVN_FIELDS(Business, name, b_00, b_01, b_02, b_03, b_04, w_05, raw_07, v_19, v_1d, v_21, v_25, v_29, v_2d,
-             gangs_31, gangs_39, raw_41, w_46, w_48, phrases)
+  TVN_FIELDS(Business, name, TVN_AS(b_00, income_column), TVN_AS(b_01, setup_weeks), TVN_AS(b_02, min_land_value),
+             TVN_AS(b_03, max_land_value), b_04, w_05, raw_07, TVN_AS(v_19, capacity), TVN_AS(v_1d, capacity_a),
+             TVN_AS(v_21, capacity_b), TVN_AS(v_25, held), v_29, v_2d,
+             gangs_31, gangs_39, raw_41, w_46, TVN_AS(w_48, drift), phrases)
 };
 
 struct IllegalBusiness {
@@ -53,10 +55,11 @@ struct IllegalBusiness {
   objects::GangTable<16> gangs_0f;
   objects::GangTable<16> gangs_17;
   std::uint16_t w_1f = 0;
-  std::uint16_t w_21 = 0;
+  std::uint16_t market_position = 0;  // every business of the kind built adds 64
   std::array<std::uint8_t, 5> raw_23{};
   objects::SaveOnly<Phrases> phrases;
-  TVN_FIELDS(IllegalBusiness, name, raw_00, gangs_0f, gangs_17, w_1f, w_21, raw_23, phrases)
+  TVN_FIELDS(IllegalBusiness, name, raw_00, gangs_0f, gangs_17, w_1f, TVN_AS(w_21, market_position), raw_23,
+             phrases)
 };
 
 inline constexpr std::size_t ILLEGAL_BUSINESSES = 15;

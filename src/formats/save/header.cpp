@@ -35,7 +35,8 @@ Result<std::optional<std::vector<std::uint8_t>>> optional_blob(cur::Cur& c) {
 Result<Settings> parse_settings(std::span<const std::uint8_t> bytes) {
   cur::Cur c(bytes, "save chunk 25");
   Settings s;
-  for (std::uint32_t* v : {&s.v_00, &s.v_04, &s.v_08, &s.v_0c, &s.v_10, &s.v_14, &s.v_18, &s.v_1c, &s.v_20, &s.v_24}) {
+  for (std::uint32_t* v : {&s.objective, &s.territory_goal, &s.v_08, &s.power_goal, &s.screen_width,
+                           &s.economy_opponents, &s.start_cash, &s.hoods, &s.businesses, &s.setup_extra}) {
     TRY(*v, c.u32());
   }
   TRY(s.blob_a, optional_blob(c));
@@ -73,7 +74,9 @@ std::vector<std::uint8_t> version(const header::Version& v) {
 std::vector<std::uint8_t> settings(const header::Settings& s) {
   std::vector<std::uint8_t> out;
   out.reserve(42);
-  for (std::uint32_t v : {s.v_00, s.v_04, s.v_08, s.v_0c, s.v_10, s.v_14, s.v_18, s.v_1c, s.v_20, s.v_24}) base::put_u32(out, v);
+  for (std::uint32_t v : {s.objective, s.territory_goal, s.v_08, s.power_goal, s.screen_width, s.economy_opponents,
+                          s.start_cash, s.hoods, s.businesses, s.setup_extra})
+    base::put_u32(out, v);
   put_blob(out, s.blob_a);
   put_blob(out, s.blob_b);
   return out;

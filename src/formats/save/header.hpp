@@ -19,11 +19,19 @@ struct Version {
   bool operator==(const Version&) const = default;
 };
 
-// Ten values the program keeps without interpreting them, then two optional
+// The ten values of the game's set-up, then two optional
 // blocks (an empty block is distinct from an absent one).
 struct Settings {
-  std::uint32_t v_00 = 0, v_04 = 0, v_08 = 0, v_0c = 0, v_10 = 0;
-  std::uint32_t v_14 = 0, v_18 = 0, v_1c = 0, v_20 = 0, v_24 = 0;
+  std::uint32_t objective = 0;  // 0 none; the short game by 1 territory, 2 wealth, 3 power
+  std::uint32_t territory_goal = 0;
+  std::uint32_t v_08 = 0;  // the wealth goal; also one byte per gang slot g & 3
+  std::uint32_t power_goal = 0;  // weeks
+  std::uint32_t screen_width = 0;
+  std::uint32_t economy_opponents = 0;  // the economy in the low byte, the opponents in the second
+  std::uint32_t start_cash = 0;
+  std::uint32_t hoods = 0;
+  std::uint32_t businesses = 0;
+  std::uint32_t setup_extra = 0;
   std::optional<std::vector<std::uint8_t>> blob_a;
   std::optional<std::vector<std::uint8_t>> blob_b;
 

@@ -36,13 +36,14 @@ struct Chunk11 {
 
 // One court case.
 struct Chunk16Entry {
-  std::uint8_t b_0 = 0;
-  std::uint8_t b_1 = 0;
-  std::uint8_t b_2 = 0;  // not 0: the police hold the crime event, else the FBI
-  std::uint8_t b_3 = 0;
+  std::uint8_t state = 0;  // the stage: 0, 1, 2 running, 3 decided
+  std::uint8_t countdown = 0;
+  std::uint8_t police = 0;  // not 0: the police hold the crime event, else the FBI
+  std::uint8_t verdict = 0;  // 1 cleared, 2 convicted, 3 dropped
   std::uint8_t b_4 = 0;
-  std::int32_t v_5 = 0;  // crime event behind the case
-  TVN_FIELDS(Chunk16Entry, b_0, b_1, b_2, b_3, b_4, v_5)
+  std::int32_t event = 0;  // crime event behind the case
+  TVN_FIELDS(Chunk16Entry, TVN_AS(b_0, state), TVN_AS(b_1, countdown), TVN_AS(b_2, police), TVN_AS(b_3, verdict), b_4,
+             TVN_AS(v_5, event))
 };
 
 struct Chunk16 {

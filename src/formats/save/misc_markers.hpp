@@ -52,11 +52,13 @@ struct Chunk19 {
 
 // 35 bytes; the i16 fields keep two bytes in every layout.
 struct Chunk20Entry {
-  std::uint8_t b_00 = 0;
-  std::int16_t f_01 = 0, f_03 = 0;
-  std::uint8_t b_05 = 0, b_06 = 0;
-  std::uint32_t f_07 = 0, f_0b = 0, f_0f = 0, f_13 = 0, f_17 = 0, f_1b = 0, f_1f = 0;
-  TVN_FIELDS(Chunk20Entry, b_00, f_01, f_03, b_05, b_06, f_07, f_0b, f_0f, f_13, f_17, f_1b, f_1f)
+  std::uint8_t kind = 0;
+  std::int16_t x = 0, y = 0;
+  std::uint8_t sx = 0, sy = 0;
+  std::uint32_t step = 0, count = 0, along_x = 0, sign = 0, closed = 0, phase = 0, next_phase = 0;
+  TVN_FIELDS(Chunk20Entry, TVN_AS(b_00, kind), TVN_AS(f_01, x), TVN_AS(f_03, y), TVN_AS(b_05, sx), TVN_AS(b_06, sy),
+             TVN_AS(f_07, step), TVN_AS(f_0b, count), TVN_AS(f_0f, along_x), TVN_AS(f_13, sign), TVN_AS(f_17, closed),
+             TVN_AS(f_1b, phase), TVN_AS(f_1f, next_phase))
 };
 
 struct Chunk20 {

@@ -32,10 +32,10 @@ using Item = std::array<std::uint8_t, 8>;
 
 // One object described by an entry; `v_0c` is 2 bytes in the scenario layout.
 struct ReportObject {
-  std::uint8_t b_00 = 0;
-  std::uint8_t b_01 = 0;
+  std::uint8_t flags_lo = 0;  // the order head's flag word, low byte first
+  std::uint8_t flags_hi = 0;
   std::uint16_t order_id = 0;
-  std::uint16_t w_04 = 0;
+  std::uint16_t serial = 0;
   std::uint16_t w_06 = 0;
   std::uint16_t countdown = 0;
   std::uint8_t order_type = 0;
@@ -48,7 +48,8 @@ struct ReportObject {
   names_used::Pair bitmaps;
   Rec6 rec_a;
   Rec6 rec_b;
-  TVN_FIELDS(ReportObject, b_00, b_01, TVN_AS(w_02, order_id), w_04, w_06, TVN_AS(w_08, countdown),
+  TVN_FIELDS(ReportObject, TVN_AS(b_00, flags_lo), TVN_AS(b_01, flags_hi), TVN_AS(w_02, order_id), TVN_AS(w_04, serial),
+             w_06, TVN_AS(w_08, countdown),
              TVN_AS(b_0a, order_type), TVN_AS(b_0b, men), TVN_AS(v_0c, value), b_10, b_11, b_12, b_13, bitmaps, rec_a,
              rec_b)
 };
@@ -84,16 +85,17 @@ struct ObjectPlace {  // kind 4
   TVN_FIELDS(ObjectPlace, object, pos_a, pos_b)
 };
 struct Detail {  // kind 6
-  std::uint8_t b_08 = 0;
-  std::uint8_t b_09 = 0;
+  std::uint8_t female = 0;  // bit 0: a woman
+  std::uint8_t boss = 0;
   std::uint32_t v_0a = 0;
-  std::uint8_t b_0e = 0;
-  std::uint32_t v_0f = 0;
-  std::uint32_t v_13 = 0;
-  std::uint16_t w_17 = 0;
+  std::uint8_t nickname = 0;
+  std::uint32_t entity_kind = 0;
+  std::uint32_t face_parts = 0;  // face-part bytes A to D
+  std::uint16_t part_e_member = 0;  // face-part byte E; the high byte: a gang person
   Coord pos_a, pos_b;
   std::optional<objects::Fixed<ByteString, 3>> texts;
-  TVN_FIELDS(Detail, b_08, b_09, v_0a, b_0e, v_0f, v_13, w_17, pos_a, pos_b, texts)
+  TVN_FIELDS(Detail, TVN_AS(b_08, female), TVN_AS(b_09, boss), v_0a, TVN_AS(b_0e, nickname),
+             TVN_AS(v_0f, entity_kind), TVN_AS(v_13, face_parts), TVN_AS(w_17, part_e_member), pos_a, pos_b, texts)
 };
 struct BytePlace {  // kind 8
   std::uint8_t byte = 0;

@@ -160,7 +160,7 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
       out += ui::exe(0x7BDE78);
       break;
     case 1:
-      out = filled(0x7BDF24, std::array{base::cat(static_cast<std::int32_t>(goals.v_04))}) +
+      out = filled(0x7BDF24, std::array{base::cat(static_cast<std::int32_t>(goals.territory_goal))}) +
             std::string(ui::exe(0x7BDF5C));
       break;
     case 2:
@@ -168,7 +168,7 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
             std::string(ui::exe(0x7BE040));
       break;
     case 3:
-      out = filled(0x7BE0E4, std::array{base::cat(static_cast<std::int32_t>(goals.v_0c))}) +
+      out = filled(0x7BE0E4, std::array{base::cat(static_cast<std::int32_t>(goals.power_goal))}) +
             std::string(ui::exe(0x7BE128));
       break;
     default:

@@ -23,7 +23,7 @@ using Work = pages::OptionsAction::Kind;
 
 std::string week_title(const session::Session& s) {
   const std::uint32_t week = s.world.week + 1;
-  if (s.world.objective_kind == 3) return base::cat("Week ", week, " of ", s.world.game.settings.v_0c);
+  if (s.world.objective_kind == 3) return base::cat("Week ", week, " of ", s.world.game.settings.power_goal);
   return base::cat("Week ", week);
 }
 

@@ -20,16 +20,16 @@ LaunchBlock LaunchBlock::defaults() {
 
 shell::setup::Setup setup_of(const formats::save::header::Settings& v) {
   shell::setup::Setup s;
-  s.objective = static_cast<std::uint8_t>(v.v_00);
-  s.territory = v.v_04;
+  s.objective = static_cast<std::uint8_t>(v.objective);
+  s.territory = v.territory_goal;
   s.wealth = v.v_08;
-  s.power = v.v_0c;
-  s.res = v.v_10;
-  s.economy = static_cast<std::uint8_t>(v.v_14);
-  s.opponents = static_cast<std::uint8_t>(v.v_14 >> 8);
-  s.money = v.v_18;
-  s.hoods = v.v_1c;
-  s.businesses = v.v_20;
+  s.power = v.power_goal;
+  s.res = v.screen_width;
+  s.economy = static_cast<std::uint8_t>(v.economy_opponents);
+  s.opponents = static_cast<std::uint8_t>(v.economy_opponents >> 8);
+  s.money = v.start_cash;
+  s.hoods = v.hoods;
+  s.businesses = v.businesses;
   return s;
 }
 
@@ -41,7 +41,7 @@ LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const 
   b.scenario_name = s.world.scenario_name;
   b.scenario_path = s.world.scenario_path;
   b.setup = setup_of(s.world.game.settings);
-  b.setup_extra = s.world.game.settings.v_24;
+  b.setup_extra = s.world.game.settings.setup_extra;
   return b;
 }
 

@@ -110,7 +110,7 @@ std::vector<std::uint8_t> fixed_bytes(const formats::save::economy::IllegalBusin
   std::vector<std::uint8_t> out(b.raw_00.begin(), b.raw_00.end());
   out.insert(out.end(), b.gangs_0f.v.begin(), b.gangs_0f.v.begin() + static_cast<std::ptrdiff_t>(table));
   out.insert(out.end(), b.gangs_17.v.begin(), b.gangs_17.v.begin() + static_cast<std::ptrdiff_t>(table));
-  for (std::uint16_t w : {b.w_1f, b.w_21}) {
+  for (std::uint16_t w : {b.w_1f, b.market_position}) {
     out.push_back(static_cast<std::uint8_t>(w));
     out.push_back(static_cast<std::uint8_t>(w >> 8));
   }
@@ -127,7 +127,7 @@ void set_fixed_bytes(formats::save::economy::IllegalBusiness& b, std::span<const
   take(b.raw_00);
   take(std::span(b.gangs_0f.v).first(table));
   take(std::span(b.gangs_17.v).first(table));
-  for (std::uint16_t* w : {&b.w_1f, &b.w_21}) {
+  for (std::uint16_t* w : {&b.w_1f, &b.market_position}) {
     *w = static_cast<std::uint16_t>(in[at] | in[at + 1] << 8);
     at += 2;
   }

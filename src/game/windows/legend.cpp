@@ -200,7 +200,7 @@ void Legend::recount(const gfx::Art& art, Arrows arrows, const sim::world::World
   counts.assign(n, 0);
   listed.clear();
   if (variant == Variant::Types) {
-    for (std::size_t i = 0; i < legal && i < n; ++i) counts[i] = std::int32_t(e.businesses[i].v_25) >> 6;
+    for (std::size_t i = 0; i < legal && i < n; ++i) counts[i] = std::int32_t(e.businesses[i].held) >> 6;
     const std::uint8_t v = w.player_gang;
     std::int32_t vacant = 0;
     for (std::size_t b = 0; b < w.game.city.blocks.size(); ++b) {

@@ -297,7 +297,7 @@ std::vector<Entry> entries(const World& w, const std::vector<world::GangTiles::T
     if (legal) {
       const auto* k3 = legal_body(t->body);
       if (!k3) continue;
-      e.run.status = static_cast<std::int16_t>(k3->w_56);
+      e.run.status = static_cast<std::int16_t>(k3->net);
     } else {
       const auto* k2 = illegal_body(t->body);
       if (!k2) continue;
@@ -342,7 +342,7 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   const auto& eco = w.game.economy;
   if (!k2 || k2->business >= eco.illegal.size()) return {};
   const std::uint8_t type = k2->business;
-  const bool value = type < eco.businesses.size() && eco.businesses[type].v_25 != 0;
+  const bool value = type < eco.businesses.size() && eco.businesses[type].held != 0;
   const std::int32_t product = economy::legal_business::market_income(w, type, w.game.city.blocks.get(block)->land_value);
   const auto* l = w.tile_links.find(block, cell);
   const auto id = l ? l->controller.to() : std::nullopt;

@@ -92,7 +92,7 @@ CaseView case_view(const world::World& w, std::size_t index, std::uint32_t slot)
   const auto& cases = w.game.chunk16.cases;
   if (index >= cases.size()) return v;
   v.handled = cases[index].b_4 != 0;
-  v.stage = cases[index].b_0;
+  v.stage = cases[index].state;
   if (const auto event = law::court_week::case_event(w, index)) v.accused = event_people_of(w, *event, slot);
   return v;
 }

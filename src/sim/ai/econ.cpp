@@ -109,8 +109,8 @@ Econ econ_of(const world::World& w, std::uint32_t slot) {
   const auto& eco = w.game.economy;
   Econ e;
   for (const auto& r : eco.businesses)
-    e.legal.push_back({static_cast<std::int32_t>(r.v_2d), static_cast<std::int32_t>(r.v_19),
-                       static_cast<std::int32_t>(r.v_25), r.raw_07[4], r.b_00, pair_set(r.gangs_31)});
+    e.legal.push_back({static_cast<std::int32_t>(r.v_2d), static_cast<std::int32_t>(r.capacity),
+                       static_cast<std::int32_t>(r.held), r.raw_07[4], r.income_column, pair_set(r.gangs_31)});
   e.suit_rows = w.tables.business_suspicion.rows;
   for (std::uint32_t t = 0; t < e.illegal.size() && t < eco.illegal.size(); ++t)
     e.illegal[t] = {economy::legal_business::market_illegal(w, t),
@@ -160,7 +160,7 @@ std::int64_t legal_sum(const world::World& w, std::uint32_t s, std::int32_t L) {
   const auto& e = w.game.economy;
   formats::save::economy::Business none;
   const auto& r = s < e.businesses.size() ? e.businesses[s] : none;
-  const std::size_t K = r.b_00, R = (std::size_t{r.b_02} + r.b_03) >> 5;
+  const std::size_t K = r.income_column, R = (std::size_t{r.min_land_value} + r.max_land_value) >> 5;
   const std::int64_t G = r.raw_07[8], Cc = r.raw_07[9], h = illegal_b49(w, s);
   const auto L_ = static_cast<std::size_t>(L);
   const std::int64_t vR = entry(e.table_b, R, K), vL = entry(e.table_b, L_, K);

@@ -434,7 +434,7 @@ Outcome power_phase(world::World& w, std::uint32_t s, const world::WeekOptions& 
     in.running = w.obj(tg).data.get<Class::Gang>()->running_for_mayor != 0;
   }
   auto r = diplomacy::record_of(record(w, g), s, columns);
-  const diplomacy::GoalSettings goals{w.objective_kind, static_cast<std::int32_t>(w.game.settings.v_04),
+  const diplomacy::GoalSettings goals{w.objective_kind, static_cast<std::int32_t>(w.game.settings.territory_goal),
                                       static_cast<std::int32_t>(w.game.settings.v_08)};
   (void)diplomacy::power_assessment(r, inputs, goals);
   diplomacy::store(r, record(w, g));

@@ -280,7 +280,7 @@ std::uint8_t tile_byte_3c(const world::World& w, std::int16_t x, std::int16_t y)
   const std::int64_t width = world::tiles_across(std::int64_t{map->width}), height = world::tiles_across(std::int64_t{map->height});
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const auto* t = map->tile(x, y);
-  return t ? t->b3c : 0;
+  return t ? t->attack_marks : 0;
 }
 
 }  // namespace sim::ai::handlers

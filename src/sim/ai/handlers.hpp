@@ -162,7 +162,7 @@ std::int32_t set_up_illegal_node(WorldHandlers& ctx, GoalTree& tree, GoalNode& n
 // Moves pos onto a free street spot near it; the search draws from the
 // world's generator.
 bool street_spot(world::World& world, std::uint32_t slot, world::Pos& pos);
-// The map tile's b3c byte; 0 off the map.
+// The map tile's attack marks; 0 off the map.
 std::uint8_t tile_byte_3c(const world::World& world, std::int16_t x, std::int16_t y);
 
 // The expansion note of a node, as the draw probes keep it.

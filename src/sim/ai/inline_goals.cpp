@@ -427,7 +427,7 @@ std::uint8_t business_value(const world::World& w, std::int32_t x, std::int32_t 
   if (const auto* k3 = std::get_if<body::Kind3>(&t->body)) index = k3->k3.business;
   if (const auto* k9 = std::get_if<body::Kind9>(&t->body)) index = k9->k3.business;
   const auto& list = w.game.economy.businesses;
-  return index && *index < list.size() ? list[*index].b_00 : 0;
+  return index && *index < list.size() ? list[*index].income_column : 0;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::uint8_t business_group(const world::World& w, std::int32_t x, std::int32_t 
   else
     return 0;
   const auto& list = w.game.economy.businesses;
-  return index < list.size() ? list[index].b_00 : 0;
+  return index < list.size() ? list[index].income_column : 0;
 }
 
 std::vector<std::pair<std::int16_t, std::int16_t>> legal_business_tiles(const world::World& w, std::uint32_t slot) {

@@ -159,7 +159,7 @@ std::vector<std::uint32_t> businesses_to_sell(const world::World& w, std::uint32
     const auto* k3 = business_of(t->body);
     if (!k3 || k3->business >= types.size()) continue;
     const auto& e = types[k3->business];
-    if (e.v_25 == 0 || std::uint64_t{e.v_19} * 100 / e.v_25 >= 110) continue;
+    if (e.held == 0 || std::uint64_t{e.capacity} * 100 / e.held >= 110) continue;
     const auto* centre = map::tile_virtuals::saved_cell(w, world::block_corner(x) + 2, world::block_corner(y) + 2)
                              .value_or(map::tile_virtuals::SavedCell{})
                              .tile;
@@ -185,7 +185,7 @@ std::int32_t sell_business(WorldHandlers& ctx, GoalNode& node) {
     Keyed k{p, 0};
     const auto c = map::tile_virtuals::saved_cell(w, static_cast<std::int16_t>(p & 0xFFFF), static_cast<std::int16_t>(p >> 16));
     if (const auto* k3 = c ? business_of(c->tile->body) : nullptr; k3 && k3->business < types.size())
-      k.key = types[k3->business].b_00;
+      k.key = types[k3->business].income_column;
     list.push_back(k);
   }
   using gangs::succession::Rank;
@@ -200,7 +200,7 @@ std::int32_t sell_business(WorldHandlers& ctx, GoalNode& node) {
     const auto c = map::tile_virtuals::saved_cell(w, x, y);
     if (!c) continue;
     const auto* k3 = business_of(c->tile->body);
-    if (!k3 || static_cast<std::int16_t>(k3->w_56) >= 0) continue;
+    if (!k3 || static_cast<std::int16_t>(k3->net) >= 0) continue;
     const auto block = static_cast<std::uint32_t>(c->block), tile = static_cast<std::uint32_t>(c->cell);
     (void)economy::tile_sale::sell_at(w, gang, block, tile, map::tile_controller::list_pos(w, block, tile));
   }

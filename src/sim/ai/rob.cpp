@@ -253,7 +253,7 @@ std::vector<RobCandidate> rob_candidates_world_with(world::World& w, std::uint32
     c.y = static_cast<std::int16_t>(y);
     const auto* t = map->tile(x, y);
     c.group = t && t->kind == city::tile_kind::LEGAL ? picks::business_group(w, x, y) : 0;
-    c.bits = goals::tile_gang_bits_at(w, x, y, t ? t->b3c : 0, slot, ga10);
+    c.bits = goals::tile_gang_bits_at(w, x, y, t ? t->attack_marks : 0, slot, ga10);
     out.push_back(c);
   }
   return out;

@@ -40,7 +40,7 @@ StopWinnerInput stop_winner_input(const world::World& w, std::uint32_t slot, std
     in.intel_blocks = set_bits(intel->presence);
   }
   in.objective = w.objective_kind;
-  in.territory_goal = static_cast<std::int32_t>(w.game.settings.v_04);
+  in.territory_goal = static_cast<std::int32_t>(w.game.settings.territory_goal);
   in.wealth_goal = static_cast<std::int32_t>(w.game.settings.v_08);
   in.stance = target < w.gang_bytes() && target < 8 ? own.stance.v[target] : 0;
   if (target >= 4 || target >= w.gang_slots.size()) return in;

@@ -30,17 +30,17 @@ Markers Markers::from_saved(const std::vector<formats::save::misc::Chunk20Entry>
   m.markers.reserve(entries.size());
   for (const auto& e : entries) {
     Marker k;
-    k.kind = e.b_00 == 1 || e.b_00 == 2 ? e.b_00 : 0;
-    k.spot.pos = world::Pos{e.f_01, e.f_03, static_cast<std::int8_t>(e.b_05), static_cast<std::int8_t>(e.b_06)};
-    k.spot.step = static_cast<std::int32_t>(e.f_07);
-    k.spot.count = static_cast<std::int32_t>(e.f_0b);
-    k.spot.along_x = e.f_0f;
-    k.spot.sign = static_cast<std::int32_t>(e.f_13);
-    k.closed = e.f_17 != 0;
-    k.phase = e.f_1b;
+    k.kind = e.kind == 1 || e.kind == 2 ? e.kind : 0;
+    k.spot.pos = world::Pos{e.x, e.y, static_cast<std::int8_t>(e.sx), static_cast<std::int8_t>(e.sy)};
+    k.spot.step = static_cast<std::int32_t>(e.step);
+    k.spot.count = static_cast<std::int32_t>(e.count);
+    k.spot.along_x = e.along_x;
+    k.spot.sign = static_cast<std::int32_t>(e.sign);
+    k.closed = e.closed != 0;
+    k.phase = e.phase;
     m.markers.push_back(std::move(k));
   }
-  m.next_phase = entries.empty() ? 0 : entries.back().f_1f;
+  m.next_phase = entries.empty() ? 0 : entries.back().next_phase;
   return m;
 }
 
@@ -49,18 +49,18 @@ formats::save::misc::Chunk20 Markers::to_saved() const {
   for (const Marker& k : markers) {
     if (k.street) continue;
     formats::save::misc::Chunk20Entry e;
-    e.b_00 = k.kind;
-    e.f_01 = k.spot.pos.x;
-    e.f_03 = k.spot.pos.y;
-    e.b_05 = static_cast<std::uint8_t>(k.spot.pos.sx);
-    e.b_06 = static_cast<std::uint8_t>(k.spot.pos.sy);
-    e.f_07 = static_cast<std::uint32_t>(k.spot.step);
-    e.f_0b = static_cast<std::uint32_t>(k.spot.count);
-    e.f_0f = k.spot.along_x;
-    e.f_13 = static_cast<std::uint32_t>(k.spot.sign);
-    e.f_17 = k.closed ? 1 : 0;
-    e.f_1b = k.phase;
-    e.f_1f = next_phase;
+    e.kind = k.kind;
+    e.x = k.spot.pos.x;
+    e.y = k.spot.pos.y;
+    e.sx = static_cast<std::uint8_t>(k.spot.pos.sx);
+    e.sy = static_cast<std::uint8_t>(k.spot.pos.sy);
+    e.step = static_cast<std::uint32_t>(k.spot.step);
+    e.count = static_cast<std::uint32_t>(k.spot.count);
+    e.along_x = k.spot.along_x;
+    e.sign = static_cast<std::uint32_t>(k.spot.sign);
+    e.closed = k.closed ? 1 : 0;
+    e.phase = k.phase;
+    e.next_phase = next_phase;
     c.entries.push_back(e);
   }
   return c;

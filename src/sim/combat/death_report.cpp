@@ -61,16 +61,17 @@ std::optional<report::EntryData> kind6(const world::World& w, ObjId object, std:
   auto bit = [&](std::size_t i) -> std::uint8_t { return i < bits.size() ? bits[i] : 0; };
   const bool long_bits = bits.size() >= s + 12;
   report::Detail d;
-  d.b_08 = long_bits ? static_cast<std::uint8_t>(bits[s + 10] & 1) : 0;
-  d.b_09 = kind == 0x1E ? 1 : 0;
+  d.female = long_bits ? static_cast<std::uint8_t>(bits[s + 10] & 1) : 0;
+  d.boss = kind == 0x1E ? 1 : 0;
   const std::uint32_t nibble = long_bits ? bits[s + 11] & 0x0F : 0;
   d.v_0a = nibble | std::uint32_t{a->face} << 8 | std::uint32_t{a->face_part} << 16 | std::uint32_t{cause} << 24;
   const auto c = static_cast<std::uint8_t>(o.cls);
   if ((kind == 0x1C || kind == 0x1D || kind == 0x1F) && c >= 20 && c <= 25)
-    if (const auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) d.b_0e = hb->nickname;
-  d.v_0f = kind;
-  d.v_13 = std::uint32_t{bit(0)} | std::uint32_t{bit(1)} << 8 | std::uint32_t{bit(2)} << 16 | std::uint32_t{bit(3)} << 24;
-  d.w_17 = static_cast<std::uint16_t>(bit(4) | (gang_kind(kind) ? 0x100 : 0));
+    if (const auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) d.nickname = hb->nickname;
+  d.entity_kind = kind;
+  d.face_parts =
+      std::uint32_t{bit(0)} | std::uint32_t{bit(1)} << 8 | std::uint32_t{bit(2)} << 16 | std::uint32_t{bit(3)} << 24;
+  d.part_e_member = static_cast<std::uint16_t>(bit(4) | (gang_kind(kind) ? 0x100 : 0));
   d.pos_a = low_byte_if_negative(a->base.pos.x);
   d.pos_b = low_byte_if_negative(a->base.pos.y);
   if (o.cls == Class::Gang && kind == 0x1E)

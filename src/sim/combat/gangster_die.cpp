@@ -112,10 +112,10 @@ report::ReportObject report_object(const RouteHead& head) {
   RouteHead h = head;
   world::order_flags::set(h, world::order_flags::get(h) | world::order_flags::DONE);
   report::ReportObject o;
-  o.b_00 = h.bits_0c[0];
-  o.b_01 = h.bits_0c[1];
+  o.flags_lo = h.bits_0c[0];
+  o.flags_hi = h.bits_0c[1];
   o.order_id = static_cast<std::uint16_t>(h.order_id);
-  o.w_04 = static_cast<std::uint16_t>(h.serial);
+  o.serial = static_cast<std::uint16_t>(h.serial);
   o.w_06 = static_cast<std::uint16_t>(h.g_79d59c);
   o.countdown = static_cast<std::uint16_t>(h.countdown);
   o.order_type = h.order_type;

@@ -394,7 +394,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   body.k3.b_51 = 1;
   body.k3.w_58.v = {0, 1, 0, 0};
   body.k3.cash = static_cast<std::uint32_t>(setup.price);
-  body.k3.b_52 = setup.share;
+  body.k3.share = setup.share;
   body.k3.income_factor = setup.second;
   t.body = std::move(body);
   gf::business_held_mut(list[c]) += 64;

@@ -242,7 +242,7 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     city::Kind3 record = part_record();
     record.business = static_cast<std::uint8_t>(house);
     record.protection_fee = value;
-    record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
+    record.share = static_cast<std::uint8_t>(e1 % 81 + 10);
     record.cash = static_cast<std::uint32_t>(price_base * (e2 % 51) / 100);
     record.income_factor = static_cast<std::uint8_t>(e3 % 41 + 80);
     put_tile(w, block, anchor_cell, look, std::nullopt, record);

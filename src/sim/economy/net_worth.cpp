@@ -40,14 +40,14 @@ struct Trends {
   static std::uint64_t key(std::uint32_t block, std::uint32_t cell) { return std::uint64_t{block} * 32 + cell; }
   std::uint16_t get(std::uint32_t block, std::uint32_t cell, const city::Kind3& k3) const {
     const auto it = kept.find(key(block, cell));
-    return it == kept.end() ? k3.w_56 : it->second;
+    return it == kept.end() ? k3.net : it->second;
   }
   void set(std::uint32_t block, std::uint32_t cell, std::uint16_t n) {
     if (!writable) {
       kept[key(block, cell)] = n;
       return;
     }
-    if (auto* k3 = buildings::business_of(map::tile_controller::tile_mut(*writable, block, cell).body)) k3->w_56 = n;
+    if (auto* k3 = buildings::business_of(map::tile_controller::tile_mut(*writable, block, cell).body)) k3->net = n;
   }
 };
 

@@ -254,9 +254,9 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   }
 
   const std::int32_t v1 = type == 9 ? land * 8 : land * gf::business_size(B);
-  const std::int32_t v2 = (static_cast<std::int16_t>(biz->w_56) + s16(std::int32_t{income} - cost) * 2) * 3;
+  const std::int32_t v2 = (static_cast<std::int16_t>(biz->net) + s16(std::int32_t{income} - cost) * 2) * 3;
   auto* k3 = buildings::business_of(map::tile_controller::tile_mut(w, block, tile).body);
-  k3->w_56 = static_cast<std::uint16_t>(k3->w_58[2] - k3->w_58[3]);
+  k3->net = static_cast<std::uint16_t>(k3->w_58[2] - k3->w_58[3]);
   return std::max(v1, v2);
 }
 

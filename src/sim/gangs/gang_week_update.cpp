@@ -376,7 +376,7 @@ std::int32_t intel_business_sum(const world::World& w, std::uint32_t slot) {
     }
   for (const auto& p : tiles.tiles_1dc)
     if (const auto* t = tile_at(w, p.x, p.y))
-      if (const auto* k = economy::buildings::business_of(t->body)) sum += static_cast<std::uint32_t>(s16(k->w_56));
+      if (const auto* k = economy::buildings::business_of(t->body)) sum += static_cast<std::uint32_t>(s16(k->net));
   return static_cast<std::int32_t>(sum);
 }
 

@@ -609,22 +609,22 @@ void split_events(world::World& w, ObjId p) {
                                            world::object::Owner{*holder, world::link_names::EVENTS});
           w.obj_mut(split).links = std::move(carried);
           formats::save::misc::Chunk16Entry entry;
-          entry.b_0 = 3;
-          entry.b_1 = 1;
-          entry.b_2 = copy.owner == 0 ? 1 : 0;
-          entry.b_3 = 2;
-          entry.v_5 = static_cast<std::int32_t>(copy.event_id);
+          entry.state = 3;
+          entry.countdown = 1;
+          entry.police = copy.owner == 0 ? 1 : 0;
+          entry.verdict = 2;
+          entry.event = static_cast<std::int32_t>(copy.event_id);
           w.game.chunk16.cases.push_back(entry);
           done = true;
         } else if (stage == 5) {
           bool found = false;
           for (auto& c : w.game.chunk16.cases) {
-            const auto e = law::court_week::find_event(w, c.b_2 != 0, static_cast<std::uint32_t>(c.v_5));
+            const auto e = law::court_week::find_event(w, c.police != 0, static_cast<std::uint32_t>(c.event));
             found = e.has_value();
             if (e != event) continue;
-            c.b_0 = 3;
-            c.b_1 = 1;
-            c.b_3 = 2;
+            c.state = 3;
+            c.countdown = 1;
+            c.verdict = 2;
             w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 7;
             break;
           }

@@ -16,7 +16,7 @@ struct World;
 namespace sim::law::vote_filter {
 
 struct FilterMap {
-  std::vector<std::uint32_t> block_types;  // each block's v_64
+  std::vector<std::uint32_t> block_types;  // each block's block_type
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // (column, row): avenues
   std::vector<std::pair<std::uint32_t, std::int8_t>> bands;    // per block column
   std::uint32_t width = 0, height = 0;

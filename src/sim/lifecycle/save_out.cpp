@@ -457,7 +457,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
   }
   formats::save::Save s;
   s.game = w.game;
-  s.game.city.v_00 = peek_random(w.rng.state);  // the load takes it as the generator's state
+  s.game.city.stored_random = peek_random(w.rng.state);  // the load takes it as the generator's state
   namespace rep = formats::save::report;
   auto serial = static_cast<std::uint16_t>(w.order_serial);
   for (auto& e : s.game.report.entries) {

@@ -348,7 +348,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   stamp(w, block);
   if (auto* b = building_mut(w, block, tile)) {
     b->bits_40_hi = 0;
-    b->b_3c = 0;
+    b->attack_marks = 0;
   }
   w.wide_bits.tile_business_states.erase(tile_key(block, tile));
   w.wide_bits.tile_attack_marks.erase(tile_key(block, tile));

@@ -171,7 +171,7 @@ bool legal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint32_
   k3->w_58[3] = static_cast<std::uint16_t>(X);
   k3->w_58[0] = static_cast<std::uint16_t>(N);
   k3->b_51 = 1;
-  k3->w_56 = static_cast<std::uint16_t>(N);
+  k3->net = static_cast<std::uint16_t>(N);
   k3->cash = balance;
   k3->trend = y;
   if (debt) {

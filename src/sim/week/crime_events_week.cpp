@@ -282,7 +282,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5) {
   for (std::size_t i = 0; i < kept.size(); ++i) {
     Kept& k = kept[i];
     for (const auto& c : w.game.chunk16.cases)
-      if (static_cast<std::uint32_t>(c.v_5) == models[i].event_id) k.in_court = true;
+      if (static_cast<std::uint32_t>(c.event) == models[i].event_id) k.in_court = true;
     if (k.lead.first) {
       const auto* a = w.obj(k.lead.second).data.actor();
       k.lead_alive = world::object::is_actor(w.obj(k.lead.second).cls) && a && a->bits_24b == 0 &&

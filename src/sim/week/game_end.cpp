@@ -158,9 +158,9 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
   in.objective = std::min<std::uint8_t>(w.objective_kind, 4);
   // The objective's goals as the launch setup keeps them: blocks, net worth
   // and the week of the best standing.
-  in.target_blocks = static_cast<std::int32_t>(w.game.settings.v_04);
+  in.target_blocks = static_cast<std::int32_t>(w.game.settings.territory_goal);
   in.target_net_worth = static_cast<std::int32_t>(w.game.settings.v_08);
-  in.objective_week = static_cast<std::int32_t>(w.game.settings.v_0c);
+  in.objective_week = static_cast<std::int32_t>(w.game.settings.power_goal);
   in.week = w.week;
   return in;
 }

@@ -263,13 +263,13 @@ void week_tile(world::World& w, std::size_t block, std::size_t tile, economy::le
   auto p = business_of(tile_mut(w, block, tile));
   if (!p) return;
   if ((p->building->bits_38_a & 7) != 0 || !(p->building->bits_38_b & OPEN)) {
-    p->k2->v_4c = 0;
+    p->k2->business_value = 0;
     return;
   }
   std::uint16_t& stock = p->k2->w_62[type == 8 ? 3 : 5];
   auto [added, now] = production(type == 8, true, word, factor, stock);
   stock = static_cast<std::uint16_t>(now);  // the record keeps 16 bits
-  p->k2->v_4c = static_cast<std::uint32_t>(added);
+  p->k2->business_value = static_cast<std::uint32_t>(added);
   p->k2->v_50 += static_cast<std::uint32_t>(added);
   ++counts.productions;
 }

@@ -29,19 +29,19 @@ inline std::int8_t band_offset(const fs::misc::HistoryEntry& e) { return static_
 // The economy's business records: their first four 32-bit values are the
 // capacity (moved by the weekly drift), the two further capacity values,
 // and the lots held (64 per lot of the business in the city).
-inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.v_19; }
-inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.v_1d; }
-inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.v_21; }
-inline std::uint32_t business_held(const fs::economy::Business& b) { return b.v_25; }
-inline std::uint32_t business_capacity(const fs::economy::Business& b) { return b.v_19; }
-inline std::uint32_t business_capacity_a(const fs::economy::Business& b) { return b.v_1d; }
-inline std::uint32_t business_capacity_b(const fs::economy::Business& b) { return b.v_21; }
+inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.capacity; }
+inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.capacity_a; }
+inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.capacity_b; }
+inline std::uint32_t business_held(const fs::economy::Business& b) { return b.held; }
+inline std::uint32_t business_capacity(const fs::economy::Business& b) { return b.capacity; }
+inline std::uint32_t business_capacity_a(const fs::economy::Business& b) { return b.capacity_a; }
+inline std::uint32_t business_capacity_b(const fs::economy::Business& b) { return b.capacity_b; }
 // The fifth 32-bit value, handed to a new business's set-up.
 inline std::uint32_t business_value_5(const fs::economy::Business& b) { return b.v_29; }
-inline std::uint32_t& business_held_mut(fs::economy::Business& b) { return b.v_25; }
+inline std::uint32_t& business_held_mut(fs::economy::Business& b) { return b.held; }
 // The drift state: the trend in the low byte, the last roll in the high one.
-inline std::uint16_t& business_drift_word(fs::economy::Business& b) { return b.w_48; }
-inline std::uint16_t business_drift_word(const fs::economy::Business& b) { return b.w_48; }
+inline std::uint16_t& business_drift_word(fs::economy::Business& b) { return b.drift; }
+inline std::uint16_t business_drift_word(const fs::economy::Business& b) { return b.drift; }
 // The 16-bit value a new one-tile business takes as its fee.
 inline std::uint16_t business_word(const fs::economy::Business& b) { return b.w_46; }
 // Tiles the business covers (1, 3, 8 or 9); also the land multiplier of
@@ -49,28 +49,32 @@ inline std::uint16_t business_word(const fs::economy::Business& b) { return b.w_
 inline std::uint8_t business_size(const fs::economy::Business& b) { return b.raw_07[4]; }
 // The range of block land values in which it may open; their mean picks
 // the row of the cost and income tables.
-inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.b_02; }
-inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.b_03; }
-inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.b_00; }
+inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.min_land_value; }
+inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.max_land_value; }
+inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.income_column; }
 // The weeks a new business of the type takes to set up, which construction
 // copies into the new building's works counter. Our reading: the byte just
-// before the record's land value range (b_02, b_03 of a legal record,
-// bytes 3 and 4 of an illegal one), which no other rule reads.
-inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.b_01; }
+// before the record's land value range (the legal record's min_land_value,
+// max_land_value, bytes 3 and 4 of an illegal one), which no other rule reads.
+inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.setup_weeks; }
 inline std::uint8_t illegal_setup_weeks(const fs::economy::IllegalBusiness& b) { return b.raw_00[2]; }
 // The market fields of an illegal business record: the market position
 // (the level word after the two tallies and a word; every business of the
 // kind built adds 64), the market step (byte 1: the market table's row)
 // and the income column (byte 0: the income table's column).
-inline std::uint16_t illegal_market_position(const fs::economy::IllegalBusiness& b) { return b.w_21; }
-inline std::uint16_t& illegal_market_position_mut(fs::economy::IllegalBusiness& b) { return b.w_21; }
+inline std::uint16_t illegal_market_position(const fs::economy::IllegalBusiness& b) { return b.market_position; }
+inline std::uint16_t& illegal_market_position_mut(fs::economy::IllegalBusiness& b) { return b.market_position; }
 inline std::uint8_t illegal_market_step(const fs::economy::IllegalBusiness& b) { return b.raw_00[1]; }
 inline std::uint8_t illegal_income_column(const fs::economy::IllegalBusiness& b) { return b.raw_00[0]; }
 inline std::uint8_t business_extra_cost(const fs::economy::Business& b) { return b.raw_07[6]; }
 inline std::uint8_t business_income_bonus(const fs::economy::Business& b) { return b.raw_07[8]; }
 inline std::uint8_t business_cost_column(const fs::economy::Business& b) { return b.raw_07[9]; }
-inline std::int32_t business_income_base(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_19); }
-inline std::int32_t business_income_divisor(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_25); }
+inline std::int32_t business_income_base(const fs::economy::Business& b) {
+  return static_cast<std::int32_t>(b.capacity);
+}
+inline std::int32_t business_income_divisor(const fs::economy::Business& b) {
+  return static_cast<std::int32_t>(b.held);
+}
 // The protection level at place p (0 to 15): places 0 to 7 in the first
 // per-gang table, 8 to 15 in the second, one 16-bit value each.
 inline std::uint16_t business_protection(const fs::economy::Business& b, std::size_t p) {
@@ -113,8 +117,8 @@ inline std::int16_t location_y(const Location& l) { return static_cast<std::int1
 
 // The stored random value: the generator's state after a load, the value
 // of its next draw when saved. Provisional reading: the city head's first word.
-inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.v_00; }
-inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.v_00 = v; }
+inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.stored_random; }
+inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.stored_random = v; }
 
 // The colour slot of the gang in each gang slot, before masking. Our
 // reading: the city head's per-gang byte row, as wide as the layout's gang
@@ -131,9 +135,11 @@ inline std::uint8_t gang_setting(const fs::game::GameState& g, std::uint8_t slot
 // The set-up kept in the settings: the opponents choice (the second byte of
 // the economy and opponents word) and the start cash.
 inline std::uint8_t opponents_choice(const fs::game::GameState& g) {
-  return static_cast<std::uint8_t>(g.settings.v_14 >> 8);
+  return static_cast<std::uint8_t>(g.settings.economy_opponents >> 8);
 }
-inline std::int32_t start_cash(const fs::game::GameState& g) { return static_cast<std::int32_t>(g.settings.v_18); }
+inline std::int32_t start_cash(const fs::game::GameState& g) {
+  return static_cast<std::int32_t>(g.settings.start_cash);
+}
 
 // A business tile's business type (its index in the economy's business
 // list) and the protection it pays. Our reading: the business part's first
@@ -176,21 +182,24 @@ inline std::int32_t capacity_b(const formats::tables::economics::Business& b) { 
 namespace sim::world::game_fields {
 
 // The city's tram avenues and river rows, as the route search reads them.
-// Our reading: the header's eight words from v_46 are the four base avenues
+// Our reading: the header's eight avenue words are the four base avenues
 // as (block column, block row) pairs; the wide layout's pair list holds the
-// avenues added for a large city; v_10 is the river word, the first tile row
+// avenues added for a large city; the river word holds the first tile row
 // of the river in its low half and the last in its high half.
 inline std::array<std::pair<std::uint32_t, std::uint32_t>, 4> avenue_pairs(const fs::game::GameState& g) {
   const auto& c = g.city;
-  return {{{c.v_46, c.v_4a}, {c.v_4e, c.v_52}, {c.v_56, c.v_5a}, {c.v_5e, c.v_62}}};
+  return {{{c.avenue0_column, c.avenue0_row},
+           {c.avenue1_column, c.avenue1_row},
+           {c.avenue2_column, c.avenue2_row},
+           {c.avenue3_column, c.avenue3_row}}};
 }
 inline const std::vector<fs::city::Pair>& extra_avenues(const fs::game::GameState& g) { return g.city.pairs; }
-inline std::uint32_t river_word(const fs::game::GameState& g) { return g.city.v_10; }
-inline std::uint32_t& river_word(fs::game::GameState& g) { return g.city.v_10; }
+inline std::uint32_t river_word(const fs::game::GameState& g) { return g.city.river_word; }
+inline std::uint32_t& river_word(fs::game::GameState& g) { return g.city.river_word; }
 
 // A junction slot: its kind byte and its four lane masks, each stored with
 // its high byte first. Our reading: the kind is the slot's first byte.
-inline std::uint8_t junction_kind(const fs::city::Slot& s) { return s.b_0; }
+inline std::uint8_t junction_kind(const fs::city::Slot& s) { return s.kind; }
 inline std::uint16_t junction_mask(const fs::city::Slot& s, std::size_t side) {
   const std::uint16_t w = s.words[side];
   return static_cast<std::uint16_t>((w >> 8) | (w << 8));

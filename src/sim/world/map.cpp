@@ -150,7 +150,7 @@ Tile Tile::from_saved(const city::Tile& s) {
       [&](const auto& b) {
         using B = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<B, body::Kind0> || std::is_same_v<B, body::Kind0B>) {
-          t.street_kind = b.b_29;
+          t.street_kind = b.street_kind;
           t.flags28 = b.b_28;
           t.flags2c = std::uint32_t{b.bits_2c[0]} | std::uint32_t{b.bits_2c[1]} << 8 |
                       std::uint32_t{b.bits_2c[2]} << 16;
@@ -163,7 +163,7 @@ Tile Tile::from_saved(const city::Tile& s) {
           t.flags28 = bd.bits_28;
           t.bits38 = (std::uint32_t{bd.bits_38_b} & 0x7FF) << 3 | (std::uint32_t{bd.bits_38_a} & 7) |
                      (std::uint32_t{bd.bits_38_c} & 1) << 14;
-          t.b3c = bd.b_3c;
+          t.attack_marks = bd.attack_marks;
           const std::uint32_t lo = bd.bits_40_lo;
           const std::uint32_t l = (lo & 3) << 6 | ((lo >> 6) & 1) << 1 | ((lo >> 7) & 1);
           t.bits40 = std::uint32_t{bd.bits_40_hi} << 8 | l;

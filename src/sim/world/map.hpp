@@ -55,7 +55,7 @@ struct Tile {
   std::uint32_t flags2c = 0;     // bit 4: the street tile is a junction
   std::uint32_t bits30 = 0;      // junction bits: which sides carry street
   std::uint32_t bits38 = 0;
-  std::uint8_t b3c = 0;
+  std::uint8_t attack_marks = 0;
   std::uint32_t bits40 = 0;
   std::pair<std::int16_t, std::int16_t> main{};  // main (door) position of the building
   std::optional<TilePos> anchor;                 // the anchor tile of a building part
@@ -69,7 +69,7 @@ struct Tile {
 };
 
 struct BlockCell {
-  std::uint32_t block_type = 0;  // the saved block's v_64
+  std::uint32_t block_type = 0;  // the saved block's block_type
   std::uint8_t land_value = 0;   // the saved block's land_value
   bool operator==(const BlockCell&) const = default;
 };

@@ -108,9 +108,9 @@ void World::store_tree(ObjId gang, std::optional<formats::save::objects::person:
   std::vector<std::uint32_t> case_nodes;  // nodes whose old "+0xC" links go
   if (tree) {
     const auto& cases = game.chunk16.cases;
-    auto case_id = [&](std::size_t i) { return static_cast<std::uint32_t>(cases[i].v_5); };
+    auto case_id = [&](std::size_t i) { return static_cast<std::uint32_t>(cases[i].event); };
     auto is_case_id = [&](std::uint32_t id) {
-      return std::any_of(cases.begin(), cases.end(), [&](const auto& c) { return static_cast<std::uint32_t>(c.v_5) == id; });
+      return std::any_of(cases.begin(), cases.end(), [&](const auto& c) { return static_cast<std::uint32_t>(c.event) == id; });
     };
     const auto& gang_obj = objects[gang];
     std::uint32_t counter = 0;
@@ -171,7 +171,7 @@ std::uint32_t World::a_case_node_tag(ObjId gang, std::uint32_t node) const {
   if (!u) return 0xFFFFFFFFu;
   const auto& cases = game.chunk16.cases;
   for (std::size_t i = 0; i < cases.size(); ++i)
-    if (static_cast<std::uint32_t>(cases[i].v_5) == u->id) return static_cast<std::uint32_t>(i);
+    if (static_cast<std::uint32_t>(cases[i].event) == u->id) return static_cast<std::uint32_t>(i);
   return 0xFFFFFFFFu;
 }
 

@@ -306,7 +306,7 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
     EXPECT_EQ(c->gangs_22[l.width() - 1], 0x22 + l.width() - 1);
     EXPECT_EQ(c->gangs_22[7], l.width() == 8 ? 0x29 : 0);
     EXPECT_EQ(c->gangs_36[3], 0x3603);
-    EXPECT_EQ(c->v_62, 0x4607u);
+    EXPECT_EQ(c->avenue3_row, 0x4607u);
     EXPECT_EQ(c->pairs.size(), l.wide ? 1u : 0u);
     EXPECT_EQ(c->rec6s[36], (Rec6{36, 0x124, 1, 2}));
     ASSERT_EQ(c->slots.size(), s.slots);

@@ -86,12 +86,12 @@ TEST(Economy, ReadsAndWritesBackInEveryLayout) {
     }
     EXPECT_EQ(x.b_04, 0xB4);
     EXPECT_EQ(x.raw_07[4], 0x74);
-    EXPECT_EQ(x.v_19, 0x1Au);
+    EXPECT_EQ(x.capacity, 0x1Au);
     EXPECT_EQ(x.v_2d, 0x2Eu);
     EXPECT_EQ(x.gangs_31[1], 0x32);
     EXPECT_EQ(x.gangs_31[2 * l.width - 1], 0x31 + 2 * l.width - 1);
     EXPECT_EQ(x.gangs_31[15], l.width == 8 ? 0x40 : 0);
-    EXPECT_EQ(x.w_48, 0x4848);
+    EXPECT_EQ(x.drift, 0x4848);
     EXPECT_EQ(e->group_starts[7], 15u);
     EXPECT_EQ(e->gangs_54[0], 0x81);
     EXPECT_EQ(e->byte_a, 0xAB);
@@ -100,7 +100,7 @@ TEST(Economy, ReadsAndWritesBackInEveryLayout) {
     EXPECT_TRUE(e->table_b.rows[15].empty());
     EXPECT_EQ(e->table_c.rows[0], std::vector<std::int16_t>{0x7FFF});
     EXPECT_EQ(e->illegal[14].raw_00[0], 14);
-    EXPECT_EQ(e->illegal[14].w_21, 0x2121);
+    EXPECT_EQ(e->illegal[14].market_position, 0x2121);
     EXPECT_EQ(e->illegal[0].name.has_value(), l.save_layout);
     EXPECT_EQ(e->profit, (std::vector<std::uint32_t>{1000, 1001, 1002, 1003, 1004, 1005}));
     EXPECT_EQ(write(l, *e), b);

@@ -80,9 +80,9 @@ TEST(SaveSettings, ReadsValuesAndBlocks) {
   ASSERT_EQ(chunk.size(), 42u);
   auto s = parse_settings(chunk);
   ASSERT_TRUE(s) << s.error().display();
-  EXPECT_EQ(s->v_00, 0x10u);
-  EXPECT_EQ(s->v_0c, 0x03030313u);
-  EXPECT_EQ(s->v_24, 0x09090919u);
+  EXPECT_EQ(s->objective, 0x10u);
+  EXPECT_EQ(s->power_goal, 0x03030313u);
+  EXPECT_EQ(s->setup_extra, 0x09090919u);
   EXPECT_EQ(s->blob_a, std::nullopt);
   EXPECT_EQ(s->blob_b, std::nullopt);
   EXPECT_EQ(write_chunks::settings(*s), chunk);

@@ -89,8 +89,8 @@ TEST(Chunk20, EntriesAndLengthChecks) {
   for (std::uint8_t i = 0; i < 35; ++i) one.push_back(i);
   auto c = parse_chunk20(one);
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->entries[0].f_01, 0x0201);
-  EXPECT_EQ(c->entries[0].f_1f, 0x2221201Fu);
+  EXPECT_EQ(c->entries[0].x, 0x0201);
+  EXPECT_EQ(c->entries[0].next_phase, 0x2221201Fu);
   EXPECT_TRUE(c->markers.empty());
   EXPECT_EQ(write_chunk20(c->entries), one);
   one.push_back(0);

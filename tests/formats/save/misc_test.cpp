@@ -81,8 +81,8 @@ TEST(Chunk16, CourtCases) {
   auto c = parse_chunk16(one);
   ASSERT_TRUE(c) << c.error().display();
   ASSERT_EQ(c->cases.size(), 1u);
-  EXPECT_EQ(c->cases[0].b_2, 3);
-  EXPECT_EQ(c->cases[0].v_5, -2);
+  EXPECT_EQ(c->cases[0].police, 3);
+  EXPECT_EQ(c->cases[0].event, -2);
   EXPECT_EQ(wc::chunk16(*c), one);
   Bytes cut(one.begin(), one.end() - 1);
   EXPECT_EQ(parse_chunk16(cut).error(), Error::short_read(13, 12, "save chunk 16"));

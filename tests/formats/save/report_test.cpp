@@ -99,7 +99,7 @@ TEST(LastWeekReport, ReadsEveryPayloadAndWritesBack) {
     EXPECT_TRUE(std::get<MaybeObject>(r->entries[1].data).object);
     EXPECT_FALSE(std::get<MaybeObject>(r->entries[2].data).object);
     const auto& d = std::get<Detail>(r->entries[3].data);
-    EXPECT_EQ(d.w_17, 0x17);
+    EXPECT_EQ(d.part_e_member, 0x17);
     ASSERT_TRUE(d.texts);
     EXPECT_EQ((*d.texts)[0].bytes, (Bytes{'a', 'b'}));
     EXPECT_EQ(std::get<Value>(r->entries[4].data).value, 99u);
@@ -123,7 +123,7 @@ TEST(LastWeekReport, PresenceFlagAndFirstDifference) {
 
   LastWeekReport other = *r;
   EXPECT_EQ(formats::save::objects::first_difference(*r, other), std::nullopt);
-  std::get<Detail>(other.entries[3].data).w_17 = 1;
+  std::get<Detail>(other.entries[3].data).part_e_member = 1;
   EXPECT_EQ(formats::save::objects::first_difference(*r, other), "entries[3].data.w_17");
   other.entries[3].data = Plain{};
   EXPECT_EQ(formats::save::objects::first_difference(*r, other), "entries[3].data");

@@ -94,7 +94,7 @@ TEST_F(Update, AutosaveDoneOutsideItsStateDoesNothing) {
 
 TEST_F(Update, WeekLimitTitleNamesTheTotal) {
   s.world.objective_kind = 3;
-  s.world.game.settings.v_0c = 20;
+  s.world.game.settings.power_goal = 20;
   o.end_turn = 4;
   step();
   EXPECT_EQ(o.boxes[0].title, "Week 4 of 20");

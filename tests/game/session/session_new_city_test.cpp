@@ -277,7 +277,7 @@ TEST(NewCityEconomics, TheInstalledValuesOverTheRecordsLastBytes) {
     auto& r = w.game.economy.illegal[i];
     for (std::size_t b = 0; b < 15; ++b) r.raw_00[b] = static_cast<std::uint8_t>(b);
     for (std::size_t b = 0; b < 16; ++b) r.gangs_0f.v[b] = r.gangs_17.v[b] = 0xEE;
-    r.w_1f = r.w_21 = 0xEEEE;
+    r.w_1f = r.market_position = 0xEEEE;
     r.raw_23.fill(0xEE);
   }
   std::vector<formats::tables::economics::IllegalBusiness> table(15);
@@ -310,7 +310,7 @@ TEST(NewCityEconomics, TheInstalledValuesOverTheRecordsLastBytes) {
   EXPECT_EQ(r.gangs_17.v[7], 11);  // t12
   EXPECT_EQ(r.gangs_17.v[8], 0xEE);
   EXPECT_EQ(r.w_1f, 12 | 13 << 8);  // t13, t14
-  EXPECT_EQ(r.w_21, 14 | 15 << 8);  // t16, t17
+  EXPECT_EQ(r.market_position, 14 | 15 << 8);  // t16, t17
   EXPECT_EQ(r.raw_23, (std::array<std::uint8_t, 5>{16, 17, 18, 19, 20}));
 }
 

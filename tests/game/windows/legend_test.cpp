@@ -52,7 +52,7 @@ sim::world::World city_world(std::vector<std::string> legal = {"Club", "Bank", "
   for (std::size_t i = 0; i < e.illegal.size(); ++i)
     e.illegal[i].name = str8("Ill" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   e.group_starts[1] = 3;
-  if (e.businesses.size() > 1) e.businesses[0].v_25 = 64 * 5, e.businesses[1].v_25 = 130;
+  if (e.businesses.size() > 1) e.businesses[0].held = 64 * 5, e.businesses[1].held = 130;
   w.game.city.width = w.game.city.height = 1;
   std::vector<city::Block> blocks(1);
   auto& tiles = blocks[0].tiles;

@@ -202,10 +202,10 @@ struct Biz {
     at = static_cast<std::size_t>(f.w.city_width() + 1);
     auto& eco = f.w.game.economy;
     eco.businesses.resize(12);
-    eco.businesses[type].v_25 = 7;
+    eco.businesses[type].held = 7;
     eco.illegal.v[type].raw_00[0] = 1;  // income column
     eco.illegal.v[type].raw_00[1] = 1;  // market step
-    eco.illegal.v[type].w_21 = 2 * 64;  // market position 2
+    eco.illegal.v[type].market_position = 2 * 64;  // market position 2
     eco.profit_a = 4;
     eco.profit = {0, 0, 0, 0, 11, 12, 13, 14};
     eco.table_b.rows = {{5, 5}, {0, -40}};  // income group 1: -40

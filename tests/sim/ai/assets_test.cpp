@@ -326,7 +326,7 @@ TEST(BusinessRun, ProfitEstimate) {
   Biz s;
   s.f.w.obj_mut(s.squad).data.get<Class::Gangster>()->base.skills = {};
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, true, s.squad}));
-  s.f.w.game.economy.businesses[3].v_25 = 0;
+  s.f.w.game.economy.businesses[3].held = 0;
   EXPECT_EQ(as::illegal_profit_estimate(s.f.w, s.block(), 12), (as::Estimate{0, false, s.squad}));
 
   // The gang itself controls the tile: 0, not closing, visited as its own.

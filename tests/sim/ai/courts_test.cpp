@@ -162,11 +162,11 @@ struct CourtWorld : ai_fx::Gangs {
     for (const auto& [place, who] : std::vector<std::pair<std::uint32_t, ObjId>>{{2, lawyer}, {0, hood}, {1, other}})
       w.obj_mut(event).links.push_back(Link{"+0x10", {place}, Ref{To{who}}});
     formats::save::misc::Chunk16Entry c;
-    c.v_5 = 77;
-    c.b_2 = 1;
-    c.b_0 = 2;
+    c.event = 77;
+    c.police = 1;
+    c.state = 2;
     w.game.chunk16.cases.push_back(c);
-    c.v_5 = 78;  // no such event
+    c.event = 78;  // no such event
     c.b_4 = 1;
     w.game.chunk16.cases.push_back(c);
     w.reindex();

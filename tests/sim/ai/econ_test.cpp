@@ -216,16 +216,16 @@ TEST(AiEcon, EconOfAGang) {
   eco.businesses.resize(151);
   auto& b = eco.businesses[5];
   b.v_2d = 4500;  // byte 45
-  b.v_19 = 7;     // byte 25
-  b.v_25 = 9;     // byte 37
+  b.capacity = 7;     // byte 25
+  b.held = 9;     // byte 37
   b.raw_07[4] = 1;  // byte 11
-  b.b_00 = 33;
+  b.income_column = 33;
   b.gangs_31[7] = 1;  // slot 3's second byte
   eco.businesses[150].v_2d = 1234;
   auto& r = eco.illegal[2];
   r.raw_00[0] = 8;
   r.raw_00[1] = 2;  // market row
-  r.w_21 = 64;      // one built: column 1
+  r.market_position = 64;      // one built: column 1
   r.gangs_0f[6] = 5;
   eco.profit_a = 3;
   eco.profit = {1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110, 120};

@@ -184,7 +184,7 @@ TEST(Picks, BlocksBusinessGroupsAndEmptyBlockOrders) {
   set_kind(g.w, 7, 12, 3, -1, 0);
   std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.business = 1;
   g.w.game.economy.businesses.resize(2);
-  g.w.game.economy.businesses[1].b_00 = 6;
+  g.w.game.economy.businesses[1].income_column = 6;
   EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 12), 6);
   EXPECT_EQ(sim::ai::picks::business_group(g.w, -1, 0), 0);
   EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 13), 0);  // a house

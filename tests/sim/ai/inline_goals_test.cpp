@@ -212,10 +212,10 @@ TEST(Consolidate, LevelsOfTheTilesBothWays) {
     sim::ai::TurnOptions o;
     o.ga10 = ga10;
     ai_fx::Gangs g;
-    // A property of gang 2 at (7, 2) whose two bits of b_3c read 01. The
+    // A property of gang 2 at (7, 2) whose two bits of attack_marks read 01. The
     // city has no door table: no street spot is found near a tile.
     auto& t = plans_fx::tile(g.w, 7, 2);
-    std::get<formats::save::city::body::Kind1>(t.body).building.b_3c = 0x10;
+    std::get<formats::save::city::body::Kind1>(t.body).building.attack_marks = 0x10;
     g.w.gang_slots[2].tiles.tiles_1fc.push_back({7, 2});
     sim::ai::handlers::WorldHandlers ctx(g.w, 2, sim::ai::gang_intel::intel_update_world(g.w, 2),
                                          sim::ai::tree_turn::tile_marks(g.w), o);

@@ -41,8 +41,8 @@ struct Racket : ai_fx::Gangs {
     w.tables.economics.businesses.resize(10);
     w.tables.economics.businesses[4].t12 = 100;
     w.game.economy.businesses.resize(10);
-    w.game.economy.businesses[4].v_19 = 100;
-    w.game.economy.businesses[4].v_25 = 100;
+    w.game.economy.businesses[4].capacity = 100;
+    w.game.economy.businesses[4].held = 100;
   }
   city::body::Kind3& shop(std::uint32_t x, std::uint32_t y) {
     auto& t = plans_fx::tile(w, x, y);
@@ -144,7 +144,7 @@ TEST(SellBusiness, LosingBusinessesSortedAndTheIllegalFrontKept) {
                         Case{"named by the illegal business at the block centre", 100, true, 1, 2, 0}}) {
     Racket f;
     f.shop(11, 7);
-    f.w.game.economy.businesses[4].v_19 = c.value;
+    f.w.game.economy.businesses[4].capacity = c.value;
     f.w.gang_slots[0].tiles.tiles_1dc = {{6, 7}, {11, 7}};
     if (c.front) {
       auto& centre = plans_fx::tile(f.w, 7, 7);

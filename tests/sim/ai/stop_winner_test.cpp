@@ -138,7 +138,7 @@ TEST(StopWinnerWorld, NoIntelNoBlockJobsButStrikesStay) {
   auto ctx = f.context();
   ctx.extra.intel.clear();
   f.w.objective_kind = 1;
-  f.w.game.settings.v_04 = 0;  // any territory is above 80 percent
+  f.w.game.settings.territory_goal = 0;  // any territory is above 80 percent
   f.gang().stance.v[1] = 2;
   auto& rival = *f.w.obj_mut(f.rival1).data.get<sim::world::object::Class::Gang>();
   rival.grid_b = ai_fx::tiles(40, 32, {{1, 1}});

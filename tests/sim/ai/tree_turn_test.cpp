@@ -36,8 +36,8 @@ TEST(TreeLoad, NumbersAndResolvesTheLinkedWords) {
   ai_fx::Gangs g;
   auto& cases = g.w.game.chunk16.cases;
   cases.resize(2);
-  cases[0].v_5 = 71;
-  cases[1].v_5 = 72;
+  cases[0].event = 71;
+  cases[1].event = 72;
   // Root (0), a case node with a link to case 72 (1), one to a case that
   // is missing (2), one without a link (3), a bribe with a resolved (4) and
   // an unresolved (5) target.
@@ -95,10 +95,10 @@ TEST(TreeTurn, MarkGrids) {
 }
 
 TEST(TreeTurn, SerialLinksFollowTheHighestPlace) {
-  // A property of the gang at (7, 2) whose two bits of b_3c read 01.
+  // A property of the gang at (7, 2) whose two bits of attack_marks read 01.
   ai_fx::Gangs g;
   auto& property = plans_fx::tile(g.w, 7, 2);
-  std::get<formats::save::city::body::Kind1>(property.body).building.b_3c = 0x01;
+  std::get<formats::save::city::body::Kind1>(property.body).building.attack_marks = 0x01;
   g.w.gang_slots[0].tiles.tiles_1fc.push_back({7, 2});
   // Root 0 (unhandled kind 2, always run) and children 1 to 3; node 3
   // consolidates (a block job for the home, a guard for the property) and

@@ -204,9 +204,9 @@ formats::save::economy::Economy takings_economy() {
   e.label.bytes = {100, 90, 80};
   e.byte_a = 120;
   formats::save::economy::Business b;
-  b.b_00 = 1;         // income column
-  b.v_19 = 2000;      // capacity
-  b.v_25 = 100;       // base capacity
+  b.income_column = 1;         // income column
+  b.capacity = 2000;      // capacity
+  b.held = 100;       // base capacity
   b.raw_07[8] = 5;    // takings bonus
   b.raw_07[9] = 0;    // cost column
   b.raw_07[6] = 10;   // cost base
@@ -246,7 +246,7 @@ TEST(HqTakings, TakingsOfOneBusinessAndTheHeadquartersCost) {
     SCOPED_TRACE(c.name);
     auto e = takings_economy();
     e.table_b.rows[2][1] = c.income;
-    for (auto& b : e.businesses) b.v_25 = c.base;
+    for (auto& b : e.businesses) b.held = c.base;
     EXPECT_EQ(wt::hq_takings(e, c.slot, c.index, 4, 0x25, 0x1F), c.want);
   }
   // Ten illegal records or fewer: no headquarters cost.
@@ -263,7 +263,7 @@ TEST(HqTakingsDeathTest, NoPercentTableOrAWrappingBaseCapacity) {
   e.label.bytes.clear();
   EXPECT_DEATH(wt::hq_takings(e, 1, 0, 4, 0x25, 0x1F), "percent table");
   e = takings_economy();
-  e.businesses[0].v_25 = 1u << 28;  // times 10000 is 625 x 2^32
+  e.businesses[0].held = 1u << 28;  // times 10000 is 625 x 2^32
   EXPECT_DEATH(wt::hq_takings(e, 1, 0, 4, 0x25, 0x1F), "wraps to 0");
 }
 

@@ -12,18 +12,18 @@ using formats::save::misc::Chunk20Entry;
 
 Chunk20Entry entry(std::uint8_t kind, std::uint32_t phase, std::uint32_t next) {
   Chunk20Entry e;
-  e.b_00 = kind;
-  e.f_01 = 10;
-  e.f_03 = -2;
-  e.b_05 = 200;
-  e.b_06 = 7;
-  e.f_07 = 3;
-  e.f_0b = 5;
-  e.f_0f = 1;
-  e.f_13 = static_cast<std::uint32_t>(-1);
-  e.f_17 = kind == 2 ? 1 : 0;
-  e.f_1b = phase;
-  e.f_1f = next;
+  e.kind = kind;
+  e.x = 10;
+  e.y = -2;
+  e.sx = 200;
+  e.sy = 7;
+  e.step = 3;
+  e.count = 5;
+  e.along_x = 1;
+  e.sign = static_cast<std::uint32_t>(-1);
+  e.closed = kind == 2 ? 1 : 0;
+  e.phase = phase;
+  e.next_phase = next;
   return e;
 }
 
@@ -61,8 +61,8 @@ TEST(ArrestMarkers, StreetMarkersAreNotSaved) {
   m.markers[2].people = {7};
   auto saved = m.to_saved();
   ASSERT_EQ(saved.entries.size(), 2u);
-  EXPECT_EQ(saved.entries[1].b_00, 3);
-  EXPECT_EQ(saved.entries[0].f_1f, 3u);
+  EXPECT_EQ(saved.entries[1].kind, 3);
+  EXPECT_EQ(saved.entries[0].next_phase, 3u);
   auto ids = m.saved_people([](sim::world::object::ObjId id) -> std::optional<std::uint32_t> {
     if (id == 5) return std::nullopt;
     return id * 100;

@@ -59,16 +59,16 @@ TEST(DeathReport, OneDeathNoticeAPerson) {
   ASSERT_EQ(w.game.report.entries.size(), 2u);
   const auto& d = std::get<report::Detail>(w.game.report.entries[0].data);
   EXPECT_EQ(w.game.report.entries[0].kind, 6u);
-  EXPECT_EQ(d.b_08, 1);                         // bits byte 11: a woman
+  EXPECT_EQ(d.female, 1);                         // bits byte 11: a woman
   EXPECT_EQ(d.v_0a, 0x0Au | 4u << 8 | 2u << 24);  // nibble of byte 12, face, cause
-  EXPECT_EQ(d.b_0e, 9);
-  EXPECT_EQ(d.v_0f, 0x1Cu);
-  EXPECT_EQ(d.v_13, 0x04030201u);
-  EXPECT_EQ(d.w_17, 0x105);  // bits byte 4, a gang person
+  EXPECT_EQ(d.nickname, 9);
+  EXPECT_EQ(d.entity_kind, 0x1Cu);
+  EXPECT_EQ(d.face_parts, 0x04030201u);
+  EXPECT_EQ(d.part_e_member, 0x105);  // bits byte 4, a gang person
   EXPECT_EQ(d.pos_b.v, 0xFD);
   EXPECT_FALSE(d.texts);
   const auto& b = std::get<report::Detail>(w.game.report.entries[1].data);
-  EXPECT_EQ(b.b_09, 1);
+  EXPECT_EQ(b.boss, 1);
   ASSERT_TRUE(b.texts);
   EXPECT_EQ((*b.texts)[0].bytes, (std::vector<std::uint8_t>{'A', 'l', 0}));
   EXPECT_EQ((*b.texts)[1].bytes, (std::vector<std::uint8_t>{0}));

@@ -114,7 +114,7 @@ TEST(OrderResults, NewEntryCopiesTheHeadAndLinksTheTarget) {
     EXPECT_EQ(r.object.order_id, 33);
     EXPECT_EQ(r.object.order_type, 5);
     EXPECT_EQ(r.object.b_13, c.f_12);
-    EXPECT_EQ(std::uint16_t(r.object.b_00 | r.object.b_01 << 8), flags::to_stored(c.flags | flags::DONE));
+    EXPECT_EQ(std::uint16_t(r.object.flags_lo | r.object.flags_hi << 8), flags::to_stored(c.flags | flags::DONE));
     EXPECT_EQ(r.object.bitmaps[0].w, GRID);
     EXPECT_EQ(r.object.bitmaps[0].data, (std::vector<std::uint8_t>{0x01, 0x10}));
     EXPECT_EQ(r.object.rec_a.a, 7);
@@ -225,7 +225,7 @@ TEST(OrderResults, AttacksMarkTheirTarget) {
     report_result_items(w, h, 0, working(w, h), none);
     EXPECT_EQ(w.game.report.entries.size(), c.flags != 0 ? 1u : 0u) << int{c.type};
     const auto* b = sim::economy::buildings::building_of(city_fx::tile(w, 7, 8).body);
-    EXPECT_EQ(b->b_3c, c.building ? 1 : 0) << int{c.type};
+    EXPECT_EQ(b->attack_marks, c.building ? 1 : 0) << int{c.type};
     EXPECT_EQ(w.obj(2).data.part<person::HoodBase>()->attack_marks, c.person ? 1 : 0) << int{c.type};
   }
 }

@@ -139,9 +139,9 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
   EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
   EXPECT_EQ(body->k3.cash, static_cast<std::uint32_t>(setup.price));
   EXPECT_EQ(setup.price, 1000 * setup.share / 100);
-  EXPECT_EQ(body->k3.b_52, setup.share);
+  EXPECT_EQ(body->k3.share, setup.share);
   EXPECT_EQ(body->k3.income_factor, setup.second);
-  EXPECT_EQ(wd.game.economy.businesses[12].v_25, 64u);
+  EXPECT_EQ(wd.game.economy.businesses[12].held, 64u);
 
   const auto owner = controller_of(wd, BLOCK, 11);
   ASSERT_TRUE(owner);
@@ -371,7 +371,7 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   World six = lot_world();
   EXPECT_EQ(lot_build(six, BLOCK, 1, 1, 146), LotResult(std::uint8_t{9}));
   EXPECT_EQ(type_of(six), 10u);
-  EXPECT_EQ(six.game.economy.businesses[146].v_25, 64u);
+  EXPECT_EQ(six.game.economy.businesses[146].held, 64u);
   for (std::uint32_t t : {6u, 12u, 18u}) {
     EXPECT_EQ(tile_c(six, t).kind, 6);
     EXPECT_TRUE(std::holds_alternative<city::body::Kind6>(tile_c(six, t).body));
@@ -385,9 +385,9 @@ TEST(TileClear, AThreeTileBusiness) {
   make_business(wd, 7, 5, 1, 1);
   make_business(wd, 8, 5, 1, 1);
   sim::economy::buildings::building_of(tile(wd, 7).body)->pause = 4;
-  wd.game.economy.businesses[5].v_25 = 128;
+  wd.game.economy.businesses[5].held = 128;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 1), 3u);
-  EXPECT_EQ(wd.game.economy.businesses[5].v_25, 64u);
+  EXPECT_EQ(wd.game.economy.businesses[5].held, 64u);
   for (std::uint32_t t : {6u, 7u, 8u}) {
     const auto& x = tile_c(wd, t);
     EXPECT_EQ(x.kind, 1);
@@ -419,30 +419,30 @@ TEST(TileClear, KindSixToEightMarkTheirTiles) {
   k7.v_44[0] = 1;
   make_kind(wd, 3, 7, k7, 2);
   make_kind(wd, 4, 7, city::body::Kind7{}, 2);
-  wd.game.economy.businesses[146].v_25 = 128;
+  wd.game.economy.businesses[146].held = 128;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
   EXPECT_EQ(tile_c(wd, 0).base.path_12, 7);
   EXPECT_EQ(tile_c(wd, 1).base.path_12, 255);
   EXPECT_EQ(tile_c(wd, 2).base.path_12, 1);
   EXPECT_EQ(tile_c(wd, 3).base.path_12, 0);
-  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 64u);
+  EXPECT_EQ(wd.game.economy.businesses[146].held, 64u);
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
-  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 0u);
+  EXPECT_EQ(wd.game.economy.businesses[146].held, 0u);
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
-  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 0u);  // below 64: kept
+  EXPECT_EQ(wd.game.economy.businesses[146].held, 0u);  // below 64: kept
 
   // Kind 7 with a record offset marks every kind-7 tile; without one only itself.
-  wd.game.economy.businesses[149].v_25 = 64;
+  wd.game.economy.businesses[149].held = 64;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 3, 0), 0u);
   EXPECT_EQ(tile_c(wd, 4).base.path_12, 1);
-  EXPECT_EQ(wd.game.economy.businesses[149].v_25, 0u);
+  EXPECT_EQ(wd.game.economy.businesses[149].held, 0u);
   tile(wd, 3).base.path_12 = 0;
   tile(wd, 4).base.path_12 = 0;
-  wd.game.economy.businesses[148].v_25 = 64;
+  wd.game.economy.businesses[148].held = 64;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 4, 0), 0u);
   EXPECT_EQ(tile_c(wd, 3).base.path_12, 0);
   EXPECT_EQ(tile_c(wd, 4).base.path_12, 1);
-  EXPECT_EQ(wd.game.economy.businesses[148].v_25, 0u);
+  EXPECT_EQ(wd.game.economy.businesses[148].held, 0u);
 
   // Other kinds: nothing.
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 0, 4), 0u);

@@ -33,7 +33,7 @@ World lots() {
   for (auto& b : e.businesses) {
     b.v_29 = 1000;
     b.w_46 = 77;
-    b.v_25 = 128;
+    b.held = 128;
   }
   e.word_a = 150;
   wd.assets.emplace();
@@ -120,7 +120,7 @@ TEST(LotHouses, HousesFollowTheMarks) {
       const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
       EXPECT_EQ(k3.business, 150);
       EXPECT_EQ(k3.protection_fee, 77);
-      EXPECT_GE(k3.b_52, 10);
+      EXPECT_GE(k3.share, 10);
       EXPECT_LE(k3.income_factor, 120);
       EXPECT_EQ(k3.cash % 10, 0u);  // 1000 x (e2 mod 51) / 100
       EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
@@ -539,7 +539,8 @@ World classed(std::uint32_t width = 3, std::uint32_t height = 2) {
   auto& e = wd.game.economy;
   const std::array<std::uint32_t, 8> starts = {0, 117, 145, 146, 147, 148, 149, 150};
   for (std::size_t c = 0; c < 8; ++c) e.group_starts[c] = starts[c];
-  for (std::size_t i = 0; i < e.businesses.size(); ++i) e.businesses[i].b_01 = static_cast<std::uint8_t>(200 + i);
+  for (std::size_t i = 0; i < e.businesses.size(); ++i)
+    e.businesses[i].setup_weeks = static_cast<std::uint8_t>(200 + i);
   for (std::size_t i = 0; i < e.illegal.v.size(); ++i) e.illegal.v[i].raw_00[2] = static_cast<std::uint8_t>(30 + i);
   return wd;
 }
@@ -697,7 +698,7 @@ TEST(Construct, IllegalBusiness) {
     EXPECT_EQ(body.k2.v_48, 1u) << c.name;
     for (std::size_t i = 0; i < illegal_before.v.size(); ++i)
       EXPECT_EQ(gf::illegal_market_position_mut(wd.game.economy.illegal.v[i]),
-                static_cast<std::uint16_t>(illegal_before.v[i].w_21 + (i == c.sub ? 64 : 0)))
+                static_cast<std::uint16_t>(illegal_before.v[i].market_position + (i == c.sub ? 64 : 0)))
           << c.name;
   }
 }
@@ -708,14 +709,14 @@ TEST(Construct, BlockFillingBuilding) {
   wd.gang_slots.resize(1);
   const auto key = sim::map::tile_controller::list_pos(wd, BLOCK, 13);
   wd.gang_slots[0].tiles.tiles_1dc = {key};
-  const std::uint32_t held = wd.game.economy.businesses[146].v_25;
+  const std::uint32_t held = wd.game.economy.businesses[146].held;
   const std::uint32_t start = wd.rng.state;
   const auto r = build(wd, 7, 6, 0);
   ASSERT_EQ(r.answer, bc::Answer::Built);
   EXPECT_EQ(r.block, BLOCK);
   EXPECT_EQ(draws_between(start, wd.rng.state), 9 * look_draws(2));
   EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, 10u);
-  EXPECT_EQ(wd.game.economy.businesses[146].v_25, held + 64);
+  EXPECT_EQ(wd.game.economy.businesses[146].held, held + 64);
   EXPECT_TRUE(wd.gang_slots[0].tiles.tiles_1dc.empty());
   for (std::uint32_t c : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) {
     const auto& t = wd.game.city.blocks[BLOCK].tiles[c];
@@ -803,7 +804,7 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(draws_between(start, wd.rng.state), look_draws(2) + OWNER_DRAWS + 2 + c.draws) << int(c.kind);
     EXPECT_EQ(wd.game.city.blocks[BLOCK].block_type, c.want_type ? c.want_type : 15 + (type_draw & 3));
     EXPECT_EQ(wd.objects.size(), objects + 1);
-    EXPECT_EQ(wd.game.economy.businesses[c.kind].v_25, 128u + 64);
+    EXPECT_EQ(wd.game.economy.businesses[c.kind].held, 128u + 64);
     const auto& t = at(wd, 2, 1);
     EXPECT_EQ(t.kind, 3);
     EXPECT_EQ(t.a, -1);
@@ -814,7 +815,7 @@ TEST(Construct, OneTileBusiness) {
     EXPECT_EQ(body.building.works_weeks, static_cast<std::uint8_t>(200 + c.kind));
     EXPECT_EQ(body.building.bits_38_a, 4);
     EXPECT_EQ(body.k3.business, c.kind);
-    EXPECT_EQ(body.k3.b_52, share);
+    EXPECT_EQ(body.k3.share, share);
     EXPECT_EQ(body.k3.cash, 1000 * share / 100);
     EXPECT_EQ(body.k3.income_factor, 80 + d2 % 41);
     EXPECT_EQ(body.k3.protection_fee, 77);

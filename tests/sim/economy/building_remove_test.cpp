@@ -164,7 +164,7 @@ TEST(BuildingRemove, CountersGoDownToNoLessThan32) {
       body.building.bits_38_b = 0x80;
       t.body = body;
     } else {
-      wd.game.economy.illegal[1].w_21 = static_cast<std::uint16_t>(c.from);
+      wd.game.economy.illegal[1].market_position = static_cast<std::uint16_t>(c.from);
       city::body::Kind2 body;
       body.k2.business = 1;
       body.building.bits_38_b = 0x80;
@@ -172,7 +172,7 @@ TEST(BuildingRemove, CountersGoDownToNoLessThan32) {
     }
     ASSERT_TRUE(br::remove_destroyed(wd, 3, 0).first);
     const std::uint32_t now = c.kind == 9 ? gf::business_held(wd.game.economy.businesses[3])
-                                          : wd.game.economy.illegal[1].w_21;
+                                          : wd.game.economy.illegal[1].market_position;
     EXPECT_EQ(now, c.to) << +c.kind << " " << c.from;
   }
 }

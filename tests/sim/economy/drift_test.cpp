@@ -13,10 +13,10 @@ sim::world::World drift_world() {
   auto& e = wd.game.economy;
   e.businesses.resize(3);
   for (std::size_t i = 0; i < 3; ++i) {
-    e.businesses[i].v_19 = 100 + static_cast<std::uint32_t>(i);
-    e.businesses[i].v_1d = 10;
-    e.businesses[i].v_21 = 20;
-    e.businesses[i].w_48 = static_cast<std::uint16_t>(0x0300 | (5 + i));  // trend 5 + i, last roll 3
+    e.businesses[i].capacity = 100 + static_cast<std::uint32_t>(i);
+    e.businesses[i].capacity_a = 10;
+    e.businesses[i].capacity_b = 20;
+    e.businesses[i].drift = static_cast<std::uint16_t>(0x0300 | (5 + i));  // trend 5 + i, last roll 3
   }
   e.group_starts[0] = 0;
   e.group_sizes[0] = 2;
@@ -33,10 +33,10 @@ TEST(EconomyDrift, RecordsOutAndBack) {
   r[1] = {-5, 77, 88, -2, 250};
   sim::economy::set_capacity_drift_records(wd, r);
   const auto& b = wd.game.economy.businesses[1];
-  EXPECT_EQ(b.v_19, static_cast<std::uint32_t>(-5));
-  EXPECT_EQ(b.w_48, 0xFAFE);  // trend in the low byte, roll in the high one
-  EXPECT_EQ(b.v_1d, 10u);     // the capacity pair is never written
-  EXPECT_EQ(b.v_21, 20u);
+  EXPECT_EQ(b.capacity, static_cast<std::uint32_t>(-5));
+  EXPECT_EQ(b.drift, 0xFAFE);  // trend in the low byte, roll in the high one
+  EXPECT_EQ(b.capacity_a, 10u);     // the capacity pair is never written
+  EXPECT_EQ(b.capacity_b, 20u);
 }
 
 TEST(EconomyDrift, AShortListChangesOnlyTheFirstRecords) {
@@ -45,9 +45,9 @@ TEST(EconomyDrift, AShortListChangesOnlyTheFirstRecords) {
   r[0].capacity = 1;
   r.resize(1);
   sim::economy::set_capacity_drift_records(wd, r);
-  EXPECT_EQ(wd.game.economy.businesses[0].v_19, 1u);
-  EXPECT_EQ(wd.game.economy.businesses[1].v_19, 101u);
-  EXPECT_EQ(wd.game.economy.businesses[2].v_19, 102u);
+  EXPECT_EQ(wd.game.economy.businesses[0].capacity, 1u);
+  EXPECT_EQ(wd.game.economy.businesses[1].capacity, 101u);
+  EXPECT_EQ(wd.game.economy.businesses[2].capacity, 102u);
 }
 
 // Classes 0 (records 0 and 1) and 7 (record 2) drift in that order, one
@@ -63,8 +63,8 @@ TEST(EconomyDrift, WeeklyStepRunsTheRuleOnTheClasses) {
   EXPECT_EQ(wd.rng.state, advanced(3, 3));
   EXPECT_EQ(sim::economy::capacity_drift_records(wd), want);
   for (const auto& b : wd.game.economy.businesses) {
-    EXPECT_EQ(b.v_1d, 10u);
-    EXPECT_EQ(b.v_21, 20u);
+    EXPECT_EQ(b.capacity_a, 10u);
+    EXPECT_EQ(b.capacity_b, 20u);
   }
   EXPECT_NE(want[2], sim::economy::capacity_drift_records(drift_world())[2]);
 }

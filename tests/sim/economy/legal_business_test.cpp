@@ -67,7 +67,7 @@ sim::world::World market_world(std::uint32_t width, std::uint32_t height) {
   for (std::uint32_t i = 0; i < 16; ++i) e.profit.push_back(100 + i);
   e.table_b.rows = {{5, 6, 7}, {-2, -3, -4}};
   auto& r = e.illegal.v[3];
-  r.w_21 = 128;
+  r.market_position = 128;
   r.raw_00[1] = 1;
   r.raw_00[0] = 2;
   return w;
@@ -177,7 +177,7 @@ TEST(MarketForm, MatchesThePythonReference) {
       std::vector<std::uint8_t> bytes(r.raw_00.begin(), r.raw_00.end());
       bytes.insert(bytes.end(), r.gangs_0f.v.begin(), r.gangs_0f.v.begin() + 8);
       bytes.insert(bytes.end(), r.gangs_17.v.begin(), r.gangs_17.v.begin() + 8);
-      for (std::uint16_t v : {r.w_1f, r.w_21}) {
+      for (std::uint16_t v : {r.w_1f, r.market_position}) {
         bytes.push_back(static_cast<std::uint8_t>(v));
         bytes.push_back(static_cast<std::uint8_t>(v >> 8));
       }

@@ -37,7 +37,7 @@ void business(World& wd, std::uint32_t block, std::uint32_t cell, std::uint8_t r
   city::body::Kind3 body;
   body.building.bits_38_a = state;
   body.k3.business = record;
-  body.k3.w_56 = trend;
+  body.k3.net = trend;
   body.k3.w_58.v = {0, 0, w2, w3};
   t.body = body;
 }
@@ -108,8 +108,8 @@ TEST(NetWorth, IncomeDivisorWrapsIn32Bits) {
     e.table_b.rows = {{100}};
     e.byte_a = 100;
     e.businesses[1].raw_07[4] = 0;
-    e.businesses[1].v_19 = 0x7FFFFFFF;
-    e.businesses[1].v_25 = static_cast<std::uint32_t>(d);
+    e.businesses[1].capacity = 0x7FFFFFFF;
+    e.businesses[1].held = static_cast<std::uint32_t>(d);
     business(wd, 0, 7, 1, 0, 0, 0, 0);
     std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.income_factor = 1;
     nw::NetWorthParts parts;
@@ -127,7 +127,7 @@ TEST(NetWorth, TrendIsRewrittenAfterTheValue) {
     EXPECT_EQ(nw::legal_earning_value(wd, 0, 7, nw::Controller{}, parts), 3000);
     EXPECT_EQ(parts.counters[2], 1);  // no income divisor
     const auto& k3 = std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[7].body).k3;
-    EXPECT_EQ(k3.w_56, w2 - 500);
+    EXPECT_EQ(k3.net, w2 - 500);
     EXPECT_EQ(wd.game.city.blocks.stamps()[0] != stamp, w2 != 1500) << w2;
   }
 }
@@ -170,7 +170,7 @@ TEST(NetWorth, GangPartsAndCounters) {
                                                       1500 + 750 + 1500, 0}));
   EXPECT_EQ(parts.counters, (std::array<std::int32_t, 3>{2, 1, 2}));
   EXPECT_EQ(kept, parts);
-  EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[5].body).k3.w_56, 0);
+  EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[5].body).k3.net, 0);
   EXPECT_EQ(parts.total(), 500 + first + second + 2400 + 5500 + 3750);
   // Both lieutenant lists count for the loyalty.
   EXPECT_EQ(nw::gang_avg_9c(wd, 0), 60);

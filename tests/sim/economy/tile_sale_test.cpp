@@ -86,15 +86,15 @@ void business_economy(World& wd) {
   auto& e = wd.game.economy;
   e.businesses.resize(10);
   auto& b = e.businesses[0];
-  b.b_00 = 1;    // income column
-  b.b_02 = 32;   // class bytes: mean 48, row 3
-  b.b_03 = 64;
+  b.income_column = 1;    // income column
+  b.min_land_value = 32;   // class bytes: mean 48, row 3
+  b.max_land_value = 64;
   b.raw_07[4] = 3;  // land multiplier
   b.raw_07[6] = 5;  // extra cost
   b.raw_07[8] = 7;  // income bonus
   b.raw_07[9] = 2;  // cost column
-  b.v_19 = 1000;    // income base
-  b.v_25 = 50;      // income divisor
+  b.capacity = 1000;    // income base
+  b.held = 50;      // income divisor
   b.gangs_31[2] = 3;  // gang slot 1's protection level
   e.businesses[9] = b;
   e.table_a.rows.assign(16, {0, 0, 0});
@@ -112,7 +112,7 @@ city::body::Kind3 business_body(std::uint8_t type) {
   city::body::Kind3 b;
   b.k3.business = type;
   b.k3.income_factor = 100;
-  b.k3.w_56 = 10;
+  b.k3.net = 10;
   b.k3.w_58.v = {0, 0, 30, 12};
   return b;
 }
@@ -150,7 +150,7 @@ TEST(TileSale, EarningValue) {
     World wd = controller_world();
     business_economy(wd);
     wd.game.economy.label.bytes = c.percent;
-    wd.game.economy.businesses[c.type].v_25 = static_cast<std::uint32_t>(c.divisor);
+    wd.game.economy.businesses[c.type].held = static_cast<std::uint32_t>(c.divisor);
     set_kind(wd, 0, 6, 3, business_body(c.type));
     auto& squad = wd.obj_mut(SQUAD).data.get<Class::Gangster>()->base;
     squad.base.flags = 1;
@@ -160,7 +160,7 @@ TEST(TileSale, EarningValue) {
     if (c.controller) link.controller = w::object::To{*c.controller};
     if (c.owner) link.owner = w::object::To{GANG1};
     EXPECT_EQ(earning_value(wd, 0, 6), c.value) << c.what;
-    EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
+    EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->net, 18) << c.what;
   }
 }
 
@@ -171,7 +171,7 @@ TEST(TileSale, EarningValueWithoutABusinessIsZeroAndWritesNothing) {
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
   set_kind(wd, 0, 6, 3, business_body(10));  // beyond the ten records
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
-  EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 10);
+  EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->net, 10);
 }
 
 TEST(TileSale, SellingByKindAndHolder) {

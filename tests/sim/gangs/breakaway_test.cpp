@@ -182,8 +182,8 @@ TEST(Breakaway, GameStateValuesFromTheSetUp) {
   };
   for (const Case& c : cases) {
     Town t;
-    t.w.game.settings.v_14 = 0x00050002u | std::uint32_t{c.opponents} << 8;
-    t.w.game.settings.v_18 = 5000;
+    t.w.game.settings.economy_opponents = 0x00050002u | std::uint32_t{c.opponents} << 8;
+    t.w.game.settings.start_cash = 5000;
     t.w.difficulty_bytes = c.difficulty;
     t.w.week_state.new_gang_explosives = 9;
     sim::lifecycle::new_gang_values(t.w);

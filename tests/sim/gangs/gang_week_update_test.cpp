@@ -126,7 +126,7 @@ TEST(GangWeekUpdate, IntelCodes) {
     k2.k2.w_46 = static_cast<std::uint16_t>(c.sum - 1);
     city_fx::tile(w, 7, 2).body = k2;
     city::body::Kind3 k3;
-    k3.k3.w_56 = 1;
+    k3.k3.net = 1;
     city_fx::tile(w, 8, 2).body = k3;
     w.gang_slots[0].tiles.tiles_1fc = {{7, 2}, {99, 99}};
     w.gang_slots[0].tiles.tiles_1dc = {{8, 2}};

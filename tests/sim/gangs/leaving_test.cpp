@@ -129,7 +129,7 @@ TEST(Release, HeldHoodLeavesHisCrimeEvents) {
   EXPECT_EQ(w.crime_event_count, 1u);
   ASSERT_EQ(w.game.chunk16.cases.size(), 1u);
   const auto& cs = w.game.chunk16.cases[0];
-  EXPECT_EQ((std::array<int, 6>{cs.b_0, cs.b_1, cs.b_2, cs.b_3, cs.b_4, cs.v_5}),
+  EXPECT_EQ((std::array<int, 6>{cs.state, cs.countdown, cs.police, cs.verdict, cs.b_4, cs.event}),
             (std::array<int, 6>{3, 1, 1, 2, 0, 77}));
   // The perpetrator after him is not examined, the next one of his slot 15
   // is marked; the one before is of slot 0.
@@ -142,9 +142,9 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   HeldCase c(5);
   World& w = c.w;
   formats::save::misc::Chunk16Entry other, mine;
-  other.v_5 = 12;
-  mine.b_2 = 1;
-  mine.v_5 = 77;
+  other.event = 12;
+  mine.police = 1;
+  mine.event = 77;
   w.game.chunk16.cases = {other, mine};
   // The FBI holds an event of the same number: a police case is not
   // looked up there.
@@ -159,9 +159,9 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   EXPECT_EQ(w.objects.size(), objects);
   EXPECT_EQ(w.obj(c.event).data.get<Class::CrimeEvent>()->bits_14a, 7);
   EXPECT_EQ(w.obj(fbi_event).data.get<Class::CrimeEvent>()->bits_14a, 5);
-  EXPECT_EQ(w.game.chunk16.cases[1].b_0 | w.game.chunk16.cases[1].b_1 << 8, 259);
-  EXPECT_EQ(w.game.chunk16.cases[1].b_3, 2);
-  EXPECT_EQ(w.game.chunk16.cases[0].b_3, 0);
+  EXPECT_EQ(w.game.chunk16.cases[1].state | w.game.chunk16.cases[1].countdown << 8, 259);
+  EXPECT_EQ(w.game.chunk16.cases[1].verdict, 2);
+  EXPECT_EQ(w.game.chunk16.cases[0].verdict, 0);
   EXPECT_EQ(fix_fx::targets(w, c.event, "+0x10"), (std::vector<ObjId>{POOL_A, SQUAD_A, SQUAD_B}));
   EXPECT_NE(hood_part(w, SQUAD_B).flags & (1u << 6), 0u);
 }

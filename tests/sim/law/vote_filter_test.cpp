@@ -77,7 +77,8 @@ struct City {
     w.game.city.blocks.get_mut(0)->block_type = 0;   // held: still counted for the gang
     w.game.city.blocks.get_mut(7)->block_type = 25;  // neutral, not counting
     auto& c = w.game.city;
-    c.v_46 = c.v_4a = c.v_4e = c.v_52 = c.v_56 = c.v_5a = c.v_5e = c.v_62 = 100;
+    c.avenue0_column = c.avenue0_row = c.avenue1_column = c.avenue1_row = 100;
+    c.avenue2_column = c.avenue2_row = c.avenue3_column = c.avenue3_row = 100;
     w.game.chunk0.entries.resize(1);
     w.game.chunk0.entries[0].v_0 = 5 << 1;
     w.gang_slots.resize(2);

@@ -87,13 +87,13 @@ World sized(std::uint32_t w, std::uint32_t h) {
     rows[i].t3 = 100;
     rows[i].t4 = 20;
     rows[i].t5 = 30;
-    records[i].v_19 = 100;
-    records[i].v_1d = 20;
-    records[i].v_21 = 30;
+    records[i].capacity = 100;
+    records[i].capacity_a = 20;
+    records[i].capacity_b = 30;
   }
-  records[1].v_1d = 21;
+  records[1].capacity_a = 21;
   world.game.economy.group_starts[7] = 2;
-  records[2].v_25 = 64 * 5;
+  records[2].held = 64 * 5;
   return world;
 }
 
@@ -101,7 +101,7 @@ TEST(AfterLoad, StandardCityIsNotHealed) {
   World w = sized(40, 32);
   EXPECT_EQ(sim::lifecycle::heal_large_city(w), 0u);
   EXPECT_EQ(w.objects[0].data.get<Class::Gang>()->grid_a.w, 0u);
-  EXPECT_EQ(w.game.economy.businesses[0].v_19, 100u);
+  EXPECT_EQ(w.game.economy.businesses[0].capacity, 100u);
 }
 
 TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
@@ -112,19 +112,19 @@ TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
     EXPECT_EQ(std::pair(g.grid_a.w, g.grid_a.h), std::pair(41u, 32u));
     EXPECT_EQ(std::pair(g.grid_c.w, g.grid_c.h), std::pair(205u, 160u));
     const auto& b = w.game.economy.businesses;
-    EXPECT_EQ(std::tuple(b[0].v_19, b[0].v_1d, b[0].v_21), std::tuple(100u, 20u, 30u));
-    EXPECT_EQ(std::tuple(b[2].v_19, b[2].v_1d, b[2].v_21), std::tuple(320u, 64u, 96u));
+    EXPECT_EQ(std::tuple(b[0].capacity, b[0].capacity_a, b[0].capacity_b), std::tuple(100u, 20u, 30u));
+    EXPECT_EQ(std::tuple(b[2].capacity, b[2].capacity_a, b[2].capacity_b), std::tuple(320u, 64u, 96u));
   }
   {
     World w = sized(80, 64);  // factor 4
     w.tables.economics.businesses[0].t3 = 0;  // the first value is not scaled
-    w.game.economy.businesses[0].v_19 = 7;
+    w.game.economy.businesses[0].capacity = 7;
     EXPECT_EQ(sim::lifecycle::heal_large_city(w), 1u);
     const auto& b = w.game.economy.businesses;
-    EXPECT_EQ(std::tuple(b[0].v_19, b[0].v_1d, b[0].v_21), std::tuple(7u, 80u, 120u));
-    EXPECT_EQ(std::tuple(b[1].v_19, b[1].v_1d, b[1].v_21), std::tuple(100u, 21u, 30u));
+    EXPECT_EQ(std::tuple(b[0].capacity, b[0].capacity_a, b[0].capacity_b), std::tuple(7u, 80u, 120u));
+    EXPECT_EQ(std::tuple(b[1].capacity, b[1].capacity_a, b[1].capacity_b), std::tuple(100u, 21u, 30u));
     // House: 400 x 320 / 400, 80 x 320 / 400, 120 x 320 / 400.
-    EXPECT_EQ(std::tuple(b[2].v_19, b[2].v_1d, b[2].v_21), std::tuple(320u, 64u, 96u));
+    EXPECT_EQ(std::tuple(b[2].capacity, b[2].capacity_a, b[2].capacity_b), std::tuple(320u, 64u, 96u));
   }
   {
     sim::core::EnvCell::Force off(sim::map::map_size::FL1, false);

@@ -337,8 +337,8 @@ TEST(GangTreeFix, CourtCasesCloseWithoutDrawingOrStayOpenOnVerdictTwo) {
       w.lists.fbi = fbi;
       w.lists.rows[10] = {judge};
     }
-    formats::save::misc::Chunk16Entry closed{.b_3 = 3, .b_4 = 9, .v_5 = 55};
-    formats::save::misc::Chunk16Entry open{.b_3 = 1, .b_4 = 9, .v_5 = 77};
+    formats::save::misc::Chunk16Entry closed{.verdict = 3, .b_4 = 9, .event = 55};
+    formats::save::misc::Chunk16Entry open{.verdict = 1, .b_4 = 9, .event = 77};
     w.game.chunk16.cases = {open, closed};
     const auto before = w.rng;
     auto [repointed, cleared, cases] = sim::lifecycle::fix_refs::gang_tree_fix(w, g.gang);

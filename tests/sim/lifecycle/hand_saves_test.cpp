@@ -82,7 +82,7 @@ TEST(HandSaves, EmptyCitiesBecomeWorldsWithoutBlocks) {
     EXPECT_EQ(std::pair(saved.save.game.city.width, saved.save.game.city.height), std::pair(c.width, c.height));
     EXPECT_EQ(saved.save.game.city.blocks.size(), 0u);
     // The stored random value is the generator's next draw.
-    EXPECT_EQ(saved.save.game.city.v_00, sim::lifecycle::save_out::peek_random(w.rng.state));
+    EXPECT_EQ(saved.save.game.city.stored_random, sim::lifecycle::save_out::peek_random(w.rng.state));
     World again = load(std::move(saved.save));
     EXPECT_EQ(again.rng.state, sim::lifecycle::save_out::peek_random(w.rng.state));
   }

@@ -331,7 +331,7 @@ TEST(WorldLoad, AllRefsCountsEveryTarget) {
 
 TEST(WorldLoad, StartingValues) {
   fs::Save s = bare();
-  s.game.city.v_00 = 0x12345678;
+  s.game.city.stored_random = 0x12345678;
   s.game.save_layout = false;
   s.game.chunk19.map_markers.resize(2);
   s.game.chunk19.map_markers[0].effect_counter = 4;

@@ -86,7 +86,7 @@ constexpr std::int16_t STATION_X = 96, STATION_Y = 52;  // the police station of
 
 const Rule RULES[] = {
     {"random value advanced by the loader's draws", "game.city.v_00",
-     [](fs::Save& s, const Cycle& c) { s.game.city.v_00 = advanced(s.game.city.v_00, c.draws); }},
+     [](fs::Save& s, const Cycle& c) { s.game.city.stored_random = advanced(s.game.city.stored_random, c.draws); }},
     {"tile subs reversed, positions set", "game.city.blocks",
      [](fs::Save& s, const Cycle&) {
        for (auto& b : s.game.city.blocks.iter_mut())
@@ -195,7 +195,7 @@ TEST(SaveCycle, SecondCycleGivesTheFirstFileBack) {
     const Cycle b = cycle(a.bytes);
     ASSERT_FALSE(b.bytes.empty());
     EXPECT_EQ(b.draws, a.draws);
-    EXPECT_EQ(b.save.game.city.v_00, advanced(a.save.game.city.v_00, a.draws));
+    EXPECT_EQ(b.save.game.city.stored_random, advanced(a.save.game.city.stored_random, a.draws));
     const auto& b0 = b.save.game.city.blocks[0];
     EXPECT_EQ((std::array{b0.b_69, b0.b_6e, b0.b_6f}), (std::array<std::uint8_t, 3>{2, 3, 1}));
 
@@ -213,7 +213,7 @@ TEST(SaveCycle, SecondCycleGivesTheFirstFileBack) {
         fs::Save undo = *second;
         auto& u0 = *undo.game.city.blocks.get_mut(0);
         u0.b_69 = 3, u0.b_6e = 1, u0.b_6f = 2;
-        undo.game.city.v_00 = first->game.city.v_00;
+        undo.game.city.stored_random = first->game.city.stored_random;
         for (auto& blk : undo.game.city.blocks.iter_mut())
           for (auto& t : blk.tiles) std::reverse(t.base.subs.begin(), t.base.subs.end());
         auto d = first_difference(first->game.city, undo.game.city);

@@ -76,7 +76,7 @@ TEST(SaveRoundTrip, FilesComeBackByteForByte) {
     auto again = fs::parse(*out);
     ASSERT_TRUE(again) << again.error().display();
     auto orig = fs::parse(*bytes);
-    EXPECT_EQ(again->game.city.v_00, orig->game.city.v_00);
+    EXPECT_EQ(again->game.city.stored_random, orig->game.city.stored_random);
     EXPECT_EQ(again->game.report, orig->game.report);
     EXPECT_EQ(again->game.chunk19, orig->game.chunk19);
     EXPECT_EQ(again->game.city, orig->game.city);

@@ -211,9 +211,9 @@ TEST(ToSave, StoredRandomIsTheNextDrawAndTheGeneratorStays) {
   auto a = to_save(w, {});
   auto b = to_save(w, {});
   EXPECT_EQ(w.rng.state, 0xDEADBEEFu);
-  EXPECT_EQ(a.game.city.v_00, b.game.city.v_00);
+  EXPECT_EQ(a.game.city.stored_random, b.game.city.stored_random);
   sim::core::rng::GameRng probe{0xDEADBEEF};
-  EXPECT_EQ(a.game.city.v_00, probe.next());
+  EXPECT_EQ(a.game.city.stored_random, probe.next());
   EXPECT_EQ(peek_random(28910), 28910u);  // the one value a load and a save keep
 }
 

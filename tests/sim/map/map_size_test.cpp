@@ -139,18 +139,18 @@ TEST(MapSize, FitHouseCapacity) {
   formats::save::economy::Economy e;
   e.businesses.resize(2);
   e.word_a = 1;
-  e.businesses[1].v_25 = 64 * 30;
-  e.businesses[1].v_19 = 5;
+  e.businesses[1].held = 64 * 30;
+  e.businesses[1].capacity = 5;
   auto fresh = e;
   EXPECT_FALSE(MapSize::fit_house_capacity(40, 32, e, tables));
   EXPECT_TRUE(MapSize::fit_house_capacity(41, 32, e, tables));
-  EXPECT_EQ(e.businesses[1].v_19, 1920u);
-  EXPECT_EQ(e.businesses[1].v_1d, 960u);
-  EXPECT_EQ(e.businesses[1].v_21, 2147483647u);  // 1920 * 2000000000 / 1000, lowered
+  EXPECT_EQ(e.businesses[1].capacity, 1920u);
+  EXPECT_EQ(e.businesses[1].capacity_a, 960u);
+  EXPECT_EQ(e.businesses[1].capacity_b, 2147483647u);  // 1920 * 2000000000 / 1000, lowered
   // Nothing held, no table capacity, or no such record: unchanged.
   for (auto change : std::initializer_list<void (*)(formats::save::economy::Economy&, formats::tables::Tables&)>{
-           [](auto& ec, auto&) { ec.businesses[1].v_25 = 0; },
-           [](auto& ec, auto&) { ec.businesses[1].v_25 = 0x80000000u; },
+           [](auto& ec, auto&) { ec.businesses[1].held = 0; },
+           [](auto& ec, auto&) { ec.businesses[1].held = 0x80000000u; },
            [](auto&, auto& t) { t.economics.businesses[1].t3 = 0; },
            [](auto& ec, auto&) { ec.word_a = 2; },
            [](auto&, auto& t) { t.economics.businesses.pop_back(); },
@@ -165,7 +165,7 @@ TEST(MapSize, FitHouseCapacity) {
   tables.economics.businesses[1].t4 = -5;
   auto ec = fresh;
   EXPECT_TRUE(MapSize::fit_house_capacity(80, 64, ec, tables));
-  EXPECT_EQ(ec.businesses[1].v_1d, 0u);  // raised to 0
+  EXPECT_EQ(ec.businesses[1].capacity_a, 0u);  // raised to 0
   sim::core::EnvCell::Force off(ms::FL3, false);
   ec = fresh;
   EXPECT_FALSE(MapSize::fit_house_capacity(80, 64, ec, tables));

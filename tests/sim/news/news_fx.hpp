@@ -106,12 +106,12 @@ struct Fx {
 // stored for a boss.
 inline rp::Detail notice(bool boss, bool member, std::uint8_t cause, std::uint16_t x, std::uint16_t y) {
   rp::Detail d;
-  d.b_08 = 0;
-  d.b_09 = boss;
+  d.female = 0;
+  d.boss = boss;
   d.v_0a = 0u | 1u << 8 | 1u << 16 | std::uint32_t{cause} << 24;  // group 0, Bugs Moran
-  d.b_0e = 1;                                                      // Lucky
-  d.v_13 = 0x04030241;
-  d.w_17 = static_cast<std::uint16_t>(0x0F | (member ? 0x100 : 0));
+  d.nickname = 1;                                                      // Lucky
+  d.face_parts = 0x04030241;
+  d.part_e_member = static_cast<std::uint16_t>(0x0F | (member ? 0x100 : 0));
   d.pos_a = x;
   d.pos_b = y;
   if (boss) {

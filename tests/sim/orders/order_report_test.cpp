@@ -126,11 +126,11 @@ TEST(OrderReports, AttackMarksOnBuildingsAndPeople) {
   for (const auto& c : {Case{1, 0x04, 0x0C}, Case{1, 0x00, 0x04}, Case{5, 0x04, 0x04}}) {
     Reports f;
     f.w.obj_mut(GANG).data.get<Class::Gang>()->gang_index = c.gang_index;
-    f.house(6, 6).b_3c = c.before;
+    f.house(6, 6).attack_marks = c.before;
     f.house(6, 6).bits_40_hi = 0xFFFF;
     Person p = f.order(25, 0, Pos::at(6, 6, 48, 48));
     gang_part_tile_target(f.w, *p.head, 0, p, std::nullopt);
-    EXPECT_EQ(f.house(6, 6).b_3c, c.after) << int(c.gang_index);
+    EXPECT_EQ(f.house(6, 6).attack_marks, c.after) << int(c.gang_index);
     // A success makes the building's business note of the gang 0.
     gang_part_tile_target(f.w, *p.head, 1, p, std::nullopt);
     EXPECT_EQ(f.house(6, 6).bits_40_hi, c.gang_index == 1 ? 0xFF0F : 0xFFFF) << int(c.gang_index);

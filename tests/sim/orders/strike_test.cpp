@@ -349,7 +349,7 @@ TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
     city_fx::tile(fx.w, 0, 0).body = hq;
     city::body::Kind3 biz;
     biz.k3.business = 4;
-    biz.k3.w_56 = 300;
+    biz.k3.net = 300;
     for (auto& s : biz.k3.stocks.v) s = 500;
     biz.k3.w_58[0] = 4000;
     city_fx::tile(fx.w, 9, 9).body = biz;

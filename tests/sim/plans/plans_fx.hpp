@@ -36,7 +36,7 @@ inline city::Tile tile_of(std::uint8_t kind, std::uint16_t x, std::uint16_t y) {
   t.base.own_x = x;
   t.base.own_y = y;
   if (auto* s = std::get_if<city::body::Kind0>(&t.body)) {
-    s->b_29 = STREET_KIND;
+    s->street_kind = STREET_KIND;
     s->b_28 = 1;
   }
   return t;

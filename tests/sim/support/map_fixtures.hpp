@@ -69,7 +69,7 @@ inline city::Tile random_tile(std::mt19937& rng, std::uint16_t gx, std::uint16_t
   std::visit(
       [&](auto& body) {
         if constexpr (requires { body.bits_2c; }) {
-          body.b_29 = static_cast<std::uint8_t>(rng() % 94);
+          body.street_kind = static_cast<std::uint8_t>(rng() % 94);
           body.b_28 = static_cast<std::uint8_t>(rng());
           for (auto& c : body.bits_2c) c = static_cast<std::uint8_t>(rng());
         }
@@ -80,7 +80,7 @@ inline city::Tile random_tile(std::mt19937& rng, std::uint16_t gx, std::uint16_t
           bd.bits_38_a = static_cast<std::uint8_t>(rng());
           bd.bits_38_b = static_cast<std::uint16_t>(rng());
           bd.bits_38_c = static_cast<std::uint16_t>(rng());
-          bd.b_3c = static_cast<std::uint8_t>(rng());
+          bd.attack_marks = static_cast<std::uint8_t>(rng());
           bd.bits_40_hi = static_cast<std::uint16_t>(rng());
           bd.bits_40_lo = static_cast<std::uint8_t>(rng());
         }

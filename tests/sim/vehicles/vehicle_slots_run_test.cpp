@@ -165,7 +165,7 @@ struct JunctionWorld {
   explicit JunctionWorld(std::uint8_t kind = 0) {
     game.city.slots.resize(4);
     formats::save::city::Slot s;
-    s.b_0 = kind;
+    s.kind = kind;
     game.city.slots[2] = s;
     objects = sim::world::object_store::ObjectStore(
         {world_fx::obj(Class::Car), world_fx::obj(Class::Car), world_fx::obj(Class::Car), world_fx::obj(Class::Plain)});

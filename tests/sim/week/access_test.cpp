@@ -92,14 +92,14 @@ TEST(WeekAccess, PlotRecords) {
   World w = world();
   EXPECT_TRUE(sim::week::plot_records(w).empty());
   formats::save::economy::Business a, b;
-  a.v_19 = 0x80000001u;  // a negative demand keeps its sign
-  a.v_25 = 128;
+  a.capacity = 0x80000001u;  // a negative demand keeps its sign
+  a.held = 128;
   a.raw_07[4] = 3;
-  a.b_02 = 2;
-  a.b_03 = 9;
+  a.min_land_value = 2;
+  a.max_land_value = 9;
   b.raw_07[4] = 9;
-  b.b_02 = 7;
-  b.b_03 = 7;
+  b.min_land_value = 7;
+  b.max_land_value = 7;
   w.game.economy.businesses = {a, b};
   using R = sim::economy::lot_build::LotRecord;
   EXPECT_EQ(sim::week::plot_records(w), (std::vector<R>{{static_cast<std::int32_t>(0x80000001u), 128, 3, 2, 9},

@@ -30,8 +30,8 @@ World business_city(std::uint8_t illegal_type = 3) {
   auto& P = e.businesses[1];
   P.raw_07[6] = 3;
   P.raw_07[8] = 5;
-  P.v_19 = 50;
-  P.v_25 = 10;
+  P.capacity = 50;
+  P.held = 10;
   P.gangs_31[0] = 2;  // gang 0 holds two tiles of it
   e.byte_a = 100;
   e.table_a.rows.assign(16, {4});
@@ -40,7 +40,7 @@ World business_city(std::uint8_t illegal_type = 3) {
   auto& R = e.illegal[illegal_type];
   R.raw_00[8] = 3;
   R.raw_00[11] = 5;
-  R.w_21 = 64 * 1;
+  R.market_position = 64 * 1;
   e.profit_a = 2;
   e.profit_b = 1;
   e.profit = {1000, 2000};
@@ -98,7 +98,7 @@ TEST(BusinessWeek, LegalTiles) {
   };
   for (const Case& c : cases) {
     World w = business_city();
-    w.game.economy.businesses[1].v_25 = static_cast<std::uint32_t>(c.capacity);
+    w.game.economy.businesses[1].held = static_cast<std::uint32_t>(c.capacity);
     auto& body = std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body);
     body.k3.business = c.business;
     body.building.pause = c.countdown;
@@ -108,7 +108,7 @@ TEST(BusinessWeek, LegalTiles) {
     EXPECT_EQ(f[2], c.counter2) << c.what;
     EXPECT_EQ(f[3], c.counter3) << c.what;
     const auto& k3 = legal(w).k3;
-    EXPECT_EQ(static_cast<std::int16_t>(k3.w_56), c.net) << c.what;
+    EXPECT_EQ(static_cast<std::int16_t>(k3.net), c.net) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[3]), c.costs) << c.what;
     EXPECT_EQ(static_cast<std::int16_t>(k3.w_58[2]), c.income) << c.what;
     EXPECT_EQ(legal(w).building.pause, c.countdown_after) << c.what;
@@ -129,7 +129,7 @@ TEST(BusinessWeek, LegalStocksAndBalance) {
   ASSERT_TRUE(sim::week::legal_tile(w, f, 0, 0, 0x10, controller(3), false));
   // A = 15, E0 = 15, C = 2 < 5: E = 19, o = 3; N = 19 - 7 = 12.
   EXPECT_EQ(legal(w).k3.stocks[1], 3);
-  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.w_56), 12);
+  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.net), 12);
   EXPECT_EQ(legal(w).k3.cash, 112u);
   EXPECT_EQ(legal(w).k3.w_58[1], 1);
   EXPECT_EQ(legal(w).k3.b_51, 1);
@@ -179,7 +179,7 @@ TEST(BusinessWeek, SingleTileAndController) {
   World w = business_city();
   w.tile_links = sim::world::TileLinks({{0, 0, sim::world::object::Ref(sim::world::object::To{1}), {}}});
   sim::week::business_week_tile(w, 0, 0);
-  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.w_56), 6);
+  EXPECT_EQ(static_cast<std::int16_t>(legal(w).k3.net), 6);
   EXPECT_EQ(sim::week::tile_controller(w, 0, 0),
             (sim::week::TileControl{.slot = std::nullopt, .kind = 1, .wage_paid = 0, .tally = 2}));
   // A kind-9 tile runs nothing.

@@ -302,14 +302,14 @@ TEST(Kind2Week, ProductionKeepsTheLow16BitsOfTheStock) {
     auto c = fx.run();
     EXPECT_EQ(c.productions, 1u);
     EXPECT_EQ(fx.k2().w_62[entry], k.kept);
-    EXPECT_EQ(fx.k2().v_4c, k.made);
+    EXPECT_EQ(fx.k2().business_value, k.made);
     EXPECT_EQ(fx.k2().v_50, 5 + k.made);
   }
   Fx closed;
   closed.k2().business = 2;
-  closed.k2().v_4c = 77;
+  closed.k2().business_value = 77;
   EXPECT_EQ(closed.run().productions, 0u);
-  EXPECT_EQ(closed.k2().v_4c, 0u);
+  EXPECT_EQ(closed.k2().business_value, 0u);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(Tile, FromSavedBodies) {
   bd.bits_38_a = 0x0D;
   bd.bits_38_b = 0xF123;
   bd.bits_38_c = 0x0003;
-  bd.b_3c = 0x44;
+  bd.attack_marks = 0x44;
   bd.bits_40_hi = 0xBEEF;
   bd.bits_40_lo = 0xC1;
   city::Kind2 k2;
@@ -71,7 +71,7 @@ TEST(Tile, FromSavedBodies) {
   EXPECT_EQ(t.kind, 2);
   EXPECT_EQ(t.flags28, 0x1F);
   EXPECT_EQ(t.bits38, (0x123u << 3) | 5u | (1u << 14));
-  EXPECT_EQ(t.b3c, 0x44);
+  EXPECT_EQ(t.attack_marks, 0x44);
   EXPECT_EQ(t.bits40, 0xBEEF43u);  // low bits 0, 1 to 6, 7; bit 6 to 1; bit 7 to 0
   EXPECT_EQ(t.main, (std::pair<std::int16_t, std::int16_t>{-2, 7}));
   EXPECT_EQ(t.street_kind, 0);
@@ -542,7 +542,7 @@ TEST(SyncBits38, BlockByBlock) {
   t.tile->flags2c = 0x777;
   auto* blk = g.city.blocks.get_mut(5);
   std::get<body::Kind0>(blk->tiles[6].body).bits_2c = {1, 2, 3};
-  std::get<body::Kind0>(blk->tiles[6].body).b_29 = 9;
+  std::get<body::Kind0>(blk->tiles[6].body).street_kind = 9;
   blk->land_value = 0x51;
   blk->block_type = 0x99;
   blk->tiles[7] = saved(3, 2, 3, 0, 0);  // anchored from its stored position

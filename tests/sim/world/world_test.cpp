@@ -53,7 +53,7 @@ struct GangWorld {
   GangWorld() {
     for (std::int32_t id : {400, 500}) {
       formats::save::misc::Chunk16Entry c;
-      c.v_5 = id;
+      c.event = id;
       w.game.chunk16.cases.push_back(c);
     }
   }

@@ -88,9 +88,9 @@ namespace {
 bool street_tile(const city::Tile& t, std::int32_t x, std::int32_t y) {
   std::uint8_t b29 = 0;
   if (auto* k = std::get_if<city::body::Kind0>(&t.body))
-    b29 = k->b_29;
+    b29 = k->street_kind;
   else if (auto* kb = std::get_if<city::body::Kind0B>(&t.body))
-    b29 = kb->b_29;
+    b29 = kb->street_kind;
   else
     return false;
   return b29 == 41 && x % 4 == 0 && y % 4 == 0;

@@ -67,7 +67,7 @@ std::optional<std::string> save_difference(const save::Save& first, const save::
   // The city's records are compared past what a load moves: its stored
   // random value, and its street furniture, which each load reverses.
   save::game::GameState a = first.game, b = again.game;
-  b.city.v_00 = a.city.v_00;
+  b.city.stored_random = a.city.stored_random;
   for (auto& block : b.city.blocks.iter_mut())
     for (auto& tile : block.tiles) std::reverse(tile.base.subs.begin(), tile.base.subs.end());
   if (auto d = first_difference(a, b)) return field("records: game", *d);

@@ -107,15 +107,15 @@ auto restoring(sim::world::World& w, std::int32_t x, std::int32_t y, F f) {
           static_cast<std::size_t>(t.a + 5 * t.b) < blk.tiles.size())
         cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
       if (const auto* k3 = sim::economy::buildings::business_of(blk.tiles[cell].body))
-        kept = std::pair{std::pair{block, cell}, k3->w_56};
+        kept = std::pair{std::pair{block, cell}, k3->net};
     }
   auto r = f();
   if (kept) {
     const auto [where, trend] = *kept;
     auto* k3 = sim::economy::buildings::business_of(w.game.city.blocks[where.first].tiles[where.second].body);
-    if (k3 && k3->w_56 != trend)
+    if (k3 && k3->net != trend)
       sim::economy::buildings::business_of(sim::map::tile_controller::tile_mut(w, where.first, where.second).body)
-          ->w_56 = trend;
+          ->net = trend;
   }
   return r;
 }

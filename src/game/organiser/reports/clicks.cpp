@@ -136,7 +136,7 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   const std::optional<std::uint32_t> staff = lawyer ? money::lawyer(w) : money::accountant(w);
   const std::optional<std::uint32_t> target = entry_view(w, entry);
   // The report's copy carries the retry mark; the job given again does not.
-  const auto flags = static_cast<std::uint16_t>((order.b_00 | order.b_01 << 8) & ~0x40);
+  const auto flags = static_cast<std::uint16_t>((order.flags_lo | order.flags_hi << 8) & ~0x40);
   const char* refused = lawyer ? "The lawyer cannot do that." : "The accountant cannot do that.";
   if (!staff || w.is_dead(*staff) || (lawyer && w.obj(*staff).cls != sim::world::object::Class::Lawyer)) {
     o.status = refused;

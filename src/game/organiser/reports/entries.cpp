@@ -159,7 +159,7 @@ bool retry_done(sim::world::World& w, std::size_t entry) {
   if (entry >= entries.size() || static_cast<std::int32_t>(entries[entry].kind) < 0) return false;
   report::ReportObject* o = order_of(entries[entry]);
   if (!o) return false;
-  o->b_00 = static_cast<std::uint8_t>(o->b_00 & ~0x40u);
+  o->flags_lo = static_cast<std::uint8_t>(o->flags_lo & ~0x40u);
   return true;
 }
 
@@ -191,7 +191,7 @@ std::optional<sim::orders::order_issue::PlanLine> entry_line(const sim::world::W
   sim::orders::order_issue::PlanLine l;
   l.target = entry_view(w, entry);
   l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(o->value));
-  l.flags = static_cast<std::uint16_t>(o->b_00 | o->b_01 << 8);
+  l.flags = static_cast<std::uint16_t>(o->flags_lo | o->flags_hi << 8);
   l.x = static_cast<std::int16_t>(o->rec_a.a);
   l.y = static_cast<std::int16_t>(o->rec_a.b);
   l.kind = o->order_type;

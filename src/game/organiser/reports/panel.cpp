@@ -104,7 +104,7 @@ void card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
       bx = x;
       y += 22;
     }
-    if (own && (u.tab == RETRIES || (order_in(e)->b_00 & 0x40) != 0)) button("Retry", rep(RepBtn::Retry, entry));
+    if (own && (u.tab == RETRIES || (order_in(e)->flags_lo & 0x40) != 0)) button("Retry", rep(RepBtn::Retry, entry));
     if (own) button("Edit", rep(RepBtn::Edit, edit_value(1, entry)));
   }
   if (u.tab == GANGS)

@@ -914,16 +914,16 @@ void gang_slot_flags(world::World& w, const NewGameSettings& s) {
 
 void setup_values(world::World& w, const NewGameSettings& s) {
   auto& v = w.game.settings;
-  v.v_00 = s.goal_kind;
-  v.v_04 = static_cast<std::uint32_t>(saturating_mul(s.goal_target, size_factor(s.width, s.height)));
+  v.objective = s.goal_kind;
+  v.territory_goal = static_cast<std::uint32_t>(saturating_mul(s.goal_target, size_factor(s.width, s.height)));
   v.v_08 = static_cast<std::uint32_t>(s.goal_money);
-  v.v_0c = static_cast<std::uint32_t>(s.goal_time);
-  v.v_10 = static_cast<std::uint32_t>(s.level);
-  v.v_14 = (s.setup_word & ~0xFF00u) | std::uint32_t{s.opponents} << 8;
-  v.v_18 = static_cast<std::uint32_t>(s.start_cash);
-  v.v_1c = static_cast<std::uint32_t>(s.hoods_count());
-  v.v_20 = static_cast<std::uint32_t>(s.business_count());
-  v.v_24 = static_cast<std::uint32_t>(s.setup_extra);
+  v.power_goal = static_cast<std::uint32_t>(s.goal_time);
+  v.screen_width = static_cast<std::uint32_t>(s.level);
+  v.economy_opponents = (s.setup_word & ~0xFF00u) | std::uint32_t{s.opponents} << 8;
+  v.start_cash = static_cast<std::uint32_t>(s.start_cash);
+  v.hoods = static_cast<std::uint32_t>(s.hoods_count());
+  v.businesses = static_cast<std::uint32_t>(s.business_count());
+  v.setup_extra = static_cast<std::uint32_t>(s.setup_extra);
 }
 
 void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col) {
@@ -962,10 +962,10 @@ std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<c
       continue;
     }
     formats::save::city::Slot slot;
-    slot.b_0 = j.kind;
+    slot.kind = j.kind;
     slot.x = j.x;
     slot.y = j.y;
-    slot.b_3 = j.exits;
+    slot.exits = j.exits;
     for (std::size_t k = 0; k < 4; ++k) slot.words[k] = j.words[k];
     out.push_back(slot);
   }
@@ -978,7 +978,10 @@ void set_avenues(world::World& w, const plan::CityPlan& plan) {
   if (cols.size() < 4 || rows.size() < 4 || rows.size() < cols.size())
     base::fatal("new city: the plan has fewer than four avenues or fewer avenue rows than columns");
   auto& c = w.game.city;
-  std::uint32_t* words[4][2] = {{&c.v_46, &c.v_4a}, {&c.v_4e, &c.v_52}, {&c.v_56, &c.v_5a}, {&c.v_5e, &c.v_62}};
+  std::uint32_t* words[4][2] = {{&c.avenue0_column, &c.avenue0_row},
+                                {&c.avenue1_column, &c.avenue1_row},
+                                {&c.avenue2_column, &c.avenue2_row},
+                                {&c.avenue3_column, &c.avenue3_row}};
   for (std::size_t i = 0; i < 4; ++i) {
     *words[i][0] = static_cast<std::uint32_t>(cols[i]);
     *words[i][1] = static_cast<std::uint32_t>(rows[i]);

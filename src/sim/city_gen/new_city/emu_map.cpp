@@ -178,7 +178,7 @@ struct Reader {
       const auto b40 = hex(t[14]);
       if (!b38 || !b3c || !b40) return false;
       tile.bits38 = *b38;
-      tile.b3c = static_cast<std::uint8_t>(*b3c);
+      tile.attack_marks = static_cast<std::uint8_t>(*b3c);
       tile.bits40 = *b40;
       if (tile.kind == 2 || tile.kind == 4) {
         const auto a = i16(t[15]), b = i16(t[16]);

@@ -23,7 +23,7 @@ city::Building building(const world::map::Tile& t) {
   b.bits_38_c = static_cast<std::uint16_t>((j >> 14) & 1);
   b.bits_28 = t.flags28;
   b.bits_38_a = static_cast<std::uint8_t>(j & 7);
-  b.b_3c = t.b3c;
+  b.attack_marks = t.attack_marks;
   b.bits_40_lo = static_cast<std::uint8_t>((lo & 0x3C) | (lo >> 6 & 1) | (lo >> 7 & 1) << 1 | (lo >> 1 & 1) << 6 |
                                            (lo & 1) << 7);
   return b;
@@ -72,14 +72,14 @@ void fill_saved(city::Tile& s, const world::map::Tile& t, std::uint16_t x, std::
       if (t.flags2c & 0x10) {
         body::Kind0B b;
         b.bits_30.v = t.bits30 & 0x7FFFF;
-        b.b_29 = t.street_kind;
+        b.street_kind = t.street_kind;
         b.b_28 = t.flags28;
         b.bits_2c = {static_cast<std::uint8_t>(t.flags2c), static_cast<std::uint8_t>(t.flags2c >> 8), 0};
         s.body = b;
         s.b = 1;
       } else {
         body::Kind0 b;
-        b.b_29 = t.street_kind;
+        b.street_kind = t.street_kind;
         b.b_28 = t.flags28;
         b.bits_2c = {static_cast<std::uint8_t>(t.flags2c), static_cast<std::uint8_t>(t.flags2c >> 8), 0};
         s.body = b;

@@ -220,7 +220,7 @@ void apply_setups(world::World& w, std::span<const SetupRecord> setups, std::spa
       income = static_cast<std::int32_t>(records[k->business].v_29);
       base = records[k->business].w_05;
     }
-    k->b_52 = s.share_first;
+    k->share = s.share_first;
     const std::int64_t share = s.use_second ? s.share_second : s.share_first;
     k->cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{income} * share / 100));
     k->income_factor = s.setup_4c;
@@ -247,20 +247,20 @@ void fresh_business_records(world::World& w, const formats::tables::Tables& tabl
   const auto& entries = tables.economics.businesses;
   for (std::size_t i = 0; i < std::min(records.size(), entries.size()); ++i) {
     auto& r = records[i];
-    r.v_19 = static_cast<std::uint32_t>(entries[i].t3);
-    r.v_1d = static_cast<std::uint32_t>(entries[i].t4);
-    r.v_21 = static_cast<std::uint32_t>(entries[i].t5);
-    r.v_25 = counts[i];
-    r.w_48 = 0;
+    r.capacity = static_cast<std::uint32_t>(entries[i].t3);
+    r.capacity_a = static_cast<std::uint32_t>(entries[i].t4);
+    r.capacity_b = static_cast<std::uint32_t>(entries[i].t5);
+    r.held = counts[i];
+    r.drift = 0;
   }
   if (no_docks && records.size() >= 125) {
     auto& docks = records[124];
-    docks.v_19 = docks.v_1d = docks.v_21 = docks.v_25 = 0;
+    docks.capacity = docks.capacity_a = docks.capacity_b = docks.held = 0;
   }
   const std::size_t legal =
       std::min<std::size_t>(records.size(), std::size_t{w.game.economy.group_sizes[0]} + w.game.economy.group_sizes[1]);
   for (std::size_t i = 0; i < legal; ++i)
-    if (records[i].v_19 == 0 && records[i].v_25 != 0) records[i].v_19 = records[i].v_25;
+    if (records[i].capacity == 0 && records[i].held != 0) records[i].capacity = records[i].held;
 }
 
 }  // namespace sim::city_gen::new_city::template_world

@@ -82,7 +82,7 @@ struct Builder {
           t.bits38 = p->bits38;
           t.bits40 = p->bits40;
           t.main = {static_cast<std::int16_t>(p->main & 0xFFFF), static_cast<std::int16_t>(p->main >> 16)};
-          t.b3c = p->b3c;
+          t.attack_marks = p->attack_marks;
           t.sub44 = p->sub44;
           if (p->anchor) {
             const auto [ax, ay] = pos(b, *p->anchor);

@@ -221,7 +221,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   body.k3.cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::int64_t{base_value} * share / 100));
   body.k3.protection_fee = value;
   body.k3.business = sub;
-  body.k3.b_52 = share;
+  body.k3.share = share;
   body.k3.income_factor = static_cast<std::uint8_t>(80 + d2 % 41);
   t.body = std::move(body);
   block_type_tail(w, block, sub);

@@ -151,9 +151,9 @@ new_business::Look setup_anchor(World& w, world::assets::PersonKit& kit, const w
   const std::uint32_t e1 = w.rng.next(), e2 = w.rng.next();
   city::Kind3 record = part_record();
   record.business = kind;
-  record.b_52 = static_cast<std::uint8_t>(e1 % 81 + 10);
+  record.share = static_cast<std::uint8_t>(e1 % 81 + 10);
   record.income_factor = static_cast<std::uint8_t>(e2 % 41 + 80);
-  record.cash = static_cast<std::uint32_t>(price_base * record.b_52 / 100);
+  record.cash = static_cast<std::uint32_t>(price_base * record.share / 100);
   record.protection_fee = value;
   const std::uint32_t cell = at.first + 5u * at.second;
   put_tile(w, block, cell, look, std::nullopt, record);

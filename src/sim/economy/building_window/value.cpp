@@ -52,11 +52,11 @@ std::int64_t value(World& w, std::uint32_t block, std::uint32_t cell) {
     case 9: {
       const auto* k3 = buildings::business_of(t.body);
       if (!k3) return 0;
-      const std::uint16_t trend = k3->w_56;
+      const std::uint16_t trend = k3->net;
       const auto controller = net_worth::controller_of(w, *w.tile_links.link_map(), block, cell);
       net_worth::NetWorthParts scratch;
       const std::int32_t v = net_worth::legal_tile_value_with(w, block, cell, controller, scratch, true);
-      buildings::business_of(map::tile_controller::tile_mut(w, block, cell).body)->w_56 = trend;
+      buildings::business_of(map::tile_controller::tile_mut(w, block, cell).body)->net = trend;
       return v;
     }
     default: return 0;

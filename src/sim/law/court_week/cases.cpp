@@ -32,7 +32,8 @@ std::vector<CourtCase> cases_of(const world::World& w) {
   std::vector<CourtCase> out;
   out.reserve(w.game.chunk16.cases.size());
   for (const auto& e : w.game.chunk16.cases)
-    out.push_back(CourtCase{static_cast<std::uint32_t>(e.v_5), e.b_0, e.b_3, e.b_2 != 0, e.b_1, e.b_4});
+    out.push_back(
+        CourtCase{static_cast<std::uint32_t>(e.event), e.state, e.verdict, e.police != 0, e.countdown, e.b_4});
   return out;
 }
 
@@ -42,12 +43,12 @@ void store_cases(world::World& w, const std::vector<CourtCase>& cases) {
   saved.reserve(cases.size());
   for (const auto& c : cases) {
     formats::save::misc::Chunk16Entry e;
-    e.b_0 = c.state;
-    e.b_1 = c.countdown;
-    e.b_2 = c.police ? 1 : 0;
-    e.b_3 = c.verdict;
+    e.state = c.state;
+    e.countdown = c.countdown;
+    e.police = c.police ? 1 : 0;
+    e.verdict = c.verdict;
     e.b_4 = c.spare;
-    e.v_5 = static_cast<std::int32_t>(c.event);
+    e.event = static_cast<std::int32_t>(c.event);
     saved.push_back(e);
   }
 }
@@ -55,7 +56,7 @@ void store_cases(world::World& w, const std::vector<CourtCase>& cases) {
 bool has_case(const world::World& w, std::uint32_t event) {
   const auto& cases = w.game.chunk16.cases;
   return std::any_of(cases.begin(), cases.end(),
-                     [&](const auto& c) { return static_cast<std::uint32_t>(c.v_5) == event; });
+                     [&](const auto& c) { return static_cast<std::uint32_t>(c.event) == event; });
 }
 
 std::optional<ObjId> find_event(const world::World& w, bool police, std::uint32_t event) {
@@ -72,7 +73,7 @@ std::optional<ObjId> find_event(const world::World& w, bool police, std::uint32_
 std::optional<ObjId> case_event(const world::World& w, std::size_t index) {
   const auto& cases = w.game.chunk16.cases;
   if (index >= cases.size()) return std::nullopt;
-  return find_event(w, cases[index].b_2 != 0, static_cast<std::uint32_t>(cases[index].v_5));
+  return find_event(w, cases[index].police != 0, static_cast<std::uint32_t>(cases[index].event));
 }
 
 std::optional<ObjId> one(const world::World& w, ObjId id, std::string_view field) {

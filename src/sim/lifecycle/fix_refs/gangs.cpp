@@ -184,10 +184,10 @@ std::array<std::uint32_t, 3> gang_tree_fix(world::World& w, ObjId gang) {
     std::uint32_t event = it->target.unresolved()->id;
     auto& cases = w.game.chunk16.cases;
     auto found = std::find_if(cases.begin(), cases.end(),
-                              [&](const auto& cs) { return static_cast<std::uint32_t>(cs.v_5) == event; });
+                              [&](const auto& cs) { return static_cast<std::uint32_t>(cs.event) == event; });
     if (found == cases.end()) continue;
     auto index = static_cast<std::size_t>(found - cases.begin());
-    if (found->b_3 != 3 && law::court_week::case_verdict(w, index) == 2) continue;
+    if (found->verdict != 3 && law::court_week::case_verdict(w, index) == 2) continue;
     w.game.chunk16.cases[index].b_4 = 0;
     w.obj_mut(gang).links[p].target = Null{};
     ++closed;

@@ -30,7 +30,7 @@ inline void attack_mark(std::uint8_t& byte, std::uint32_t g) {
   byte = static_cast<std::uint8_t>(byte | ((field != 0 ? 3u : 1u) << (2 * g)));
 }
 // Gang g's attack mark on the tile's building, in its own two bits of
-// `b_3c` for gangs 0 to 3 (0 becomes 1, anything else 3), then in the side
+// `attack_marks` for gangs 0 to 3 (0 becomes 1, anything else 3), then in the side
 // table for gangs 4 to 7. Stamps the block; false without a building.
 bool building_attack_mark(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint32_t g);
 

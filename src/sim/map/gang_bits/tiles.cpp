@@ -80,7 +80,7 @@ bool building_attack_mark(world::World& w, std::uint32_t block, std::uint32_t ti
   if (!b || tile >= b->tiles.size()) return false;
   auto* bld = economy::buildings::building_of(b->tiles[tile].body);
   if (!bld) return false;
-  attack_mark(bld->b_3c, g);
+  attack_mark(bld->attack_marks, g);
   tile_attack_bump(w, block, tile, g);
   return true;
 }

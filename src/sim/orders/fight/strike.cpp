@@ -253,7 +253,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
     const auto* tile = tile_of(w, cell->first, a);
     const auto* k3 = tile ? economy::buildings::business_of(tile->body) : nullptr;
     if (k3 && k3->business != NO_RAID_TYPE) {
-      take = raid_take(skill(w, p.id, 3), static_cast<std::int16_t>(k3->w_56));
+      take = raid_take(skill(w, p.id, 3), static_cast<std::int16_t>(k3->net));
       auto& t = w.game.city.blocks.get_mut(cell->first)->tiles[a];
       if (auto* b = economy::buildings::building_of(t.body))
         b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0x07DF) | 0x0020);

@@ -51,7 +51,7 @@ TEST(SaveDifference, NamesTheFirstDifferingListRecordOrChunk) {
   const Case cases[] = {
       {"the same save", [](Save&) {}, ""},
       {"a chunk's stored word", [](Save& s) { s.raw.front().word = 7; }, ""},
-      {"the city's stored random value", [](Save& s) { s.game.city.v_00 += 1; }, ""},
+      {"the city's stored random value", [](Save& s) { s.game.city.stored_random += 1; }, ""},
       {"a reference", [](Save& s) { s.refs.tiles[0].block += 1; }, "reference lists: refs.tiles[0].block"},
       {"a shorter reference list", [](Save& s) { s.refs.tiles.pop_back(); },
        "reference lists: refs.tiles[len " + std::to_string(first.refs.tiles.size()) + " vs " +

@@ -386,11 +386,11 @@ TEST_F(AuditDraw, RepeatBoxIsCentredWithItsTwoAnswers) {
 // A report entry holding a retried order: its retry mark set.
 formats::save::report::Entry retried_order() {
   formats::save::report::WithObject r;
-  r.object.b_00 = 0x40;
+  r.object.flags_lo = 0x40;
   return {0, 0, r};
 }
 std::uint8_t retry_mark(const session::Session& s, std::size_t i) {
-  return std::get<formats::save::report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+  return std::get<formats::save::report::WithObject>(s.world.game.report.entries.at(i).data).object.flags_lo;
 }
 
 TEST_F(Audit, RetriedAuditAnsweredYesStandsAndNoDoesNothing) {

@@ -752,8 +752,10 @@ TEST_F(LawConfirm, RetriedLawyerJobs) {
   namespace gs = game::session;
   namespace report = formats::save::report;
   report::WithObject retried;
-  retried.object.b_00 = 0x40;
-  const auto mark = [&] { return std::get<report::WithObject>(s.world.game.report.entries.at(0).data).object.b_00; };
+  retried.object.flags_lo = 0x40;
+  const auto mark = [&] {
+    return std::get<report::WithObject>(s.world.game.report.entries.at(0).data).object.flags_lo;
+  };
   const auto give = [&](std::uint8_t kind, std::int32_t money) {
     const auto [job, again] = s.with_serial([&](sim::world::World& in, std::uint16_t& counter) {
       const auto head = oi::lawyer_head(in, kind, money, std::nullopt, 0, counter);

@@ -256,15 +256,15 @@ TEST_F(Card, QuoteLeavesTheBusinessTrendAsItWas) {
   business({{6, 1}, {7, 1}, {8, 1}}, 5);
   auto* k3 = sim::economy::buildings::business_of(tile(6, 1).body);
   ASSERT_TRUE(k3);
-  k3->w_56 = 1234;
+  k3->net = 1234;
   // The valuation itself rewrites it.
   sim::world::World raw = w();
   sim::ai::econ::tile_value(raw, 6, 1);
-  EXPECT_NE(sim::economy::buildings::business_of(test_support::tile_at(raw, 6, 1).body)->w_56, 1234);
+  EXPECT_NE(sim::economy::buildings::business_of(test_support::tile_at(raw, 6, 1).body)->net, 1234);
   CardSel buy = open(1);
   gset(buy.area, 7, 1);
   buy.changed(s);
-  EXPECT_EQ(sim::economy::buildings::business_of(tile(6, 1).body)->w_56, 1234);
+  EXPECT_EQ(sim::economy::buildings::business_of(tile(6, 1).body)->net, 1234);
   EXPECT_TRUE(buy.cost_row);
 }
 

@@ -340,13 +340,13 @@ TEST_F(Commands, ACardOrderOnAHeldPlaceAsksFirst) {
 TEST_F(Commands, ACardOrderRetriedFromAReportMarksTheEntryAndKeepsTheCard) {
   namespace report = formats::save::report;
   report::Entry e{4, 0, report::ObjectPlace{}};
-  std::get<report::ObjectPlace>(e.data).object.b_00 = 0x41;
+  std::get<report::ObjectPlace>(e.data).object.flags_lo = 0x41;
   s.world.game.report.entries = {e};
   go_card(6, 6);
   const store::OrderCard card = oi::card_in(40, 32, 0, oi::Target{oi::Building{6, 6, 1}}, 0, 500, 1, 0);
   orders::card_give_bomb(o, s, ids.gang, ids.lt_a, card, 2, 0);
   EXPECT_EQ(u.message, "Order given.");
-  EXPECT_EQ(std::get<report::ObjectPlace>(s.world.game.report.entries[0].data).object.b_00, 0x01);
+  EXPECT_EQ(std::get<report::ObjectPlace>(s.world.game.report.entries[0].data).object.flags_lo, 0x01);
   EXPECT_TRUE(u.job_card && u.card_in_use);
   EXPECT_FALSE(u.viewed);
   // Given again from an entry past the report: asked, then given, the card still open.
@@ -392,14 +392,14 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   namespace report = formats::save::report;
   namespace reports = game::organiser::reports;
   report::WithObject order;
-  order.object.b_00 = 0x40;
+  order.object.flags_lo = 0x40;
   order.object.order_type = 12;
   // The second entry's order is of crime type 0, which takes no base time.
   report::WithObject quick = order;
   quick.object.order_type = 0;
   s.world.game.report.entries = {report::Entry{0, 0, order}, report::Entry{0, 0, quick}};
   const auto mark = [&](std::size_t i) {
-    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.flags_lo;
   };
   std::vector<orders::Xy> every_block;
   for (std::int32_t y = 0; y < 32; ++y)
@@ -457,7 +457,7 @@ TEST_F(Commands, ReportRetryGivesTheCardAndThenTheSmallerArea) {
   EXPECT_TRUE(o.reports.retry_area.empty());
 
   // A card that is not ready gives nothing.
-  std::get<report::WithObject>(s.world.game.report.entries[1].data).object.b_00 = 0x40;
+  std::get<report::WithObject>(s.world.game.report.entries[1].data).object.flags_lo = 0x40;
   retry(1);
   EXPECT_FALSE(u.job_card && u.job_card->ready);
   EXPECT_EQ(lines().size(), 1u);

@@ -19,7 +19,7 @@ using sim::world::object::To;
 
 report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t flags = 0x40) {
   report::WithObject r;
-  r.object.b_00 = flags;
+  r.object.flags_lo = flags;
   r.value = code;
   return report::Entry{kind, 0, r};
 }
@@ -95,16 +95,16 @@ TEST_F(Reports, EntryViewFollowsTheLink) {
 TEST_F(Reports, RetryDoneClearsTheMarkOfAnOrderEntry) {
   entries = {order(0, 0, 0xC3), order(0x80000000u, 0, 0x40), plain(9, report::Value{}),
              report::Entry{4, 0, report::ObjectPlace{}}};
-  std::get<report::ObjectPlace>(entries[3].data).object.b_00 = 0x41;
+  std::get<report::ObjectPlace>(entries[3].data).object.flags_lo = 0x41;
   EXPECT_TRUE(retry_done(w, 0));
-  EXPECT_EQ(std::get<report::WithObject>(entries[0].data).object.b_00, 0x83);
+  EXPECT_EQ(std::get<report::WithObject>(entries[0].data).object.flags_lo, 0x83);
   EXPECT_TRUE(retry_done(w, 0));  // already clear: stays clear
-  EXPECT_EQ(std::get<report::WithObject>(entries[0].data).object.b_00, 0x83);
+  EXPECT_EQ(std::get<report::WithObject>(entries[0].data).object.flags_lo, 0x83);
   EXPECT_FALSE(retry_done(w, 1));  // negative leading word
-  EXPECT_EQ(std::get<report::WithObject>(entries[1].data).object.b_00, 0x40);
+  EXPECT_EQ(std::get<report::WithObject>(entries[1].data).object.flags_lo, 0x40);
   EXPECT_FALSE(retry_done(w, 2));  // holds no order
   EXPECT_TRUE(retry_done(w, 3));
-  EXPECT_EQ(std::get<report::ObjectPlace>(entries[3].data).object.b_00, 0x01);
+  EXPECT_EQ(std::get<report::ObjectPlace>(entries[3].data).object.flags_lo, 0x01);
   EXPECT_FALSE(retry_done(w, 4));  // absent
   EXPECT_FALSE(retry_done(w, 1u << 20));
 }

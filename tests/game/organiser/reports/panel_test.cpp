@@ -28,7 +28,7 @@ using plan_fx::ObjId;
 report::Entry order(std::uint32_t kind, std::uint32_t code, std::uint8_t crime, std::uint8_t flags = 0,
                     std::size_t items = 0) {
   report::WithObject r;
-  r.object.b_00 = flags;
+  r.object.flags_lo = flags;
   r.object.order_type = crime;
   r.object.rec_a = {7, 9, 0, 0};
   r.value = code;
@@ -181,8 +181,8 @@ TEST_F(ReportsPanel, ClicksTranscript) {
     }
     // Nothing was given again: the retried entries keep their marks.
     const auto& e = s.world.game.report.entries;
-    EXPECT_EQ(std::get<report::WithObject>(e[1].data).object.b_00, 0x40);
-    EXPECT_EQ(std::get<report::WithObject>(e[2].data).object.b_00, 0x40);
+    EXPECT_EQ(std::get<report::WithObject>(e[1].data).object.flags_lo, 0x40);
+    EXPECT_EQ(std::get<report::WithObject>(e[2].data).object.flags_lo, 0x40);
     EXPECT_FALSE(o.people.rec_return);
   }
 }
@@ -208,7 +208,7 @@ TEST_F(ReportsPanel, StaffJobsRetriedThroughTheBox) {
   s.world.game.report.entries = {order(0, 5, 36, 0x40), bribe, order(0, 5, 36, 0x40)};
   for (const std::uint32_t e : {0u, 1u}) s.world.game_links.push(Link{"report.object", {e, 0, 0}, To{target}});
   const auto mark = [&](std::size_t i) {
-    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.b_00;
+    return std::get<report::WithObject>(s.world.game.report.entries.at(i).data).object.flags_lo;
   };
   const auto audits = [&] { return sim::plans::staff_jobs::accountant_queue(s.world, acc).size(); };
   const auto jobs = [&] { return oi::lawyer_jobs(s.world, law).size(); };

@@ -123,25 +123,25 @@ TEST(NewCitySettings, SetupValues) {
   sim::world::World w;
   nb::setup_values(w, s);
   const auto& v = w.game.settings;
-  EXPECT_EQ(v.v_00, 1u);
-  EXPECT_EQ(v.v_04, 1u << 30);
+  EXPECT_EQ(v.objective, 1u);
+  EXPECT_EQ(v.territory_goal, 1u << 30);
   EXPECT_EQ(v.v_08, 5000u);
-  EXPECT_EQ(v.v_0c, 52u);
-  EXPECT_EQ(v.v_10, 800u);
-  EXPECT_EQ(v.v_14, 0x0302u);
-  EXPECT_EQ(v.v_18, 25000u);
-  EXPECT_EQ(v.v_1c, 2u);
-  EXPECT_EQ(v.v_20, 50u);
-  EXPECT_EQ(v.v_24, 0u);
+  EXPECT_EQ(v.power_goal, 52u);
+  EXPECT_EQ(v.screen_width, 800u);
+  EXPECT_EQ(v.economy_opponents, 0x0302u);
+  EXPECT_EQ(v.start_cash, 25000u);
+  EXPECT_EQ(v.hoods, 2u);
+  EXPECT_EQ(v.businesses, 50u);
+  EXPECT_EQ(v.setup_extra, 0u);
   // The target of a large city is multiplied by the size factor, saturating.
   s.width = 80;
   s.height = 64;
   s.goal_target = 100;
   nb::setup_values(w, s);
-  EXPECT_EQ(w.game.settings.v_04, 400u);
+  EXPECT_EQ(w.game.settings.territory_goal, 400u);
   s.goal_target = 1 << 30;
   nb::setup_values(w, s);
-  EXPECT_EQ(w.game.settings.v_04, 2147483647u);
+  EXPECT_EQ(w.game.settings.territory_goal, 2147483647u);
 }
 
 // The synthetic base scene with the lot bed's look tables and economics.
@@ -326,8 +326,8 @@ TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
   const auto& w = *b.world;
   EXPECT_EQ(w.computer_gangs, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(w.gang_colours, (std::array<std::uint8_t, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(w.game.settings.v_18, 5000u);
-  EXPECT_EQ(w.game.settings.v_14 >> 8 & 0xFF, 2u);
+  EXPECT_EQ(w.game.settings.start_cash, 5000u);
+  EXPECT_EQ(w.game.settings.economy_opponents >> 8 & 0xFF, 2u);
   // The train and its four carriages, then the four prototypes.
   EXPECT_EQ(w.objects.size(), 9u);
   EXPECT_EQ(b.rng.drawn, drawn);
@@ -572,7 +572,7 @@ TEST(NewCityCity, JunctionSlotsKeepKindPlaceExitsAndMasks) {
   EXPECT_EQ(sim::world::game_fields::junction_kind(*slots[1]), 5);
   EXPECT_EQ(slots[1]->x.v, 300);
   EXPECT_EQ(slots[1]->y.v, 12);
-  EXPECT_EQ(slots[1]->b_3, 0x34);
+  EXPECT_EQ(slots[1]->exits, 0x34);
   EXPECT_EQ(slots[1]->words[1], 0x0203);
 }
 
@@ -650,7 +650,7 @@ TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
     const auto& t = block->tiles[static_cast<std::size_t>(r.x % 5 + 5 * (r.y % 5))];
     const auto* k3 = std::get_if<fsc::body::Kind3>(&t.body);
     if (!k3 || t.a != -1) continue;
-    EXPECT_EQ(k3->k3.b_52, r.share_first);
+    EXPECT_EQ(k3->k3.share, r.share_first);
     EXPECT_EQ(k3->k3.income_factor, r.setup_4c);
     ++seen;
   }
@@ -1106,10 +1106,10 @@ TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
     const auto& records = b.world->game.economy.businesses;
     for (std::size_t i = 0; i < std::min(records.size(), supply->size()); ++i) {
       if (no_docks && i == 124) continue;
-      EXPECT_EQ(records[i].v_25, (*supply)[i]) << i;
+      EXPECT_EQ(records[i].held, (*supply)[i]) << i;
     }
     if (no_docks && records.size() >= 125) {
-      EXPECT_EQ(records[124].v_25, 0u);
+      EXPECT_EQ(records[124].held, 0u);
     }
   }
 }

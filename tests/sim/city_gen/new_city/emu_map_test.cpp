@@ -50,7 +50,7 @@ TEST(EmuMap, ReadsSizeBlocksTilesAndTheRiver) {
   EXPECT_EQ(m.tiles[5], street);
   Tile house;
   house.kind = 2, house.overlay = 1, house.hot_spots = 2, house.building_type = 70000 & 0xFFFF, house.flags28 = 9;
-  house.bits38 = 0xabc, house.b3c = 9, house.bits40 = 0xdef, house.main = {-3, 12}, house.anchor = {{3, 4}};
+  house.bits38 = 0xabc, house.attack_marks = 9, house.bits40 = 0xdef, house.main = {-3, 12}, house.anchor = {{3, 4}};
   EXPECT_EQ(m.tiles[6], house);
   // Block (0, 0), tile (2, 3): row 3 of a map 10 tiles wide.
   EXPECT_EQ(m.tiles[32].kind, 8);

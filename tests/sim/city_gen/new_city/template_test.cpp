@@ -230,17 +230,17 @@ TEST(TemplateWorld, ApplySetups) {
   };
   const auto stamp = w.game.city.blocks.generation();
   tw::apply_setups(w, setups, std::vector<tw::LotValue>{{2, 0, 0x1FF}, {-6, 1, 5}});
-  EXPECT_EQ(k3_at(w, 0, 1).b_52, 30);
+  EXPECT_EQ(k3_at(w, 0, 1).share, 30);
   EXPECT_EQ(k3_at(w, 0, 1).cash, 300u);
   EXPECT_EQ(k3_at(w, 0, 1).income_factor, 90);
   EXPECT_EQ(k3_at(w, 0, 1).protection_fee, 77);
-  EXPECT_EQ(k3_at(w, 1, 0).b_52, 30);
+  EXPECT_EQ(k3_at(w, 1, 0).share, 30);
   EXPECT_EQ(k3_at(w, 1, 0).cash, 400u);
   EXPECT_EQ(k3_at(w, 0, 3).cash, 0u);
   EXPECT_EQ(k3_at(w, 0, 3).protection_fee, 0);
   EXPECT_EQ(k3_at(w, 0, 3).income_factor, 93);
   // The part's record: only the lot value (no test of a), low byte.
-  EXPECT_EQ(k3_at(w, 0, 2).b_52, 0);
+  EXPECT_EQ(k3_at(w, 0, 2).share, 0);
   EXPECT_EQ(k3_at(w, 0, 2).income_factor, 0xFF);
   EXPECT_GE(w.game.city.blocks.generation(), stamp + 5);
 }
@@ -257,28 +257,28 @@ TEST(TemplateWorld, FreshBusinessRecords) {
   tables.economics.businesses[1].t4 = 11;
   tables.economics.businesses[1].t5 = 12;
   tables.economics.businesses[124].t3 = 5;
-  w.game.economy.businesses[1].w_48 = 9;
+  w.game.economy.businesses[1].drift = 9;
   tw::fresh_business_records(w, tables, std::nullopt, false);
   // 48 business tiles of record 1 (not the part, not the Kind9 of 7).
   const auto& r = w.game.economy.businesses;
-  EXPECT_EQ(r[1].v_25, 48u * 64u);
-  EXPECT_EQ(r[1].v_19, 10u);
-  EXPECT_EQ(r[1].v_1d, 11u);
-  EXPECT_EQ(r[1].v_21, 12u);
-  EXPECT_EQ(r[1].w_48, 0);
-  EXPECT_EQ(r[124].v_19, 5u);
+  EXPECT_EQ(r[1].held, 48u * 64u);
+  EXPECT_EQ(r[1].capacity, 10u);
+  EXPECT_EQ(r[1].capacity_a, 11u);
+  EXPECT_EQ(r[1].capacity_b, 12u);
+  EXPECT_EQ(r[1].drift, 0);
+  EXPECT_EQ(r[124].capacity, 5u);
   // A supply shorter than the records replaces the first counts only; the
   // group rule gives record 0 its supply as capacity.
   tw::fresh_business_records(w, tables, std::vector<std::uint32_t>{640}, true);
-  EXPECT_EQ(r[0].v_25, 640u);
-  EXPECT_EQ(r[0].v_19, 640u);
-  EXPECT_EQ(r[1].v_25, 48u * 64u);
-  EXPECT_EQ(r[124].v_19, 0u);
+  EXPECT_EQ(r[0].held, 640u);
+  EXPECT_EQ(r[0].capacity, 640u);
+  EXPECT_EQ(r[1].held, 48u * 64u);
+  EXPECT_EQ(r[124].capacity, 0u);
   // Exactly 124 records: nothing is zeroed for the docks.
   w.game.economy.businesses.resize(124);
   tables.economics.businesses[123].t3 = 6;
   tw::fresh_business_records(w, tables, std::nullopt, true);
-  EXPECT_EQ(r[123].v_19, 6u);
+  EXPECT_EQ(r[123].capacity, 6u);
 }
 
 TEST(TemplateWorld, SetCityWritesTheMap) {

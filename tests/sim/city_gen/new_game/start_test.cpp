@@ -204,7 +204,7 @@ sim::world::World scenario_start(bool saved_layout) {
   w.game.city.width = 2;
   w.game.city.height = 2;
   w.game.city.blocks = city::Blocks::from(std::vector<city::Block>(4));
-  w.game.city.v_00 = 4242;  // the stored seed
+  w.game.city.stored_random = 4242;  // the stored seed
   auto& places = w.game.city.rec6s.v;
   places[21] = {10, 11, 20, 30};
   places[22] = {12, 13, 1, 2};

@@ -195,7 +195,7 @@ TEST(BuildingAttacked, ControllerBurnsAndMarksHumanGang) {
     ba::building_attacked(fx.w, fx.run, B, T, c.attack, false, 0);
     EXPECT_EQ((fx.building().bits_40_lo & 0x40) != 0, c.marked && !c.burns) << int(c.attack) << c.computer;
     // Gang 0's first attack mark, unless the hand-over cleared it.
-    EXPECT_EQ(fx.building().b_3c & 3, c.burns ? 0 : 1) << int(c.attack);
+    EXPECT_EQ(fx.building().attack_marks & 3, c.burns ? 0 : 1) << int(c.attack);
     EXPECT_EQ(fx.fired() == std::vector<ObjId>{boss}, c.burns) << int(c.attack);
     const auto* link = fx.w.tile_links.find(B, T);
     ASSERT_TRUE(link);

@@ -104,8 +104,8 @@ void squad_holds_the_tile(Fx& fx) {
   e.table_b.rows = {{100}};
   e.byte_a = 100;
   e.businesses.resize(2);
-  e.businesses[1].v_19 = 0x7FFFFFFF;
-  e.businesses[1].v_25 = 214748;
+  e.businesses[1].capacity = 0x7FFFFFFF;
+  e.businesses[1].held = 214748;
 }
 
 // The loss values: each body's field, price and factor, from the draws

@@ -216,8 +216,8 @@ TEST(BuildingWindowFields, LegalBusinessWithItsControllerAndOwner) {
   body.building.works_weeks = 4;
   t.body = body;
   auto& r = wd.game.economy.businesses[2];
-  r.v_19 = 50;  // income base
-  r.v_25 = 200;  // divisor
+  r.capacity = 50;  // income base
+  r.held = 200;  // divisor
   p::Type1C squad;
   squad.base.base.flags = 1;
   const ObjId manager = wd.add_object(Class::Gangster, w::object::ObjData(squad), w::object::Owner{GANG1, "t1c"});

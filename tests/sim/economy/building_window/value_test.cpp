@@ -57,7 +57,7 @@ TEST(BuildingWindow, LegalValueRestoresTheTrend) {
     t.b = cell == 7 ? -1 : 5;  // offset 5 leaves the block: valued as itself
     city::body::Kind3 body;
     body.k3.business = 1;
-    body.k3.w_56 = 1000;
+    body.k3.net = 1000;
     body.k3.w_58.v = {0, 0, 7, 0};
     t.body = body;
   }

@@ -318,8 +318,8 @@ TEST(CourtCases, LoadAndStoreLeaveTheEntriesUnchanged) {
   cw::store_cases(w, cw::cases_of(w));
   EXPECT_EQ(w.game.chunk16.cases[1], c.saved[1]);
   EXPECT_EQ(w.game.chunk16.cases[0].b_4, 0xAB);
-  EXPECT_EQ(w.game.chunk16.cases[0].v_5, -5);
-  EXPECT_EQ(w.game.chunk16.cases[0].b_2, 1);  // any police flag is stored as 1
+  EXPECT_EQ(w.game.chunk16.cases[0].event, -5);
+  EXPECT_EQ(w.game.chunk16.cases[0].police, 1);  // any police flag is stored as 1
   EXPECT_TRUE(cw::has_case(w, 77));
   EXPECT_FALSE(cw::has_case(w, 78));
 }

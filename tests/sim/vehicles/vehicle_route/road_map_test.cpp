@@ -16,7 +16,8 @@ using sim::world::Pos;
 TEST(RoadMap, AvenuesFromTheCityRecord) {
   formats::save::game::GameState g;
   auto& c = g.city;
-  c.v_46 = 4, c.v_4a = 3, c.v_4e = 14, c.v_52 = 12, c.v_56 = 26, c.v_5a = 21, c.v_5e = 38, c.v_62 = 28;
+  c.avenue0_column = 4, c.avenue0_row = 3, c.avenue1_column = 14, c.avenue1_row = 12;
+  c.avenue2_column = 26, c.avenue2_row = 21, c.avenue3_column = 38, c.avenue3_row = 28;
   c.pairs = {{44, 40}, {50, 45}};
   sim::world::game_fields::river_word(g) = 80u | 84u << 16;
   auto m = road_fx::road_city();

@@ -460,7 +460,7 @@ TEST(Drive, ThroughItsStopACarKeepsToItsStreet) {
       auto& t = city_fx::tile(f.w, x, y);
       if (y == 2) {
         formats::save::city::body::Kind0 street;
-        street.b_29 = 3;
+        street.street_kind = 3;
         street.b_28 = 3;
         t.body = street;
       } else {

@@ -53,7 +53,7 @@ struct BuildTile {
   std::uint16_t building_type = 0;  // the look number of the part's look
   std::uint8_t kind = 0;            // 1 centre, 3 business part, 6, 7 shop, 8, 9 house, 10, 12 square, 13 filler
   std::uint8_t flags28 = 0;
-  std::uint8_t b3c = 0;
+  std::uint8_t attack_marks = 0;
   std::uint8_t sub44 = 0;
   std::optional<std::uint8_t> anchor;  // the main part's cell, on every other cell of the building
   bool operator==(const BuildTile&) const = default;

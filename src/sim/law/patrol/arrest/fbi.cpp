@@ -60,8 +60,8 @@ Business business_of(city::Tile& t) {
   if (auto* b = std::get_if<city::body::Kind2>(&t.body)) k = &b->k2;
   if (auto* b = std::get_if<city::body::Kind4>(&t.body)) k = &b->k2;
   if (!k) return {};
-  Business out{k->v_4c, nullptr};
-  switch (k->b_60) {
+  Business out{k->business_value, nullptr};
+  switch (k->content_variant) {
     case 2: case 4: case 8: case 9: case 10: case 11: out.flags = &k->w_62[4]; break;
     default: break;
   }

@@ -265,8 +265,8 @@ struct Raid : Steps {
     auto& t = w.game.city.blocks.get_mut(0)->tiles[static_cast<std::size_t>(y * 5 + x)];
     t.kind = 2;
     city::body::Kind2 b;
-    b.k2.v_4c = value;
-    b.k2.b_60 = variant;
+    b.k2.business_value = value;
+    b.k2.content_variant = variant;
     b.k2.w_62[4] = 0xF801;
     t.body = b;
   }
