@@ -3,20 +3,17 @@
 // whatever capacity they grew to, so that driving allocates nothing in the
 // steady state.
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
 #include "sim/world/waypoint.hpp"
-#include "sim/world/object.hpp"
 
 namespace sim::world {
 
 struct DriveSpare {
   std::vector<world::Waypoint> path;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> parts;
-  std::optional<object::ObjData> placeholder;  // a plain entity's box
 };
 
 }  // namespace sim::world
