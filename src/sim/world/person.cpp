@@ -303,8 +303,9 @@ bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
 
 namespace {
 
-// store_body on the record's person part `civ`.
-bool store_fields(const Person& ps, ObjData& data, p::Civilian* civ) {
+// store_body on the record's person part `civ`; inlined into the store of
+// every step.
+[[gnu::always_inline]] inline bool store_fields(const Person& ps, ObjData& data, p::Civilian* civ) {
   if (!civ) return true;
   p::Person& person = civ->base;
   p::Actor& actor = person.base;

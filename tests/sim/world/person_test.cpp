@@ -1,3 +1,4 @@
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 
@@ -275,6 +276,22 @@ TEST(Person, RunKeepsTransientBits) {
   run.store(w, ps);
   EXPECT_EQ(flags.bits(0), 0u);
   EXPECT_EQ(flags.entries[0].first, 0u);
+}
+
+// The step's inline flag keep leaves the table as FlagTable::keep does.
+TEST(Person, StepFlagKeepIsTheTablesKeep) {
+  using Entries = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  const Entries tables[] = {{}, {{1, 0x80}}, {{0, 0}, {1, 1u << 23}}, {{1, 1u << 22}, {0, 0}, {0, 0}}};
+  const std::uint32_t flags[] = {0, 0x3, 0x80, 0x80 | 0x3, 1u << 31, 0xFFFFFFFFu};
+  for (const Entries& before : tables)
+    for (ObjId id : {0u, 1u, 2u, 7u})
+      for (std::uint32_t f : flags) {
+        FlagTable want{before};
+        FlagTable got{before};
+        want.keep(id, f);
+        sim::people::kept::keep_flags(got, id, f);
+        EXPECT_EQ(got, want) << "id " << id << ", flags " << f << ", " << before.size() << " entries";
+      }
 }
 
 TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
