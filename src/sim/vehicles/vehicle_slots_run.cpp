@@ -88,21 +88,9 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
   return true;
 }
 
-world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
-  const auto& h = w.head;
-  const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
-  return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx),
-                                       static_cast<std::int8_t>(h.pos.sy)},
-                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
-}
-
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {
   out.resize(saved.size());
   for (std::size_t i = 0; i < saved.size(); ++i) out[i] = working_waypoint(saved[i]);
-}
-
-world::Pos entity_pos(const formats::save::objects::Entity& e) {
-  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.sx), static_cast<std::int8_t>(e.pos.sy)};
 }
 
 namespace {
@@ -288,21 +276,28 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
 }
 
 TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait) {
-  return store_loaded_slots(s, v, links, clears_wait, vehicle::slots::SLOTS, {});
+  if (v.tiles.size() != vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  TurnCodes codes{};
+  for (std::size_t i = 0; i < vehicle::slots::SLOTS; ++i)
+    codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
+  // A set loaded as blocked has the link to its blocker; any other waiting
+  // link (an unresolved one) is cleared as store_slots clears it.
+  if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  if (SLOTS_VERIFY.on()) verify_stored(s, v, links, codes);
+  return codes;
 }
 
 TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait,
                              std::size_t head, const TurnCodes& kept) {
+  if (head >= vehicle::slots::SLOTS) return store_loaded_slots(s, v, links, clears_wait);
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
-  head = std::min(head, vehicle::slots::SLOTS);
   TurnCodes codes{};
   for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
   for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
-  // A set loaded as blocked has the link to its blocker; any other waiting
-  // link (an unresolved one) is cleared as store_slots clears it.
   if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
-  if (SLOTS_VERIFY.on()) verify_stored(head < vehicle::slots::SLOTS ? with_rest(s, v, head, kept) : s, v, links, codes);
+  if (SLOTS_VERIFY.on()) verify_stored(with_rest(s, v, head, kept), v, links, codes);
   return codes;
 }
 

@@ -67,10 +67,18 @@ bool set_link(std::vector<world::object::Link>& links, std::string_view field, s
               std::optional<ObjId> target);
 
 // A saved waypoint as the driving code works with it; a route of them.
-world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
+inline world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
+  const auto& h = w.head;
+  const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
+  return world::Waypoint{
+      world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx), static_cast<std::int8_t>(h.pos.sy)}, h.kind,
+      pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
+}
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out);
 // The position of an entity header.
-world::Pos entity_pos(const formats::save::objects::Entity& e);
+inline world::Pos entity_pos(const formats::save::objects::Entity& e) {
+  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.sx), static_cast<std::int8_t>(e.pos.sy)};
+}
 
 // The vehicle's slot set from its record, its links and the turn codes kept
 // for it; more than twelve tiles is a fault.
