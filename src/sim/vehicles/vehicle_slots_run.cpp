@@ -88,21 +88,9 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
   return true;
 }
 
-world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
-  const auto& h = w.head;
-  const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
-  return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx),
-                                       static_cast<std::int8_t>(h.pos.sy)},
-                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
-}
-
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {
   out.resize(saved.size());
   for (std::size_t i = 0; i < saved.size(); ++i) out[i] = working_waypoint(saved[i]);
-}
-
-world::Pos entity_pos(const formats::save::objects::Entity& e) {
-  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.sx), static_cast<std::int8_t>(e.pos.sy)};
 }
 
 namespace {
@@ -151,21 +139,31 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
 
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes,
                    bool& clears_wait) {
-  const std::size_t n = v.tiles.size();
-  if (n > vehicle::slots::SLOTS) base::fatal(base::cat("vehicle record with ", n, " lane-slot tiles"));
-  SlotSet s;
-  const formats::save::objects::vehicle::VehicleTile* tiles = n ? &v.tiles[0] : nullptr;
+  return load_slots(v, links, m, codes, clears_wait, vehicle::slots::SLOTS);
+}
+
+namespace {
+
+// The record's slots [from, to) into the set, the rest of it untouched;
+// `street` tells whether a tile is a street.
+template <class Street>
+void read_slots_with(SlotSet& s, const rec::Vehicle& v, const TurnCodes& codes, std::size_t from, std::size_t to,
+                     Street street) {
+  const formats::save::objects::vehicle::VehicleTile* tiles = v.tiles.size() ? &v.tiles[0] : nullptr;
+  for (std::size_t i = from; i < to; ++i) {
+    const auto& t = tiles[i];
+    const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
+    const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
+    const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
+    s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11, x,
+                                      y, street(x, y)};
+  }
+}
+
+void read_slots(SlotSet& s, const rec::Vehicle& v, const world::map::Map& m, const TurnCodes& codes, std::size_t from,
+                std::size_t to) {
   // One loop per way of reading a tile's kind, so that none tests it per slot.
-  auto fill = [&](auto street) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& t = tiles[i];
-      const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
-      const auto x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
-      const auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
-      s.slots[i] = vehicle::slots::Slot{(bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11,
-                                        x, y, street(x, y)};
-    }
-  };
+  auto fill = [&](auto street) { read_slots_with(s, v, codes, from, to, street); };
   const Streets streets(m);
   if (world::map::KINDS_VERIFY.on()) [[unlikely]]
     fill([&](std::int16_t x, std::int16_t y) { return m.kind_at(x, y) == std::uint8_t{0}; });
@@ -173,6 +171,21 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
     fill([&](std::int16_t x, std::int16_t y) { return streets.from_copy(x, y); });
   else
     fill([&](std::int16_t x, std::int16_t y) { return streets.from_tiles(x, y); });
+}
+
+std::size_t record_slots(const rec::Vehicle& v) {
+  const std::size_t n = v.tiles.size();
+  if (n > vehicle::slots::SLOTS) base::fatal(base::cat("vehicle record with ", n, " lane-slot tiles"));
+  return n;
+}
+
+}  // namespace
+
+SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes,
+                   bool& clears_wait, std::size_t head) {
+  const std::size_t n = record_slots(v);
+  SlotSet s;
+  read_slots(s, v, m, codes, 0, std::min(n, head));
   s.depth = v.depth;
   s.b0_word = fb::widen(v.flags, fb::B0);
   s.lane_word = fb::widen(v.bits_140, fb::LANE);
@@ -190,11 +203,23 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const wor
   return s;
 }
 
-TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+void load_rest_slots(SlotSet& s, const rec::Vehicle& v, const world::map::Map& m, const TurnCodes& codes,
+                     std::size_t from) {
+  const std::size_t n = record_slots(v);
+  if (from < n) read_slots(s, v, m, codes, from, n);
+}
+
+namespace {
+
+// store_slots writing only the first `head` tiles; the codes of the others
+// are the kept ones.
+TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, std::size_t head,
+                     const TurnCodes& kept) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  head = std::min(head, vehicle::slots::SLOTS);
   TurnCodes codes{};
-  for (std::size_t i = 0; i < vehicle::slots::SLOTS; ++i) {
+  for (std::size_t i = 0; i < head; ++i) {
     const auto& slot = s.slots[i];
     auto& t = v.tiles[i];
     t.x = static_cast<std::uint16_t>(slot.x);
@@ -203,10 +228,46 @@ TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& link
     t.bits[1] = static_cast<std::uint8_t>((t.bits[1] & 0xC0) | ((slot.bits >> 8) & 1) | ((slot.bits >> 11) & 0x1F) << 1);
     codes[i] = static_cast<std::uint8_t>((slot.bits >> 9) & 3);
   }
+  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   v.depth = s.depth;
   v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
   v.junction = static_cast<std::uint32_t>(s.junction);
   set_link(links, WAITS_BEHIND, {}, s.blocked ? std::optional<ObjId>(s.blocker) : std::nullopt);
+  return codes;
+}
+
+// Stops when storing the set would change the record or its links, or give other codes.
+void verify_stored(const SlotSet& s, const rec::Vehicle& v, const std::vector<Link>& links, const TurnCodes& codes) {
+  rec::Vehicle copy = v;
+  std::vector<Link> copy_links = links;
+  if (store_slots(s, copy, copy_links) != codes || !(copy == v) || copy_links != links)
+    base::fatal("QZ_SLOTS_VERIFY: a loaded slot set stored differs from its record");
+}
+
+// The set with the record's slots from `head` on, as load_slots reads them
+// but with no street marks, which a store does not write.
+SlotSet with_rest(const SlotSet& s, const rec::Vehicle& v, std::size_t head, const TurnCodes& kept) {
+  SlotSet whole = s;
+  read_slots_with(whole, v, kept, head, std::min(v.tiles.size(), vehicle::slots::SLOTS),
+                  [](std::int16_t, std::int16_t) { return false; });
+  return whole;
+}
+
+}  // namespace
+
+TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+  return store_head(s, v, links, vehicle::slots::SLOTS, {});
+}
+
+TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, std::size_t head,
+                      const TurnCodes& kept) {
+  if (!SLOTS_VERIFY.on()) return store_head(s, v, links, head, kept);
+  rec::Vehicle want = v;
+  std::vector<Link> want_links = links;
+  const TurnCodes want_codes = store_slots(with_rest(s, v, head, kept), want, want_links);
+  const TurnCodes codes = store_head(s, v, links, head, kept);
+  if (codes != want_codes || !(v == want) || links != want_links)
+    base::fatal("QZ_SLOTS_VERIFY: a slot set stored in part differs from the whole store");
   return codes;
 }
 
@@ -223,12 +284,20 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
   if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
-  if (SLOTS_VERIFY.on()) {
-    rec::Vehicle copy = v;
-    std::vector<Link> copy_links = links;
-    if (store_slots(s, copy, copy_links) != codes || !(copy == v) || copy_links != links)
-      base::fatal("QZ_SLOTS_VERIFY: a loaded slot set stored differs from its record");
-  }
+  if (SLOTS_VERIFY.on()) verify_stored(s, v, links, codes);
+  return codes;
+}
+
+TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait,
+                             std::size_t head, const TurnCodes& kept) {
+  if (head >= vehicle::slots::SLOTS) return store_loaded_slots(s, v, links, clears_wait);
+  if (v.tiles.size() != vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  TurnCodes codes{};
+  for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
+  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
+  if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  if (SLOTS_VERIFY.on()) verify_stored(with_rest(s, v, head, kept), v, links, codes);
   return codes;
 }
 
@@ -253,15 +322,18 @@ void Lanes::set(ObjId v, std::uint32_t w) {
 
 namespace {
 
-// Fills `j` (its queue's storage kept) with the junction; false without a slot.
+// Fills `j` (its queue's storage kept) with the junction and `head` with
+// its head link's vehicle; false without a slot.
 bool load_junction_into(const formats::save::game::GameState& g, const world::GameLinks& links,
-                        const world::object_store::ObjectStore& store, std::uint32_t index, jn::Junction& j) {
+                        const world::object_store::ObjectStore& store, std::uint32_t index, jn::Junction& j,
+                        std::optional<ObjId>& head) {
   const auto* slot = slot_at(g, index);
   if (!slot) return false;
   j.queue.clear();
   for (std::size_t s = 0; s < 4; ++s) j.masks[s] = gf::junction_mask(*slot, s);
   j.kind = gf::junction_kind(*slot);
   std::optional<ObjId> at = links.junction_get(0, index);
+  head = at;
   while (at) {
     if (std::find(j.queue.begin(), j.queue.end(), *at) != j.queue.end()) break;
     if (j.queue.size() > store.size()) break;
@@ -284,7 +356,8 @@ struct JunctionBuffers {
 std::optional<jn::Junction> load_junction(const formats::save::game::GameState& g, const world::GameLinks& links,
                                           const world::object_store::ObjectStore& store, std::uint32_t index) {
   jn::Junction j;
-  if (!load_junction_into(g, links, store, index, j)) return std::nullopt;
+  std::optional<ObjId> head;
+  if (!load_junction_into(g, links, store, index, j, head)) return std::nullopt;
   return j;
 }
 
@@ -299,7 +372,8 @@ std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, s
   const std::uint32_t ix = static_cast<std::uint32_t>(index);
   base::Scratch<JunctionBuffers> kept;
   jn::Junction& j = kept->j;
-  if (!load_junction_into(game, links, objects, ix, j)) return 0;
+  std::optional<ObjId> head;
+  if (!load_junction_into(game, links, objects, ix, j, head)) return 0;
   std::vector<ObjId>& old = kept->old;
   old.assign(j.queue.begin(), j.queue.end());
   Lanes lanes(objects, lane_word, vehicle);
@@ -311,7 +385,8 @@ std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, s
   auto& slot = *game.city.slots[ix];
   for (std::size_t s = 0; s < 4; ++s) gf::set_junction_mask(slot, s, static_cast<std::uint16_t>(j.masks[s]));
   if (!j.queue.empty()) {
-    links.junction_set(0, ix, j.queue.front());
+    // A head link that names the head already stays as it is.
+    if (head != j.queue.front()) links.junction_set(0, ix, j.queue.front());
     links.junction_set(1, ix, j.queue.back());
   } else {
     links.junction_set(0, ix, std::nullopt);
@@ -322,7 +397,7 @@ std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, s
     if (!o) return;
     auto changes = [&](std::string_view f, std::optional<ObjId> t) {
       for (const Link& l : o->links)
-        if (l.field == f && l.at == std::array<std::uint32_t, 3>{}) return l.target.to() != t || (!t && !l.target.is_null());
+        if (same_link(l, f, {})) return l.target.to() != t || (!t && !l.target.is_null());
       return t.has_value();
     };
     if (!changes(QUEUE_NEXT, next) && !changes(QUEUE_PREV, prev)) return;

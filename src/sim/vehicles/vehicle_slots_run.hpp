@@ -67,10 +67,18 @@ bool set_link(std::vector<world::object::Link>& links, std::string_view field, s
               std::optional<ObjId> target);
 
 // A saved waypoint as the driving code works with it; a route of them.
-world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
+inline world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
+  const auto& h = w.head;
+  const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
+  return world::Waypoint{
+      world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.sx), static_cast<std::int8_t>(h.pos.sy)}, h.kind,
+      pair[0], pair[1], static_cast<std::int8_t>(h.dx), static_cast<std::int8_t>(h.dy)};
+}
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out);
 // The position of an entity header.
-world::Pos entity_pos(const formats::save::objects::Entity& e);
+inline world::Pos entity_pos(const formats::save::objects::Entity& e) {
+  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.sx), static_cast<std::int8_t>(e.pos.sy)};
+}
 
 // The vehicle's slot set from its record, its links and the turn codes kept
 // for it; more than twelve tiles is a fault.
@@ -80,9 +88,30 @@ SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> l
 // that names no vehicle and is not null, one that a store clears.
 SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const world::map::Map& map,
                    const TurnCodes& codes, bool& clears_wait);
+// The slots a drive reads before it needs the whole set: its own tile's and
+// the next one's.
+inline constexpr std::size_t HEAD_SLOTS = 2;
+// As load_slots with only the first `head` slots read; the later ones stay
+// empty until load_rest_slots reads them.
+SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const world::map::Map& map,
+                   const TurnCodes& codes, bool& clears_wait, std::size_t head);
+// The record's slots from `from` on, as load_slots reads them.
+void load_rest_slots(SlotSet& set, const rec::Vehicle& v, const world::map::Map& map, const TurnCodes& codes,
+                     std::size_t from);
+// Reads the later slots of a set that load_slots gave with its first slots only.
+class RestSlots {
+ public:
+  virtual ~RestSlots() = default;
+  virtual void read() = 0;
+};
 // Writes the set back; answers the twelve turn codes. A record without
 // twelve tiles is a fault.
 TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
+// store_slots for a set of which load_slots read only the first `head`
+// slots: the later ones are the record's, with the kept codes they were
+// loaded with, and are not written.
+TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links, std::size_t head,
+                      const TurnCodes& kept);
 // store_slots of the set load_slots gave for this record and links, which
 // the record holds already: only a waiting link that names no vehicle is
 // written.
@@ -91,6 +120,11 @@ TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<wo
 // not searched when it is false.
 TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links,
                              bool clears_wait);
+// As store_loaded_slots for a set of which load_slots read only the first
+// `head` slots: the later ones are the record's, with the kept codes they
+// were loaded with.
+TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links,
+                             bool clears_wait, std::size_t head, const TurnCodes& kept);
 
 // The lane words of the vehicles of a junction: the driven vehicle's from its
 // working set, the others' from their records.
@@ -161,30 +195,11 @@ void set_destination_slots(SlotSet& set, const world::Pos& pos, std::span<const 
 // (tile x, y): may stop it on a line (its fine offset), sets its wanted
 // speed (s, or the cap c when `cap`), joins it to the junction ahead and
 // may put a manoeuvre waypoint in front of its saved route. Answers one of
-// the approach codes of the road tick. Draws nothing.
+// the approach codes of the road tick. Draws nothing. It reads the slots
+// past the first two only after `rest` read them, when it is given.
 std::uint8_t junction_approach(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
                     std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
-                    std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id);
-
-// The road tick's approach through junction_approach for a driven vehicle.
-class SlotsApproach final : public vehicle::Approach {
- public:
-  SlotsApproach(SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
-                std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id)
-      : set_(set), map_(map), x_(x), y_(y), waypoints_(waypoints), jw_(jw), id_(id) {}
-  std::uint8_t decide(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t top,
-                      std::optional<std::uint8_t> leader) override {
-    return junction_approach(core, d, b, top, leader.has_value(), leader.value_or(0), set_, map_, x_, y_, waypoints_,
-                             jw_, id_);
-  }
-
- private:
-  SlotSet& set_;
-  world::map::Map& map_;
-  std::int16_t x_, y_;
-  std::vector<formats::save::objects::vehicle::Waypoint>& waypoints_;
-  JWorld& jw_;
-  ObjId id_;
-};
+                    std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id,
+                    RestSlots* rest = nullptr);
 
 }  // namespace sim::vehicles::vehicle_slots_run

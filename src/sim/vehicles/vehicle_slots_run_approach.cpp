@@ -148,13 +148,15 @@ std::uint32_t way_of(std::uint32_t turn, std::uint32_t old_way) {
 
 std::uint8_t junction_approach(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
                     std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
-                    std::vector<SavedWaypoint>& waypoints, JWorld& jw, ObjId id) {
+                    std::vector<SavedWaypoint>& waypoints, JWorld& jw, ObjId id, RestSlots* rest) {
   Approach a{core, d, b, s, cap, c, set, map};
   const world::map::Tile* t0 = a.road_tile(0);
   if (!t0 || (t0->flags2c & 0x10)) return a.tile_edge(x, y, waypoints);
   const world::map::Tile* t1 = a.road_tile(1);
   if (!t1) return UNDECIDED;
   if ((t1->flags2c & 0x10) == 0) return a.tile_edge(x, y, waypoints);
+  // From here on the slots past the first two are read.
+  if (rest) rest->read();
 
   std::uint8_t result = GO;
   if (a.occupied(1, *t1)) {

@@ -177,3 +177,50 @@ TEST(JunctionApproach, LargeCitiesUseFourteenBitsOfTheIndex) {
 }
 
 }  // namespace
+
+// With only its first two slots read, the approach asks for the rest before
+// it looks past them, and then decides as with the whole set; where it does
+// not look past them it never asks.
+TEST(JunctionApproach, ReadsTheLaterSlotsOnlyWhenItLooksAtThem) {
+  struct Rest final : vsr::RestSlots {
+    vsr::SlotSet& set;
+    const vsr::SlotSet whole;
+    int reads = 0;
+    Rest(vsr::SlotSet& s, const vsr::SlotSet& w) : set(s), whole(w) {}
+    void read() override {
+      ++reads;
+      std::copy(whole.slots.begin() + 2, whole.slots.end(), set.slots.begin() + 2);
+    }
+  };
+  const struct {
+    const char* name;
+    std::vector<std::int32_t> junctions;
+    bool reads;
+  } cases[] = {
+      {"a junction ahead", {2, 3}, true},
+      {"on a junction tile", {1, 2}, false},
+      {"a street ahead", {4}, false},
+  };
+  for (const auto& c : cases) {
+    Fx whole, part;
+    for (Fx* f : {&whole, &part}) {
+      for (std::int32_t x : c.junctions) f->junction(x);
+      f->tile(5).flags2c |= 5;
+    }
+    whole.set.slots[2].bits |= 1u << 9;
+    part.set.slots[2].bits |= 1u << 9;
+    Rest rest(part.set, part.set);
+    for (std::size_t i = 2; i < part.set.slots.size(); ++i) part.set.slots[i] = vh::slots::Slot{};
+    std::int32_t dw = 10, dp = 10;
+    const auto want = whole.step(dw, 5);
+    EXPECT_EQ(vsr::junction_approach(part.core, dp, 5, 6, false, 0, part.set, part.map, 1, 1, part.route, part.jw, 0,
+                                     &rest),
+              want)
+        << c.name;
+    EXPECT_EQ(rest.reads, c.reads ? 1 : 0) << c.name;
+    EXPECT_EQ(dp, dw) << c.name;
+    EXPECT_EQ(part.core, whole.core) << c.name;
+    EXPECT_EQ(part.set.lane_word, whole.set.lane_word) << c.name;
+    EXPECT_EQ(part.set.junction, whole.set.junction) << c.name;
+  }
+}

@@ -155,6 +155,59 @@ TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
   }
 }
 
+// A set read in part holds only its first slots; reading the rest gives the
+// whole set, and storing it in part writes what the whole store writes.
+TEST(SlotsRun, ASetReadInPartIsTheWholeSet) {
+  using sim::world::object::Link;
+  auto m = street_map();
+  m.tiles[4 + 1 * 10].kind = 3;
+  m.index_kinds();
+  vsr::rec::Vehicle v;
+  const std::pair<std::uint16_t, std::uint16_t> places[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {0xFFFF, 0xFFFF}, {30, 2}};
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    v.tiles[i].x = places[i].first;
+    v.tiles[i].y = places[i].second;
+    v.tiles[i].bits = {static_cast<std::uint8_t>(0x11 * i), static_cast<std::uint8_t>(0xC1 + 2 * i)};
+  }
+  v.bits_140 = 0xB6;
+  v.depth = 4;
+  v.junction = 2;
+  vsr::TurnCodes codes{};
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint8_t>(i * 5);  // high bits dropped
+  const std::vector<Link> links = {world_fx::link(vsr::WAITS_BEHIND, sim::world::object::To{7})};
+  bool whole_clears = true;
+  const auto whole = vsr::load_slots(v, links, m, codes, whole_clears);
+  for (const std::size_t head : {std::size_t{0}, std::size_t{1}, vsr::HEAD_SLOTS, std::size_t{5}, std::size_t{12}}) {
+    bool clears = true;
+    auto part = vsr::load_slots(v, links, m, codes, clears, head);
+    EXPECT_EQ(clears, whole_clears) << head;
+    for (std::size_t i = 0; i < 12; ++i)
+      EXPECT_EQ(part.slots[i], i < head ? whole.slots[i] : sim::vehicles::vehicle::slots::Slot{}) << head << " " << i;
+    auto done = part;
+    vsr::load_rest_slots(done, v, m, codes, head);
+    EXPECT_EQ(done, whole) << head;
+
+    // Unchanged, and changed in its first slots and its own fields.
+    {
+      vsr::rec::Vehicle a = v, b = v;
+      std::vector<Link> la = links, lb = links;
+      EXPECT_EQ(vsr::store_loaded_slots(part, a, la, false, head, codes), vsr::store_loaded_slots(whole, b, lb, false))
+          << head;
+    }
+    for (std::size_t i = 0; i < std::min(head, std::size_t{2}); ++i) {
+      part.slots[i] = {0x3F7u, 5, 0, true};
+      done.slots[i] = part.slots[i];
+    }
+    part.lane_word = done.lane_word = 0x41;
+    part.blocked = done.blocked = false;
+    vsr::rec::Vehicle a = v, b = v;
+    std::vector<Link> la = links, lb = links;
+    EXPECT_EQ(vsr::store_slots(part, a, la, head, codes), vsr::store_slots(done, b, lb)) << head;
+    EXPECT_EQ(a, b) << head;
+    EXPECT_EQ(la, lb) << head;
+  }
+}
+
 // A junction slot of index 2 and three cars in the store.
 struct JunctionWorld {
   formats::save::game::GameState game;

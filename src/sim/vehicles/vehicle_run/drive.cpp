@@ -84,11 +84,13 @@ void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoi
   if (n < old_n) out.resize(n);
 }
 
-// Whether store_slots writes the same record fields for both sets. The
-// slots compare bytewise: a difference in padding only sends a set to the
-// full store, which writes what the record holds.
+// Whether store_slots writes the same record fields for both sets, whose
+// slots from N on are alike. The slots compare bytewise: a difference in
+// padding only sends a set to the full store, which writes what the record
+// holds.
+template <std::size_t N>
 bool stores_alike(const vsr::SlotSet& a, const vsr::SlotSet& b) {
-  return std::memcmp(a.slots.data(), b.slots.data(), sizeof a.slots) == 0 && a.depth == b.depth &&
+  return std::memcmp(a.slots.data(), b.slots.data(), N * sizeof a.slots[0]) == 0 && a.depth == b.depth &&
          a.lane_word == b.lane_word && a.junction == b.junction && a.blocked == b.blocked && a.blocker == b.blocker;
 }
 
@@ -128,7 +130,8 @@ class Drive {
         jw_{w.game, w.game_links, w.objects},
         kind_(kind_record(w, obj.data)),
         ghost_(ctx.lod_level == 1),
-        set_(vsr::load_slots(v_, links_, map_, kept_codes(ctx, id), clears_wait_)),
+        codes_(kept_codes(ctx, id)),
+        set_(vsr::load_slots(v_, links_, map_, codes_, clears_wait_, vsr::HEAD_SLOTS)),
         loaded_(set_) {}
 
   void run();
@@ -148,9 +151,15 @@ class Drive {
   bool ghost_;
   // Whether the load found a waiting link that a store clears.
   bool clears_wait_ = false;
+  // The turn codes kept for the vehicle, which its slots are loaded with.
+  world::TurnCodes codes_;
+  // The lane slots: only the first HEAD_SLOTS until whole_slots() reads the
+  // rest. Slot 0 and 1 and the other fields are read directly; every other
+  // use goes through whole_slots().
   vsr::SlotSet set_;
   // The set as load_slots gave it from the record.
   vsr::SlotSet loaded_;
+  bool whole_set_ = false;
   vh::VehicleCore core_;
   vehicle_move::Mover mv_;
   Pos pos_;
@@ -169,6 +178,16 @@ class Drive {
   // unchanged and are converted only when a step reads that far.
   std::size_t tail_ = 0;
 
+  // The slot set with all its slots read; the later slots are the record's
+  // in both copies, as nothing changed them before.
+  vsr::SlotSet& whole_slots() {
+    if (!whole_set_) {
+      whole_set_ = true;
+      vsr::load_rest_slots(set_, v_, map_, codes_, vsr::HEAD_SLOTS);
+      std::copy(set_.slots.begin() + vsr::HEAD_SLOTS, set_.slots.end(), loaded_.slots.begin() + vsr::HEAD_SLOTS);
+    }
+    return set_;
+  }
   vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.motion[7]}; }
   bool plan_flag() const { return (mv_.flags & 4) != 0; }
   const std::vector<world::Waypoint>& path() const { return mv_.waypoints; }
@@ -232,12 +251,29 @@ class Drive {
   }
   std::optional<world::Waypoint> park() {
     whole();
-    TickSlots slots(set_, w_.tile_people.lists, jw_, driven());
+    TickSlots slots(whole_slots(), w_.tile_people.lists, jw_, driven());
     vr::NoSlots none;
     ParkCtx c{map_, w_.game, w_.rng, notes_, ghost_ ? static_cast<vr::SetDestSlots&>(none) : slots, v_.base.kind};
     auto s = plan_state();
     return deferred_park(c, pos_, s);
   }
+
+  // The road tick's junction approach, which reads the whole slot set only
+  // when it looks past the first slots.
+  class SlotsApproach final : public vh::Approach, vsr::RestSlots {
+   public:
+    explicit SlotsApproach(Drive& d) : d_(d), x_(d.pos_.x), y_(d.pos_.y) {}
+    std::uint8_t decide(vh::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t top,
+                        std::optional<std::uint8_t> leader) override {
+      return vsr::junction_approach(core, d, b, top, leader.has_value(), leader.value_or(0), d_.set_, d_.map_, x_, y_,
+                                    d_.v_.waypoints, d_.jw_, d_.id_, this);
+    }
+    void read() override { d_.whole_slots(); }
+
+   private:
+    Drive& d_;
+    std::int16_t x_, y_;
+  };
 
   // The level of detail's change to the loaded slots: a ghost (level 1)
   // releases them, a higher level fills an empty set.
@@ -259,15 +295,16 @@ void Drive::thin_slots() {
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
       ensure(1);
-      vh::slots::slot0_release(set_, pos_, path(), map_);
-      vh::slots::count_slots(set_, map_, false);
-      for (auto& s : set_.slots) s = vh::slots::Slot{};
-      set_.blocked = false;
-      set_.depth = 0;
+      auto& set = whole_slots();
+      vh::slots::slot0_release(set, pos_, path(), map_);
+      vh::slots::count_slots(set, map_, false);
+      for (auto& s : set.slots) s = vh::slots::Slot{};
+      set.blocked = false;
+      set.depth = 0;
     }
   } else if (ctx_.lod_level >= 2 && set_.slots[0].x == -1) {
     ensure_fill();
-    vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+    vsr::refill(whole_slots(), pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   }
 }
 
@@ -282,7 +319,7 @@ std::optional<std::uint32_t> Drive::slot1_flags() const {
 void Drive::enter_tile(const Pos& to) {
   entered_ = true;
   ensure(1);
-  if (!ghost_) vh::slots::slot0_release(set_, to, path(), map_);
+  if (!ghost_) vh::slots::slot0_release(whole_slots(), to, path(), map_);
   w_.tile_people.leave(id_);
   w_.tile_people.join(id_, to.x, to.y);
   pos_ = to;
@@ -290,7 +327,7 @@ void Drive::enter_tile(const Pos& to) {
   if (mv_.flags2 & 1) park();
   if (!ghost_) {
     ensure_fill();
-    vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+    vsr::refill(whole_slots(), pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   }
   if (v_.base.kind != 8 && !plan_flag()) w_.rng.next();
 }
@@ -435,7 +472,7 @@ bool Drive::route_to(Pos target) {
     d_ = std::numeric_limits<std::int32_t>::min();
   }
   if (moved && !ghost_)
-    vsr::set_destination_slots(set_, pos_, old, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+    vsr::set_destination_slots(whole_slots(), pos_, old, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   return ok && next_round();
 }
 
@@ -605,8 +642,15 @@ void Drive::write_back(bool moved) {
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
   // e. The lane slots.
-  const auto codes = stores_alike(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
-                                                 : vsr::store_slots(set_, v_, links_);
+  // A set read only in part holds the record's later slots.
+  world::TurnCodes codes;
+  if (whole_set_)
+    codes = stores_alike<vh::slots::SLOTS>(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
+                                                          : vsr::store_slots(set_, v_, links_);
+  else
+    codes = stores_alike<vsr::HEAD_SLOTS>(set_, loaded_)
+                ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_, vsr::HEAD_SLOTS, codes_)
+                : vsr::store_slots(set_, v_, links_, vsr::HEAD_SLOTS, codes_);
   if (ctx_.leaves) {
     if (ctx_.leaves->size() <= id_) ctx_.leaves->resize(id_ + 1);
     (*ctx_.leaves)[id_] = world::PendingLeave{1, codes};
@@ -667,7 +711,7 @@ void Drive::run() {
   const std::size_t saved_len = v_.waypoints.size();
   const world::map::Tile* under = map_.tile(pos_.x, pos_.y);
   vh::NoApproach no_approach;
-  vsr::SlotsApproach approach(set_, map_, pos_.x, pos_.y, v_.waypoints, jw_, id_);
+  SlotsApproach approach(*this);
   const auto road = vh::tick_road(core_, kind_, *ctx_.frames, ctx_.speed, leader, first ? &*first : nullptr,
                                   under != nullptr, under ? under->flags2c : 0, w_.rng,
                                   ghost_ ? static_cast<vh::Approach&>(no_approach) : approach);
@@ -723,7 +767,7 @@ void Drive::run() {
         bool again = false;
         if (out == Outcome::StopGoal && !ghost_) {
           whole();
-          const auto r = vehicle_stop::stop_step(mv_, pos_, set_, map_, core_.b1_word, mode_, plan_.present, plan_.kind,
+          const auto r = vehicle_stop::stop_step(mv_, pos_, whole_slots(), map_, core_.b1_word, mode_, plan_.present, plan_.kind,
                                                  ctx_.speed, d_);
           if (r & vehicle_stop::APPENDED) ++skip_;
           if (r & vehicle_stop::ARRIVED) arrived();
