@@ -9,6 +9,7 @@
 #include "sim/people/birds.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/economy/building_remove.hpp"
@@ -264,12 +265,20 @@ PropertyWeek property_flags_week(World& w) {
   PropertyWeek r;
   const auto map = w.place_map_shared();
   const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()}), rows = world::tiles_across(std::int64_t{w.city_height()});
+  // The kinds come from the summary, taken again after every stamp.
+  auto& summary = world::tile_summary::kept();
+  auto entries = summary.of(w.game.city.blocks);
+  std::uint64_t seen = w.game.city.blocks.generation();
   for (std::int64_t y = 0; y < rows; ++y)
     for (std::int64_t x = 0; x < cols; ++x) {
       const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
       const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
       if (!w.game.city.blocks.get(block)) continue;
-      const std::uint8_t kind = tile_at(w, block, tile).kind;
+      if (w.game.city.blocks.generation() != seen) {
+        entries = summary.of(w.game.city.blocks);
+        seen = w.game.city.blocks.generation();
+      }
+      const std::uint8_t kind = entries[std::size_t{block} * formats::save::city::TILES_PER_BLOCK + tile].kind;
       if (kind < 1 || kind > 10 || !building_remove::is_anchor(w, *map, block, tile)) continue;
       const auto* seen = buildings::building_of(tile_at(w, block, tile).body);
       if (!seen) continue;
