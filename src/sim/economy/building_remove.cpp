@@ -12,6 +12,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/text_records.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::building_remove {
@@ -292,7 +293,12 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
 
 WeekTiles week_tiles(world::World& w, std::uint8_t option, const TileSteps& steps) {
   WeekTiles out;
-  for (std::uint32_t k = 0; k < w.game.city.blocks.size(); ++k) week_tiles_block(w, k, option, steps, out);
+  // Each block written is summarised again while its tiles are in cache.
+  auto& summary = world::tile_summary::kept();
+  for (std::uint32_t k = 0; k < w.game.city.blocks.size(); ++k) {
+    week_tiles_block(w, k, option, steps, out);
+    summary.catch_up(w.game.city.blocks);
+  }
   return out;
 }
 

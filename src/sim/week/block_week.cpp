@@ -32,7 +32,8 @@ std::uint32_t tile_of(std::uint32_t p) { return p / 5 + 5 * (p % 5); }
 city_week::Cells cells_of(const world::World& w, std::uint32_t block) {
   city_week::Cells cells{};
   const auto& blocks = w.game.city.blocks;
-  const auto e = world::tile_summary::kept().block(blocks, block);
+  std::array<world::tile_summary::Entry, city::TILES_PER_BLOCK> spare;
+  const auto e = world::tile_summary::kept().peek_block(blocks, block, spare);
   const std::uint8_t n = tile_count(blocks[block]);
   for (std::uint32_t t = 0; t < n; ++t) cells[t] = {e[t].part(), e[t].kind};
   return cells;

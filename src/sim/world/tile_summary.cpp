@@ -27,14 +27,24 @@ void Summary::put_block(const city::Block& b, std::size_t j) {
   std::fill(out + n, out + city::TILES_PER_BLOCK, Entry{});
 }
 
+std::span<const Entry> Summary::peek_block(const Blocks& blocks, std::size_t j,
+                                          std::array<Entry, city::TILES_PER_BLOCK>& spare) const {
+  if (kept_block(blocks, j)) return std::span<const Entry>(entries_).subspan(j * city::TILES_PER_BLOCK, city::TILES_PER_BLOCK);
+  const auto& tiles = blocks[j].tiles;
+  for (std::size_t k = 0; k < city::TILES_PER_BLOCK; ++k) spare[k] = k < tiles.size() ? entry_of(tiles[k]) : Entry{};
+  return spare;
+}
+
 void Summary::refresh(const Blocks& blocks) {
   if (stamps_.follows(blocks) && entries_.size() == blocks.size() * city::TILES_PER_BLOCK) {
     stamps_.catch_up(blocks, [&](std::size_t j) { put_block(blocks[j], j); });
-    return;
+  } else {
+    entries_.assign(blocks.size() * city::TILES_PER_BLOCK, Entry{});
+    for (std::size_t j = 0; j < blocks.size(); ++j) put_block(blocks[j], j);
+    stamps_.take(blocks);
   }
-  entries_.assign(blocks.size() * city::TILES_PER_BLOCK, Entry{});
-  for (std::size_t j = 0; j < blocks.size(); ++j) put_block(blocks[j], j);
-  stamps_.take(blocks);
+  id_ = blocks.id();
+  generation_ = blocks.generation();
 }
 
 void Summary::verify(const Blocks& blocks) {

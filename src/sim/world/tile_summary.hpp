@@ -3,6 +3,7 @@
 // bytes a tile, so that they pass over streets and lots without reading the
 // tile records. It follows the grid by its block stamps: a block taken for
 // writing is summarised again at the next request.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -52,12 +53,32 @@ class Summary {
       verify(blocks);
     return entries_;
   }
-  // The 25 entries of block j of the grid as it is now.
-  std::span<const Entry, formats::save::city::TILES_PER_BLOCK> block(const Blocks& blocks, std::size_t j) {
-    return of(blocks).subspan(j * formats::save::city::TILES_PER_BLOCK).first<formats::save::city::TILES_PER_BLOCK>();
+  // Brings the entries up to the grid's stamps: for a walk that has just
+  // written blocks, while their tiles are still in cache.
+  void catch_up(const Blocks& blocks) {
+    if (!stamps_.current(blocks)) refresh(blocks);
   }
+  // The entry of tile k of block j as it is now, without bringing the
+  // summary up to date: a block stamped since the last request answers from
+  // its tile. For walks that write as they go.
+  Entry peek(const Blocks& blocks, std::size_t j, std::size_t k) const {
+    if (kept_block(blocks, j)) [[likely]]
+      return entries_[j * formats::save::city::TILES_PER_BLOCK + k];
+    const auto& tiles = blocks[j].tiles;
+    return k < tiles.size() ? entry_of(tiles[k]) : Entry{};
+  }
+  // The same for the 25 tiles of block j; `spare` holds them when they are
+  // read from the tiles.
+  std::span<const Entry> peek_block(const Blocks& blocks, std::size_t j,
+                                    std::array<Entry, formats::save::city::TILES_PER_BLOCK>& spare) const;
 
  private:
+  // Whether the entries of block j are those of its tiles now.
+  bool kept_block(const Blocks& blocks, std::size_t j) const {
+    constexpr std::size_t N = formats::save::city::TILES_PER_BLOCK;
+    return id_ == blocks.id() && j < blocks.size() && (j + 1) * N <= entries_.size() &&
+           blocks.stamps()[j] <= generation_;
+  }
   void refresh(const Blocks& blocks);
   // Compares the whole grid, once for each state of its stamps.
   void verify(const Blocks& blocks);
@@ -65,6 +86,9 @@ class Summary {
 
   BlockStamps stamps_;
   std::vector<Entry> entries_;
+  // The grid and generation the entries were last brought up to.
+  std::uint64_t id_ = 0;
+  std::uint64_t generation_ = 0;
   std::uint64_t verified_id_ = 0;
   std::uint64_t verified_generation_ = 0;
 };
