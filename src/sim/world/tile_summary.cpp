@@ -1,6 +1,9 @@
 #include "sim/world/tile_summary.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 #include <variant>
 
 #include "base/fatal.hpp"
@@ -10,9 +13,23 @@ namespace sim::world::tile_summary {
 
 namespace city = formats::save::city;
 
+namespace {
+
+template <class B>
+constexpr bool holds_building = requires(B b) { b.building; };
+
+// Per body index: whether that body holds a building record.
+template <std::size_t... I>
+constexpr std::array<bool, sizeof...(I)> building_bodies(std::index_sequence<I...>) {
+  return {holds_building<std::variant_alternative_t<I, city::TileBody>>...};
+}
+constexpr auto BUILDING_BODIES = building_bodies(std::make_index_sequence<std::variant_size_v<city::TileBody>>{});
+
+}  // namespace
+
 Entry entry_of(const city::Tile& t) {
-  const bool building =
-      std::visit([](const auto& b) { return requires { b.building; }; }, t.body);
+  const std::size_t body = t.body.index();
+  const bool building = body < BUILDING_BODIES.size() && BUILDING_BODIES[body];
   Entry e;
   e.kind = t.kind;
   e.bits = static_cast<std::uint8_t>((t.body.index() & Entry::BODY) | (t.a != -1 ? Entry::PART : 0) |
@@ -36,12 +53,32 @@ std::span<const Entry> Summary::peek_block(const Blocks& blocks, std::size_t j,
 }
 
 void Summary::refresh(const Blocks& blocks) {
-  if (stamps_.follows(blocks) && entries_.size() == blocks.size() * city::TILES_PER_BLOCK) {
-    stamps_.catch_up(blocks, [&](std::size_t j) { put_block(blocks[j], j); });
+  const std::size_t n = blocks.size();
+  const auto& now = blocks.stamps();
+  const auto visit = [&](std::size_t j) {
+    if (seen_[j] == now[j]) return;
+    seen_[j] = now[j];
+    put_block(blocks[j], j);
+  };
+  if (id_ == blocks.id() && seen_.size() == n && now.size() == n && entries_.size() == n * city::TILES_PER_BLOCK) {
+    // The blocks listed as stamped since (a block may repeat), else every
+    // stamp compared a run at a time.
+    if (const auto since = blocks.stamped_since(generation_)) {
+      for (const std::uint32_t j : *since)
+        if (j < n) visit(j);
+    } else {
+      constexpr std::size_t RUN = 32;
+      for (std::size_t j = 0; j < n; j += RUN) {
+        const std::size_t m = std::min(RUN, n - j);
+        if (std::memcmp(seen_.data() + j, now.data() + j, m * sizeof(std::uint64_t)) != 0)
+          for (std::size_t k = j; k < j + m; ++k) visit(k);
+      }
+    }
   } else {
-    entries_.assign(blocks.size() * city::TILES_PER_BLOCK, Entry{});
-    for (std::size_t j = 0; j < blocks.size(); ++j) put_block(blocks[j], j);
-    stamps_.take(blocks);
+    entries_.assign(n * city::TILES_PER_BLOCK, Entry{});
+    for (std::size_t j = 0; j < n; ++j) put_block(blocks[j], j);
+    seen_ = now;
+    seen_.resize(n);
   }
   id_ = blocks.id();
   generation_ = blocks.generation();

@@ -10,7 +10,6 @@
 
 #include "formats/save/city.hpp"
 #include "sim/core/env_switch.hpp"
-#include "sim/world/block_stamps.hpp"
 
 namespace sim::world::tile_summary {
 
@@ -48,7 +47,7 @@ class Summary {
   // The entries of the grid as it is now. They stay valid while no block is
   // taken for writing and no other grid is asked for on this thread.
   std::span<const Entry> of(const Blocks& blocks) {
-    if (!stamps_.current(blocks)) refresh(blocks);
+    if (!current(blocks)) refresh(blocks);
     if (VERIFY.on()) [[unlikely]]
       verify(blocks);
     return entries_;
@@ -56,7 +55,7 @@ class Summary {
   // Brings the entries up to the grid's stamps: for a walk that has just
   // written blocks, while their tiles are still in cache.
   void catch_up(const Blocks& blocks) {
-    if (!stamps_.current(blocks)) refresh(blocks);
+    if (!current(blocks)) refresh(blocks);
   }
   // The entry of tile k of block j as it is now, without bringing the
   // summary up to date: a block stamped since the last request answers from
@@ -73,22 +72,25 @@ class Summary {
                                     std::array<Entry, formats::save::city::TILES_PER_BLOCK>& spare) const;
 
  private:
+  // Whether nothing was stamped since the entries were brought up to date.
+  bool current(const Blocks& blocks) const {
+    return id_ == blocks.id() && generation_ == blocks.generation() && seen_.size() == blocks.size();
+  }
   // Whether the entries of block j are those of its tiles now.
   bool kept_block(const Blocks& blocks, std::size_t j) const {
-    constexpr std::size_t N = formats::save::city::TILES_PER_BLOCK;
-    return id_ == blocks.id() && j < blocks.size() && (j + 1) * N <= entries_.size() &&
-           blocks.stamps()[j] <= generation_;
+    return id_ == blocks.id() && j < seen_.size() && j < blocks.stamps().size() && blocks.stamps()[j] == seen_[j];
   }
   void refresh(const Blocks& blocks);
   // Compares the whole grid, once for each state of its stamps.
   void verify(const Blocks& blocks);
   void put_block(const formats::save::city::Block& b, std::size_t j);
 
-  BlockStamps stamps_;
   std::vector<Entry> entries_;
-  // The grid and generation the entries were last brought up to.
+  // The grid, its generation and the block stamps the entries were last
+  // brought up to.
   std::uint64_t id_ = 0;
   std::uint64_t generation_ = 0;
+  std::vector<std::uint64_t> seen_;
   std::uint64_t verified_id_ = 0;
   std::uint64_t verified_generation_ = 0;
 };

@@ -60,7 +60,7 @@ void World::clear_hot_spots() {
   const auto summary = tile_summary::of(blocks);
   for (std::size_t j = 0; j < blocks.size(); ++j) {
     const auto e = summary.subspan(j * formats::save::city::TILES_PER_BLOCK, formats::save::city::TILES_PER_BLOCK);
-    if (std::ranges::none_of(e, &tile_summary::Entry::hot)) continue;
+    if (std::ranges::none_of(e, [](tile_summary::Entry t) { return t.hot(); })) continue;
     for (auto& t : blocks.get_mut(j)->tiles) t.base.hot_spots = 0;
   }
   extend_heat(*this);
