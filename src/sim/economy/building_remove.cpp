@@ -112,8 +112,10 @@ bool destroyed(const world::World& world, std::uint32_t block, std::uint32_t til
   if (!b || tile >= b->tiles.size()) return false;
   const auto at = anchor_cell(*b, tile).value_or(tile);
   const auto& t = b->tiles[at];
+  // The kind first: a street's body stays unread.
+  if (t.kind < 1 || t.kind > 10) return false;
   const auto* building = buildings::building_of(t.body);
-  return t.kind >= 1 && t.kind <= 10 && building && (building->bits_38_b & 0x80) != 0;
+  return building && (building->bits_38_b & 0x80) != 0;
 }
 
 std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k, std::uint32_t cell) {

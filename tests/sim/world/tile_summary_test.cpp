@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,28 @@ TEST(TileSummary, FollowsEveryStampedWrite) {
     blocks.get_mut(blocks.size() - 1)->tiles[24].kind = 4;
     expect_fresh(blocks, c.name);
   }
+}
+
+// A walk that writes as it goes sees its own writes without a request.
+TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
+  auto blocks = city::Blocks::from(std::vector<city::Block>(4));
+  auto& summary = ts::kept();
+  (void)summary.of(blocks);
+  blocks.get_mut(2)->tiles[9] = tile_of(3, 1, city::body::Kind3{});
+  EXPECT_EQ(summary.peek(blocks, 2, 9), ts::entry_of(blocks[2].tiles[9]));
+  std::array<Entry, city::TILES_PER_BLOCK> spare;
+  const auto block = summary.peek_block(blocks, 2, spare);
+  EXPECT_EQ(block[9].kind, 3);
+  EXPECT_TRUE(block[9].part_tile());
+  EXPECT_EQ(summary.peek(blocks, 1, 9), Entry{});
+  // Another grid asked for meanwhile: every block answers from its tiles.
+  city::Blocks other(blocks);
+  (void)summary.of(other);
+  blocks.get_mut(0)->tiles[0].kind = 7;
+  EXPECT_EQ(summary.peek(blocks, 0, 0).kind, 7);
+  EXPECT_EQ(summary.peek(blocks, 2, 9).kind, 3);
+  summary.catch_up(blocks);
+  EXPECT_EQ(summary.of(blocks)[0].kind, 7);
 }
 
 TEST(TileSummaryDeathTest, TheSelfCheckStopsOnAWriteThatWasNotStamped) {
