@@ -114,7 +114,7 @@ TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
   const auto block = summary.peek_block(blocks, 2, spare);
   EXPECT_EQ(block[9].kind, 3);
   EXPECT_TRUE(block[9].part_tile());
-  EXPECT_EQ(summary.peek(blocks, 1, 9), Entry{});
+  EXPECT_EQ(summary.peek(blocks, 1, 9), ts::entry_of(city::Tile{}));  // unstamped: the kept entry
   // Another grid asked for meanwhile: every block answers from its tiles.
   city::Blocks other(blocks);
   (void)summary.of(other);
