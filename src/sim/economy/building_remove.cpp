@@ -12,6 +12,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/text_records.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::building_remove {
@@ -111,8 +112,10 @@ bool destroyed(const world::World& world, std::uint32_t block, std::uint32_t til
   if (!b || tile >= b->tiles.size()) return false;
   const auto at = anchor_cell(*b, tile).value_or(tile);
   const auto& t = b->tiles[at];
+  // The kind first: a street's body stays unread.
+  if (t.kind < 1 || t.kind > 10) return false;
   const auto* building = buildings::building_of(t.body);
-  return t.kind >= 1 && t.kind <= 10 && building && (building->bits_38_b & 0x80) != 0;
+  return building && (building->bits_38_b & 0x80) != 0;
 }
 
 std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k, std::uint32_t cell) {
@@ -292,7 +295,12 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
 
 WeekTiles week_tiles(world::World& w, std::uint8_t option, const TileSteps& steps) {
   WeekTiles out;
-  for (std::uint32_t k = 0; k < w.game.city.blocks.size(); ++k) week_tiles_block(w, k, option, steps, out);
+  // Each block written is summarised again while its tiles are in cache.
+  auto& summary = world::tile_summary::kept();
+  for (std::uint32_t k = 0; k < w.game.city.blocks.size(); ++k) {
+    week_tiles_block(w, k, option, steps, out);
+    summary.catch_up(w.game.city.blocks);
+  }
   return out;
 }
 

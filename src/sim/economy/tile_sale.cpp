@@ -9,6 +9,7 @@
 #include "sim/people/birds.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/economy/building_remove.hpp"
@@ -264,12 +265,17 @@ PropertyWeek property_flags_week(World& w) {
   PropertyWeek r;
   const auto map = w.place_map_shared();
   const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()}), rows = world::tiles_across(std::int64_t{w.city_height()});
-  for (std::int64_t y = 0; y < rows; ++y)
+  // The kinds come from the summary; the blocks stamped on the way answer
+  // from their tiles until the summary catches up at the end of their row.
+  auto& summary = world::tile_summary::kept();
+  (void)summary.of(w.game.city.blocks);
+  for (std::int64_t y = 0; y < rows; ++y) {
+    if (y % 5 == 0) summary.catch_up(w.game.city.blocks);
     for (std::int64_t x = 0; x < cols; ++x) {
       const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
       const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
       if (!w.game.city.blocks.get(block)) continue;
-      const std::uint8_t kind = tile_at(w, block, tile).kind;
+      const std::uint8_t kind = summary.peek(w.game.city.blocks, block, tile).kind;
       if (kind < 1 || kind > 10 || !building_remove::is_anchor(w, *map, block, tile)) continue;
       const auto* seen = buildings::building_of(tile_at(w, block, tile).body);
       if (!seen) continue;
@@ -293,6 +299,8 @@ PropertyWeek property_flags_week(World& w) {
         ++r.refused;
       }
     }
+  }
+  summary.catch_up(w.game.city.blocks);
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/links.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::gangs::property_lists {
@@ -59,11 +60,17 @@ struct Walk {
   }
 };
 
+// Kinds 2, 6 and 7, and the main tiles of kinds 3 and 9.
+bool listed_kind(std::uint8_t kind, bool part) {
+  const bool multi = kind == 3 || kind == 9;
+  return kind == 2 || kind == 6 || kind == 7 || (multi && !part);
+}
+bool listed_kind(world::tile_summary::Entry e) { return listed_kind(e.kind, e.part()); }
+
 // The walk's test of one tile: its candidate, if some slot may list it.
 std::optional<Candidate> candidate(const formats::save::city::Tile& tile, const world::fast_hash::LinkMap& links,
                                    std::size_t block, std::size_t cell, std::uint32_t x, std::uint32_t y) {
-  const bool multi = tile.kind == 3 || tile.kind == 9;
-  if (!(tile.kind == 2 || tile.kind == 6 || tile.kind == 7 || (multi && tile.a == -1))) return std::nullopt;
+  if (!listed_kind(tile.kind, tile.a != -1)) return std::nullopt;
   const auto it = links.find({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(cell)});
   if (it == links.end()) return std::nullopt;
   const auto c = it->second.first.to();
@@ -113,12 +120,15 @@ void walk(const world::World& w, Walk& out) {
   if (links->empty()) return;
   const auto& blocks = w.game.city.blocks;
   const std::size_t count = std::min<std::size_t>(blocks.size(), std::size_t{bw} * bh);
+  const auto summary = world::tile_summary::of(blocks);
   for (std::size_t j = 0; j < count; ++j) {
     const auto* b = blocks.get(j);
     if (!b) continue;
     const auto bx = static_cast<std::uint32_t>(j % bw), by = static_cast<std::uint32_t>(j / bw);
     const std::size_t cells = std::min<std::size_t>(b->tiles.size(), 25);
+    const auto* e = summary.data() + j * formats::save::city::TILES_PER_BLOCK;
     for (std::size_t k = 0; k < cells; ++k) {
+      if (!listed_kind(e[k])) continue;
       const auto x = static_cast<std::uint32_t>(world::block_start(bx) + k % 5), y = static_cast<std::uint32_t>(world::block_start(by) + k / 5);
       if (auto c = candidate(b->tiles[k], *links, j, k, x, y)) out.tiles.push_back(*c);
     }

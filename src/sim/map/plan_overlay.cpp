@@ -14,6 +14,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::plan_overlay {
@@ -510,12 +511,14 @@ std::vector<BlockOverlay> claim_blocks(const world::World& w) {
   const Pass pass{w, *map, *links, {}, std::nullopt, 0, w.player_gang};
   const std::size_t count = w.game.city.blocks.size();
   std::vector<BlockOverlay> out(count);
+  const auto summary = world::tile_summary::of(w.game.city.blocks);
   for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b)
     for (std::uint32_t row = 1; row <= 3; ++row)
       for (std::uint32_t col = 1; col <= 3; ++col) {
         const std::uint32_t m = col + 5 * row;
-        const city::Tile& t = w.game.city.blocks[b].tiles.v[m];
-        if (t.kind >= 1 && t.kind <= 10) out[b].lots[3 * (row - 1) + (col - 1)] = pass.claim(b, m, t);
+        const std::uint8_t kind = summary[std::size_t{b} * city::TILES_PER_BLOCK + m].kind;
+        if (kind >= 1 && kind <= 10)
+          out[b].lots[3 * (row - 1) + (col - 1)] = pass.claim(b, m, w.game.city.blocks[b].tiles.v[m]);
       }
   set_edges(w, pass.p, out);
   return out;

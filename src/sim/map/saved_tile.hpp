@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/world/block_grid.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::saved_tile {
@@ -34,15 +35,17 @@ inline std::vector<CityTile> business_body_tiles(const world::World& w) {
   if (bw <= 0 || bh <= 0) return out;
   const auto width = static_cast<std::size_t>(bw);
   const std::size_t count = std::min(w.game.city.blocks.size(), width * static_cast<std::size_t>(bh));
+  const auto summary = world::tile_summary::of(w.game.city.blocks);
+  constexpr auto K3 = city::body_index_of<city::body::Kind3>(), K8 = city::body_index_of<city::body::Kind8>();
   for (std::size_t j = 0; j < count; ++j) {
     const city::Block* block = w.game.city.blocks.get(j);
     if (!block) continue;
     const auto x0 = static_cast<std::int32_t>(world::tiles_across(j % width));
     const auto y0 = static_cast<std::int32_t>(world::tiles_across(j / width));
+    const auto* e = summary.data() + j * city::TILES_PER_BLOCK;
     for (std::size_t k = 0; k < block->tiles.size() && k < world::BLOCK_TILES; ++k) {
-      const city::Tile& t = block->tiles[k];
-      if (std::holds_alternative<city::body::Kind3>(t.body) || std::holds_alternative<city::body::Kind8>(t.body))
-        out.push_back({x0 + static_cast<std::int32_t>(world::in_block(k)), y0 + static_cast<std::int32_t>(k / world::BLOCK_SIDE), &t});
+      if (e[k].body() != K3 && e[k].body() != K8) continue;
+      out.push_back({x0 + static_cast<std::int32_t>(world::in_block(k)), y0 + static_cast<std::int32_t>(k / world::BLOCK_SIDE), &block->tiles[k]});
     }
   }
   std::sort(out.begin(), out.end(), [](const CityTile& a, const CityTile& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });

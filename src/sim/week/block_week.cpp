@@ -9,6 +9,7 @@
 #include "sim/week/business_week.hpp"
 #include "sim/week/city_week.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -26,20 +27,26 @@ constexpr std::size_t KIND3_CLASS = 0, KIND9_CLASS = 7;
 
 std::uint32_t tile_of(std::uint32_t p) { return p / 5 + 5 * (p % 5); }
 
-// Which tiles take part: lots but the centre one, illegal businesses and
-// legal businesses of their own; none beyond the block's tile count.
-std::array<bool, 25> taking_part(const city::Block& b) {
+// The (a != -1, kind) cells of the block's tiles, read from the summary;
+// none beyond the block's tile count.
+city_week::Cells cells_of(const world::World& w, std::uint32_t block) {
   city_week::Cells cells{};
-  const std::uint8_t n = tile_count(b);
-  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {b.tiles[t].a != -1, b.tiles[t].kind};
-  return city_week::open_tiles(cells, false);
+  const auto& blocks = w.game.city.blocks;
+  std::array<world::tile_summary::Entry, city::TILES_PER_BLOCK> spare;
+  const auto e = world::tile_summary::kept().peek_block(blocks, block, spare);
+  const std::uint8_t n = tile_count(blocks[block]);
+  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {e[t].part(), e[t].kind};
+  return cells;
 }
 
-std::uint32_t business_count(const city::Block& b) {
-  city_week::Cells cells{};
-  const std::uint8_t n = tile_count(b);
-  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {b.tiles[t].a != -1, b.tiles[t].kind};
-  return city_week::count_buildings(cells);
+// Which tiles take part: lots but the centre one, illegal businesses and
+// legal businesses of their own.
+std::array<bool, 25> taking_part(const world::World& w, std::uint32_t block) {
+  return city_week::open_tiles(cells_of(w, block), false);
+}
+
+std::uint32_t business_count(const world::World& w, std::uint32_t block) {
+  return city_week::count_buildings(cells_of(w, block));
 }
 
 }  // namespace
@@ -100,7 +107,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   if (block >= w.game.city.blocks.size())
     base::fatal(base::cat("block ", block, " out of range (", w.game.city.blocks.size(), ")"));
   const std::uint8_t district = w.game.city.blocks[block].land_value;
-  auto part = taking_part(w.game.city.blocks[block]);
+  auto part = taking_part(w, block);
 
   for (std::uint32_t p = 0; p < POSITIONS; ++p) {
     const std::uint32_t t = tile_of(p);
@@ -129,7 +136,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         if (!rebuild_lot(w, block, x, y, fig, kept)) break;
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
-        part = taking_part(w.game.city.blocks[block]);
+        part = taking_part(w, block);
         break;
       }
       case 2: illegal_tile(w, fig, block, t, district, c, owner_linked); break;
@@ -160,8 +167,8 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
     }
   }
 
+  const std::uint32_t count = business_count(w, block);
   const auto& b = w.game.city.blocks[block];
-  const std::uint32_t count = business_count(b);
   if (b.b_6e == 0 || b.b_6e == count) return static_cast<std::uint16_t>(count);
   const auto scaled = static_cast<std::uint16_t>(std::uint32_t{b.land_value} * count / b.b_6e);
   auto* m = w.game.city.blocks.get_mut(block);

@@ -6,6 +6,7 @@
 #include "sim/gangs/remove_object.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/week/weekly_report.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/victims.hpp"
 #include "sim/world/world.hpp"
 
@@ -119,13 +120,16 @@ void remove_from_map(world::World& w, ObjId id, Victims& victims) {
 
 void cut_building_bits(world::World& w, CleanupReport& r) {
   auto& blocks = w.game.city.blocks;
+  // Only building bits change here, so the summary taken first stays right.
+  const auto summary = world::tile_summary::of(blocks);
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     bool change = false;
-    for (const auto& t : blocks[b].tiles) {
-      const auto* building = economy::buildings::building_of(t.body);
-      if (!building || ((t.kind == 3 || t.kind == 9) && t.a != -1)) continue;
+    const auto* e = summary.data() + b * formats::save::city::TILES_PER_BLOCK;
+    const auto& tiles = blocks[b].tiles;
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+      if (!e[k].building() || e[k].part_tile()) continue;
       r.building_tiles += 1;
-      change = change || (building->bits_38_b & ~KEPT_WEEK_BITS) != 0;
+      change = change || (economy::buildings::building_of(tiles[k].body)->bits_38_b & ~KEPT_WEEK_BITS) != 0;
     }
     if (!change) continue;
     for (auto& t : blocks.get_mut(b)->tiles) {

@@ -9,6 +9,7 @@
 #include "sim/map/map_size.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -49,20 +50,25 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
   const auto links = w.tile_links.link_map();
   std::vector<city_week::TallyItem> items;
   const auto& blocks = w.game.city.blocks;
+  const auto summary = world::tile_summary::of(blocks);
   for (std::size_t j = 0; j < blocks.size(); ++j) {
     const auto& tiles = blocks[j].tiles;
+    const auto* e = summary.data() + j * city::TILES_PER_BLOCK;
     for (std::size_t t = 0; t < tiles.size() && t < city::TILES_PER_BLOCK; ++t) {
-      const city::Tile& tile = tiles[t];
-      const std::uint8_t k = tile.kind;
-      if (k < 1 || k > 9) continue;
-      if ((k == 3 || k == 9) && tile.a != -1) continue;
-      std::int32_t n = 0;
-      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.business;
-      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.business;
-      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.business;
-      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.business;
-      else if (const auto* k7 = std::get_if<city::body::Kind7>(&tile.body)) n = static_cast<std::int32_t>(k7->v_44[0]);
-      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->business;
+      const std::uint8_t k = e[t].kind;
+      if (k < 1 || k > 9 || e[t].part_tile()) continue;
+      const auto number = [&]() -> std::int32_t {
+        const auto& body = tiles[t].body;
+        if (const auto* k3 = std::get_if<city::body::Kind3>(&body)) return k3->k3.business;
+        if (const auto* k5 = std::get_if<city::body::Kind5>(&body)) return k5->k3.business;
+        if (const auto* k2 = std::get_if<city::body::Kind2>(&body)) return k2->k2.business;
+        if (const auto* k4 = std::get_if<city::body::Kind4>(&body)) return k4->k2.business;
+        if (const auto* k7 = std::get_if<city::body::Kind7>(&body)) return static_cast<std::int32_t>(k7->v_44[0]);
+        if (const auto* k8 = std::get_if<city::body::Kind8>(&body)) return k8->business;
+        return 0;
+      };
+      // Lots, stores and houses take a fixed place: their records stay unread.
+      const std::int32_t n = k == 1 || k == 6 || k == 9 ? 0 : number();
       city_week::TallyItem item;
       switch (k) {
         case 1: item.place = first(1); break;

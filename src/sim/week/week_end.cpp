@@ -52,6 +52,7 @@
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -164,9 +165,14 @@ Outcome block_week(WeekEnd& e, std::uint32_t) {
   Figures& f = e.run.report().figures;
   const std::uint32_t blocks = city_w(e.world()) * city_h(e.world());
   KeptPlotRecords kept;
+  // The blocks' cells are read from the summary, and each block written is
+  // summarised again at once.
+  auto& summary = world::tile_summary::kept();
+  (void)summary.of(e.world().game.city.blocks);
   for (std::uint32_t b = 0; b < blocks; ++b) {
     LinkMapHandle links = e.world().tile_links.link_map();
     (void)block_week_one(e.world(), b, links, f, &kept);
+    summary.catch_up(e.world().game.city.blocks);
   }
   if (f[figure::LOT_BUILDS_NOT_DONE] != 0)
     return with_note(Partial,

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "sim/world/block_grid.hpp"
-#include "sim/world/block_stamps.hpp"
 #include "sim/world/tile_class.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -55,21 +55,14 @@ void World::set_hot_spot(std::uint32_t block, std::uint32_t tile, std::uint8_t v
 void World::clear_hot_spots() {
   // Only the blocks holding a hot spot are taken for writing, so that the
   // others keep their stamps and the maps built from them need no refresh.
-  // A block of the grid last cleared that was not stamped since holds none.
-  thread_local BlockStamps cleared;
-  thread_local std::vector<std::size_t> stale;
+  // Clearing a block changes no later block's entries.
   auto& blocks = game.city.blocks;
-  stale.clear();
-  if (cleared.follows(blocks)) {
-    cleared.catch_up(blocks, [](std::size_t j) { stale.push_back(j); });
-  } else {
-    for (std::size_t j = 0; j < blocks.size(); ++j) stale.push_back(j);
-  }
-  for (const std::size_t j : stale) {
-    if (std::ranges::none_of(blocks[j].tiles, [](const auto& t) { return t.base.hot_spots != 0; })) continue;
+  const auto summary = tile_summary::of(blocks);
+  for (std::size_t j = 0; j < blocks.size(); ++j) {
+    const auto e = summary.subspan(j * formats::save::city::TILES_PER_BLOCK, formats::save::city::TILES_PER_BLOCK);
+    if (std::ranges::none_of(e, [](tile_summary::Entry t) { return t.hot(); })) continue;
     for (auto& t : blocks.get_mut(j)->tiles) t.base.hot_spots = 0;
   }
-  cleared.take(blocks);
   extend_heat(*this);
   for (auto& h : block_heat) h.count = 0;
 }

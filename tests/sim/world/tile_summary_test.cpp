@@ -1,0 +1,143 @@
+#include "sim/world/tile_summary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace city = formats::save::city;
+namespace ts = sim::world::tile_summary;
+using ts::Entry;
+
+city::Tile tile_of(std::uint8_t kind, std::int32_t a, city::TileBody body, std::uint8_t hot = 0) {
+  city::Tile t;
+  t.kind = kind;
+  t.a = a;
+  t.body = std::move(body);
+  t.base.hot_spots = hot;
+  return t;
+}
+
+constexpr std::size_t index_of_kind3 = city::body_index_of<city::body::Kind3>();
+
+TEST(TileSummary, EntryHoldsWhatTheWalksTest) {
+  struct Case {
+    const char* name;
+    city::Tile tile;
+    Entry want;
+  };
+  const auto bits = [](std::size_t body, std::uint8_t flags) { return static_cast<std::uint8_t>(body | flags); };
+  const std::vector<Case> cases = {
+      {"street", tile_of(0, -1, city::body::Kind0{}), {0, bits(0, 0)}},
+      {"street with junction bits", tile_of(0, 0, city::body::Kind0B{}), {0, bits(1, Entry::PART)}},
+      {"lot", tile_of(1, -1, city::body::Kind1{}), {1, bits(2, Entry::BUILDING)}},
+      {"main tile of kind 3", tile_of(3, -1, city::body::Kind3{}), {3, bits(index_of_kind3, Entry::BUILDING)}},
+      {"part of kind 3", tile_of(3, 0, city::body::Kind3{}), {3, bits(index_of_kind3, Entry::BUILDING | Entry::PART)}},
+      {"part of kind 9, hot", tile_of(9, 7, city::body::Kind9{}, 4),
+       {9, bits(city::body_index_of<city::body::Kind9>(), Entry::BUILDING | Entry::PART | Entry::HOT)}},
+      {"plain ground", tile_of(12, -1, city::body::Plain{}), {12, bits(city::body_index_of<city::body::Plain>(), 0)}},
+      {"a kind its body does not match", tile_of(200, -1, city::body::Kind8{}),
+       {200, bits(city::body_index_of<city::body::Kind8>(), Entry::BUILDING)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ts::entry_of(c.tile), c.want) << c.name;
+  // Only kinds 3 and 9 name a main tile by a.
+  EXPECT_TRUE(ts::entry_of(cases[4].tile).part_tile());
+  EXPECT_FALSE(ts::entry_of(cases[3].tile).part_tile());
+  EXPECT_FALSE(ts::entry_of(tile_of(5, 2, city::body::Kind5{})).part_tile());
+}
+
+// The summary equals the tiles after every kind of write, on the grid it
+// follows and on another one asked for in between.
+TEST(TileSummary, FollowsEveryStampedWrite) {
+  const auto expect_fresh = [](const city::Blocks& blocks, const std::string& name) {
+    const auto got = ts::of(blocks);
+    ASSERT_EQ(got.size(), blocks.size() * city::TILES_PER_BLOCK) << name;
+    for (std::size_t j = 0; j < blocks.size(); ++j)
+      for (std::size_t k = 0; k < city::TILES_PER_BLOCK; ++k) {
+        const Entry want = k < blocks[j].tiles.size() ? ts::entry_of(blocks[j].tiles[k]) : Entry{};
+        ASSERT_EQ(got[j * city::TILES_PER_BLOCK + k], want) << name << ": block " << j << " tile " << k;
+      }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(city::Blocks&)> write;
+  };
+  const std::vector<Case> cases = {
+      {"a kind", [](city::Blocks& b) { b.get_mut(3)->tiles[7].kind = 6; }},
+      {"a part's a", [](city::Blocks& b) { b.get_mut(0)->tiles[24].a = 2; }},
+      {"a body", [](city::Blocks& b) { b.get_mut(5)->tiles[0].body = city::body::Kind3{}; }},
+      {"a hot spot set and cleared", [](city::Blocks& b) {
+         b.get_mut(1)->tiles[1].base.hot_spots = 3;
+         b.get_mut(1)->tiles[1].base.hot_spots = 0;
+         b.get_mut(2)->tiles[4].base.hot_spots = 1;
+       }},
+      {"every block at once", [](city::Blocks& b) {
+         for (auto& blk : b.iter_mut()) blk.tiles[12] = tile_of(9, -1, city::body::Kind9{});
+       }},
+      {"more stamps than the grid lists", [](city::Blocks& b) {
+         for (int r = 0; r < 5000; ++r) b.get_mut(r % 6)->tiles[r % 25].kind = static_cast<std::uint8_t>(r % 11);
+       }},
+      {"a block added", [](city::Blocks& b) { b.push(city::Block{}); }},
+      {"a whole new grid moved in", [](city::Blocks& b) {
+         std::vector<city::Block> v(4);
+         v[2].tiles[3] = tile_of(2, -1, city::body::Kind2{});
+         b = city::Blocks::from(std::move(v));
+       }},
+  };
+  for (const auto& c : cases) {
+    auto blocks = city::Blocks::from(std::vector<city::Block>(6));
+    expect_fresh(blocks, c.name);
+    c.write(blocks);
+    expect_fresh(blocks, c.name);
+    // A copy is another grid: asked for in turn, each answers for itself.
+    city::Blocks copy(blocks);
+    copy.get_mut(0)->tiles[0].kind = 10;
+    expect_fresh(copy, c.name);
+    expect_fresh(blocks, c.name);
+    blocks.get_mut(blocks.size() - 1)->tiles[24].kind = 4;
+    expect_fresh(blocks, c.name);
+  }
+}
+
+// A walk that writes as it goes sees its own writes without a request.
+TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
+  auto blocks = city::Blocks::from(std::vector<city::Block>(4));
+  auto& summary = ts::kept();
+  (void)summary.of(blocks);
+  blocks.get_mut(2)->tiles[9] = tile_of(3, 1, city::body::Kind3{});
+  EXPECT_EQ(summary.peek(blocks, 2, 9), ts::entry_of(blocks[2].tiles[9]));
+  std::array<Entry, city::TILES_PER_BLOCK> spare;
+  const auto block = summary.peek_block(blocks, 2, spare);
+  EXPECT_EQ(block[9].kind, 3);
+  EXPECT_TRUE(block[9].part_tile());
+  EXPECT_EQ(summary.peek(blocks, 1, 9), ts::entry_of(city::Tile{}));  // unstamped: the kept entry
+  // Another grid asked for meanwhile: every block answers from its tiles.
+  city::Blocks other(blocks);
+  (void)summary.of(other);
+  blocks.get_mut(0)->tiles[0].kind = 7;
+  EXPECT_EQ(summary.peek(blocks, 0, 0).kind, 7);
+  EXPECT_EQ(summary.peek(blocks, 2, 9).kind, 3);
+  summary.catch_up(blocks);
+  EXPECT_EQ(summary.of(blocks)[0].kind, 7);
+}
+
+TEST(TileSummaryDeathTest, TheSelfCheckStopsOnAWriteThatWasNotStamped) {
+  sim::core::EnvCell::Force on(ts::VERIFY, true);
+  EXPECT_DEATH(
+      {
+        auto blocks = city::Blocks::from(std::vector<city::Block>(3));
+        (void)ts::of(blocks);
+        auto* b = blocks.get_mut(1);
+        (void)ts::of(blocks);  // summarised before the write lands
+        b->tiles[6].kind = 2;
+        b = blocks.get_mut(0);  // the next stamp triggers the check
+        (void)ts::of(blocks);
+      },
+      "QZ_TILESUM_VERIFY: the kept summary of block 1 tile 6");
+}
+
+}  // namespace
