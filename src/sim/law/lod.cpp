@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "sim/world/map.hpp"
-#include "sim/law/patrol/squad.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -185,7 +184,7 @@ void Lod::note_police(const world::World& w, ObjId leader) {
   std::int32_t cell = -1;
   if (idle_person(w, leader))
     if (auto b = object_block(w, leader, width, height)) {
-      const auto members = law::patrol::squad::members(w, leader);
+      const auto members = w.obj(leader).child_list(world::link_names::MEMBERS);
       if (std::all_of(members.begin(), members.end(), [&](ObjId m) { return idle_person(w, m); }))
         cell = index_of(*b, width);
     }

@@ -65,17 +65,12 @@ void count_down(std::array<std::uint8_t, 8>& bytes) {
 
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 
-// PeopleAnims::frames and dirs, read in place: a step asks two or three times.
+// The person's frame and direction counts; without a table 1 and 8.
 std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
-  const world::PeopleAnims* t = run.tables.anims;
-  if (!t || p.anim >= t->anims.size() || p.heading >= t->anims[p.anim].size()) return 1;
-  return static_cast<std::uint8_t>(std::clamp<std::size_t>(t->anims[p.anim][p.heading].size(), 1, 255));
+  return run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
 }
 std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
-  const world::PeopleAnims* t = run.tables.anims;
-  if (!t) return 8;
-  if (p.anim >= t->anims.size()) return 8;
-  return static_cast<std::uint8_t>(std::clamp<std::size_t>(t->anims[p.anim].size(), 1, 255));
+  return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
 }
 void set_anim(world::Person& p, const PeopleRun& run) {
   p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.look, p.action > 50 ? 0 : p.action));
@@ -282,6 +277,10 @@ void clamp_facing(world::Person& p, const PeopleRun& run) {
 
 void civilian_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
+  civilian_tick_clamped(p, w, run);
+}
+
+void civilian_tick_clamped(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.bits_24b == 2) return;
   if (run.opt(Opt::EXTRA) != 0 && p.tick_counter % 16 == 12 && run.stubs) run.stubs->hit("Civilian_tick_periodic 0x5D8160");
   civilian_behave(p, w, run);

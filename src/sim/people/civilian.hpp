@@ -54,6 +54,8 @@ inline constexpr const char* NOTE_NO_STREET_POS = "random_street_pos: no street 
 void clamp_facing(world::Person& p, const PeopleRun& run);
 // The per-kind tick of civilians and of the kinds that tick like them.
 void civilian_tick(world::Person& p, world::World& w, PeopleRun& run);
+// civilian_tick after its facing clamp, for a caller that has just clamped.
+void civilian_tick_clamped(world::Person& p, world::World& w, PeopleRun& run);
 void civilian_behave(world::Person& p, world::World& w, PeopleRun& run);
 // Replaces the goals by a walk to a new random destination.
 void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);

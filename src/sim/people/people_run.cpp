@@ -30,6 +30,4 @@ void PeopleRun::store(world::World& w, world::Person& ps) const {
   if (flags) flags->keep(ps.id, ps.flags64);
 }
 
-WorldCtx PeopleRun::ctx(world::World& w) const { return WorldCtx(w, *this, 2); }
-
 }  // namespace sim::people

@@ -80,8 +80,9 @@ struct PeopleRun {
   std::optional<world::Person> load(const world::World& world, ObjId id) const;
   bool load_into(const world::World& world, ObjId id, world::Person& into) const;
   void store(world::World& world, world::Person& person) const;
-  // A goal context over the world for people (order byte 2).
-  WorldCtx ctx(world::World& world) const;
+  // A goal context over the world for people (order byte 2); defined with
+  // the context.
+  inline WorldCtx ctx(world::World& world) const;
 };
 
 }  // namespace sim::people

@@ -5,7 +5,6 @@
 
 #include "base/fatal.hpp"
 #include "sim/law/patrol/answer.hpp"
-#include "sim/world/order_flags.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goal_pool.hpp"
@@ -30,13 +29,6 @@ bool links_to(const world::object::Object& o, std::string_view field, ObjId targ
 }
 
 }  // namespace
-
-std::uint16_t order_flags(const p::RouteHead& head) { return world::order_flags::get(head); }
-
-std::uint16_t set_order_flags(p::RouteHead& head, std::uint16_t working) {
-  world::order_flags::set(head, working);
-  return world::order_flags::stored(head);
-}
 
 p::RouteHead fresh_route_head(std::uint16_t n) {
   // A copy of one blank head shares its empty grids instead of making two.

@@ -11,6 +11,7 @@
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
+#include "sim/world/order_flags.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
@@ -43,8 +44,13 @@ bool plan_path(const world::map::Map& map, core::rng::GameRng& rng, world::Perso
 
 // The head's flag word (`bits_0c`, first byte low) in working bit order,
 // and back; bits 8 to 15 are the same in both.
-std::uint16_t order_flags(const formats::save::objects::person::RouteHead& head);
-std::uint16_t set_order_flags(formats::save::objects::person::RouteHead& head, std::uint16_t working);
+inline std::uint16_t order_flags(const formats::save::objects::person::RouteHead& head) {
+  return world::order_flags::get(head);
+}
+inline std::uint16_t set_order_flags(formats::save::objects::person::RouteHead& head, std::uint16_t working) {
+  world::order_flags::set(head, working);
+  return world::order_flags::stored(head);
+}
 
 // A new route head numbered `n`: empty grids, no flags, no positions.
 formats::save::objects::person::RouteHead fresh_route_head(std::uint16_t n);

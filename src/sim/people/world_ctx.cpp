@@ -14,18 +14,7 @@
 
 namespace sim::people {
 
-WorldCtx::WorldCtx(world::World& w, const PeopleRun& run, std::uint8_t own_order)
-    : world_(w), run_(run), speed_(w.speed == 0 ? 1 : w.speed), own_order_(own_order) {}
-
 const core::Faults& WorldCtx::faults() const { return world_.faults; }
-
-core::rng::GameRng& WorldCtx::rng() { return world_.rng; }
-
-std::uint8_t WorldCtx::dir_count(std::uint8_t anim) const { return run_.tables.anims ? run_.tables.anims->dirs(anim) : 8; }
-
-std::uint8_t WorldCtx::frame_count(std::uint8_t anim, std::uint8_t dir) const {
-  return run_.tables.anims ? run_.tables.anims->frames(anim, dir) : 1;
-}
 
 std::uint16_t WorldCtx::anim_index(std::uint8_t look, std::uint8_t action) const {
   return people::anim_index(run_.tables.anim_index, look, action);

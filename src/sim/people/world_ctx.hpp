@@ -7,13 +7,15 @@
 #include "sim/people/goals/ctx.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::people {
 
 class WorldCtx final : public goals::GoalCtx {
  public:
   // `own_order` is the order byte the creator chooses (2 for people).
-  WorldCtx(world::World& world, const PeopleRun& run, std::uint8_t own_order);
+  WorldCtx(world::World& world, const PeopleRun& run, std::uint8_t own_order)
+      : world_(world), run_(run), speed_(world.speed == 0 ? 1 : world.speed), own_order_(own_order) {}
 
   world::World& world() { return world_; }
   const PeopleRun& run() const { return run_; }
@@ -24,12 +26,14 @@ class WorldCtx final : public goals::GoalCtx {
   std::optional<world::Person> load(ObjId id) const { return run_.load(world_, id); }
   void store(world::Person& p) const { run_.store(world_, p); }
 
-  core::rng::GameRng& rng() override;
+  core::rng::GameRng& rng() override { return world_.rng; }
   std::uint8_t speed() const override { return speed_; }
   const core::Faults& faults() const override;
   std::span<const std::int32_t> sin() const override { return run_.tables.sin; }
-  std::uint8_t dir_count(std::uint8_t anim) const override;
-  std::uint8_t frame_count(std::uint8_t anim, std::uint8_t dir) const override;
+  std::uint8_t dir_count(std::uint8_t anim) const override { return run_.tables.anims ? run_.tables.anims->dirs(anim) : 8; }
+  std::uint8_t frame_count(std::uint8_t anim, std::uint8_t dir) const override {
+    return run_.tables.anims ? run_.tables.anims->frames(anim, dir) : 1;
+  }
   std::uint16_t anim_index(std::uint8_t look, std::uint8_t action) const override;
   std::optional<goals::OtherView> other(std::uint32_t ref) override;
   std::uint32_t hood_melee(std::uint32_t ref) override;
@@ -63,6 +67,8 @@ class WorldCtx final : public goals::GoalCtx {
   std::uint8_t speed_;
   std::uint8_t own_order_;
 };
+
+inline WorldCtx PeopleRun::ctx(world::World& world) const { return WorldCtx(world, *this, 2); }
 
 // The search of the people's search goals: it never finds anything.
 std::optional<std::uint32_t> scan_search(goals::GoalCtx& ctx, std::uint8_t a, std::uint8_t b);

@@ -17,11 +17,19 @@ struct PeopleAnims {
   static PeopleAnims fallback();
 
   // Directions of an animation: 8 beyond the table, else 1 to 255.
-  std::uint8_t dirs(std::size_t anim) const;
+  std::uint8_t dirs(std::size_t anim) const {
+    return anim < anims.size() ? count_1_255(anims[anim].size()) : 8;
+  }
   // Frames of a direction: 1 beyond the table, else 1 to 255.
-  std::uint8_t frames(std::size_t anim, std::size_t dir) const;
+  std::uint8_t frames(std::size_t anim, std::size_t dir) const {
+    if (anim >= anims.size() || dir >= anims[anim].size()) return 1;
+    return count_1_255(anims[anim][dir].size());
+  }
 
   bool operator==(const PeopleAnims&) const = default;
+
+ private:
+  static std::uint8_t count_1_255(std::size_t n) { return static_cast<std::uint8_t>(n == 0 ? 1 : n > 255 ? 255 : n); }
 };
 
 }  // namespace sim::world

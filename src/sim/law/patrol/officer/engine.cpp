@@ -119,8 +119,12 @@ void alarm_around(world::World& w, people::PeopleRun& run, ObjId id, std::int32_
 
 void stand(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
   ++p.tick_counter;
-  if (p.tick_counter % 32 == 0) prune_and_scan(p, w, run, options);
-  if (p.tick_counter % 16 != 8) return generic(p, w, run);
+  if (p.tick_counter % 16 != 8) {
+    // Without a scan the facing is as the engine clamped it.
+    if (p.tick_counter % 32 != 0) return people::civilian_tick_clamped(p, w, run);
+    prune_and_scan(p, w, run, options);
+    return generic(p, w, run);
+  }
   // No scan ran at this count: the head is still the step's first.
   const Goal copy = p.goals.front();
   auto previous = people::goal_pool::watch(run.goal_watch, p.id);

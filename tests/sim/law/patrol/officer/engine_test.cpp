@@ -8,6 +8,7 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/law/patrol/officer/shoot.hpp"
+#include "sim/world/people_anims.hpp"
 
 namespace {
 
@@ -47,6 +48,36 @@ TEST(OfficerEngine, EmptyQueueStandsForTheSquad) {
   EXPECT_EQ(cop.goals.front().u16(8), 0);
   EXPECT_EQ(cop.goals.front().u8(10), 1);
   EXPECT_EQ(cop.head->order_type, 4);
+}
+
+// A standing officer's facing outside its animation's directions becomes 0
+// and 4 at every count: a plain step, a scan (32) and a delivery (16 + 8);
+// a facing inside stays.
+TEST(OfficerEngine, StandClampsTheFacingAtEveryCount) {
+  struct Case {
+    std::uint8_t counter, dirs, heading, back, want_heading, want_back;
+  };
+  const Case cases[] = {{0, 8, 9, 1, 0, 4},  {0, 8, 1, 12, 0, 4}, {0, 8, 3, 7, 3, 7}, {0, 4, 2, 6, 0, 4},
+                        {0, 4, 1, 3, 1, 3},  {31, 8, 9, 1, 0, 4}, {31, 4, 2, 6, 0, 4}, {7, 8, 1, 12, 0, 4},
+                        {7, 4, 2, 6, 0, 4},  {7, 8, 3, 7, 3, 7}};
+  for (const Case& c : cases) {
+    Fx fx;
+    sim::world::PeopleAnims anims;
+    anims.anims.assign(1, std::vector<std::vector<std::int8_t>>(c.dirs, std::vector<std::int8_t>(8, 2)));
+    fx.run.tables.anims = &anims;
+    auto cop = fx.person(fx.cop1);
+    Goal stand = Goal::make(gk::STAND);
+    stand.set_u16(8, 500);
+    cop.goals.assign(1, stand);
+    cop.anim = 0;
+    cop.tick_counter = c.counter;
+    cop.heading = c.heading;
+    cop.back_heading = c.back;
+    step(fx, cop);
+    EXPECT_EQ(cop.anim, 0);
+    EXPECT_EQ(cop.heading, c.want_heading) << int(c.counter) << " " << int(c.dirs) << " " << int(c.heading);
+    EXPECT_EQ(cop.back_heading, c.want_back) << int(c.counter) << " " << int(c.dirs) << " " << int(c.back);
+  }
 }
 
 TEST(OfficerEngine, VehicleGoalStages) {
