@@ -136,14 +136,14 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
   }
 
   // Birds, by tile and stamp.
-  for (const auto& [t, keys] : tp.bird_tiles) {
-    if (!f.passes(t.x, t.y)) continue;
-    std::vector<std::pair<std::uint64_t, sim::world::tile_people::BirdKey>> here;
-    for (const auto& key : keys)
-      if (auto it = tp.birds.find(key); it != tp.birds.end() && it->second.first == t)
-        here.emplace_back(it->second.second, key);
+  {
+    using sim::world::tile_people::BirdKey;
+    std::vector<std::tuple<sim::world::tile_people::Tile, std::uint64_t, BirdKey>> here;
+    tp.birds.each([&](BirdKey key, const sim::world::tile_people::BirdIndex::At& at) {
+      if (f.passes(at.tile.x, at.tile.y)) here.emplace_back(at.tile, at.stamp, key);
+    });
     std::sort(here.begin(), here.end());
-    for (const auto& [stamp, key] : here) {
+    for (const auto& [t, stamp, key] : here) {
       const ObjId j = key.first;
       if (j >= w.objects.size() || w.obj(j).cls != Class::Junction) continue;
       const auto* rec = w.obj(j).data.get_if<sim::world::object::rec::Junction>();
