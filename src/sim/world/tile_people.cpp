@@ -90,10 +90,6 @@ TileLists::TileLists(std::int32_t width_blocks, std::int32_t height_blocks)
     : width_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{width_blocks}), 0, 0x7FFF))),
       height_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{height_blocks}), 0, 0x7FFF))) {}
 
-bool TileLists::is_dense(Tile t) const {
-  return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ && u16_or(t) <= DENSE_LIMIT;
-}
-
 std::optional<std::size_t> TileLists::dense_index(Tile t) const {
   if (u16_or(t) >> shift_ != 0) return std::nullopt;
   std::size_t i = std::size_t{static_cast<std::uint16_t>(t.x)} | std::size_t{static_cast<std::uint16_t>(t.y)} << shift_;
@@ -135,13 +131,15 @@ void TileLists::grow(std::int16_t x, std::int16_t y) {
 }
 
 void TileLists::make_entry(Tile t) {
-  if (!is_dense(t)) {
-    far_.try_emplace(t);
-    return;
-  }
+  if (!dense_entry(t)) far_.try_emplace(t);
+}
+
+TileList* TileLists::dense_entry(Tile t) {
+  if (!is_dense(t)) return nullptr;
   if (u16_or(t) >> shift_ != 0) grow(t.x, t.y);
   std::size_t i = std::size_t{static_cast<std::uint16_t>(t.x)} | std::size_t{static_cast<std::uint16_t>(t.y)} << shift_;
   if (i >= dense_.size()) dense_.resize(((i >> shift_) + 1) << shift_);
+  return &dense_[i];
 }
 
 void TileLists::push_front(Tile t, ObjId id) {
@@ -211,16 +209,19 @@ TilePeople TilePeople::fresh(std::int32_t width_blocks, std::int32_t height_bloc
 bool TilePeople::join(ObjId id, std::int16_t x, std::int16_t y) {
   mark(id);
   Tile t{x, y};
-  lists.make_entry(t);
-  if (holds(lists.get(t), id)) {
-    auto prev = listed_at.insert(id, t);
-    if (prev && *prev != t) lists.remove_id(*prev, id);
-    return false;
+  bool added = false;
+  if (TileList* l = lists.dense_entry(t)) {
+    added = !holds(l->ids(), id);
+    if (added) l->push_front(id);
+  } else {
+    lists.make_entry(t);
+    added = !holds(lists.get(t), id);
+    if (added) lists.push_front(t, id);
   }
-  lists.push_front(t, id);
-  join_stamp.insert(id, ++stamp);
   auto prev = listed_at.insert(id, t);
   if (prev && *prev != t) lists.remove_id(*prev, id);
+  if (!added) return false;
+  join_stamp.insert(id, ++stamp);
   if (const Tile* s = off_pos.get(id); s && *s != t) {
     Tile stale = *s;
     std::erase_if(mirrors, [&](const Mirror& m) { return m.id == id; });
@@ -238,6 +239,11 @@ void TilePeople::leave(ObjId id) {
   }
 }
 
+void TilePeople::relist(ObjId id, std::optional<Tile> to) {
+  leave(id);
+  if (to) join(id, to->x, to->y);
+}
+
 void TilePeople::join_off_pos(ObjId id, Tile l, Tile o) {
   mark(id);
   leave(id);
@@ -246,8 +252,7 @@ void TilePeople::join_off_pos(ObjId id, Tile l, Tile o) {
   if (l != o) off_pos.insert(id, l);
 }
 
-void TilePeople::refresh_mirrors() {
-  if (mirrors.empty()) return;
+void TilePeople::recut_mirrors() {
   auto records = std::move(mirrors);
   mirrors.clear();
   std::vector<ObjId> tail;

@@ -98,7 +98,12 @@ class TileLists {
   // Drops an emptied list: a far entry goes, a dense one turns inline.
   void drop_if_empty(Tile t);
   // Whether the tile has its list in the dense rows.
-  bool is_dense(Tile t) const;
+  bool is_dense(Tile t) const {
+    return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ &&
+           (static_cast<std::uint32_t>(t.x) | static_cast<std::uint32_t>(t.y)) <= DENSE_LIMIT;
+  }
+  // The dense tile's list, making its entry; null for a far tile.
+  TileList* dense_entry(Tile t);
   // Whether the dense tile's list still has the inline form.
   bool inline_form(Tile t) const;
 
@@ -311,7 +316,12 @@ struct TilePeople {
   void leave(ObjId id);
   // Lists the id on list tile l while it counts as standing on o.
   void join_off_pos(ObjId id, Tile l, Tile o);
-  void refresh_mirrors();
+  void refresh_mirrors() {
+    if (!mirrors.empty()) recut_mirrors();
+  }
+  void recut_mirrors();
+  // leave, then join the tile when there is one.
+  void relist(ObjId id, std::optional<Tile> to);
   void leave_stale_rider(ObjId id);
   bool sync_stale_rider(ObjId id, std::optional<Tile> current);
 

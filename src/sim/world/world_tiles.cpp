@@ -42,37 +42,57 @@ bool listed_first(Class cls, std::string_view field) {
 
 // ---- wanted tile and sync key -------------------------------------------------
 
-std::optional<Tile> World::wanted_tile(ObjId id) const {
-  const auto& tp = tile_people;
-  if (is_dead(id) || tp.body_tile.has(id) || tp.off_map.contains(id)) return std::nullopt;
-  const auto& o = obj(id);
-  if (const auto* a = o.data.actor()) {
+namespace {
+
+// A record's actor and entity parts.
+struct Parts {
+  const object::rec::Actor* actor = nullptr;
+  const object::rec::Entity* entity = nullptr;
+};
+
+template <class Box>
+Parts parts_in(const Box& box) {
+  return Parts{object::detail::part_of<const object::rec::Actor>(box),
+               object::detail::part_of<const object::rec::Entity>(box)};
+}
+
+Parts parts_of(const object::ObjData& d) {
+  return std::visit([](const auto& box) { return parts_in(*box); }, d.variant());
+}
+
+// The sync key of a record with these parts.
+std::uint64_t key_of(Parts p) {
+  std::uint64_t k = std::uint64_t{1} << 63;
+  if (const auto* a = p.actor) k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
+  if (const auto* e = p.entity)
+    k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
+         (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
+  return k;
+}
+
+// The sync key of a record, found in one visit.
+std::uint64_t key_of(const object::ObjData& d) {
+  return std::visit([](const auto& box) { return key_of(parts_in(*box)); }, d.variant());
+}
+
+// wanted_tile; `seen` gets the record's parts when they were looked at.
+std::optional<Tile> wanted(const World& w, ObjId id, std::optional<Parts>* seen) {
+  const auto& tp = w.tile_people;
+  if (w.is_dead(id) || tp.body_tile.has(id) || tp.off_map.contains(id)) return std::nullopt;
+  const Parts p = parts_of(w.obj(id).data);
+  if (seen) *seen = p;
+  if (const auto* a = p.actor) {
     if (a->bits_24b == LIFE_DEAD) return tp.listed_at.at(id);
     if (a->bits_24b == LIFE_GONE) return std::nullopt;
   }
-  const auto* e = o.data.entity();
-  if (!e || e->kind == OFF_STREET || !on_map(e->pos.x, e->pos.y)) return std::nullopt;
+  const auto* e = p.entity;
+  if (!e || e->kind == OFF_STREET || !w.on_map(e->pos.x, e->pos.y)) return std::nullopt;
   return tile_of(*e);
 }
 
-namespace {
-
-// The sync key of a record: its actor and entity parts found in one visit.
-std::uint64_t key_of(const object::ObjData& d) {
-  return std::visit(
-      [](const auto& box) {
-        std::uint64_t k = std::uint64_t{1} << 63;
-        if (const auto* a = object::detail::part_of<const object::rec::Actor>(*box))
-          k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
-        if (const auto* e = object::detail::part_of<const object::rec::Entity>(*box))
-          k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
-               (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
-        return k;
-      },
-      d.variant());
-}
-
 }  // namespace
+
+std::optional<Tile> World::wanted_tile(ObjId id) const { return wanted(*this, id, nullptr); }
 
 std::uint64_t World::sync_key(ObjId id) const { return key_of(obj(id).data); }
 
@@ -219,14 +239,12 @@ void World::sync_tile(ObjId id) {
         tp.off_map.erase(id);
       }
     }
-    auto w = wanted_tile(id);
+    std::optional<Parts> seen;
+    auto w = wanted(*this, id, &seen);
     auto listed = tp.listed_at.at(id);
-    if (listed ? w != listed : w.has_value()) {
-      tp.leave(id);
-      if (w) tp.join(id, w->x, w->y);
-    }
+    if (listed ? w != listed : w.has_value()) tp.relist(id, w);
     bool settled = tp.listed_at.at(id) == w && !tp.off_pos.has(id) && !tp.until_moved.contains(id);
-    key = settled ? sync_key(id) : 0;
+    if (settled) key = seen ? key_of(*seen) : sync_key(id);
   }
 
   sd.relisted.reset(id);
