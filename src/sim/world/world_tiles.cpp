@@ -60,19 +60,9 @@ Parts parts_of(const object::ObjData& d) {
   return std::visit([](const auto& box) { return parts_in(*box); }, d.variant());
 }
 
-// The sync key of a record with these parts.
-std::uint64_t key_of(Parts p) {
-  std::uint64_t k = std::uint64_t{1} << 63;
-  if (const auto* a = p.actor) k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
-  if (const auto* e = p.entity)
-    k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
-         (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
-  return k;
-}
-
 // The sync key of a record, found in one visit.
 std::uint64_t key_of(const object::ObjData& d) {
-  return std::visit([](const auto& box) { return key_of(parts_in(*box)); }, d.variant());
+  return std::visit([](const auto& box) { return record_sync_key(*box); }, d.variant());
 }
 
 // wanted_tile; `seen` gets the record's parts when they were looked at.
@@ -203,21 +193,16 @@ void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
 
 namespace {
 
-inline bool listing_settled(const World& w, const tile_people::TilePeople& tp, ObjId id) {
-  const auto& sd = tp.sync;
-  const std::uint64_t stored = sd.key(id);
-  return stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && key_of(w.obj(id).data) == stored &&
-         !tp.off_pos.has(id) && (tp.until_moved.empty() || !tp.until_moved.contains(id));
+inline bool listing_settled(const World& w, ObjId id) {
+  return settled_listing(w, id, [&] { return key_of(w.obj(id).data); });
 }
 
 }  // namespace
 
-bool sync_settled(const World& w, ObjId id) { return listing_settled(w, w.tile_people, id); }
-
 void World::sync_tile(ObjId id) {
   auto& tp = tile_people;
   auto& sd = tp.sync;
-  if (listing_settled(*this, tp, id)) {
+  if (listing_settled(*this, id)) {
     if (tile_people::synckey_verify()) {
       auto listed = tp.listed_at.at(id);
       auto wanted = wanted_tile(id);
@@ -244,7 +229,7 @@ void World::sync_tile(ObjId id) {
     auto listed = tp.listed_at.at(id);
     if (listed ? w != listed : w.has_value()) tp.relist(id, w);
     bool settled = tp.listed_at.at(id) == w && !tp.off_pos.has(id) && !tp.until_moved.contains(id);
-    if (settled) key = seen ? key_of(*seen) : sync_key(id);
+    if (settled) key = seen ? sync_key_of(seen->actor, seen->entity) : sync_key(id);
   }
 
   sd.relisted.reset(id);
@@ -276,7 +261,7 @@ void World::sync_all_tiles() {
         if (id >= n) continue;
         // The bit is cleared already; a settled object needs nothing more
         // (the key check's self-check runs in sync_tile).
-        if (!tile_people::synckey_verify() && listing_settled(*this, tp, id)) continue;
+        if (!tile_people::synckey_verify() && listing_settled(*this, id)) continue;
         sync_tile(id);
       }
     }
