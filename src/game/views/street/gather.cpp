@@ -135,13 +135,25 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
       }
   }
 
-  // Birds, by tile and stamp.
+  // Birds, by tile and stamp: every bird, or the view's tiles in key order.
   {
     using sim::world::tile_people::BirdKey;
-    std::vector<std::tuple<sim::world::tile_people::Tile, std::uint64_t, BirdKey>> here;
-    tp.birds.each([&](BirdKey key, const sim::world::tile_people::BirdIndex::At& at) {
-      if (f.passes(at.tile.x, at.tile.y)) here.emplace_back(at.tile, at.stamp, key);
-    });
+    using sim::world::tile_people::Tile;
+    std::vector<std::tuple<Tile, std::uint64_t, BirdKey>> here;
+    if (f.all) {
+      tp.birds.each([&](BirdKey key, const sim::world::tile_people::BirdIndex::At& at) {
+        here.emplace_back(at.tile, at.stamp, key);
+      });
+    } else {
+      const std::int32_t xa = std::max(f.x0, -32768), xb = std::min(f.x1, 32767);
+      const std::int32_t ya = std::max(f.y0, -32768), yb = std::min(f.y1, 32767);
+      for (std::int32_t x = xa; x <= xb; ++x)
+        for (std::int32_t y = ya; y <= yb; ++y) {
+          const Tile t{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+          for (const BirdKey& key : tp.birds.at(t))
+            if (const auto* at = tp.birds.find(key)) here.emplace_back(t, at->stamp, key);
+        }
+    }
     std::sort(here.begin(), here.end());
     for (const auto& [t, stamp, key] : here) {
       const ObjId j = key.first;
