@@ -90,10 +90,6 @@ TileLists::TileLists(std::int32_t width_blocks, std::int32_t height_blocks)
     : width_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{width_blocks}), 0, 0x7FFF))),
       height_tiles_(static_cast<std::int32_t>(std::clamp<std::int64_t>(tiles_across(std::int64_t{height_blocks}), 0, 0x7FFF))) {}
 
-bool TileLists::is_dense(Tile t) const {
-  return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ && u16_or(t) <= DENSE_LIMIT;
-}
-
 std::optional<std::size_t> TileLists::dense_index(Tile t) const {
   if (u16_or(t) >> shift_ != 0) return std::nullopt;
   std::size_t i = std::size_t{static_cast<std::uint16_t>(t.x)} | std::size_t{static_cast<std::uint16_t>(t.y)} << shift_;
@@ -135,13 +131,15 @@ void TileLists::grow(std::int16_t x, std::int16_t y) {
 }
 
 void TileLists::make_entry(Tile t) {
-  if (!is_dense(t)) {
-    far_.try_emplace(t);
-    return;
-  }
+  if (!dense_entry(t)) far_.try_emplace(t);
+}
+
+TileList* TileLists::dense_entry(Tile t) {
+  if (!is_dense(t)) return nullptr;
   if (u16_or(t) >> shift_ != 0) grow(t.x, t.y);
   std::size_t i = std::size_t{static_cast<std::uint16_t>(t.x)} | std::size_t{static_cast<std::uint16_t>(t.y)} << shift_;
   if (i >= dense_.size()) dense_.resize(((i >> shift_) + 1) << shift_);
+  return &dense_[i];
 }
 
 void TileLists::push_front(Tile t, ObjId id) {
@@ -203,6 +201,7 @@ bool TileLists::operator==(const TileLists& o) const {
 TilePeople TilePeople::fresh(std::int32_t width_blocks, std::int32_t height_blocks) {
   TilePeople p;
   p.lists = TileLists(width_blocks, height_blocks);
+  p.birds = BirdIndex(p.lists.width_tiles(), p.lists.height_tiles());
   p.sync.all_dirty = true;
   return p;
 }
@@ -210,16 +209,19 @@ TilePeople TilePeople::fresh(std::int32_t width_blocks, std::int32_t height_bloc
 bool TilePeople::join(ObjId id, std::int16_t x, std::int16_t y) {
   mark(id);
   Tile t{x, y};
-  lists.make_entry(t);
-  if (holds(lists.get(t), id)) {
-    auto prev = listed_at.insert(id, t);
-    if (prev && *prev != t) lists.remove_id(*prev, id);
-    return false;
+  bool added = false;
+  if (TileList* l = lists.dense_entry(t)) {
+    added = !holds(l->ids(), id);
+    if (added) l->push_front(id);
+  } else {
+    lists.make_entry(t);
+    added = !holds(lists.get(t), id);
+    if (added) lists.push_front(t, id);
   }
-  lists.push_front(t, id);
-  join_stamp.insert(id, ++stamp);
   auto prev = listed_at.insert(id, t);
   if (prev && *prev != t) lists.remove_id(*prev, id);
+  if (!added) return false;
+  join_stamp.insert(id, ++stamp);
   if (const Tile* s = off_pos.get(id); s && *s != t) {
     Tile stale = *s;
     std::erase_if(mirrors, [&](const Mirror& m) { return m.id == id; });
@@ -237,6 +239,11 @@ void TilePeople::leave(ObjId id) {
   }
 }
 
+void TilePeople::relist(ObjId id, std::optional<Tile> to) {
+  leave(id);
+  if (to) join(id, to->x, to->y);
+}
+
 void TilePeople::join_off_pos(ObjId id, Tile l, Tile o) {
   mark(id);
   leave(id);
@@ -245,8 +252,7 @@ void TilePeople::join_off_pos(ObjId id, Tile l, Tile o) {
   if (l != o) off_pos.insert(id, l);
 }
 
-void TilePeople::refresh_mirrors() {
-  if (mirrors.empty()) return;
+void TilePeople::recut_mirrors() {
   auto records = std::move(mirrors);
   mirrors.clear();
   std::vector<ObjId> tail;
@@ -288,126 +294,109 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 
 // ---- birds ---------------------------------------------------------------------
 
-namespace {
-
-// Nodes of the two bird maps taken out when a bird leaves or a tile empties,
-// kept (per thread) for the next bird or tile instead of freed: a bird
-// flying from tile to tile, or off the map and back, allocates nothing. The
-// maps hold the same entries as without them.
-template <class Map>
-class SpareNodes {
- public:
-  // Every node is kept: they are never more than the birds, or the tiles
-  // the birds stood on at once.
-  void keep(typename Map::node_type n) {
-    if (nodes_.capacity() < FEW) nodes_.reserve(FEW);
-    nodes_.push_back(std::move(n));
-  }
-  std::size_t count() const { return nodes_.size(); }
-  // Makes `n` nodes more, each value set by `set`, and keeps them, with
-  // room for `room` kept nodes.
-  template <class F>
-  void stock(std::size_t n, std::size_t room, F&& set) {
-    nodes_.reserve(std::max({nodes_.size() + n, room, FEW}));
-    Map made;
-    for (; n > 0; --n) {
-      set(made.try_emplace(typename Map::key_type{}).first->second);
-      nodes_.push_back(made.extract(made.begin()));
-    }
-  }
-  // Inserts the key, through a kept node when there is one, and hands its
-  // value (a kept node's as it was left) to `set`.
-  template <class F>
-  typename Map::iterator insert(Map& m, const typename Map::key_type& key, F&& set) {
-    typename Map::iterator it;
-    if (nodes_.empty()) {
-      it = m.try_emplace(key).first;
-    } else {
-      typename Map::node_type n = std::move(nodes_.back());
-      nodes_.pop_back();
-      n.key() = key;
-      it = m.insert(std::move(n)).position;
-    }
-    set(it->second);
-    return it;
-  }
-
- private:
-  static constexpr std::size_t FEW = 256;
-  std::vector<typename Map::node_type> nodes_;
-};
-
-using BirdMap = std::map<BirdKey, std::pair<Tile, std::uint64_t>>;
-using BirdTiles = std::map<Tile, std::vector<BirdKey>>;
-// Spare map nodes reused to save allocations; they hold no values.
-thread_local SpareNodes<BirdMap> spare_birds;
-thread_local SpareNodes<BirdTiles> spare_tiles;
-
-constexpr std::size_t TILE_BIRDS = 8;
-
-// `birds` is the number of birds: the tiles can take no more nodes than
-// that, so the first tile found without a kept node stocks the nodes the
-// other tiles may still take, once, instead of one now and then.
-void index_add(BirdTiles& index, Tile t, BirdKey key, std::size_t birds) {
-  auto it = index.find(t);
-  if (it == index.end()) {
-    if (spare_tiles.count() == 0 && birds > index.size())
-      spare_tiles.stock(birds - index.size(), birds, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
-    // A kept node's list is empty and keeps its storage.
-    it = spare_tiles.insert(index, t, [](std::vector<BirdKey>& keys) { keys.reserve(TILE_BIRDS); });
-  }
-  auto& keys = it->second;
-  keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
+BirdIndex::BirdIndex(std::int32_t width_tiles, std::int32_t height_tiles) {
+  if (width_tiles <= 0 || height_tiles <= 0 || width_tiles > 0x7FFF || height_tiles > 0x7FFF ||
+      std::size_t(width_tiles) * std::size_t(height_tiles) > GRID_LIMIT)
+    return;
+  width_ = width_tiles;
+  height_ = height_tiles;
 }
 
-void index_drop(BirdTiles& index, Tile t, BirdKey key) {
-  auto it = index.find(t);
-  if (it == index.end()) return;
-  auto& keys = it->second;
-  if (auto k = std::lower_bound(keys.begin(), keys.end(), key); k != keys.end() && *k == key) keys.erase(k);
-  if (keys.empty()) spare_tiles.keep(index.extract(it));
+std::uint64_t* BirdIndex::head(Tile t, bool make) {
+  if (on_grid(t)) {
+    if (grid_.empty()) {
+      if (!make) return nullptr;
+      grid_.assign(std::size_t(width_) * std::size_t(height_), NONE);
+    }
+    return &grid_[std::size_t(t.y) * std::size_t(width_) + std::size_t(t.x)];
+  }
+  if (make) return &far_.try_emplace(t, NONE).first->second;
+  auto it = far_.find(t);
+  return it == far_.end() ? nullptr : &it->second;
 }
 
-}  // namespace
+const std::uint64_t* BirdIndex::head(Tile t) const {
+  if (on_grid(t)) return grid_.empty() ? nullptr : &grid_[std::size_t(t.y) * std::size_t(width_) + std::size_t(t.x)];
+  auto it = far_.find(t);
+  return it == far_.end() ? nullptr : &it->second;
+}
+
+void BirdIndex::unlink(std::uint64_t p, Tile t) {
+  std::uint64_t* h = head(t, false);
+  if (!h) return;
+  std::uint64_t* ref = h;
+  while (*ref != p && *ref != NONE) ref = &slot_in(*ref).next;
+  if (*ref == p) *ref = std::exchange(slot_in(p).next, NONE);
+  if (*h == NONE && !on_grid(t)) far_.erase(t);
+}
+
+void BirdIndex::link(std::uint64_t p, Tile t) {
+  std::uint64_t* ref = head(t, true);
+  while (*ref != NONE && *ref < p) ref = &slot_in(*ref).next;
+  slot_in(p).next = *ref;
+  *ref = p;
+}
+
+void BirdIndex::place(BirdKey k, Tile t, std::uint64_t stamp) {
+  if (k.first >= owners_.size()) owners_.resize(std::size_t{k.first} + 1);
+  auto& own = owners_[k.first];
+  if (k.second >= own.size()) own.resize(std::size_t{k.second} + 1);
+  const std::uint64_t p = pack(k);
+  Slot& s = own[k.second];
+  if (s.at.stamp != 0)
+    unlink(p, s.at.tile);
+  else
+    ++count_;
+  s.at = At{t, stamp};
+  link(p, t);
+}
+
+void BirdIndex::remove(BirdKey k) {
+  const std::uint64_t p = pack(k);
+  const Slot* s = slot(p);
+  if (!s || s->at.stamp == 0) return;
+  unlink(p, s->at.tile);
+  slot_in(p).at = At{};
+  --count_;
+}
+
+std::vector<BirdKey> BirdIndex::at(Tile t) const {
+  std::vector<BirdKey> out;
+  const std::uint64_t* h = head(t);
+  for (std::uint64_t p = h ? *h : NONE; p != NONE; p = slot(p)->next)
+    out.emplace_back(static_cast<std::uint32_t>(p >> 8), static_cast<std::uint8_t>(p & 0xFF));
+  return out;
+}
+
+bool BirdIndex::operator==(const BirdIndex& o) const {
+  if (count_ != o.count_) return false;
+  const std::size_t n = std::max(owners_.size(), o.owners_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t m = std::max(i < owners_.size() ? owners_[i].size() : 0, i < o.owners_.size() ? o.owners_[i].size() : 0);
+    for (std::size_t j = 0; j < m; ++j) {
+      const auto p = pack({static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(j)});
+      const Slot* a = slot(p);
+      const Slot* b = o.slot(p);
+      if ((a ? a->at : At{}) != (b ? b->at : At{})) return false;
+    }
+  }
+  return true;
+}
 
 void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y) {
-  Tile t{x, y};
-  BirdKey key{owner, index};
-  auto it = birds.find(key);
-  if (it != birds.end() && it->second.first == t) return;
-  std::optional<Tile> old;
-  if (it != birds.end()) old = it->second.first;
-  if (it != birds.end())
-    it->second = {t, ++stamp};
-  else
-    spare_birds.insert(birds, key, [&](std::pair<Tile, std::uint64_t>& v) { v = {t, ++stamp}; });
-  if (old) index_drop(bird_tiles, *old, key);
-  index_add(bird_tiles, t, key, birds.size());
+  const Tile t{x, y};
+  const BirdKey key{owner, index};
+  if (const auto* a = birds.find(key); a && a->tile == t) return;
+  birds.place(key, t, ++stamp);
 }
 
-void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {
-  auto it = birds.find({owner, index});
-  if (it == birds.end()) return;
-  index_drop(bird_tiles, it->second.first, it->first);
-  spare_birds.keep(birds.extract(it));
-}
+void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) { birds.remove({owner, index}); }
 
 void TilePeople::bird_move(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y) {
-  auto it = birds.find({owner, index});
-  if (it == birds.end()) {
-    bird_join(owner, index, x, y);
-    return;
-  }
-  const Tile t{x, y};
-  index_drop(bird_tiles, it->second.first, it->first);
-  it->second = {t, ++stamp};
-  index_add(bird_tiles, t, it->first, birds.size());
+  birds.place({owner, index}, Tile{x, y}, ++stamp);
 }
 
-std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const {
-  auto it = bird_tiles.find(Tile{x, y});
-  return it == bird_tiles.end() ? std::vector<BirdKey>{} : it->second;
-}
+std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const { return birds.at(Tile{x, y}); }
 
 // ---- order stamps --------------------------------------------------------------
 
@@ -544,7 +533,7 @@ bool TilePeople::same_lists(const TilePeople& o) const {
   return lists == o.lists && listed_at == o.listed_at && bodies == o.bodies && body_tile == o.body_tile &&
          off_map == o.off_map && until_moved == o.until_moved && join_stamp == o.join_stamp && puffs == o.puffs &&
          subs == o.subs && body_links == o.body_links && off_pos == o.off_pos && mirrors == o.mirrors &&
-         birds == o.birds && bird_tiles == o.bird_tiles && effects == o.effects && stamp == o.stamp;
+         birds == o.birds && effects == o.effects && stamp == o.stamp;
 }
 
 void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y, bool fix) {

@@ -98,11 +98,18 @@ class TileLists {
   // Drops an emptied list: a far entry goes, a dense one turns inline.
   void drop_if_empty(Tile t);
   // Whether the tile has its list in the dense rows.
-  bool is_dense(Tile t) const;
+  bool is_dense(Tile t) const {
+    return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ &&
+           (static_cast<std::uint32_t>(t.x) | static_cast<std::uint32_t>(t.y)) <= DENSE_LIMIT;
+  }
+  // The dense tile's list, making its entry; null for a far tile.
+  TileList* dense_entry(Tile t);
   // Whether the dense tile's list still has the inline form.
   bool inline_form(Tile t) const;
 
   std::uint8_t shift() const { return shift_; }
+  std::int32_t width_tiles() const { return width_tiles_; }
+  std::int32_t height_tiles() const { return height_tiles_; }
   std::size_t dense_size() const { return dense_.size(); }
   std::size_t far_size() const { return far_.size(); }
 
@@ -203,6 +210,74 @@ struct Mirror {
 // A bird of a flock: its owner's id and its number in the flock.
 using BirdKey = std::pair<std::uint32_t, std::uint8_t>;
 
+// The birds of the flocks: each one's tile and order stamp by key, and each
+// tile's birds in key order, linked through the birds from a head per tile
+// (a grid over the city, a map for other tiles).
+class BirdIndex {
+ public:
+  struct At {
+    Tile tile;
+    std::uint64_t stamp = 0;  // 0: not placed
+    bool operator==(const At&) const = default;
+  };
+
+  // No grid: every tile is far.
+  BirdIndex() = default;
+  // Tiles inside width x height have their heads in a grid, unless it would
+  // be too large.
+  BirdIndex(std::int32_t width_tiles, std::int32_t height_tiles);
+
+  const At* find(BirdKey k) const {
+    const Slot* s = slot(pack(k));
+    return s && s->at.stamp != 0 ? &s->at : nullptr;
+  }
+  // Puts the bird on the tile with the stamp, off its old tile.
+  void place(BirdKey k, Tile t, std::uint64_t stamp);
+  void remove(BirdKey k);
+  // The tile's birds in key order.
+  std::vector<BirdKey> at(Tile t) const;
+  std::size_t size() const { return count_; }
+  std::size_t far_tiles() const { return far_.size(); }
+  // Every placed bird in key order: f(key, at).
+  template <class F>
+  void each(F&& f) const {
+    for (std::size_t o = 0; o < owners_.size(); ++o)
+      for (std::size_t i = 0; i < owners_[o].size(); ++i)
+        if (owners_[o][i].at.stamp != 0)
+          f(BirdKey{static_cast<std::uint32_t>(o), static_cast<std::uint8_t>(i)}, owners_[o][i].at);
+  }
+  // The same birds on the same tiles with the same stamps.
+  bool operator==(const BirdIndex& o) const;
+
+ private:
+  static constexpr std::uint64_t NONE = ~std::uint64_t{0};
+  static constexpr std::size_t GRID_LIMIT = std::size_t{1} << 20;  // tiles
+  struct Slot {
+    At at;
+    std::uint64_t next = NONE;  // the next bird of the tile
+  };
+  static std::uint64_t pack(BirdKey k) { return std::uint64_t{k.first} << 8 | k.second; }
+  const Slot* slot(std::uint64_t p) const {
+    const std::uint64_t o = p >> 8;
+    if (o >= owners_.size() || (p & 0xFF) >= owners_[o].size()) return nullptr;
+    return &owners_[o][p & 0xFF];
+  }
+  Slot& slot_in(std::uint64_t p) { return owners_[p >> 8][p & 0xFF]; }
+  bool on_grid(Tile t) const { return t.x >= 0 && t.y >= 0 && t.x < width_ && t.y < height_; }
+  // The tile's head; null for a far tile without one unless `make`.
+  std::uint64_t* head(Tile t, bool make);
+  const std::uint64_t* head(Tile t) const;
+  void unlink(std::uint64_t p, Tile t);
+  void link(std::uint64_t p, Tile t);
+
+  std::vector<std::vector<Slot>> owners_;
+  std::vector<std::uint64_t> grid_;  // made with the first bird on it
+  std::map<Tile, std::uint64_t> far_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::size_t count_ = 0;
+};
+
 struct TilePeople {
   TileLists lists;
   IdMap<Tile> listed_at;  // the tile whose list counts as holding the id
@@ -216,8 +291,7 @@ struct TilePeople {
   std::vector<BodyLink> body_links;
   IdMap<Tile> off_pos;  // listed away from its own position, or a stale rider's boarding tile
   std::vector<Mirror> mirrors;
-  std::map<BirdKey, std::pair<Tile, std::uint64_t>> birds;
-  std::map<Tile, std::vector<BirdKey>> bird_tiles;  // the keys of `birds` by tile, in key order
+  BirdIndex birds;
   std::vector<std::uint64_t> effects;  // one per map effect of the world
   SyncDirty sync;
   std::uint64_t stamp = 0;  // raised before each use: the first stamp is 1
@@ -242,7 +316,12 @@ struct TilePeople {
   void leave(ObjId id);
   // Lists the id on list tile l while it counts as standing on o.
   void join_off_pos(ObjId id, Tile l, Tile o);
-  void refresh_mirrors();
+  void refresh_mirrors() {
+    if (!mirrors.empty()) recut_mirrors();
+  }
+  void recut_mirrors();
+  // leave, then join the tile when there is one.
+  void relist(ObjId id, std::optional<Tile> to);
   void leave_stale_rider(ObjId id);
   bool sync_stale_rider(ObjId id, std::optional<Tile> current);
 

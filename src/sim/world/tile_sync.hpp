@@ -1,14 +1,43 @@
 #pragma once
 // The tile sync's check of one object, for a caller that writes an object
 // whose sync key it knows stays.
+#include <cstdint>
+
 #include "sim/world/object.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::world {
 
-struct World;
+// The sync key of a record with these parts (never 0).
+inline std::uint64_t sync_key_of(const object::rec::Actor* a, const object::rec::Entity* e) {
+  std::uint64_t k = std::uint64_t{1} << 63;
+  if (a) k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
+  if (e)
+    k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
+         (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
+  return k;
+}
+
+template <class R>
+std::uint64_t record_sync_key(const R& r) {
+  return sync_key_of(object::detail::part_of<const object::rec::Actor>(r),
+                     object::detail::part_of<const object::rec::Entity>(r));
+}
 
 // Whether the object's listing stands as its last sync left it, so that a
-// sync of it would only clear its mark.
-bool sync_settled(const World& w, object::ObjId id);
+// sync of it would only clear its mark; `key()` gives its record's sync key.
+template <class Key>
+[[gnu::always_inline]] inline bool settled_listing(const World& w, object::ObjId id, Key&& key) {
+  const auto& tp = w.tile_people;
+  const auto& sd = tp.sync;
+  const std::uint64_t stored = sd.key(id);
+  return stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && key() == stored && !tp.off_pos.has(id) &&
+         (tp.until_moved.empty() || !tp.until_moved.contains(id));
+}
+
+// settled_listing for an object whose record has the sync key `key`.
+inline bool sync_settled(const World& w, object::ObjId id, std::uint64_t key) {
+  return settled_listing(w, id, [key] { return key; });
+}
 
 }  // namespace sim::world

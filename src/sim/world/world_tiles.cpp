@@ -42,37 +42,47 @@ bool listed_first(Class cls, std::string_view field) {
 
 // ---- wanted tile and sync key -------------------------------------------------
 
-std::optional<Tile> World::wanted_tile(ObjId id) const {
-  const auto& tp = tile_people;
-  if (is_dead(id) || tp.body_tile.has(id) || tp.off_map.contains(id)) return std::nullopt;
-  const auto& o = obj(id);
-  if (const auto* a = o.data.actor()) {
+namespace {
+
+// A record's actor and entity parts.
+struct Parts {
+  const object::rec::Actor* actor = nullptr;
+  const object::rec::Entity* entity = nullptr;
+};
+
+template <class Box>
+Parts parts_in(const Box& box) {
+  return Parts{object::detail::part_of<const object::rec::Actor>(box),
+               object::detail::part_of<const object::rec::Entity>(box)};
+}
+
+Parts parts_of(const object::ObjData& d) {
+  return std::visit([](const auto& box) { return parts_in(*box); }, d.variant());
+}
+
+// The sync key of a record, found in one visit.
+std::uint64_t key_of(const object::ObjData& d) {
+  return std::visit([](const auto& box) { return record_sync_key(*box); }, d.variant());
+}
+
+// wanted_tile; `seen` gets the record's parts when they were looked at.
+std::optional<Tile> wanted(const World& w, ObjId id, std::optional<Parts>* seen) {
+  const auto& tp = w.tile_people;
+  if (w.is_dead(id) || tp.body_tile.has(id) || tp.off_map.contains(id)) return std::nullopt;
+  const Parts p = parts_of(w.obj(id).data);
+  if (seen) *seen = p;
+  if (const auto* a = p.actor) {
     if (a->bits_24b == LIFE_DEAD) return tp.listed_at.at(id);
     if (a->bits_24b == LIFE_GONE) return std::nullopt;
   }
-  const auto* e = o.data.entity();
-  if (!e || e->kind == OFF_STREET || !on_map(e->pos.x, e->pos.y)) return std::nullopt;
+  const auto* e = p.entity;
+  if (!e || e->kind == OFF_STREET || !w.on_map(e->pos.x, e->pos.y)) return std::nullopt;
   return tile_of(*e);
 }
 
-namespace {
-
-// The sync key of a record: its actor and entity parts found in one visit.
-std::uint64_t key_of(const object::ObjData& d) {
-  return std::visit(
-      [](const auto& box) {
-        std::uint64_t k = std::uint64_t{1} << 63;
-        if (const auto* a = object::detail::part_of<const object::rec::Actor>(*box))
-          k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
-        if (const auto* e = object::detail::part_of<const object::rec::Entity>(*box))
-          k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
-               (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
-        return k;
-      },
-      d.variant());
-}
-
 }  // namespace
+
+std::optional<Tile> World::wanted_tile(ObjId id) const { return wanted(*this, id, nullptr); }
 
 std::uint64_t World::sync_key(ObjId id) const { return key_of(obj(id).data); }
 
@@ -183,21 +193,16 @@ void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
 
 namespace {
 
-inline bool listing_settled(const World& w, const tile_people::TilePeople& tp, ObjId id) {
-  const auto& sd = tp.sync;
-  const std::uint64_t stored = sd.key(id);
-  return stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && key_of(w.obj(id).data) == stored &&
-         !tp.off_pos.has(id) && (tp.until_moved.empty() || !tp.until_moved.contains(id));
+inline bool listing_settled(const World& w, ObjId id) {
+  return settled_listing(w, id, [&] { return key_of(w.obj(id).data); });
 }
 
 }  // namespace
 
-bool sync_settled(const World& w, ObjId id) { return listing_settled(w, w.tile_people, id); }
-
 void World::sync_tile(ObjId id) {
   auto& tp = tile_people;
   auto& sd = tp.sync;
-  if (listing_settled(*this, tp, id)) {
+  if (listing_settled(*this, id)) {
     if (tile_people::synckey_verify()) {
       auto listed = tp.listed_at.at(id);
       auto wanted = wanted_tile(id);
@@ -219,14 +224,12 @@ void World::sync_tile(ObjId id) {
         tp.off_map.erase(id);
       }
     }
-    auto w = wanted_tile(id);
+    std::optional<Parts> seen;
+    auto w = wanted(*this, id, &seen);
     auto listed = tp.listed_at.at(id);
-    if (listed ? w != listed : w.has_value()) {
-      tp.leave(id);
-      if (w) tp.join(id, w->x, w->y);
-    }
+    if (listed ? w != listed : w.has_value()) tp.relist(id, w);
     bool settled = tp.listed_at.at(id) == w && !tp.off_pos.has(id) && !tp.until_moved.contains(id);
-    key = settled ? sync_key(id) : 0;
+    if (settled) key = seen ? sync_key_of(seen->actor, seen->entity) : sync_key(id);
   }
 
   sd.relisted.reset(id);
@@ -258,7 +261,7 @@ void World::sync_all_tiles() {
         if (id >= n) continue;
         // The bit is cleared already; a settled object needs nothing more
         // (the key check's self-check runs in sync_tile).
-        if (!tile_people::synckey_verify() && listing_settled(*this, tp, id)) continue;
+        if (!tile_people::synckey_verify() && listing_settled(*this, id)) continue;
         sync_tile(id);
       }
     }

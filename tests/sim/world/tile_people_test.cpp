@@ -159,66 +159,90 @@ TEST(Birds, OneStampPerJoinAndCountsPerTile) {
   p.bird_join(2, 4, 3, 3);
   EXPECT_EQ(p.birds_at(3, 3), (std::vector<tp::BirdKey>{{2, 4}, {7, 0}, {7, 1}}));
   p.bird_join(7, 0, 4, 3);
-  EXPECT_EQ(p.bird_tiles.at({3, 3}).size(), 2u);
-  EXPECT_EQ(p.bird_tiles.at({4, 3}).size(), 1u);
+  EXPECT_EQ(p.birds_at(3, 3).size(), 2u);
+  EXPECT_EQ(p.birds_at(4, 3).size(), 1u);
+  EXPECT_EQ(p.birds.size(), 3u);
   p.bird_leave(7, 0);
   p.bird_leave(7, 0);
-  EXPECT_FALSE(p.bird_tiles.contains({4, 3}));
   EXPECT_TRUE(p.birds_at(4, 3).empty());
+  EXPECT_EQ(p.birds.size(), 2u);
+  EXPECT_EQ(p.birds.far_tiles(), 1u);  // (3, 3): this city has no bird grid
   EXPECT_TRUE(p.sync.marked.words.empty());
 }
 
 // The per-tile index against a walk of every bird, over joins, moves (to a
 // new tile and back onto the old one), repeated joins and leaves, on a
 // handful of tiles so that tiles empty out and fill again; a copy made
-// half-way keeps its own index.
+// half-way keeps its own index. With a bird grid the tiles span its corner,
+// its edge and tiles beyond it on both sides; without one every tile is far.
 TEST(Birds, TheTileIndexEqualsAWalkOfEveryBird) {
   auto walk = [](const TilePeople& p, Tile t) {
     std::vector<tp::BirdKey> out;
-    for (const auto& [key, v] : p.birds)
-      if (v.first == t) out.push_back(key);
+    p.birds.each([&](tp::BirdKey key, const tp::BirdIndex::At& at) {
+      if (at.tile == t) out.push_back(key);
+    });
     return out;
   };
-  auto check = [&](const TilePeople& p, int step) {
-    for (std::int16_t x = 0; x < 3; ++x)
-      for (std::int16_t y = 0; y < 2; ++y) {
-        ASSERT_EQ(p.birds_at(x, y), walk(p, {x, y})) << "step " << step << " tile " << x << "," << y;
-        ASSERT_EQ(p.bird_tiles.contains({x, y}), !walk(p, {x, y}).empty()) << "step " << step;
-      }
-    ASSERT_LE(p.bird_tiles.size(), 6u) << "step " << step;
+  struct Case {
+    const char* name;
+    TilePeople start;
+    std::int16_t x0, y0;  // the 3 x 2 tiles from here
+    std::size_t far_most;
   };
-  TilePeople p = city();
-  TilePeople half;
-  std::uint32_t seed = 12345;
-  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
-  for (int step = 0; step < 600; ++step) {
-    const auto owner = static_cast<std::uint32_t>(next() % 5);
-    const auto index = static_cast<std::uint8_t>(next() % 3);
-    if (next() % 4 == 0)
-      p.bird_leave(owner, index);
-    else
-      p.bird_join(owner, index, static_cast<std::int16_t>(next() % 3), static_cast<std::int16_t>(next() % 2));
-    check(p, step);
-    if (step == 300) half = p;
+  const Case cases[] = {
+      {"no grid", city(), 0, 0, 6},
+      {"grid corner", TilePeople::fresh(1, 1), -1, -1, 4},
+      {"grid edge", TilePeople::fresh(1, 1), 3, 4, 4},
+  };
+  for (const auto& c : cases) {
+    auto check = [&](const TilePeople& p, int step) {
+      std::size_t held = 0;
+      for (std::int16_t x = c.x0; x < c.x0 + 3; ++x)
+        for (std::int16_t y = c.y0; y < c.y0 + 2; ++y) {
+          ASSERT_EQ(p.birds_at(x, y), walk(p, {x, y})) << c.name << " step " << step << " tile " << x << "," << y;
+          held += p.birds_at(x, y).size();
+        }
+      ASSERT_EQ(held, p.birds.size()) << c.name << " step " << step;
+      ASSERT_LE(p.birds.far_tiles(), c.far_most) << c.name << " step " << step;
+    };
+    TilePeople p = c.start;
+    TilePeople half;
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    auto tile = [&](std::uint32_t r) { return static_cast<std::int16_t>(r); };
+    for (int step = 0; step < 600; ++step) {
+      const auto owner = static_cast<std::uint32_t>(next() % 5);
+      const auto index = static_cast<std::uint8_t>(next() % 3);
+      if (next() % 4 == 0)
+        p.bird_leave(owner, index);
+      else
+        p.bird_join(owner, index, tile(c.x0 + next() % 3), tile(c.y0 + next() % 2));
+      check(p, step);
+      if (step == 300) half = p;
+    }
+    check(half, 300);
+    half.bird_leave(0, 0);
+    half.bird_join(4, 2, tile(c.x0 + 2), tile(c.y0 + 1));
+    check(half, 301);
+    check(p, 600);
+    for (std::uint32_t owner = 0; owner < 5; ++owner)
+      for (std::uint8_t index = 0; index < 3; ++index) p.bird_leave(owner, index);
+    EXPECT_EQ(p.birds.size(), 0u) << c.name;
+    EXPECT_EQ(p.birds.far_tiles(), 0u) << c.name;  // emptied far tiles are dropped
   }
-  check(half, 300);
-  half.bird_leave(0, 0);
-  half.bird_join(4, 2, 2, 1);
-  check(half, 301);
-  check(p, 600);
 }
 
 // A move is a leave and a join: the same birds, tiles and stamps, for a bird
 // not listed yet, one moving onto its own tile (stamped again) and one
 // moving to another tile, over a run that empties and fills tiles.
 TEST(Birds, AMoveIsALeaveAndAJoin) {
-  TilePeople moved = city(), plain = city();
+  TilePeople moved = TilePeople::fresh(1, 1), plain = TilePeople::fresh(1, 1);
   std::uint32_t seed = 777;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
   for (int step = 0; step < 400; ++step) {
     const auto owner = static_cast<std::uint32_t>(next() % 4);
     const auto index = static_cast<std::uint8_t>(next() % 3);
-    const auto x = static_cast<std::int16_t>(next() % 3), y = static_cast<std::int16_t>(next() % 2);
+    const auto x = static_cast<std::int16_t>(next() % 3 + 3), y = static_cast<std::int16_t>(next() % 2 + 4);
     if (next() % 5 == 0) {
       moved.bird_leave(owner, index);
       plain.bird_leave(owner, index);
@@ -228,7 +252,8 @@ TEST(Birds, AMoveIsALeaveAndAJoin) {
       plain.bird_join(owner, index, x, y);
     }
     ASSERT_EQ(moved.birds, plain.birds) << "step " << step;
-    ASSERT_EQ(moved.bird_tiles, plain.bird_tiles) << "step " << step;
+    for (std::int16_t tx = 3; tx < 6; ++tx)
+      for (std::int16_t ty = 4; ty < 6; ++ty) ASSERT_EQ(moved.birds_at(tx, ty), plain.birds_at(tx, ty)) << "step " << step;
     ASSERT_EQ(moved.stamp, plain.stamp) << "step " << step;
   }
   EXPECT_GT(moved.stamp, 300u);  // joins and moves each took a stamp

@@ -135,15 +135,27 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
       }
   }
 
-  // Birds, by tile and stamp.
-  for (const auto& [t, keys] : tp.bird_tiles) {
-    if (!f.passes(t.x, t.y)) continue;
-    std::vector<std::pair<std::uint64_t, sim::world::tile_people::BirdKey>> here;
-    for (const auto& key : keys)
-      if (auto it = tp.birds.find(key); it != tp.birds.end() && it->second.first == t)
-        here.emplace_back(it->second.second, key);
+  // Birds, by tile and stamp: every bird, or the view's tiles in key order.
+  {
+    using sim::world::tile_people::BirdKey;
+    using sim::world::tile_people::Tile;
+    std::vector<std::tuple<Tile, std::uint64_t, BirdKey>> here;
+    if (f.all) {
+      tp.birds.each([&](BirdKey key, const sim::world::tile_people::BirdIndex::At& at) {
+        here.emplace_back(at.tile, at.stamp, key);
+      });
+    } else {
+      const std::int32_t xa = std::max(f.x0, -32768), xb = std::min(f.x1, 32767);
+      const std::int32_t ya = std::max(f.y0, -32768), yb = std::min(f.y1, 32767);
+      for (std::int32_t x = xa; x <= xb; ++x)
+        for (std::int32_t y = ya; y <= yb; ++y) {
+          const Tile t{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+          for (const BirdKey& key : tp.birds.at(t))
+            if (const auto* at = tp.birds.find(key)) here.emplace_back(t, at->stamp, key);
+        }
+    }
     std::sort(here.begin(), here.end());
-    for (const auto& [stamp, key] : here) {
+    for (const auto& [t, stamp, key] : here) {
       const ObjId j = key.first;
       if (j >= w.objects.size() || w.obj(j).cls != Class::Junction) continue;
       const auto* rec = w.obj(j).data.get_if<sim::world::object::rec::Junction>();

@@ -320,7 +320,7 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   const bool stays = rec.base.pos.x == lx && rec.base.pos.y == ly;
   // A leader that stays on its tile keeps the flock's sync key: a settled
   // listing needs no sync mark for the write (obj_mut's mark otherwise).
-  if (!(stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id)) && !w.tile_people.sync.all_dirty)
+  if (!(stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(rec))) && !w.tile_people.sync.all_dirty)
     w.tile_people.sync.marked.set(id);
   if (!stays) {
     w.walk_onto_tile(id);
@@ -329,7 +329,7 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   for (const auto& f : followers) {
     if (f.chain->v.empty()) continue;
     const auto& pos = f.chain->v.front().base.pos;
-    w.bird_moved(id, true, f.number, f.x, f.y, pos.x, pos.y);
+    if (pos.x != f.x || pos.y != f.y) w.bird_moved(id, true, f.number, f.x, f.y, pos.x, pos.y);
   }
   if (!gone) return;
   people::birds::Flock flock = people::birds::read(*w.obj(id).data.get<Class::Junction>());

@@ -55,9 +55,12 @@ TEST(StreetGather, BirdsOfTheirJunctionAndPuffsWithoutStamps) {
   p.base.pos = {4, 4, 48, 48};
   w.game.chunk19.type07s = {p, p};
   w.tile_people.puffs = {1};
-  const auto o = objects_by_tile(w);
-  EXPECT_EQ(things(o, 4, 4), (std::vector<Thing>{Thing::sub(4, 4, 0x4001), Thing::bird(j, 0), Thing::bird(j, 1),
-                                                 Thing::sub(4, 4, 0x4000)}));
+  const std::vector<Thing> here{Thing::sub(4, 4, 0x4001), Thing::bird(j, 0), Thing::bird(j, 1),
+                                Thing::sub(4, 4, 0x4000)};
+  EXPECT_EQ(things(objects_by_tile(w), 4, 4), here);
+  // A view walks its own tiles: the same order, and nothing from outside.
+  EXPECT_EQ(things(objects_in_rect(w, 10, 10, 3, 3, 4, 4), 4, 4), here);
+  EXPECT_TRUE(objects_in_rect(w, 10, 10, 5, 0, 9, 9).items.empty());
 }
 
 TEST(StreetGather, SubRecordsNumberedAcrossTheCity) {
