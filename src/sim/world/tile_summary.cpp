@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -32,7 +31,7 @@ Entry entry_of(const city::Tile& t) {
   const bool building = body < BUILDING_BODIES.size() && BUILDING_BODIES[body];
   Entry e;
   e.kind = t.kind;
-  e.bits = static_cast<std::uint8_t>((t.body.index() & Entry::BODY) | (t.a != -1 ? Entry::PART : 0) |
+  e.bits = static_cast<std::uint8_t>((body & Entry::BODY) | (t.a != -1 ? Entry::PART : 0) |
                                      (t.base.hot_spots != 0 ? Entry::HOT : 0) | (building ? Entry::BUILDING : 0));
   return e;
 }
@@ -53,35 +52,13 @@ std::span<const Entry> Summary::peek_block(const Blocks& blocks, std::size_t j,
 }
 
 void Summary::refresh(const Blocks& blocks) {
-  const std::size_t n = blocks.size();
-  const auto& now = blocks.stamps();
-  const auto visit = [&](std::size_t j) {
-    if (seen_[j] == now[j]) return;
-    seen_[j] = now[j];
-    put_block(blocks[j], j);
-  };
-  if (id_ == blocks.id() && seen_.size() == n && now.size() == n && entries_.size() == n * city::TILES_PER_BLOCK) {
-    // The blocks listed as stamped since (a block may repeat), else every
-    // stamp compared a run at a time.
-    if (const auto since = blocks.stamped_since(generation_)) {
-      for (const std::uint32_t j : *since)
-        if (j < n) visit(j);
-    } else {
-      constexpr std::size_t RUN = 32;
-      for (std::size_t j = 0; j < n; j += RUN) {
-        const std::size_t m = std::min(RUN, n - j);
-        if (std::memcmp(seen_.data() + j, now.data() + j, m * sizeof(std::uint64_t)) != 0)
-          for (std::size_t k = j; k < j + m; ++k) visit(k);
-      }
-    }
-  } else {
-    entries_.assign(n * city::TILES_PER_BLOCK, Entry{});
-    for (std::size_t j = 0; j < n; ++j) put_block(blocks[j], j);
-    seen_ = now;
-    seen_.resize(n);
+  if (stamps_.follows(blocks) && entries_.size() == blocks.size() * city::TILES_PER_BLOCK) {
+    stamps_.catch_up(blocks, [&](std::size_t j) { put_block(blocks[j], j); });
+    return;
   }
-  id_ = blocks.id();
-  generation_ = blocks.generation();
+  entries_.assign(blocks.size() * city::TILES_PER_BLOCK, Entry{});
+  for (std::size_t j = 0; j < blocks.size(); ++j) put_block(blocks[j], j);
+  stamps_.take(blocks);
 }
 
 void Summary::verify(const Blocks& blocks) {

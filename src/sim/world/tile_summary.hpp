@@ -10,6 +10,7 @@
 
 #include "formats/save/city.hpp"
 #include "sim/core/env_switch.hpp"
+#include "sim/world/block_stamps.hpp"
 
 namespace sim::world::tile_summary {
 
@@ -73,12 +74,10 @@ class Summary {
 
  private:
   // Whether nothing was stamped since the entries were brought up to date.
-  bool current(const Blocks& blocks) const {
-    return id_ == blocks.id() && generation_ == blocks.generation() && seen_.size() == blocks.size();
-  }
+  bool current(const Blocks& blocks) const { return stamps_.current(blocks); }
   // Whether the entries of block j are those of its tiles now.
   bool kept_block(const Blocks& blocks, std::size_t j) const {
-    return id_ == blocks.id() && j < seen_.size() && j < blocks.stamps().size() && blocks.stamps()[j] == seen_[j];
+    return stamps_.follows(blocks) && j < blocks.size() && blocks.stamps()[j] == stamps_.stamps()[j];
   }
   void refresh(const Blocks& blocks);
   // Compares the whole grid, once for each state of its stamps.
@@ -86,11 +85,8 @@ class Summary {
   void put_block(const formats::save::city::Block& b, std::size_t j);
 
   std::vector<Entry> entries_;
-  // The grid, its generation and the block stamps the entries were last
-  // brought up to.
-  std::uint64_t id_ = 0;
-  std::uint64_t generation_ = 0;
-  std::vector<std::uint64_t> seen_;
+  // The grid's block stamps the entries were last brought up to.
+  BlockStamps stamps_;
   std::uint64_t verified_id_ = 0;
   std::uint64_t verified_generation_ = 0;
 };

@@ -103,6 +103,16 @@ bool on(std::int64_t x, std::int64_t y, std::int32_t width, std::int32_t height)
   return x >= 0 && y >= 0 && x < width && y < height;
 }
 
+// Calls f(x, y) for each tile of the filter's rectangle on the int16 grid,
+// column by column.
+template <class F>
+void each_tile_of(const Filter& f, F&& fn) {
+  const std::int32_t xa = std::max(f.x0, -32768), xb = std::min(f.x1, 32767);
+  const std::int32_t ya = std::max(f.y0, -32768), yb = std::min(f.y1, 32767);
+  for (std::int32_t x = xa; x <= xb; ++x)
+    for (std::int32_t y = ya; y <= yb; ++y) fn(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+}
+
 }  // namespace
 
 Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32_t height, const Filter& f) {
@@ -125,14 +135,10 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
     for (const auto& [t, ids] : tp.tiles())
       for (ObjId id : ids) person(t.x, t.y, id);
   } else {
-    const std::int32_t xa = std::max(f.x0, -32768), xb = std::min(f.x1, 32767);
-    const std::int32_t ya = std::max(f.y0, -32768), yb = std::min(f.y1, 32767);
-    for (std::int32_t x = xa; x <= xb; ++x)
-      for (std::int32_t y = ya; y <= yb; ++y) {
-        const auto sx = static_cast<std::int16_t>(x), sy = static_cast<std::int16_t>(y);
-        const auto ids = tp.at(sx, sy);
-        for (std::size_t i = 0; i < ids.size(); ++i) person(sx, sy, ids[i]);
-      }
+    each_tile_of(f, [&](std::int16_t x, std::int16_t y) {
+      const auto ids = tp.at(x, y);
+      for (std::size_t i = 0; i < ids.size(); ++i) person(x, y, ids[i]);
+    });
   }
 
   // Birds, by tile and stamp: every bird, or the view's tiles in key order.
@@ -145,14 +151,11 @@ Objects objects_where(const sim::world::World& w, std::int32_t width, std::int32
         here.emplace_back(at.tile, at.stamp, key);
       });
     } else {
-      const std::int32_t xa = std::max(f.x0, -32768), xb = std::min(f.x1, 32767);
-      const std::int32_t ya = std::max(f.y0, -32768), yb = std::min(f.y1, 32767);
-      for (std::int32_t x = xa; x <= xb; ++x)
-        for (std::int32_t y = ya; y <= yb; ++y) {
-          const Tile t{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-          for (const BirdKey& key : tp.birds.at(t))
-            if (const auto* at = tp.birds.find(key)) here.emplace_back(t, at->stamp, key);
-        }
+      each_tile_of(f, [&](std::int16_t x, std::int16_t y) {
+        const Tile t{x, y};
+        for (const BirdKey& key : tp.birds.at(t))
+          if (const auto* at = tp.birds.find(key)) here.emplace_back(t, at->stamp, key);
+      });
     }
     std::sort(here.begin(), here.end());
     for (const auto& [t, stamp, key] : here) {

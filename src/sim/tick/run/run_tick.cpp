@@ -320,7 +320,9 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   const bool stays = rec.base.pos.x == lx && rec.base.pos.y == ly;
   // A leader that stays on its tile keeps the flock's sync key: a settled
   // listing needs no sync mark for the write (obj_mut's mark otherwise).
-  if (!(stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(rec))) && !w.tile_people.sync.all_dirty)
+  const bool settled =
+      stays && !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(rec));
+  if (!settled && !w.tile_people.sync.all_dirty)
     w.tile_people.sync.marked.set(id);
   if (!stays) {
     w.walk_onto_tile(id);
