@@ -62,17 +62,11 @@ inline world::Person* take(const world::World& w, world::object::ObjId id) {
   return p;
 }
 
-// FlagTable::keep, with its common case (no transient bits) inline.
-inline void keep_flags(world::FlagTable& table, world::object::ObjId id, std::uint32_t flags64) {
-  if ((flags64 & world::TRANSIENT_MASK) != 0) return table.keep(id, flags64);
-  if (id < table.entries.size()) table.entries[id].first = 0;
-}
-
 // The store of the run (PeopleRun::store), true when a load now gives the
 // copy's goals and head back as they are.
 inline bool store(world::World& w, const PeopleRun& run, world::Person& p) {
   const bool back = world::store_kept(p, w);
-  if (run.flags) keep_flags(*run.flags, p.id, p.flags64);
+  if (run.flags) run.flags->keep(p.id, p.flags64);
   return back;
 }
 

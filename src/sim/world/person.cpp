@@ -418,14 +418,9 @@ bool store_kept(Person& ps, world::World& w) {
 
 // ---- flag table, run and pool ---------------------------------------------------
 
-void FlagTable::keep(object::ObjId id, std::uint32_t flags64) {
-  const std::uint32_t t = flags64 & TRANSIENT_MASK;
-  if (t == 0) {
-    if (id < entries.size()) entries[id].first = 0;
-    return;
-  }
+void FlagTable::set(object::ObjId id, std::uint32_t bits) {
   if (entries.size() <= id) entries.resize(std::size_t{id} + 1, {0, 0});
-  entries[id] = {1, t};
+  entries[id] = {1, bits};
 }
 
 }  // namespace sim::world

@@ -98,7 +98,13 @@ struct FlagTable {
     return id < entries.size() && entries[id].first == 1 ? entries[id].second : 0;
   }
   // Keeps the transient part of a stored person's flags.
-  void keep(object::ObjId id, std::uint32_t flags64);
+  void keep(object::ObjId id, std::uint32_t flags64) {
+    const std::uint32_t t = flags64 & TRANSIENT_MASK;
+    if (t != 0) return set(id, t);
+    if (id < entries.size()) entries[id].first = 0;
+  }
+  // Sets the id's entry to the bits, growing the table.
+  void set(object::ObjId id, std::uint32_t bits);
   bool operator==(const FlagTable&) const = default;
 };
 

@@ -1,4 +1,3 @@
-#include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 
@@ -278,20 +277,29 @@ TEST(Person, RunKeepsTransientBits) {
   EXPECT_EQ(flags.entries[0].first, 0u);
 }
 
-// The step's inline flag keep leaves the table as FlagTable::keep does.
-TEST(Person, StepFlagKeepIsTheTablesKeep) {
+// keep sets the id's entry to the word's transient bits, growing the table,
+// and a word without any clears the entry's set flag (its bits stay).
+TEST(Person, FlagKeepSetsOrClearsTheIdsEntry) {
   using Entries = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-  const Entries tables[] = {{}, {{1, 0x80}}, {{0, 0}, {1, 1u << 23}}, {{1, 1u << 22}, {0, 0}, {0, 0}}};
-  const std::uint32_t flags[] = {0, 0x3, 0x80, 0x80 | 0x3, 1u << 31, 0xFFFFFFFFu};
-  for (const Entries& before : tables)
-    for (ObjId id : {0u, 1u, 2u, 7u})
-      for (std::uint32_t f : flags) {
-        FlagTable want{before};
-        FlagTable got{before};
-        want.keep(id, f);
-        sim::people::kept::keep_flags(got, id, f);
-        EXPECT_EQ(got, want) << "id " << id << ", flags " << f << ", " << before.size() << " entries";
-      }
+  struct Case {
+    Entries before;
+    ObjId id;
+    std::uint32_t flags;
+    Entries after;
+  };
+  const Case cases[] = {
+      {{}, 0, 0x3, {}},
+      {{{1, 0x80}}, 0, 0x3, {{0, 0x80}}},
+      {{{1, 0x80}}, 2, 0, {{1, 0x80}}},
+      {{}, 2, 0x80 | 0x3, {{0, 0}, {0, 0}, {1, 0x80}}},
+      {{{0, 0}, {1, 1u << 23}}, 1, 1u << 31, {{0, 0}, {1, 1u << 31}}},
+      {{{1, 1u << 22}}, 0, 0xFFFFFFFFu, {{1, 0xFFC00080u}}},
+  };
+  for (const Case& c : cases) {
+    FlagTable t{c.before};
+    t.keep(c.id, c.flags);
+    EXPECT_EQ(t.entries, c.after) << "id " << c.id << ", flags " << c.flags << ", " << c.before.size() << " entries";
+  }
 }
 
 TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
