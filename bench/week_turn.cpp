@@ -153,15 +153,20 @@ BENCHMARK(BM_WeekTurnStreet100x100)->Iterations(1)->UseManualTime()->Unit(benchm
 // the six computer gangs of ai-80x64, goal under 150 ms a turn and flat (the
 // last ten turns' median at most 1.2 times that of turns 11 to 20, once the
 // goal trees have grown to their limits), and ai-40x32 beside it for the
-// growth from 40 x 32 to 80 x 64 (goal at most 4.5 times).
+// growth from 40 x 32 to 80 x 64 (goal at most 4.5 times). ai-40x32 has two
+// computer gangs and ai-80x64 six (4 and 8 gang slots), so the growth is
+// also given like for like: 80 x 64 with the computer playing only the two
+// slots it plays at 40 x 32.
 double& ai_small_median() {
   static double ms = 0;
   return ms;
 }
 
-void ai_turns(benchmark::State& state, synth::CitySize size) {
+void ai_turns(benchmark::State& state, synth::CitySize size, std::uint32_t computer_slots = 8) {
   synth::CitySpec spec{synth::CityLevel::Full, size, false, 1};
   spec.computer_gangs = true;
+  spec.computer_slots = computer_slots;
+  const bool like = computer_slots < 8;
   double median = 0;
   bench::run_on_city(
       state, spec, "turns",
@@ -190,18 +195,23 @@ void ai_turns(benchmark::State& state, synth::CitySize size) {
         const double late = n >= 10 ? median_of({turns.end() - 10, turns.end()}) : 0.0;
         std::string growth;
         if (size == synth::CitySize::S40x32) ai_small_median() = median;
-        else if (ai_small_median() > 0) growth = base::cat(", x", base::fixed(median / ai_small_median(), 1), " of 40x32");
+        else if (ai_small_median() > 0)
+          growth = base::cat(", x", base::fixed(median / ai_small_median(), 1), " of 40x32", like ? " (its two computer gangs)" : "");
         return base::cat("median ", base::fixed(median, 1), " ms over ", n, " turns, turns 11-20 ", base::fixed(early, 1),
                          " ms, last 10 ", base::fixed(late, 1), " ms (x", base::fixed(early > 0 ? late / early : 0.0, 2),
                          ")", growth);
       },
-      size == synth::CitySize::S40x32 ? "reported, for the growth" : "under 150 ms, last 10 at most x1.2, growth at most x4.5");
+      size == synth::CitySize::S40x32 ? "reported, for the growth"
+      : like                          ? "growth at most x4.5"
+                                      : "under 150 ms, last 10 at most x1.2, growth at most x4.5");
 }
 
 void BM_WeekTurnAi40x32(benchmark::State& state) { ai_turns(state, synth::CitySize::S40x32); }
 void BM_WeekTurnAi80x64(benchmark::State& state) { ai_turns(state, synth::CitySize::S80x64); }
+void BM_WeekTurnAi80x64TwoGangs(benchmark::State& state) { ai_turns(state, synth::CitySize::S80x64, 4); }
 BENCHMARK(BM_WeekTurnAi40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnAi80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnAi80x64TwoGangs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The phase wrapper's own cost: a week's 67 phases with empty bodies, each
 // recorded with its probe, pair-trace lookup, draw count and entry. Goal:

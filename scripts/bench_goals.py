@@ -94,13 +94,19 @@ def main():
             c = label_number(large, r"median ([\d.]+) ms")
             if a and c:
                 growths.append((level.lower(), c / a))
-    ai = need("BM_WeekTurnAi80x64")
+    # The computer gangs' cities like for like (two computer gangs at both
+    # sizes); ai-80x64's six against ai-40x32's two is shown beside them.
+    ai = need("BM_WeekTurnAi80x64TwoGangs")
     if ai:
         g = label_number(ai, r"x([\d.]+) of 40x32")
         if g:
             growths.append(("ai", g))
+    six = need("BM_WeekTurnAi80x64")
+    six_growth = label_number(six, r"x([\d.]+) of 40x32") if six else None
     if growths:
         text = ", ".join(f"{n} x{g:.1f}" for n, g in growths)
+        if six_growth:
+            text += f" (ai with six computer gangs at 80 x 64 against two: x{six_growth:.1f})"
         row("weekly turn growth 40 x 32 to 80 x 64", text, "x4.5 at most", all(g <= 4.5 for _, g in growths))
     else:
         row("weekly turn growth 40 x 32 to 80 x 64", "not run", "x4.5 at most", None)

@@ -1133,9 +1133,9 @@ std::uint8_t own_record(fs::economy::Economy& e, std::size_t like) {
 // block of houses, a free shop in its home block, and on
 // the block after that an empty lot of its own (the block's centre, shut,
 // and the house beside it, handed out with the tiles).
-void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
+void computer_gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, std::uint32_t slots) {
   auto all = gangs_of(s.objects);
-  for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
+  for (std::uint32_t slot = HUMAN_GANGS; slot < std::min<std::size_t>(all.size(), slots); ++slot) {
     auto& g = all[slot]->gang;
     new_gang_tree(g);
     for (std::uint32_t k = HOODS_PER_GANG; k < AI_HOODS; ++k)
@@ -1314,7 +1314,7 @@ void start_attitudes(World& w, bool war) {
 // besides their people and lots: a mayoral race under way, as the mayor's
 // week starts one, and the FBI's first suspicion of each computer gang.
 constexpr std::uint8_t FIRST_SUSPICION = 10;
-formats::Result<void> computer_start(World& w) {
+formats::Result<void> computer_start(World& w, std::uint32_t slots) {
   // The race as its start leaves it: the mayor and a judge standing, the
   // judge marked a candidate, its first week not yet counted.
   std::optional<ObjId> mayor, judge;
@@ -1334,7 +1334,7 @@ formats::Result<void> computer_start(World& w) {
   ew::store(w, race);
   auto* fbi = w.lists.fbi ? w.obj_mut(*w.lists.fbi).data.get<Class::FbiHead>() : nullptr;
   if (!fbi) return std::unexpected(formats::Error::invalid("computer city: no FBI"));
-  for (std::size_t slot = HUMAN_GANGS; slot < w.gang_slots.size() && 4 * slot < fbi->gang_suspicion.v.size(); ++slot)
+  for (std::size_t slot = HUMAN_GANGS; slot < std::min<std::size_t>(w.gang_slots.size(), slots) && 4 * slot < fbi->gang_suspicion.v.size(); ++slot)
     fbi->gang_suspicion.v[4 * slot] = FIRST_SUSPICION;
   return {};
 }
@@ -1542,7 +1542,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet, spec.violent_orders);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol, spec.street_orders);
         if (spec.staff_jobs) staff(s, plot, ids, lay);
-        if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
+        if (spec.computer_gangs) computer_gangs(s, plot, ids, lay, spec.computer_slots);
         if (spec.people_extras) people_extras(s, plot, ids, lay);
         lots_held(s);
       }));
@@ -1555,7 +1555,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
-  if (spec.computer_gangs) TRY_VOID(computer_start(world));
+  if (spec.computer_gangs) TRY_VOID(computer_start(world, spec.computer_slots));
   if (spec.bribed_police) bribe_police(world);
   if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {
@@ -1577,8 +1577,9 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
 std::vector<std::uint8_t> computer_flags(const CitySpec& spec) {
   const std::uint32_t slots = spec.size == CitySize::S40x32 ? 4 : 8;
   std::vector<std::uint8_t> flags(slots, 0);
+  const std::uint32_t played = spec.computer_gangs ? std::min(slots, spec.computer_slots) : slots;
   if (spec.ai_switch || spec.computer_gangs)
-    for (std::uint32_t s = HUMAN_GANGS; s < slots; ++s) flags[s] = 1;
+    for (std::uint32_t s = HUMAN_GANGS; s < played; ++s) flags[s] = 1;
   return flags;
 }
 

@@ -99,6 +99,10 @@ struct CitySpec {
   // that of a vehicle driving), so that they are heard from the first
   // frame; otherwise they start standing and are silent until they set off.
   bool running_traffic = false;
+  // With `computer_gangs`: the computer plays only the slots below this one
+  // (the others stand as in a full city); the benchmarks' like-for-like
+  // 80 x 64 city of the 40 x 32 one's two computer gangs.
+  std::uint32_t computer_slots = 8;
   bool operator==(const CitySpec&) const = default;
 };
 
