@@ -264,6 +264,14 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
   }
 }
 
+// A goal of the kind with random bytes after its kind byte (zeros with `zero`).
+Goal random_bytes_goal(std::uint8_t kind, std::mt19937& gen, bool zero) {
+  Goal g = Goal::make(kind);
+  for (std::size_t i = 4; i < 40; ++i)
+    if (i != 5) g.raw[i] = static_cast<std::uint8_t>(zero ? 0 : gen());
+  return g;
+}
+
 // The one-pass form over the goal's own last form, as a store meets it
 // step after step: the goal changed in a few bytes, some set to zero (a
 // cleared reference or kind 9's byte 14 falls back to the template).
@@ -271,9 +279,7 @@ TEST(GoalSteps, OnePassFormOverTheLastFormOfTheGoal) {
   std::mt19937 gen(23);
   for (int kind = 0; kind < 20; ++kind)
     for (int round = 0; round < 60; ++round) {
-      Goal g = Goal::make(static_cast<std::uint8_t>(kind));
-      for (std::size_t i = 4; i < 40; ++i)
-        if (i != 5) g.raw[i] = static_cast<std::uint8_t>(gen());
+      Goal g = random_bytes_goal(static_cast<std::uint8_t>(kind), gen, false);
       if (g.ref() != 0) g.set_ref(1 + g.ref() % 30);
       Goal d = g;
       sim::world::canon_goal(d);
@@ -303,9 +309,7 @@ TEST(GoalSteps, DirectCanonicalFormEqualsTheStepPath) {
   std::mt19937 gen(11);
   for (int kind = 0; kind < 256; ++kind)
     for (int round = 0; round < 40; ++round) {
-      Goal g = Goal::make(static_cast<std::uint8_t>(kind));
-      for (std::size_t i = 4; i < 40; ++i)
-        if (i != 5) g.raw[i] = static_cast<std::uint8_t>(round % 4 == 0 ? 0 : gen());
+      Goal g = random_bytes_goal(static_cast<std::uint8_t>(kind), gen, round % 4 == 0);
       if (round % 3 == 0) g.sub.push_back(Goal::make(static_cast<std::uint8_t>(gen() % 16)));
       Goal slow = g;
       sim::world::canon_goal_steps(slow);
