@@ -430,23 +430,22 @@ struct FlatCanon {
   bool flat = false;
 };
 
-const std::array<FlatCanon, 256>& flat_canons() {
-  static const std::array<FlatCanon, 256> table = [] {
-    std::array<FlatCanon, 256> t{};
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      const std::size_t layout = layouts()[k];
-      const goals::Raw& tmpl = goals::goal_template::T()[k];
-      if (layout == LAYOUT_F || layout == LAYOUT_M || tmpl[5] != k) continue;
-      t[k].tmpl = tmpl;
-      t[k].keep = keep_masks()[layout];
-      const auto at = goals::ref_offset(static_cast<std::uint8_t>(k));
-      t[k].ref_at = at ? static_cast<std::int8_t>(*at) : std::int8_t{-1};
-      t[k].flat = true;
-    }
-    return t;
-  }();
-  return table;
-}
+// Made once at start-up, read by every store without a guard. Before
+// that it reads as no kind flat, which takes the general path.
+const std::array<FlatCanon, 256> FLAT_CANONS = [] {
+  std::array<FlatCanon, 256> t{};
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const std::size_t layout = layouts()[k];
+    const goals::Raw& tmpl = goals::goal_template::T()[k];
+    if (layout == LAYOUT_F || layout == LAYOUT_M || tmpl[5] != k) continue;
+    t[k].tmpl = tmpl;
+    t[k].keep = keep_masks()[layout];
+    const auto at = goals::ref_offset(static_cast<std::uint8_t>(k));
+    t[k].ref_at = at ? static_cast<std::int8_t>(*at) : std::int8_t{-1};
+    t[k].flat = true;
+  }
+  return t;
+}();
 
 // canon_flat of `s` written into `d` in one pass; true when `s` was in that
 // form already.
@@ -493,8 +492,82 @@ void canon_goal(goals::Goal& g) {
   canon_goal_steps(g);
 }
 
+namespace {
+
+// Whether `s` is canonical because `d`, a canonical goal of the same flat
+// kind, differs from it only in bytes the form keeps. Outside those bytes
+// `d` holds the template, or the reference word or kind 9's byte 14 where
+// they are not zero; so does `s` then, and its form is itself.
+bool kept_bytes_differ_only(const goals::Goal& d, const goals::Goal& s, const FlatCanon& c) {
+  if (d.raw[5] != s.raw[5] || !d.sub.empty()) return false;
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t kw = 0, dw = 0, sw = 0;
+    std::memcpy(&kw, c.keep.data() + i, 8);
+    std::memcpy(&dw, d.raw.data() + i, 8);
+    std::memcpy(&sw, s.raw.data() + i, 8);
+    diff |= (dw ^ sw) & ~kw;
+  }
+  return diff == 0;
+}
+
+[[gnu::noinline, gnu::cold]] void verify_canonical(const goals::Goal& s) {
+  goals::Goal slow = s;
+  canon_goal(slow);
+  if (!(slow == s)) base::fatal(base::cat("QZ_PERSON_VERIFY: a goal of kind ", s.kind(), " is not canonical"));
+}
+
+// canon_goal_into where kept_bytes_differ_only proves `s` canonical
+// against `d`: `d` takes the record. False, `d` untouched, otherwise.
+[[gnu::always_inline]] inline bool canon_kept_into(goals::Goal& d, const goals::Goal& s) {
+  const FlatCanon& c = FLAT_CANONS[s.kind()];
+  if (!c.flat || !s.sub.empty() || !kept_bytes_differ_only(d, s, c)) return false;
+  if (PERSON_VERIFY.on()) verify_canonical(s);
+  d.raw = s.raw;
+  return true;
+}
+
+// Equal records, compared a word at a time.
+bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
+  static_assert(sizeof(goals::Raw) % 8 == 0);
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    diff |= x ^ y;
+  }
+  return diff == 0;
+}
+
+}  // namespace
+
+bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
+  // Both lists walked together: no deque sizes.
+  bool same = true;
+  auto d = dst.begin();
+  auto s = src.begin();
+  const auto dst_end = dst.end();
+  const auto src_end = src.end();
+  for (; d != dst_end && s != src_end; ++d, ++s) {
+    if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
+    if (canon_kept_into(*d, *s)) continue;
+    same = canon_goal_into(*d, *s) && same;
+  }
+  if (d != dst_end) {
+    dst.erase(d, dst_end);
+  } else {
+    for (; s != src_end; ++s) {
+      dst.emplace_back();
+      same = canon_goal_into(dst.back(), *s) && same;
+    }
+  }
+  return same;
+}
+
 bool canon_goal_into(goals::Goal& d, const goals::Goal& s) {
-  const FlatCanon& c = flat_canons()[s.kind()];
+  if (canon_kept_into(d, s)) return true;
+  const FlatCanon& c = FLAT_CANONS[s.kind()];
   if (!c.flat || !s.sub.empty()) {
     d.raw = s.raw;
     if (!d.sub.empty() || !s.sub.empty()) goals_assign(d.sub, s.sub);

@@ -58,6 +58,10 @@ void canon_goal(goals::Goal& goal);
 // Makes `dst` the canonical form of `src` (as canon_goal of a copy); true
 // when `src` was in that form already.
 bool canon_goal_into(goals::Goal& dst, const goals::Goal& src);
+// Makes `dst`, a list of canonical goals, the canonical form of `src`; a
+// goal equal to its entry in `dst` stays as it is. True when `src` was
+// canonical, so that `dst` equals it.
+bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src);
 // The same through a step and back, for every layout; canon_goal gives
 // the unpacked layouts their form directly.
 void canon_goal_steps(goals::Goal& goal);

@@ -45,16 +45,26 @@ namespace {
   base::fatal(base::cat("object ", i, " out of range (", size, ")"));
 }
 
+// The growing appends, out of the write accesses' way.
+[[gnu::noinline]] void grow_writes(std::vector<std::uint32_t>& writes, std::size_t size, std::size_t i) {
+  writes.resize(std::max(size, i + 1), 0);
+}
+[[gnu::noinline]] void grow_touched(std::vector<std::uint32_t>& touched, std::size_t i) {
+  touched.push_back(static_cast<std::uint32_t>(i));
+}
+
 // The write counter of slot i raised and the slot listed as touched; a
 // counter that wraps to 0 takes a new epoch. Inlined into the write
 // accesses below, which run for every object a tick changes.
 [[gnu::always_inline]] inline void bump(std::vector<std::uint32_t>& writes, std::vector<std::uint32_t>& touched,
                                         bool& all_touched, std::uint32_t& epoch, std::size_t size, std::size_t i) {
   if (writes.size() <= i) [[unlikely]]
-    writes.resize(std::max(size, i + 1), 0);
+    grow_writes(writes, size, i);
   const std::uint32_t n = ++writes[i];
   if (touched.size() >= TOUCHED_LIMIT) {
     all_touched = true;
+  } else if (touched.size() == touched.capacity()) [[unlikely]] {
+    grow_touched(touched, i);
   } else {
     touched.push_back(static_cast<std::uint32_t>(i));
   }

@@ -215,6 +215,17 @@ bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
   return true;
 }
 
+namespace {
+
+// The self-check of reload_fields: the kept person is what a load gives.
+[[gnu::noinline, gnu::cold]] void verify_kept(const world::World& w, object::ObjId id, const Person& into) {
+  auto fresh = Person::load(w, id);
+  if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))
+    base::fatal(base::cat("QZ_PERSON_VERIFY: a kept person differs from Person::load (", id, ")"));
+}
+
+}  // namespace
+
 bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
@@ -230,11 +241,7 @@ bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
   into.kind = civ->base.base.base.kind;
   into.variant = civ->variant;
   into.throws = 0;
-  if (PERSON_VERIFY.on()) {
-    auto fresh = Person::load(w, id);
-    if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))
-      base::fatal(base::cat("QZ_PERSON_VERIFY: a kept person differs from Person::load (", id, ")"));
-  }
+  if (PERSON_VERIFY.on()) verify_kept(w, id, into);
   return true;
 }
 
@@ -259,45 +266,6 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 // ---- storing ----------------------------------------------------------------
 
 namespace {
-
-// Equal records, compared a word at a time.
-bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
-  static_assert(sizeof(goals::Raw) % 8 == 0);
-  std::uint64_t diff = 0;
-  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    diff |= x ^ y;
-  }
-  return diff == 0;
-}
-
-// Makes `dst`, a list of canonical goals, the canonical form of `src`. A
-// goal equal to its entry in `dst` is canonical already and stays as it is.
-// With `Answer`, true when `src` was canonical, so that `dst` equals it.
-template <bool Answer>
-bool canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
-  // Both lists walked together: no deque sizes.
-  bool same = true;
-  auto d = dst.begin();
-  auto s = src.begin();
-  const auto dst_end = dst.end();
-  const auto src_end = src.end();
-  for (; d != dst_end && s != src_end; ++d, ++s) {
-    if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
-    same = canon_goal_into(*d, *s) && same;
-  }
-  if (d != dst_end) {
-    dst.erase(d, dst_end);
-  } else {
-    for (; s != src_end; ++s) {
-      dst.emplace_back();
-      same = canon_goal_into(dst.back(), *s) && same;
-    }
-  }
-  return Answer && same;
-}
 
 }  // namespace
 
@@ -364,10 +332,8 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    if constexpr (Answer)
-      loads_back = canon_assign<true>(slot.goals, ps.goals);
-    else
-      canon_assign<false>(slot.goals, ps.goals);
+    const bool canonical = canon_list_into(slot.goals, ps.goals);
+    if constexpr (Answer) loads_back = canonical;
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;

@@ -264,6 +264,44 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
   }
 }
 
+// A goal of the kind with random bytes after its kind byte (zeros with `zero`).
+Goal random_bytes_goal(std::uint8_t kind, std::mt19937& gen, bool zero) {
+  Goal g = Goal::make(kind);
+  for (std::size_t i = 4; i < 40; ++i)
+    if (i != 5) g.raw[i] = static_cast<std::uint8_t>(zero ? 0 : gen());
+  return g;
+}
+
+// The one-pass form over the goal's own last form, as a store meets it
+// step after step: the goal changed in a few bytes, some set to zero (a
+// cleared reference or kind 9's byte 14 falls back to the template).
+TEST(GoalSteps, OnePassFormOverTheLastFormOfTheGoal) {
+  std::mt19937 gen(23);
+  for (int kind = 0; kind < 20; ++kind)
+    for (int round = 0; round < 60; ++round) {
+      Goal g = random_bytes_goal(static_cast<std::uint8_t>(kind), gen, false);
+      if (g.ref() != 0) g.set_ref(1 + g.ref() % 30);
+      Goal d = g;
+      sim::world::canon_goal(d);
+      Goal s = d;
+      for (unsigned n = 1 + gen() % 3; n > 0; --n) {
+        std::size_t at = 4 + gen() % 36;
+        if (at == 5) at = 14;
+        s.raw[at] = gen() % 2 == 0 ? 0 : static_cast<std::uint8_t>(gen());
+      }
+      if (round % 5 == 0 && sim::world::goals::ref_offset(s.kind())) s.set_ref(0);
+      Goal want = s;
+      sim::world::canon_goal(want);
+      GoalList dl{d}, sl{s};
+      const bool same = sim::world::canon_goal_into(d, s);
+      ASSERT_EQ(d, want) << "kind " << kind << " round " << round;
+      ASSERT_EQ(same, s == want) << "kind " << kind << " round " << round;
+      // The list form, as the store runs it.
+      ASSERT_EQ(sim::world::canon_list_into(dl, sl), same) << "kind " << kind << " round " << round;
+      ASSERT_EQ(dl, GoalList{want}) << "kind " << kind << " round " << round;
+    }
+}
+
 // canon_goal's direct form for the unpacked layouts equals the way through
 // a step, for every kind, on random bytes and with nested lists that the
 // form drops; the self-check runs the two side by side.
@@ -271,9 +309,7 @@ TEST(GoalSteps, DirectCanonicalFormEqualsTheStepPath) {
   std::mt19937 gen(11);
   for (int kind = 0; kind < 256; ++kind)
     for (int round = 0; round < 40; ++round) {
-      Goal g = Goal::make(static_cast<std::uint8_t>(kind));
-      for (std::size_t i = 4; i < 40; ++i)
-        if (i != 5) g.raw[i] = static_cast<std::uint8_t>(round % 4 == 0 ? 0 : gen());
+      Goal g = random_bytes_goal(static_cast<std::uint8_t>(kind), gen, round % 4 == 0);
       if (round % 3 == 0) g.sub.push_back(Goal::make(static_cast<std::uint8_t>(gen() % 16)));
       Goal slow = g;
       sim::world::canon_goal_steps(slow);
