@@ -480,6 +480,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 
 // ---- the save of a running game ---------------------------------------------
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -570,11 +571,36 @@ void apply_week_marks(world::World& w) {
   };
   std::vector<Triple> triples;
   {
-    world::map::Map week = vehicles::vehicle_leave::week_map(w);
+    // The lent week map differs from the shared map only at the tiles it
+    // gave out for writing: those are compared, in tile order.
+    const auto lent = vehicles::vehicle_leave::lend_week_map(w, true);
+    const world::map::Map& week = *lent;
     auto shared = w.place_map_shared();
-    both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const world::map::Tile& k, const world::map::Tile& s) {
-      if (((k.flags2c ^ s.flags2c) & LOW24) != 0) triples.push_back({x, y, k.flags2c});
-    });
+    std::vector<std::uint32_t> written;
+    written.reserve(week.writes.tiles.size());
+    for (const auto& [i, flags] : week.writes.tiles) written.push_back(i);
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    const std::int64_t row = world::tiles_across(std::int64_t{week.width});
+    const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()});
+    const std::int64_t rows = world::tiles_across(std::int64_t{w.city_height()});
+    for (const std::uint32_t i : written) {
+      if (row <= 0) break;
+      const auto x = static_cast<std::int32_t>(i % row), y = static_cast<std::int32_t>(i / row);
+      if (x >= cols || y >= rows) continue;
+      const world::map::Tile* k = week.tile(x, y);
+      const world::map::Tile* s = shared->tile(x, y);
+      if (k && s && ((k->flags2c ^ s->flags2c) & LOW24) != 0) triples.push_back({x, y, k->flags2c});
+    }
+    if (world::map::MAPCACHE_VERIFY.on()) {
+      std::vector<Triple> full;
+      both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const world::map::Tile& a, const world::map::Tile& b) {
+        if (((a.flags2c ^ b.flags2c) & LOW24) != 0) full.push_back({x, y, a.flags2c});
+      });
+      const auto same = [](const Triple& a, const Triple& b) { return a.x == b.x && a.y == b.y && a.flags == b.flags; };
+      if (!std::equal(full.begin(), full.end(), triples.begin(), triples.end(), same))
+        base::fatal("QZ_MAPCACHE_VERIFY: the week marks from the lent map's written tiles differ from the whole map's");
+    }
   }
   if (std::getenv("NG_TRACE_WEEKMARKS"))
     for (const Triple& t : triples)

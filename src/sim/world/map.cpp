@@ -287,15 +287,33 @@ bool Map::from_world_inputs_equal(const Map& m, const world::World& w) {
 
 namespace {
 
-// Brings block j of `m` up to the saved block.
+// Fills the shared map's kind bytes from its tiles.
+void index_shared_kinds(Map& m) {
+  auto& bytes = m.shared_kinds.bytes;
+  bytes.resize(m.tiles.size());
+  for (std::size_t i = 0; i < m.tiles.size(); ++i) bytes[i] = m.tiles[i].kind;
+}
+
+// Brings block j of `m` up to the saved block, with its kind bytes.
 void refresh_block(Map& m, const city::Block& b, std::uint32_t width, std::size_t j) {
   if (j < m.blocks.size()) m.blocks[j] = BlockCell{b.block_type, b.land_value};
   put_block_tiles(m.tiles, m.own_xy, width, j, block_tiles(b));
+  auto& bytes = m.shared_kinds.bytes;
+  if (width == 0 || bytes.size() != m.tiles.size()) return;
+  const BlockSpots spots(width, j);
+  for (std::size_t row = 0; row < 5; ++row) {
+    const std::uint64_t first = spots(5 * row).index;
+    for (std::uint64_t r = first; r < first + 5 && r < bytes.size(); ++r) bytes[r] = m.tiles[r].kind;
+  }
 }
 
 // The map `held` points at, copied first when another holder shares it.
 Map& sole(std::shared_ptr<Map>& held) {
-  if (held.use_count() != 1) held = std::make_shared<Map>(*held);
+  if (held.use_count() != 1) {
+    auto copy = std::make_shared<Map>(*held);
+    copy->shared_kinds.bytes = held->shared_kinds.bytes;
+    held = std::move(copy);
+  }
   return *held;
 }
 
@@ -313,6 +331,12 @@ void verify(const Map& m, const GameState& g, const AssetDoors* doors, const cha
   Map full = Map::from_game(g);
   set_doors_of(full, doors);
   if (!(m == full)) base::fatal(base::cat("QZ_MAPCACHE_VERIFY: the ", what, " differs from Map::from_game"));
+  const auto& bytes = m.shared_kinds.bytes;
+  if (!bytes.empty() && bytes.size() != m.tiles.size())
+    base::fatal(base::cat("QZ_MAPCACHE_VERIFY: the ", what, "'s kind bytes do not cover its tiles"));
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] != m.tiles[i].kind)
+      base::fatal(base::cat("QZ_MAPCACHE_VERIFY: the ", what, "'s kind byte of tile ", i, " differs from the tile"));
 }
 
 // Whether the private copy can follow the cached map by blocks and tiles.
@@ -349,6 +373,7 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
   if (!reuse) {
     slot.emplace();
     slot->map = std::make_shared<Map>(from_game(g));
+    index_shared_kinds(*slot->map);
     slot->stamps.take(blocks);
     return;
   }
@@ -556,6 +581,13 @@ std::pair<std::uint32_t, std::uint32_t> Map::size_in_blocks() const {
 }
 
 std::optional<std::uint8_t> Map::tile_kind(std::int32_t x, std::int32_t y) const {
+  // The shared map answers all but parts from its kind bytes.
+  if (!shared_kinds.bytes.empty()) {
+    const auto i = index(x, y);
+    if (!i) return std::nullopt;
+    if (*i < shared_kinds.bytes.size())
+      if (const std::uint8_t k = shared_kinds.bytes[*i]; !is_part(k)) return k;
+  }
   const Tile* t = tile(x, y);
   if (!t) return std::nullopt;
   if (is_part(t->kind) && t->anchor)

@@ -106,6 +106,21 @@ struct KindCache {
   bool operator==(const KindCache&) const = default;
 };
 
+// The kind of every tile in tile order, kept only by the world's shared map
+// (the cache fills and refreshes it): a copy of a map starts without it, as
+// copies are changed tile by tile. Valid only while it has one byte a tile.
+struct SharedKinds {
+  std::vector<std::uint8_t> bytes;
+  SharedKinds() = default;
+  SharedKinds(const SharedKinds&) {}
+  SharedKinds& operator=(const SharedKinds&) {
+    bytes.clear();
+    return *this;
+  }
+  SharedKinds(SharedKinds&&) noexcept = default;
+  SharedKinds& operator=(SharedKinds&&) noexcept = default;
+};
+
 using Flags2c = std::uint32_t;
 using Doors = std::vector<std::array<std::uint8_t, 4>>;
 // The game assets' door table (one signed byte per side, -1: none).
@@ -146,6 +161,7 @@ struct Map {
   Doors doors;
   BitsSync bits_sync;
   KindCache kinds;
+  SharedKinds shared_kinds;
   // Tiles whose stored own position differs from their grid position.
   std::map<std::uint32_t, TilePos> own_xy;
   TileWrites writes;
@@ -201,6 +217,7 @@ struct Map {
         kind_copy_differs(x, y);
       return k;
     }
+    if (shared_kinds.bytes.size() == tiles.size()) return shared_kinds.bytes[*i];
     return tiles[*i].kind;
   }
   [[noreturn]] static void kind_copy_differs(std::int32_t x, std::int32_t y);
@@ -251,7 +268,7 @@ struct Map {
   // The land value of the tile's block; nothing off the map.
   std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const;
 
-  // Compares everything but the two caches and the noted writes.
+  // Compares everything but the caches and the noted writes.
   bool operator==(const Map& o) const;
 };
 

@@ -140,6 +140,25 @@ TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
   EXPECT_EQ(w.game.city.blocks.stamps()[0], stamp1);
 }
 
+// The marks reach the city in tile order whatever order they came in; a
+// tile marked and cleared again, and a tile without street flags, write
+// nothing. The self-check compares with the whole-map walk.
+TEST(WeekMarks, WrittenInTileOrder) {
+  World w = one_block();
+  w.vehicle_places = {{0, 0x7, 2, 3}, {0, 0x30, 4, 0}, {0, 0x9, 1, 1}, {0, 0x5, 1, 0}, {0x30, 0, 4, 0}};
+  sim::core::EnvCell::Force check(sim::world::map::MAPCACHE_VERIFY, true);
+  setenv("NG_TRACE_WEEKMARKS", "1", 1);
+  testing::internal::CaptureStderr();
+  apply_week_marks(w);
+  std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("NG_TRACE_WEEKMARKS");
+  EXPECT_EQ(err, "WEEKMARK (1,0) -> 0x5\nWEEKMARK (1,1) -> 0x9\nWEEKMARK (2,3) -> 0x7\n");
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[1]), 0x5u);
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[17]), 0x7u);
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[4]), 0u);
+  EXPECT_TRUE(std::holds_alternative<city::body::Kind8>(w.game.city.blocks[0].tiles[6].body));
+}
+
 TEST(WeekMarks, TraceWithAnEmptySettingToo) {
   World w = one_block();
   w.retired_vehicles.push_back(1);

@@ -13,6 +13,7 @@
 #include "synth/save.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/map_spec.hpp"
+#include "sim/map/path/doors.hpp"
 #include "sim/people/person/place_map.hpp"
 
 namespace {
@@ -417,6 +418,47 @@ TEST(MapCache, RefreshSeesEveryStampedBlock) {
   }
 }
 
+// The shared map answers kinds and own anchors from its kind bytes: they
+// follow every refresh, in place and in the copy made while a reader holds
+// the old map, and any other copy starts without them and answers from its
+// tiles.
+TEST(MapCache, SharedKindsFollowTheTiles) {
+  auto g = fx::map::game(4, 3);
+  sim::world::map::MapCache cache;
+  std::mt19937 rng(121);
+  auto same_kinds = [](const Map& m, const Map& want, const char* what, int round) {
+    for (std::int32_t y = -1; y <= 15; ++y)
+      for (std::int32_t x = -1; x <= 20; ++x) {
+        ASSERT_EQ(m.tile_kind(x, y), want.tile_kind(x, y)) << what << " round " << round << " at " << x << ", " << y;
+        ASSERT_EQ(m.kind_at(x, y), want.kind_at(x, y)) << what << " round " << round << " at " << x << ", " << y;
+        if (want.on_map(x, y)) {
+          ASSERT_EQ(sim::map::path::tile_anchor(m, x, y), sim::map::path::tile_anchor(want, x, y))
+              << what << " round " << round << " at " << x << ", " << y;
+        }
+      }
+  };
+  std::shared_ptr<const Map> reader;
+  Map reader_saw;
+  for (int round = 0; round < 40; ++round) {
+    for (int k = 0; k < 3; ++k) fx::map::stamp_random_tile(g, rng);
+    auto snap = Map::from_game_shared(g, cache, nullptr);
+    ASSERT_EQ(snap->shared_kinds.bytes.size(), snap->tiles.size());
+    same_kinds(*snap, Map::from_game(g), "shared", round);
+    if (round % 5 == 0) {
+      reader = snap;
+      reader_saw = Map::from_game(g);
+    }
+    same_kinds(*reader, reader_saw, "held", round);
+  }
+  Map copy = *reader;
+  EXPECT_TRUE(copy.shared_kinds.bytes.empty());
+  EXPECT_TRUE(Map::from_game_cached(g, cache).shared_kinds.bytes.empty());
+  EXPECT_TRUE(Map::lend(g, cache, nullptr)->shared_kinds.bytes.empty());
+  copy.tile_mut(6, 2).tile->kind = 5;
+  EXPECT_EQ(copy.kind_at(6, 2), 5);
+  EXPECT_EQ(copy.tile_kind(6, 2), 5);
+}
+
 TEST(MapCache, DoorLists) {
   auto g = fx::map::game(2, 2);
   sim::world::map::MapCache cache;
@@ -624,6 +666,10 @@ TEST(MapSelfChecks, FireOnABrokenCache) {
   EXPECT_DEATH(Map::from_game_shared(g, cache, nullptr),
                "QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
   cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->tiles[40].overlay = 0; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->shared_kinds.bytes[9] ^= 1; });
+  EXPECT_DEATH(Map::from_game_shared(g, cache, nullptr),
+               "QZ_MAPCACHE_VERIFY: the shared map's kind byte of tile 9 differs from the tile");
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map->shared_kinds.bytes[9] ^= 1; });
   // A loan that writes a tile past tile_mut leaves its copy wrong: the next loan sees it.
   Map::lend(g, cache, nullptr)->tiles[7].overlay = 1;
   EXPECT_DEATH(Map::lend(g, cache, nullptr), "QZ_MAPCACHE_VERIFY: the lent map differs from Map::from_game");
