@@ -272,7 +272,8 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
         }
       }
     }
-    lod.ghost_change = lod.ghost_mode(v, candidate);
+    // A stride of 1 has no ghosts and notes nothing.
+    lod.ghost_change = stride >= 2 ? lod.ghost_mode(v, candidate) : 0;
     lod.far_now = thinned ? 1 : 0;
     vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
     world::probes::mark_obj(tag, w, v);
@@ -280,7 +281,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     lod.ghost_change = 0;
     lod.far_now = 0;
     if (restore) tick.clock.speed = saved;
-    lod.note_vehicle(w, v);
+    if (stride >= 2) lod.note_vehicle(w, v);
   }
 }
 
@@ -377,8 +378,10 @@ void people_row(World& w, TickState& tick, people::PeopleRun& run, std::size_t r
 
 void residents(World& w, TickState& tick, people::PeopleRun& run) {
   auto& lod = tick.lod;
+  // A stride of 1 steps every resident normally and notes nothing.
+  const bool thinned = lod.stride >= 2;
   std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[0]);
-  if (lod.stride >= 2) {
+  if (thinned) {
     // A far resident waits unless (id + counter) is a multiple of the
     // stride: a mask for the usual power of two.
     const std::uint32_t stride = lod.stride, mask = stride - 1, counter = lod.counter;
@@ -399,14 +402,17 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
       remove_all(w.lists.rows[0], p);
       continue;
     }
-    const sim::law::lod::Step step = lod.resident(w, p);
-    if (step.kind == sim::law::lod::Step::Skip) continue;
+    sim::law::lod::Step step{};
+    if (thinned) {
+      step = lod.resident(w, p);
+      if (step.kind == sim::law::lod::Step::Skip) continue;
+    }
     const std::uint8_t saved = w.speed;
     if (step.kind == sim::law::lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
     people::tick_object(w, p, run);
     w.speed = saved;
-    lod.note(w, p);
+    if (thinned) lod.note(w, p);
   }
 }
 
