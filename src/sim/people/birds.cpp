@@ -21,11 +21,6 @@ std::vector<const ch::Marker*> markers(const Record& r) {
   return out;
 }
 
-std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r) {
-  auto a = static_cast<std::uint8_t>(r.a.v.size());
-  return {a, static_cast<std::uint8_t>(a + r.b.v.size())};
-}
-
 bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {
   return fly(f, speed, frames, on_map, rng);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "formats/save/objects/chunks_elements.hpp"
@@ -51,7 +52,10 @@ using OnMap = std::function<bool(std::int16_t x, std::int16_t y)>;
 // follower 2 and its chain; a follower's bird number is its place here.
 std::vector<const formats::save::objects::chunks::Marker*> markers(const Record& r);
 // The bird numbers of the two followers.
-std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r);
+inline std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r) {
+  const auto a = static_cast<std::uint8_t>(r.a.v.size());
+  return {a, static_cast<std::uint8_t>(a + r.b.v.size())};
+}
 
 namespace detail {
 inline Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {

@@ -10,6 +10,7 @@
 #include "sim/vehicles/frames.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/tram/tram.hpp"
+#include "sim/world/tile_sync.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
@@ -56,6 +57,24 @@ void facing_after(world::World& w, ObjId id, world::object::Object* driven) {
   if (!driven) return road_vehicle_facing(w, id);
   if (!w.facing_set.contains(id)) set_facing(w, *driven, id);
 }
+
+// The tile sync after a drive: the key of the driven record shows a listing
+// that stays settled, which only has its mark cleared.
+void sync_driven(world::World& w, ObjId id, const world::object::Object* driven) {
+  if (driven && !world::tile_people::synckey_verify()) {
+    namespace v = formats::save::objects::vehicle;
+    std::uint64_t key = 0;
+    if (const auto* car = driven->data.get_if<v::Car>())
+      key = world::record_sync_key(*car);
+    else if (const auto* truck = driven->data.get_if<v::Truck>())
+      key = world::record_sync_key(*truck);
+    if (key != 0 && world::sync_settled(w, id, key)) {
+      w.tile_people.sync.marked.reset(id);
+      return;
+    }
+  }
+  w.sync_tile(id);
+}
 }  // namespace
 
 vehicles::vehicle_run::DriveCtx drive_ctx(TickState& tick) {
@@ -78,9 +97,10 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
   if (c == Class::Truck || c == Class::Car) {
     world::probes::mark_obj(CP_DRIVE, w, id);
     auto ctx = drive_ctx(tick);
-    facing_after(w, id, vehicles::vehicle_run::drive_with(w, ctx, id));
-    w.sync_tile(id);
-    vehicles::car_riders::deliver_out(w, tick);
+    world::object::Object* driven = vehicles::vehicle_run::drive_with(w, ctx, id);
+    facing_after(w, id, driven);
+    sync_driven(w, id, driven);
+    if (!w.rider_words.empty()) vehicles::car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
     world::probes::mark_obj(CP_TRAM, w, id);
     if (vehicles::tram::pre(w, id, tick)) {
@@ -90,7 +110,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
       vehicles::tram::post(w, id, tick);
     }
     w.sync_tile(id);
-    vehicles::car_riders::deliver_out(w, tick);
+    if (!w.rider_words.empty()) vehicles::car_riders::deliver_out(w, tick);
   }
 }
 
@@ -103,8 +123,9 @@ bool road_vehicle_tick(world::World& w, vehicles::vehicle_run::DriveCtx& ctx, Ob
   if (w.is_dead(id)) return true;
   const Class c = w.obj(id).cls;
   if (c != Class::Truck && c != Class::Car) return false;
-  facing_after(w, id, vehicles::vehicle_run::drive_with(w, ctx, id));
-  w.sync_tile(id);
+  world::object::Object* driven = vehicles::vehicle_run::drive_with(w, ctx, id);
+  facing_after(w, id, driven);
+  sync_driven(w, id, driven);
   return true;
 }
 

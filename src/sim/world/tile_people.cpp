@@ -206,29 +206,37 @@ TilePeople TilePeople::fresh(std::int32_t width_blocks, std::int32_t height_bloc
   return p;
 }
 
-bool TilePeople::join(ObjId id, std::int16_t x, std::int16_t y) {
-  mark(id);
-  Tile t{x, y};
+namespace {
+
+// join's work after its mark.
+bool join_marked(TilePeople& p, ObjId id, Tile t) {
   bool added = false;
-  if (TileList* l = lists.dense_entry(t)) {
+  if (TileList* l = p.lists.dense_entry(t)) {
     added = !holds(l->ids(), id);
     if (added) l->push_front(id);
   } else {
-    lists.make_entry(t);
-    added = !holds(lists.get(t), id);
-    if (added) lists.push_front(t, id);
+    p.lists.make_entry(t);
+    added = !holds(p.lists.get(t), id);
+    if (added) p.lists.push_front(t, id);
   }
-  auto prev = listed_at.insert(id, t);
-  if (prev && *prev != t) lists.remove_id(*prev, id);
+  auto prev = p.listed_at.insert(id, t);
+  if (prev && *prev != t) p.lists.remove_id(*prev, id);
   if (!added) return false;
-  join_stamp.insert(id, ++stamp);
-  if (const Tile* s = off_pos.get(id); s && *s != t) {
+  p.join_stamp.insert(id, ++p.stamp);
+  if (const Tile* s = p.off_pos.get(id); s && *s != t) {
     Tile stale = *s;
-    std::erase_if(mirrors, [&](const Mirror& m) { return m.id == id; });
-    mirrors.push_back(Mirror{stale, id, t});
+    std::erase_if(p.mirrors, [&](const Mirror& m) { return m.id == id; });
+    p.mirrors.push_back(Mirror{stale, id, t});
   }
-  refresh_mirrors();
+  p.refresh_mirrors();
   return true;
+}
+
+}  // namespace
+
+bool TilePeople::join(ObjId id, std::int16_t x, std::int16_t y) {
+  mark(id);
+  return join_marked(*this, id, Tile{x, y});
 }
 
 void TilePeople::leave(ObjId id) {
@@ -240,8 +248,8 @@ void TilePeople::leave(ObjId id) {
 }
 
 void TilePeople::relist(ObjId id, std::optional<Tile> to) {
-  leave(id);
-  if (to) join(id, to->x, to->y);
+  leave(id);  // marks the id as join would
+  if (to) join_marked(*this, id, *to);
 }
 
 void TilePeople::join_off_pos(ObjId id, Tile l, Tile o) {

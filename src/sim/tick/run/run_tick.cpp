@@ -272,7 +272,8 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
         }
       }
     }
-    lod.ghost_change = lod.ghost_mode(v, candidate);
+    // A stride of 1 has no ghosts and notes nothing.
+    lod.ghost_change = stride >= 2 ? lod.ghost_mode(v, candidate) : 0;
     lod.far_now = thinned ? 1 : 0;
     vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
     world::probes::mark_obj(tag, w, v);
@@ -280,27 +281,35 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     lod.ghost_change = 0;
     lod.far_now = 0;
     if (restore) tick.clock.speed = saved;
-    lod.note_vehicle(w, v);
+    if (stride >= 2) lod.note_vehicle(w, v);
   }
 }
 
 // ---- the people half -------------------------------------------------------------
 
-void junction_birds(World& w, TickState& tick, ObjId id) {
+// The frame count of the last sprite, animation and heading asked: the
+// birds of the flocks mostly share them.
+class BirdFrames {
+ public:
+  explicit BirdFrames(const vehicles::VehicleAnims& anims) : anims_(anims) {}
+  std::uint8_t operator()(std::uint16_t t, std::uint8_t a, std::uint8_t d) {
+    const std::uint32_t key = std::uint32_t{t} << 16 | std::uint32_t{a} << 8 | d;
+    if (key != asked_) {
+      asked_ = key;
+      count_ = anims_.frames(t, a, d);
+    }
+    return count_;
+  }
+
+ private:
+  const vehicles::VehicleAnims& anims_;
+  std::uint32_t asked_ = ~0u;
+  std::uint8_t count_ = 0;
+};
+
+void junction_birds(World& w, TickState& tick, ObjId id, BirdFrames& frames) {
   if (!w.obj(id).data.get<Class::Junction>()) return;
   const auto& map = tick.map;
-  const auto& anims = tick.vehicle_anims;
-  // The birds of a flock mostly share their sprite, animation and heading.
-  std::uint32_t asked = ~0u;
-  std::uint8_t count = 0;
-  auto frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
-    const std::uint32_t key = std::uint32_t{t} << 16 | std::uint32_t{a} << 8 | d;
-    if (key != asked) {
-      asked = key;
-      count = anims.frames(t, a, d);
-    }
-    return count;
-  };
   auto on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
   probe(cp::BIRDS, w);
   // The flock flies in its record: a counted write, with the sync mark set
@@ -316,7 +325,8 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   std::array<Follower, 2> followers = {{{&rec.b, n1, 0, 0}, {&rec.c, n2, 0, 0}}};
   for (auto& f : followers)
     if (!f.chain->v.empty()) f.x = f.chain->v.front().base.pos.x, f.y = f.chain->v.front().base.pos.y;
-  const bool gone = people::birds::fly_record(rec, world_speed(w), frames, on_map, w.rng);
+  auto frame_count = [&frames](std::uint16_t t, std::uint8_t a, std::uint8_t d) { return frames(t, a, d); };
+  const bool gone = people::birds::fly_record(rec, world_speed(w), frame_count, on_map, w.rng);
   const bool stays = rec.base.pos.x == lx && rec.base.pos.y == ly;
   // A leader that stays on its tile keeps the flock's sync key: a settled
   // listing needs no sync mark for the write (obj_mut's mark otherwise).
@@ -377,8 +387,10 @@ void people_row(World& w, TickState& tick, people::PeopleRun& run, std::size_t r
 
 void residents(World& w, TickState& tick, people::PeopleRun& run) {
   auto& lod = tick.lod;
+  // A stride of 1 steps every resident normally and notes nothing.
+  const bool thinned = lod.stride >= 2;
   std::vector<ObjId>& copy = walk_copy(tick, w.lists.rows[0]);
-  if (lod.stride >= 2) {
+  if (thinned) {
     // A far resident waits unless (id + counter) is a multiple of the
     // stride: a mask for the usual power of two.
     const std::uint32_t stride = lod.stride, mask = stride - 1, counter = lod.counter;
@@ -399,14 +411,17 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
       remove_all(w.lists.rows[0], p);
       continue;
     }
-    const sim::law::lod::Step step = lod.resident(w, p);
-    if (step.kind == sim::law::lod::Step::Skip) continue;
+    sim::law::lod::Step step{};
+    if (thinned) {
+      step = lod.resident(w, p);
+      if (step.kind == sim::law::lod::Step::Skip) continue;
+    }
     const std::uint8_t saved = w.speed;
     if (step.kind == sim::law::lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
     people::tick_object(w, p, run);
     w.speed = saved;
-    lod.note(w, p);
+    if (thinned) lod.note(w, p);
   }
 }
 
@@ -449,8 +464,9 @@ void people_half(World& w, TickState& tick) {
   {
     Phase p("tick birds");
     const std::vector<ObjId>& junctions = walk_copy(tick, w.lists.rows[2]);
+    BirdFrames frames(tick.vehicle_anims);
     for (ObjId id : junctions)
-      if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id);
+      if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id, frames);
   }
   {
     Phase p("tick smoke, sounds, map markers");

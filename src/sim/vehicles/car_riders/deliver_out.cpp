@@ -18,6 +18,7 @@ constexpr std::uint8_t CAR_ARRIVED = 6;
 }
 
 void deliver_out(world::World& w, tick::run::TickState& tick) {
+  if (w.rider_words.empty()) return;
   std::vector<std::uint32_t> arrived;
   std::swap(arrived, w.rider_words);
   if (w.faults.qz7) std::erase_if(arrived, [&](std::uint32_t v) { return !at_its_stop(w, v); });

@@ -247,6 +247,27 @@ TEST(RunTick, TramsOnTheMapAreDriven) {
   EXPECT_EQ(drives(), 0);  // a dead slot is passed over
 }
 
+// After a drive the car is listed where its record stands: a settled
+// listing only loses its sync mark, and a record moved to another tile by a
+// write that set no mark is listed anew.
+TEST(RunTick, ADrivenCarIsListedWhereItStands) {
+  World w = small_city();
+  ObjId car = add(w, 12, data(Class::Car, 61, 3, 3));
+  auto t = TickState::make(w);
+  w.sync_all_tiles();
+  ASSERT_EQ(w.tile_people.listed_at.at(car), (sim::world::tile_people::Tile{3, 3}));
+  for (int step = 0; step < 3; ++step) {
+    if (step == 2) w.objects.at_mut(car).data.entity()->pos = {7, 9, 48, 48};
+    vehicle_tick(w, t, car);
+    const auto wanted = w.wanted_tile(car);
+    ASSERT_TRUE(wanted.has_value()) << step;
+    EXPECT_EQ(w.tile_people.listed_at.at(car), wanted) << step;
+    EXPECT_FALSE(w.tile_people.sync.marked.test(car)) << step;
+    w.sync_all_tiles();
+  }
+  EXPECT_EQ(w.tile_people.listed_at.at(car), (sim::world::tile_people::Tile{7, 9}));
+}
+
 TEST(RunTick, TileMarksAndTheLeaveQueue) {
   World w = small_city();
   auto t = TickState::make(w);
