@@ -118,6 +118,16 @@ TEST(TileMarks, MarksChangeStreetFlagsOnlyAndStampTheirBlock) {
 // A pending mark that sets the flag word of tile (3, 0).
 sim::world::TileMark mark_3_0(std::uint32_t flags) { return {0, flags, 3, 0}; }
 
+// What the marks' trace writes on standard error, its setting as given.
+std::string traced_marks(World& w, const char* setting) {
+  setenv("NG_TRACE_WEEKMARKS", setting, 1);
+  testing::internal::CaptureStderr();
+  apply_week_marks(w);
+  std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("NG_TRACE_WEEKMARKS");
+  return err;
+}
+
 TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
   World w = one_block();
   w.retired_vehicles.push_back(1);
@@ -147,12 +157,7 @@ TEST(WeekMarks, WrittenInTileOrder) {
   World w = one_block();
   w.vehicle_places = {{0, 0x7, 2, 3}, {0, 0x30, 4, 0}, {0, 0x9, 1, 1}, {0, 0x5, 1, 0}, {0x30, 0, 4, 0}};
   sim::core::EnvCell::Force check(sim::world::map::MAPCACHE_VERIFY, true);
-  setenv("NG_TRACE_WEEKMARKS", "1", 1);
-  testing::internal::CaptureStderr();
-  apply_week_marks(w);
-  std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("NG_TRACE_WEEKMARKS");
-  EXPECT_EQ(err, "WEEKMARK (1,0) -> 0x5\nWEEKMARK (1,1) -> 0x9\nWEEKMARK (2,3) -> 0x7\n");
+  EXPECT_EQ(traced_marks(w, "1"), "WEEKMARK (1,0) -> 0x5\nWEEKMARK (1,1) -> 0x9\nWEEKMARK (2,3) -> 0x7\n");
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[1]), 0x5u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[17]), 0x7u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[4]), 0u);
@@ -163,12 +168,7 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
   World w = one_block();
   w.retired_vehicles.push_back(1);
   w.vehicle_places.push_back(mark_3_0(0xAB));
-  setenv("NG_TRACE_WEEKMARKS", "", 1);
-  testing::internal::CaptureStderr();
-  apply_week_marks(w);
-  std::string err = testing::internal::GetCapturedStderr();
-  unsetenv("NG_TRACE_WEEKMARKS");
-  EXPECT_EQ(err, "WEEKMARK (3,0) -> 0xab\n");
+  EXPECT_EQ(traced_marks(w, ""), "WEEKMARK (3,0) -> 0xab\n");
 }
 
 // The lane counters (the street bytes 1 and 2) of a tile of the block.
