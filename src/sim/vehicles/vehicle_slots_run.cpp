@@ -275,15 +275,27 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
   return store_loaded_slots(s, v, links, true);
 }
 
-TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait) {
+namespace {
+
+// store_loaded_slots without its self-check: the codes of the first `head`
+// slots from the set, the later ones as kept.
+[[gnu::always_inline]] inline TurnCodes loaded_codes(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links,
+                                                     bool clears_wait, std::size_t head, const TurnCodes& kept) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   TurnCodes codes{};
-  for (std::size_t i = 0; i < vehicle::slots::SLOTS; ++i)
-    codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
+  for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
+  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
   if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  return codes;
+}
+
+}  // namespace
+
+TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait) {
+  const TurnCodes codes = loaded_codes(s, v, links, clears_wait, vehicle::slots::SLOTS, {});
   if (SLOTS_VERIFY.on()) verify_stored(s, v, links, codes);
   return codes;
 }
@@ -291,12 +303,7 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
 TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, bool clears_wait,
                              std::size_t head, const TurnCodes& kept) {
   if (head >= vehicle::slots::SLOTS) return store_loaded_slots(s, v, links, clears_wait);
-  if (v.tiles.size() != vehicle::slots::SLOTS)
-    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
-  TurnCodes codes{};
-  for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
-  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
-  if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  const TurnCodes codes = loaded_codes(s, v, links, clears_wait, head, kept);
   if (SLOTS_VERIFY.on()) verify_stored(with_rest(s, v, head, kept), v, links, codes);
   return codes;
 }

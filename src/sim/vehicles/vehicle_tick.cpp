@@ -100,7 +100,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
     world::object::Object* driven = vehicles::vehicle_run::drive_with(w, ctx, id);
     facing_after(w, id, driven);
     sync_driven(w, id, driven);
-    if (!w.rider_words.empty()) vehicles::car_riders::deliver_out(w, tick);
+    vehicles::car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
     world::probes::mark_obj(CP_TRAM, w, id);
     if (vehicles::tram::pre(w, id, tick)) {
@@ -110,7 +110,7 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
       vehicles::tram::post(w, id, tick);
     }
     w.sync_tile(id);
-    if (!w.rider_words.empty()) vehicles::car_riders::deliver_out(w, tick);
+    vehicles::car_riders::deliver_out(w, tick);
   }
 }
 

@@ -447,6 +447,25 @@ const std::array<FlatCanon, 256> FLAT_CANONS = [] {
   return t;
 }();
 
+// Whether the records are equal outside the bytes `keep` marks (0xFF),
+// compared a word at a time.
+[[gnu::always_inline]] inline bool raw_eq_outside(const goals::Raw& a, const goals::Raw& b, const goals::Raw& keep) {
+  static_assert(sizeof(goals::Raw) % 8 == 0);
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t kw = 0, x = 0, y = 0;
+    std::memcpy(&kw, keep.data() + i, 8);
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    diff |= (x ^ y) & ~kw;
+  }
+  return diff == 0;
+}
+
+constexpr goals::Raw NO_BYTES_KEPT{};
+
+bool raw_eq(const goals::Raw& a, const goals::Raw& b) { return raw_eq_outside(a, b, NO_BYTES_KEPT); }
+
 // canon_flat of `s` written into `d` in one pass; true when `s` was in that
 // form already.
 bool canon_flat_into(goals::Goal& d, const goals::Goal& s, const FlatCanon& c) {
@@ -466,14 +485,7 @@ bool canon_flat_into(goals::Goal& d, const goals::Goal& s, const FlatCanon& c) {
   }
   if (s.raw[5] == 9 && s.raw[14] != 0) d.raw[14] = s.raw[14];
   if (!d.sub.empty()) d.sub.clear();
-  std::uint64_t diff = 0;
-  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
-    std::uint64_t dw = 0, sw = 0;
-    std::memcpy(&dw, d.raw.data() + i, 8);
-    std::memcpy(&sw, s.raw.data() + i, 8);
-    diff |= dw ^ sw;
-  }
-  return diff == 0;
+  return raw_eq(d.raw, s.raw);
 }
 
 }  // namespace
@@ -499,16 +511,7 @@ namespace {
 // `d` holds the template, or the reference word or kind 9's byte 14 where
 // they are not zero; so does `s` then, and its form is itself.
 bool kept_bytes_differ_only(const goals::Goal& d, const goals::Goal& s, const FlatCanon& c) {
-  if (d.raw[5] != s.raw[5] || !d.sub.empty()) return false;
-  std::uint64_t diff = 0;
-  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
-    std::uint64_t kw = 0, dw = 0, sw = 0;
-    std::memcpy(&kw, c.keep.data() + i, 8);
-    std::memcpy(&dw, d.raw.data() + i, 8);
-    std::memcpy(&sw, s.raw.data() + i, 8);
-    diff |= (dw ^ sw) & ~kw;
-  }
-  return diff == 0;
+  return d.raw[5] == s.raw[5] && d.sub.empty() && raw_eq_outside(d.raw, s.raw, c.keep);
 }
 
 [[gnu::noinline, gnu::cold]] void verify_canonical(const goals::Goal& s) {
@@ -527,19 +530,6 @@ bool kept_bytes_differ_only(const goals::Goal& d, const goals::Goal& s, const Fl
   return true;
 }
 
-// Equal records, compared a word at a time.
-bool raw_eq(const goals::Raw& a, const goals::Raw& b) {
-  static_assert(sizeof(goals::Raw) % 8 == 0);
-  std::uint64_t diff = 0;
-  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    diff |= x ^ y;
-  }
-  return diff == 0;
-}
-
 }  // namespace
 
 bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
@@ -551,7 +541,6 @@ bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
   const auto src_end = src.end();
   for (; d != dst_end && s != src_end; ++d, ++s) {
     if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
-    if (canon_kept_into(*d, *s)) continue;
     same = canon_goal_into(*d, *s) && same;
   }
   if (d != dst_end) {

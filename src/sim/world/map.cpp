@@ -582,12 +582,8 @@ std::pair<std::uint32_t, std::uint32_t> Map::size_in_blocks() const {
 
 std::optional<std::uint8_t> Map::tile_kind(std::int32_t x, std::int32_t y) const {
   // The shared map answers all but parts from its kind bytes.
-  if (!shared_kinds.bytes.empty()) {
-    const auto i = index(x, y);
-    if (!i) return std::nullopt;
-    if (*i < shared_kinds.bytes.size())
-      if (const std::uint8_t k = shared_kinds.bytes[*i]; !is_part(k)) return k;
-  }
+  if (const auto i = index(x, y))
+    if (const auto k = shared_kind(*i); k && !is_part(*k)) return k;
   const Tile* t = tile(x, y);
   if (!t) return std::nullopt;
   if (is_part(t->kind) && t->anchor)

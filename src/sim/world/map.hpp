@@ -217,8 +217,13 @@ struct Map {
         kind_copy_differs(x, y);
       return k;
     }
-    if (shared_kinds.bytes.size() == tiles.size()) return shared_kinds.bytes[*i];
+    if (const auto k = shared_kind(*i)) return k;
     return tiles[*i].kind;
+  }
+  // The shared map's kind byte of tile index i; none for any other map.
+  std::optional<std::uint8_t> shared_kind(std::size_t i) const {
+    if (shared_kinds.bytes.size() != tiles.size() || i >= tiles.size()) return std::nullopt;
+    return shared_kinds.bytes[i];
   }
   [[noreturn]] static void kind_copy_differs(std::int32_t x, std::int32_t y);
   // Only street tiles (kind 0) have one.

@@ -267,10 +267,6 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
-}  // namespace
-
-namespace {
-
 // store_body on the record's person part `civ`; inlined into the store of
 // every step.
 [[gnu::always_inline]] inline bool store_fields(const Person& ps, ObjData& data, p::Civilian* civ) {

@@ -105,13 +105,8 @@ Xy kind67_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::
 Xy tile_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   // The shared map's kind bytes answer the kinds that are their own anchor
   // without reading the tile.
-  if (const auto& kinds = m.shared_kinds.bytes; kinds.size() == m.tiles.size() && m.on_map(x, y)) {
-    const auto i = static_cast<std::size_t>(x + std::int64_t{y} * m.width * 5);
-    if (i < kinds.size()) {
-      const std::uint8_t k = kinds[i];
-      if (k != 3 && k != 6 && k != 7 && k != 8 && k != 9) return {x, y};
-    }
-  }
+  if (const auto i = m.index(x, y))
+    if (const auto k = m.shared_kind(*i); k && *k != 3 && *k != 6 && *k != 7 && *k != 8 && *k != 9) return {x, y};
   const world::map::Tile* t = tile_at(m, x, y);
   if (!t) return {x, y};
   switch (t->kind) {
