@@ -47,6 +47,51 @@ void row_bits(std::span<const std::uint8_t> bytes, std::uint64_t a, std::uint64_
   }
 }
 
+// The first place from `from` on in the walk around (cx, cy), up to ring
+// `last`, more than `reach` away from (px, py) on both axes, as a ring_key;
+// UINT64_MAX when there is none. Ring by ring: each family of a ring's
+// places (a side's run of k = 1 .. r-1) answers its first such k at once.
+std::uint64_t first_far(std::int64_t cx, std::int64_t cy, std::int64_t px, std::int64_t py, std::int64_t reach,
+                        std::uint64_t from, std::int64_t last) {
+  const auto far = [&](std::int64_t x, std::int64_t y) { return std::llabs(x - px) > reach && std::llabs(y - py) > reach; };
+  auto r = static_cast<std::int64_t>(from >> 32);
+  auto start = static_cast<std::int64_t>(from & 0xFFFFFFFFu);
+  if (r == 0) {
+    if (start == 0 && far(cx, cy)) return 0;
+    r = 1;
+    start = 0;
+  }
+  const auto key = [](std::int64_t ring, std::int64_t place) {
+    return static_cast<std::uint64_t>(ring) << 32 | static_cast<std::uint64_t>(place);
+  };
+  for (; r <= last; ++r, start = 0) {
+    const std::int64_t axis[4][2] = {{cx, cy + r}, {cx, cy - r}, {cx + r, cy}, {cx - r, cy}};
+    for (std::int64_t j = start; j < 4; ++j)
+      if (far(axis[j][0], axis[j][1])) return key(r, j);
+    // Places 8k - 4 + j: j 0-3 on the rows y = cy +- r (x = cx +- k), 4-7
+    // on the columns x = cx +- r (y = cy +- k).
+    std::int64_t first = INT64_MAX;
+    for (std::int64_t j = 0; j < 8 && r >= 2; ++j) {
+      const std::int64_t kmin = std::max<std::int64_t>(1, (start + 4 - j + 7) / 8);
+      if (kmin > r - 1) continue;
+      const bool row = j < 4;
+      const std::int64_t fixed = row ? (j % 2 == 0 ? cy + r : cy - r) : (j < 6 ? cx + r : cx - r);
+      if (std::llabs(fixed - (row ? py : px)) <= reach) continue;
+      const std::int64_t sign = row ? (j < 2 ? 1 : -1) : (j % 2 == 0 ? 1 : -1);
+      const std::int64_t base = row ? cx : cy, q = row ? px : py;
+      // |moving - q| = |k - u|.
+      const std::int64_t u = sign * (q - base);
+      const std::int64_t k = kmin < u - reach ? kmin : std::max(kmin, u + reach + 1);
+      if (k <= r - 1) first = std::min(first, 8 * k - 4 + j);
+    }
+    if (first != INT64_MAX) return key(r, first);
+    const std::int64_t corner[4][2] = {{cx + r, cy + r}, {cx + r, cy - r}, {cx - r, cy + r}, {cx - r, cy - r}};
+    for (std::int64_t j = 0; j < 4; ++j)
+      if (8 * r - 4 + j >= start && far(corner[j][0], corner[j][1])) return key(r, 8 * r - 4 + j);
+  }
+  return UINT64_MAX;
+}
+
 }  // namespace
 
 bool cell(const BitGrid& g, std::int64_t x, std::int64_t y) {
@@ -192,14 +237,47 @@ void SetBits::iterator::advance() {
 BitGrid border(const BitGrid& g) {
   if (g.w <= 2 || g.h <= 2) return g;
   std::vector<std::uint8_t> out = g.data.bytes();
-  for (std::int64_t y = 1; y + 1 < g.h; ++y) {
-    for (std::int64_t x = 1; x + 1 < g.w; ++x) {
-      bool interior = true;
-      for (std::int64_t dy = -1; dy <= 1 && interior; ++dy)
-        for (std::int64_t dx = -1; dx <= 1 && interior; ++dx) interior = cell(g, x + dx, y + dy);
-      if (!interior) continue;
-      auto i = static_cast<std::size_t>(x + y * std::int64_t{g.w});
-      out[i / 8] &= static_cast<std::uint8_t>(~(0x80u >> (i % 8)));
+  const std::int64_t w = g.w, h = g.h;
+  // The cells as one bit stream with clear padding on both sides, wide
+  // enough for reads a row and a word away from any cell of the grid.
+  const std::size_t n = out.size();
+  const auto pad = static_cast<std::size_t>(w / 8 + 16);
+  std::vector<std::uint8_t> padded(pad + n + pad, 0);
+  std::memcpy(padded.data() + pad, out.data(), n);
+  const auto front = static_cast<std::int64_t>(pad) * 8;
+  // 64 cells from cell p on, the first in the most significant bit.
+  const auto at = [&](std::int64_t p) {
+    const auto q = static_cast<std::uint64_t>(p + front);
+    std::uint64_t word = 0;
+    std::memcpy(&word, padded.data() + q / 8, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = std::byteswap(word);
+    const unsigned shift = q % 8;
+    if (shift == 0) return word;
+    return word << shift | std::uint64_t{padded[q / 8 + 8]} >> (8 - shift);
+  };
+  // Each row's cells with both neighbours set, then those whose rows above and below are so too.
+  const auto across = [&](std::int64_t p) { return at(p - 1) & at(p) & at(p + 1); };
+  const auto square = [&](std::int64_t p) { return across(p - w) & across(p) & across(p + w); };
+  // The cells off the outer rows and columns among the 64 from p on.
+  const auto inner = [&](std::int64_t p) {
+    std::uint64_t m = 0;
+    for (std::int64_t y = std::max<std::int64_t>(1, p / w); y <= h - 2 && y * w <= p + 63; ++y) {
+      const std::int64_t a = std::max(p, y * w + 1), b = std::min(p + 63, y * w + w - 2);
+      if (a > b) continue;
+      const std::int64_t len = b - a + 1;
+      const std::uint64_t run = len == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << len) - 1) << (64 - len);
+      m |= run >> (a - p);
+    }
+    return m;
+  };
+  const std::int64_t first = w + 1, last = (h - 2) * w + w - 2;
+  for (std::int64_t p = first / 64 * 64; p <= last && static_cast<std::uint64_t>(p) / 8 < n; p += 64) {
+    const std::uint64_t interior = square(p) & inner(p);
+    if (interior == 0) continue;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const std::size_t byte = static_cast<std::size_t>(p) / 8 + k;
+      if (byte >= n) break;
+      out[byte] &= static_cast<std::uint8_t>(~(interior >> (56 - 8 * k)));
     }
   }
   return BitGrid{g.w, g.h, formats::save::objects::GridBytes(std::move(out))};
@@ -235,26 +313,51 @@ std::int32_t distance(const BitGrid& a, const BitGrid& b, bool exhaustive) {
     if (best == -1 || d < best) best = d;
   };
   // Set cells by x, then y.
-  auto each_cell = [](const BitGrid& g, auto&& f) {
-    for (std::int64_t x = 0; x < g.w; ++x)
-      for (std::int64_t y = 0; y < g.h; ++y)
-        if (cell(g, x, y)) f(x, y);
+  auto cells_by_column = [](const BitGrid& g) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    const std::uint64_t cells = std::uint64_t{g.w} * g.h;
+    for (std::size_t i : set_bits(g)) {
+      if (i >= cells) break;
+      out.emplace_back(static_cast<std::int64_t>(i % g.w), static_cast<std::int64_t>(i / g.w));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    return out;
   };
+  const auto from = cells_by_column(ea);
   if (exhaustive) {
-    each_cell(ea, [&](std::int64_t px, std::int64_t py) {
-      each_cell(eb, [&](std::int64_t qx, std::int64_t qy) { offer(chebyshev(px, py, qx, qy)); });
-    });
+    const auto to = cells_by_column(eb);
+    for (const auto& [px, py] : from)
+      for (const auto& [qx, qy] : to) offer(chebyshev(px, py, qx, qy));
   } else {
+    // Each border cell of a walks rings around b's middle: the walk ends at
+    // the first place farther than the best distance so far on both axes.
+    // Only b's border cells change anything along the way, so the walk
+    // goes from one of them to the next, in walking order, up to that place.
     const auto ew = static_cast<std::int32_t>(std::min<std::uint32_t>(eb.w, INT32_MAX));
     const auto eh = static_cast<std::int32_t>(std::min<std::uint32_t>(eb.h, INT32_MAX));
-    each_cell(ea, [&](std::int64_t px, std::int64_t py) {
-      ring_walk(ew / 2, eh / 2, ew, eh, [&](std::int32_t tx, std::int32_t ty) {
-        const std::int64_t ddx = std::llabs(tx - px), ddy = std::llabs(ty - py);
-        if (best != -1 && best < ddx && best < ddy) return false;
-        if (cell(eb, tx, ty)) offer(std::max(ddx, ddy));
-        return true;
-      });
-    });
+    const std::int32_t cx = ew / 2, cy = eh / 2;
+    const std::int64_t last = last_ring(cx, cy, ew, eh);
+    struct Along {
+      std::uint64_t key;
+      std::int64_t x, y;
+    };
+    std::vector<Along> along;
+    const std::uint64_t cells = std::uint64_t{eb.w} * eb.h;
+    for (std::size_t i : set_bits(eb)) {
+      if (i >= cells) break;
+      const auto x = static_cast<std::int32_t>(i % eb.w), y = static_cast<std::int32_t>(i / eb.w);
+      along.push_back({ring_key(cx, cy, x, y), x, y});
+    }
+    std::sort(along.begin(), along.end(), [](const Along& l, const Along& r) { return l.key < r.key; });
+    for (const auto& [px, py] : from) {
+      std::uint64_t stop = best == -1 ? UINT64_MAX : first_far(cx, cy, px, py, best, 0, last);
+      for (std::size_t i = 0; i < along.size() && along[i].key < stop; ++i) {
+        const std::int64_t d = chebyshev(px, py, along[i].x, along[i].y);
+        if (best != -1 && d >= best) continue;
+        best = d;
+        stop = first_far(cx, cy, px, py, best, along[i].key + 1, last);
+      }
+    }
   }
   return static_cast<std::int32_t>(best);
 }

@@ -248,6 +248,40 @@ TEST(Border, Cases) {
                                           {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}));
 }
 
+// The border against a cell-by-cell reading of its rule, on random grids of
+// widths around the word and byte sizes, dense and sparse, with buffers cut
+// short or holding spare bytes (kept as they are).
+TEST(Border, MatchesCellByCell) {
+  std::mt19937 rng(11);
+  for (std::uint32_t w : {3u, 5u, 8u, 9u, 40u, 63u, 64u, 65u, 66u, 130u})
+    for (std::uint32_t h : {3u, 4u, 7u, 33u})
+      for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " round " << round);
+        const std::size_t need = (std::size_t{w} * h + 7) / 8;
+        std::size_t size = need;
+        if (round == 4) size = need / 2;
+        if (round == 5) size = need + 9;
+        std::vector<std::uint8_t> bytes(size);
+        const unsigned dense = round < 2 ? 1 : 3;  // most cells set, or some
+        for (auto& b : bytes) {
+          std::uint8_t v = 0;
+          for (int k = 0; k < 8; ++k) v = static_cast<std::uint8_t>(v << 1 | (rng() % 4 < dense ? 1 : 0));
+          b = v;
+        }
+        const BitGrid g{w, h, GridBytes(bytes)};
+        std::vector<std::uint8_t> want = bytes;
+        for (std::int64_t y = 1; y + 1 < h; ++y)
+          for (std::int64_t x = 1; x + 1 < w; ++x) {
+            bool interior = true;
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+              for (std::int64_t dx = -1; dx <= 1; ++dx) interior = interior && t::cell(g, x + dx, y + dy);
+            const auto i = static_cast<std::size_t>(x + y * std::int64_t{w});
+            if (interior) want[i / 8] &= static_cast<std::uint8_t>(~(0x80u >> (i % 8)));
+          }
+        EXPECT_EQ(t::border(g).data.bytes(), want);
+      }
+}
+
 TEST(Overlaps, Cases) {
   EXPECT_FALSE(t::overlaps(grid(0, 4), full(4, 4)));
   EXPECT_FALSE(t::overlaps(full(4, 4), grid(4, 0)));
@@ -276,6 +310,54 @@ TEST(Distance, Cases) {
   auto b = grid(6, 6, {{2, 3}, {3, 0}});
   EXPECT_EQ(t::distance(a, b, true), 2);
   EXPECT_EQ(t::distance(a, b, false), 3);
+}
+
+// Both modes against their rules read directly: every border cell of a (by
+// x, then y) walks the rings around b's middle, cell by cell, until a place
+// farther than the best so far on both axes; the exhaustive mode takes the
+// least over all pairs. Random areas of mixed sizes, blobs and lone cells.
+TEST(Distance, MatchesTheWalkCellByCell) {
+  std::mt19937 rng(23);
+  const auto random_grid = [&](std::uint32_t w, std::uint32_t h) {
+    BitGrid g = grid(w, h);
+    const int blobs = static_cast<int>(rng() % 4);
+    for (int k = 0; k < blobs; ++k) {
+      const std::int64_t x0 = rng() % w, y0 = rng() % h, x1 = x0 + rng() % 12, y1 = y0 + rng() % 12;
+      for (std::int64_t y = y0; y <= y1; ++y)
+        for (std::int64_t x = x0; x <= x1; ++x) t::set_cell(g, x, y);
+    }
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k) t::set_cell(g, rng() % w, rng() % h);
+    return g;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const std::uint32_t w = 1 + rng() % 40, h = 1 + rng() % 30;
+    const BitGrid a = random_grid(w, h);
+    const BitGrid b = rng() % 3 == 0 ? random_grid(1 + rng() % 40, 1 + rng() % 30) : random_grid(w, h);
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::int64_t quick = -1, all = -1;
+    if (t::overlaps(a, b)) {
+      quick = all = 0;
+    } else {
+      const BitGrid ea = t::border(a), eb = t::border(b);
+      const auto ew = static_cast<std::int32_t>(eb.w), eh = static_cast<std::int32_t>(eb.h);
+      for (std::int64_t px = 0; px < ea.w; ++px)
+        for (std::int64_t py = 0; py < ea.h; ++py) {
+          if (!t::cell(ea, px, py)) continue;
+          t::ring_walk(ew / 2, eh / 2, ew, eh, [&](std::int32_t tx, std::int32_t ty) {
+            const std::int64_t dx = std::llabs(tx - px), dy = std::llabs(ty - py);
+            if (quick != -1 && quick < dx && quick < dy) return false;
+            if (t::cell(eb, tx, ty) && (quick == -1 || std::max(dx, dy) < quick)) quick = std::max(dx, dy);
+            return true;
+          });
+          for (const auto& [qx, qy] : cells_of(eb)) {
+            const std::int64_t d = std::max(std::llabs(qx - px), std::llabs(qy - py));
+            if (all == -1 || d < all) all = d;
+          }
+        }
+    }
+    EXPECT_EQ(t::distance(a, b, false), quick);
+    EXPECT_EQ(t::distance(a, b, true), all);
+  }
 }
 
 // An independent reading of the cell layout: a grid of width 40 is a PBM P4
