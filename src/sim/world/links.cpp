@@ -16,6 +16,8 @@ using object::Ref;
 namespace {
 // Compares each kept link map with one built afresh.
 constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
+// Checks the links clear_refs finds against a scan of the list.
+constinit core::EnvCell TILE_LINKS_VERIFY{"QZ_TILE_LINKS_VERIFY", core::EnvRule::SetNotZero};
 
 std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
 
@@ -43,12 +45,15 @@ std::optional<std::size_t> dense_slot(std::uint32_t block, std::uint8_t tile, st
 }  // namespace
 
 void TileLinks::FindIndex::add(std::uint32_t block, std::uint8_t tile, std::size_t place) {
+  bool first = false;
   if (const auto i = dense_slot(block, tile, DENSE_BLOCKS); i && place < 0xFFFFFFFFu) {
     if (*i >= dense.size()) dense.resize(*i + 1, 0);
-    if (dense[*i] == 0) dense[*i] = static_cast<std::uint32_t>(place + 1);
-    return;
+    first = dense[*i] == 0;
+    if (first) dense[*i] = static_cast<std::uint32_t>(place + 1);
+  } else {
+    first = rest.try_emplace(key_of(block, tile), place).second;
   }
-  rest.try_emplace(key_of(block, tile), place);
+  if (!first) more[key_of(block, tile)].push_back(place);
 }
 
 std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::uint8_t tile) const {
@@ -83,6 +88,37 @@ TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
   TileLink* l = const_cast<TileLink*>(find(block, tile));
   if (l) touch(key_of(l->block, l->tile));
   return l;
+}
+
+void TileLinks::clear_refs(std::size_t block, std::size_t tile) {
+  if (block > 0xFFFFFFFFu || tile > 255) return;
+  const auto b = static_cast<std::uint32_t>(block);
+  const auto t = static_cast<std::uint8_t>(tile);
+  const FindIndex& index = find_index();
+  const auto first = index.find(b, t);
+  const std::vector<std::size_t>* later = nullptr;
+  if (first && !index.more.empty())
+    if (const auto it = index.more.find(key_of(b, t)); it != index.more.end()) later = &it->second;
+  if (TILE_LINKS_VERIFY.on()) {
+    std::vector<std::size_t> found, scan;
+    if (first) found.push_back(*first);
+    if (later) found.insert(found.end(), later->begin(), later->end());
+    for (std::size_t i = 0; i < links_.size(); ++i)
+      if (links_[i].block == b && links_[i].tile == t) scan.push_back(i);
+    if (found != scan)
+      base::fatal(base::cat("QZ_TILE_LINKS_VERIFY: block ", b, " tile ", tile, ": the index gives ", found.size(),
+                            " links, the list ", scan.size()));
+  }
+  if (!first) return;
+  drop_shared();
+  touch(key_of(b, t));
+  const auto clear = [](TileLink& l) {
+    l.controller = Ref();
+    l.owner = Ref();
+  };
+  clear(links_[*first]);
+  if (later)
+    for (const std::size_t i : *later) clear(links_[i]);
 }
 
 void TileLinks::touch(std::uint64_t key) { kept_.touched.insert(key); }
