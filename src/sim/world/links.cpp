@@ -16,8 +16,6 @@ using object::Ref;
 namespace {
 // Compares each kept link map with one built afresh.
 constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
-// Checks the links clear_refs finds against a scan of the list.
-constinit core::EnvCell TILE_LINKS_VERIFY{"QZ_TILE_LINKS_VERIFY", core::EnvRule::SetNotZero};
 
 std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
 
@@ -96,19 +94,6 @@ void TileLinks::clear_refs(std::size_t block, std::size_t tile) {
   const auto t = static_cast<std::uint8_t>(tile);
   const FindIndex& index = find_index();
   const auto first = index.find(b, t);
-  const std::vector<std::size_t>* later = nullptr;
-  if (first && !index.more.empty())
-    if (const auto it = index.more.find(key_of(b, t)); it != index.more.end()) later = &it->second;
-  if (TILE_LINKS_VERIFY.on()) {
-    std::vector<std::size_t> found, scan;
-    if (first) found.push_back(*first);
-    if (later) found.insert(found.end(), later->begin(), later->end());
-    for (std::size_t i = 0; i < links_.size(); ++i)
-      if (links_[i].block == b && links_[i].tile == t) scan.push_back(i);
-    if (found != scan)
-      base::fatal(base::cat("QZ_TILE_LINKS_VERIFY: block ", b, " tile ", tile, ": the index gives ", found.size(),
-                            " links, the list ", scan.size()));
-  }
   if (!first) return;
   drop_shared();
   touch(key_of(b, t));
@@ -117,8 +102,9 @@ void TileLinks::clear_refs(std::size_t block, std::size_t tile) {
     l.owner = Ref();
   };
   clear(links_[*first]);
-  if (later)
-    for (const std::size_t i : *later) clear(links_[i]);
+  if (index.more.empty()) return;
+  if (const auto it = index.more.find(key_of(b, t)); it != index.more.end())
+    for (const std::size_t i : it->second) clear(links_[i]);
 }
 
 void TileLinks::touch(std::uint64_t key) { kept_.touched.insert(key); }

@@ -15,6 +15,7 @@
 #include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -120,9 +121,9 @@ MadeSquad listed_squad_from(world::World& w, ObjId police, ObjId id, std::string
 void attach_member(world::World& w, ObjId squad, ObjId member) {
   if (const auto owner = w.obj(member).owner; owner && !owner->field.empty())
     for (auto& c : w.obj_mut(owner->id).children)
-      if (c.field == owner->field) std::erase(c.ids, member);
+      if (c.field == owner->field) world::id_search::erase(c.ids, member);
   auto& members = child_list_mut(w, squad, world::link_names::MEMBERS).ids;
-  if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+  if (world::id_search::find(members, member) == members.size()) members.push_back(member);
   auto& m = w.obj_mut(member);
   m.owner = world::object::Owner{squad, world::link_names::MEMBERS};
   std::erase_if(m.links, [](const world::object::Link& l) { return l.field == MEMBER_LINK; });
