@@ -63,16 +63,23 @@ std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::
   return it == rest.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
 
+namespace {
+// Out of line, so that the index's getter stays small enough to inline into
+// every find.
+template <class Index>
+[[gnu::noinline]] Index build_index(const std::vector<TileLink>& links) {
+  Index index;
+  std::size_t top = 0;
+  for (const auto& l : links)
+    if (const auto i = dense_slot(l.block, l.tile, Index::DENSE_BLOCKS)) top = std::max(top, *i + 1);
+  index.dense.assign(top, 0);
+  for (std::size_t i = 0; i < links.size(); ++i) index.add(links[i].block, links[i].tile, i);
+  return index;
+}
+}  // namespace
+
 const TileLinks::FindIndex& TileLinks::find_index() const {
-  return find_.get([this] {
-    FindIndex index;
-    std::size_t top = 0;
-    for (const auto& l : links_)
-      if (const auto i = dense_slot(l.block, l.tile, FindIndex::DENSE_BLOCKS)) top = std::max(top, *i + 1);
-    index.dense.assign(top, 0);
-    for (std::size_t i = 0; i < links_.size(); ++i) index.add(links_[i].block, links_[i].tile, i);
-    return index;
-  });
+  return find_.get([this] { return build_index<FindIndex>(links_); });
 }
 
 const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
