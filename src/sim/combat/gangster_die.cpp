@@ -15,6 +15,7 @@
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -308,7 +309,7 @@ void leave_owner(world::World& w, ObjId child) {
   if (const auto old = w.obj(child).owner)
     for (auto& list : w.obj_mut(old->id).children)
       if (list.field == old->field) {
-        std::erase(list.ids, child);
+        world::id_search::erase(list.ids, child);
         break;
       }
   if (w.obj(child).owner) w.obj_mut(child).owner.reset();
@@ -322,7 +323,7 @@ void move_child(world::World& w, ObjId child, ObjId parent, std::string_view fie
                            [&](const world::object::ChildList& c) { return c.field == field; });
   if (list == holder.children.end()) {
     holder.children.push_back({field, {child}});
-  } else if (std::find(list->ids.begin(), list->ids.end(), child) == list->ids.end()) {
+  } else if (world::id_search::find(list->ids, child) == list->ids.size()) {
     list->ids.push_back(child);
   }
   w.obj_mut(child).owner = world::object::Owner{parent, field};

@@ -1,37 +1,35 @@
 #include "sim/economy/tile_refs.hpp"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::tile_refs {
 
+namespace {
+// Every link of the block whose tile is listed, cleared by a walk of the list.
+std::vector<world::TileLink> cleared_by_walk(std::vector<world::TileLink> links, std::uint32_t block,
+                                             std::span<const std::uint32_t> tiles) {
+  for (auto& l : links)
+    if (l.block == block && std::find(tiles.begin(), tiles.end(), l.tile) != tiles.end()) {
+      l.controller = world::object::Ref();
+      l.owner = world::object::Ref();
+    }
+  return links;
+}
+}  // namespace
+
 void clear(world::World& w, std::uint32_t block, std::span<const std::uint32_t> tiles) {
-  auto wanted = [&](const world::TileLink& l) {
-    return l.block == block && std::find(tiles.begin(), tiles.end(), l.tile) != tiles.end();
-  };
-  // Links per tile of the block: a tile of one link is changed through the
-  // index, which keeps every index; a tile of several through the whole list.
-  std::array<std::uint8_t, 256> count{};
-  bool twice = false;
-  for (const auto& l : w.tile_links.links())
-    if (wanted(l) && ++count[l.tile] > 1) twice = true;
-  if (twice) {
-    for (auto& l : w.tile_links.links_mut())
-      if (wanted(l)) {
-        l.controller = world::object::Ref();
-        l.owner = world::object::Ref();
-      }
-    return;
-  }
+  std::vector<world::TileLink> want;
+  if (TILE_REFS_VERIFY.on()) want = cleared_by_walk(w.tile_links.links(), block, tiles);
   for (const std::uint32_t t : tiles)
-    if (t < count.size() && count[t] != 0)
-      if (auto* l = w.tile_links.find_mut(block, t)) {
-        l->controller = world::object::Ref();
-        l->owner = world::object::Ref();
-      }
+    if (t < 256) w.tile_links.clear_refs(block, t);
+  if (TILE_REFS_VERIFY.on() && w.tile_links.links() != want)
+    base::fatal(base::cat("QZ_TILE_REFS_VERIFY: block ", block, ": the links cleared through the index differ from a walk"));
 }
 
 }  // namespace sim::economy::tile_refs

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "sim/core/env_switch.hpp"
+
 namespace sim::world {
 struct World;
 }
@@ -11,7 +13,10 @@ struct World;
 namespace sim::economy::tile_refs {
 
 // Clears both references of every tile link of the block whose tile is one
-// of `tiles`.
+// of `tiles`, reaching them through the links' index.
 void clear(world::World& w, std::uint32_t block, std::span<const std::uint32_t> tiles);
+
+// QZ_TILE_REFS_VERIFY: each clear is compared with a walk of every link.
+inline constinit core::EnvCell TILE_REFS_VERIFY{"QZ_TILE_REFS_VERIFY", core::EnvRule::SetNotZero};
 
 }  // namespace sim::economy::tile_refs

@@ -43,12 +43,15 @@ std::optional<std::size_t> dense_slot(std::uint32_t block, std::uint8_t tile, st
 }  // namespace
 
 void TileLinks::FindIndex::add(std::uint32_t block, std::uint8_t tile, std::size_t place) {
+  bool first = false;
   if (const auto i = dense_slot(block, tile, DENSE_BLOCKS); i && place < 0xFFFFFFFFu) {
     if (*i >= dense.size()) dense.resize(*i + 1, 0);
-    if (dense[*i] == 0) dense[*i] = static_cast<std::uint32_t>(place + 1);
-    return;
+    first = dense[*i] == 0;
+    if (first) dense[*i] = static_cast<std::uint32_t>(place + 1);
+  } else {
+    first = rest.try_emplace(key_of(block, tile), place).second;
   }
-  rest.try_emplace(key_of(block, tile), place);
+  if (!first) more[key_of(block, tile)].push_back(place);
 }
 
 std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::uint8_t tile) const {
@@ -60,16 +63,23 @@ std::optional<std::size_t> TileLinks::FindIndex::find(std::uint32_t block, std::
   return it == rest.end() ? std::nullopt : std::optional<std::size_t>(it->second);
 }
 
+namespace {
+// Out of line, so that the index's getter stays small enough to inline into
+// every find.
+template <class Index>
+[[gnu::noinline]] Index build_index(const std::vector<TileLink>& links) {
+  Index index;
+  std::size_t top = 0;
+  for (const auto& l : links)
+    if (const auto i = dense_slot(l.block, l.tile, Index::DENSE_BLOCKS)) top = std::max(top, *i + 1);
+  index.dense.assign(top, 0);
+  for (std::size_t i = 0; i < links.size(); ++i) index.add(links[i].block, links[i].tile, i);
+  return index;
+}
+}  // namespace
+
 const TileLinks::FindIndex& TileLinks::find_index() const {
-  return find_.get([this] {
-    FindIndex index;
-    std::size_t top = 0;
-    for (const auto& l : links_)
-      if (const auto i = dense_slot(l.block, l.tile, FindIndex::DENSE_BLOCKS)) top = std::max(top, *i + 1);
-    index.dense.assign(top, 0);
-    for (std::size_t i = 0; i < links_.size(); ++i) index.add(links_[i].block, links_[i].tile, i);
-    return index;
-  });
+  return find_.get([this] { return build_index<FindIndex>(links_); });
 }
 
 const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
@@ -83,6 +93,25 @@ TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
   TileLink* l = const_cast<TileLink*>(find(block, tile));
   if (l) touch(key_of(l->block, l->tile));
   return l;
+}
+
+void TileLinks::clear_refs(std::size_t block, std::size_t tile) {
+  if (block > 0xFFFFFFFFu || tile > 255) return;
+  const auto b = static_cast<std::uint32_t>(block);
+  const auto t = static_cast<std::uint8_t>(tile);
+  const FindIndex& index = find_index();
+  const auto first = index.find(b, t);
+  if (!first) return;
+  drop_shared();
+  touch(key_of(b, t));
+  const auto clear = [](TileLink& l) {
+    l.controller = Ref();
+    l.owner = Ref();
+  };
+  clear(links_[*first]);
+  if (index.more.empty()) return;
+  if (const auto it = index.more.find(key_of(b, t)); it != index.more.end())
+    for (const std::size_t i : it->second) clear(links_[i]);
 }
 
 void TileLinks::touch(std::uint64_t key) { kept_.touched.insert(key); }

@@ -37,6 +37,8 @@ class TileLinks {
   const TileLink* find(std::size_t block, std::size_t tile) const;
   // As find, for change of the references (not of block or tile).
   TileLink* find_mut(std::size_t block, std::size_t tile);
+  // Clears the controller and owner of every link of (block, tile).
+  void clear_refs(std::size_t block, std::size_t tile);
   // A snapshot that later changes leave alone.
   std::shared_ptr<const fast_hash::LinkMap> link_map() const;
   // Whether the object controls some tile.
@@ -54,11 +56,13 @@ class TileLinks {
 
  private:
   // The place of the first link of each (block, tile): a table of 25 a
-  // block for the city's blocks, a hash table for the rest.
+  // block for the city's blocks, a hash table for the rest; the later
+  // places of a key with several links in `more`, in list order.
   struct FindIndex {
     static constexpr std::size_t DENSE_BLOCKS = 1 << 14;
     std::vector<std::uint32_t> dense;  // place + 1; 0: none
     std::unordered_map<std::uint64_t, std::size_t> rest;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> more;
     // Keeps the first place given for a key.
     void add(std::uint32_t block, std::uint8_t tile, std::size_t place);
     std::optional<std::size_t> find(std::uint32_t block, std::uint8_t tile) const;

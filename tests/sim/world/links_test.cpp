@@ -116,6 +116,38 @@ TEST(TileLinks, TheUpdatedMapEqualsAFreshOne) {
   for (const auto& [snapshot, then] : held) EXPECT_EQ(*snapshot, then);
 }
 
+// Every link of the tile loses both references and no other link changes:
+// keys in the table by block and in the hash part, a key given twice when
+// the list is made, by push_link once the index is built and again after a
+// bulk change rebuilt the index.
+TEST(TileLinks, ClearRefsReachesEveryLinkOfTheTile) {
+  TileLinks t({tl(2, 6, To{1}, To{2}), tl(20000, 6, To{3}), tl(2, 6, To{4}), tl(2, 7, To{5}), tl(20000, 6, To{6})});
+  (void)t.find(2, 6);
+  t.push_link(tl(2, 7, To{7}, To{8}));
+  t.push_link(tl(3, 7, To{9}));
+  const auto walk = [](std::vector<TileLink> links, std::uint32_t block, std::uint8_t tile) {
+    for (auto& l : links)
+      if (l.block == block && l.tile == tile) l.controller = l.owner = Ref();
+    return links;
+  };
+  const std::vector<std::pair<std::uint32_t, std::uint8_t>> keys = {{2, 6}, {2, 7}, {20000, 6}, {3, 8}};
+  for (const auto& [block, tile] : keys) {
+    const auto want = walk(t.links(), block, tile);
+    t.clear_refs(block, tile);
+    EXPECT_EQ(t.links(), want) << block << " " << int{tile};
+    EXPECT_EQ(*t.link_map(), *fast_hash::link_map(t.links()));
+  }
+  t.links_mut()[6].controller = To{10};
+  t.push_link(tl(3, 7, To{11}));
+  auto want = walk(t.links(), 3, 7);
+  t.clear_refs(3, 7);
+  EXPECT_EQ(t.links(), want);
+  want = t.links();
+  t.clear_refs(3, 256 + 7);
+  t.clear_refs(std::size_t{1} << 32 | 3, 7);
+  EXPECT_EQ(t.links(), want);
+}
+
 Link slot_link(std::uint8_t slot, std::uint32_t junction, Ref target) {
   return Link{JUNCTION_SLOTS[slot], {junction, 0, 0}, target};
 }

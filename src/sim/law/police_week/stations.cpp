@@ -120,9 +120,8 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       if (free_list.empty()) break;
       const ObjId id = free_list.front();
       if (squad) {
-        attach_member(w, *squad, id);
-        ++n.members;
-        continue;
+        n.members += attach_from_free(w, *police, *squad, at.quota - taken);
+        break;
       }
       const std::size_t routes = routes_of(w, id);
       if (policeman_part(w.obj(id).data)) {

@@ -15,6 +15,7 @@
 #include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -117,16 +118,57 @@ MadeSquad listed_squad_from(world::World& w, ObjId police, ObjId id, std::string
   return made;
 }
 
-void attach_member(world::World& w, ObjId squad, ObjId member) {
-  if (const auto owner = w.obj(member).owner; owner && !owner->field.empty())
-    for (auto& c : w.obj_mut(owner->id).children)
-      if (c.field == owner->field) std::erase(c.ids, member);
+namespace {
+// The squad's side of attach_member: the member list, his owner and link.
+void join_squad(world::World& w, ObjId squad, ObjId member) {
   auto& members = child_list_mut(w, squad, world::link_names::MEMBERS).ids;
-  if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+  if (world::id_search::find(members, member) == members.size()) members.push_back(member);
   auto& m = w.obj_mut(member);
   m.owner = world::object::Owner{squad, world::link_names::MEMBERS};
   std::erase_if(m.links, [](const world::object::Link& l) { return l.field == MEMBER_LINK; });
   m.links.push_back({MEMBER_LINK, {0, 0, 0}, world::object::To{squad}});
+}
+}  // namespace
+
+void attach_member(world::World& w, ObjId squad, ObjId member) {
+  if (const auto owner = w.obj(member).owner; owner && !owner->field.empty())
+    for (auto& c : w.obj_mut(owner->id).children)
+      if (c.field == owner->field) world::id_search::erase(c.ids, member);
+  join_squad(w, squad, member);
+}
+
+std::uint32_t attach_from_free(world::World& w, ObjId police, ObjId squad, std::uint32_t count) {
+  const std::string_view free_name = world::link_names::TYPE11;
+  std::uint32_t made = 0;
+  while (made < count) {
+    const auto free_list = w.obj(police).child_list(free_name);
+    if (free_list.empty()) break;
+    // The people the calls would take one by one from the front: each is
+    // owned by the free list, and leaves every copy of himself behind him.
+    std::vector<ObjId> run;
+    for (const ObjId id : free_list) {
+      if (run.size() == count - made) break;
+      if (world::id_search::find(run, id) != run.size()) continue;
+      const auto& owner = w.obj(id).owner;
+      if (id == squad || !owner || owner->id != police || owner->field != free_name) break;
+      run.push_back(id);
+    }
+    if (run.empty()) {
+      attach_member(w, squad, free_list.front());
+      ++made;
+      continue;
+    }
+    std::vector<ObjId> sorted = run;
+    std::sort(sorted.begin(), sorted.end());
+    const auto taken = [&](ObjId id) {
+      return id >= sorted.front() && id <= sorted.back() && std::binary_search(sorted.begin(), sorted.end(), id);
+    };
+    for (auto& c : w.obj_mut(police).children)
+      if (c.field == free_name) std::erase_if(c.ids, taken);
+    for (const ObjId id : run) join_squad(w, squad, id);
+    made += static_cast<std::uint32_t>(run.size());
+  }
+  return made;
 }
 
 void car_or_filler(world::World& w, const world::map::Map& map, ObjId squad, const world::Pos& at) {
@@ -199,10 +241,7 @@ std::optional<SweepCounts> sweep_squads(world::World& w) {
       move_child(w, leader, *police, CAR_LIST);
     }
     car_or_filler(w, cache.get(w), squad, station);
-    for (std::uint32_t m = 0; m < SWEEP_MEMBERS && !free_list().empty(); ++m) {
-      attach_member(w, squad, free_list().front());
-      ++n.members;
-    }
+    n.members += attach_from_free(w, *police, squad, SWEEP_MEMBERS);
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
     if (auto* s = w.obj_mut(squad).data.get<Class::PoliceSquad>()) {
       p::RouteHead h = area_route_head(city, first);

@@ -42,6 +42,11 @@ MadeSquad listed_squad_from(world::World& w, world::object::ObjId police, world:
 // Takes the person off his owner's list and makes him a member of the squad
 // with one "+0x88" link to it.
 void attach_member(world::World& w, world::object::ObjId squad, world::object::ObjId member);
+// As attach_member on the front of the police's free list, up to `count`
+// times while the list has people; the number made members. The people the
+// free list owns go in one pass over it.
+std::uint32_t attach_from_free(world::World& w, world::object::ObjId police, world::object::ObjId squad,
+                               std::uint32_t count);
 
 // His queued routes and current one, of a policeman or a squad's boss; 0
 // for anyone else.
