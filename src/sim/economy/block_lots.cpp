@@ -78,7 +78,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
     return std::unexpected("size-8 record without a builder");
   if (c >= first[2] && c != first[3] && c != first[7])
     return std::unexpected("size-8/9 record outside the builders' ranges");
-  if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+  if (!w.assets) return std::unexpected("no data-file tables");
 
   building_construct::FreedTiles freed{};
   std::optional<std::uint32_t> obstacle;
@@ -169,7 +169,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   if (size == 1) {
     if (lot == 12) return std::optional<std::uint8_t>{};
     if (c == classes.first[5]) {
-      if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+      if (!w.assets) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
       building_construct::lot_charity(w, block, tile);
       reroll_type(w, block);
@@ -182,7 +182,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   } else if (size == 3) {
     const auto shape = lot_build::size3_shape(lot_tiles(w, block), x, y);
     if (!shape) return std::optional<std::uint8_t>{};
-    if (!sim::people::spawn::person_kit(w)) return std::unexpected("no data-file tables");
+    if (!w.assets) return std::unexpected("no data-file tables");
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);

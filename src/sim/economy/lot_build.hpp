@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "sim/core/env_switch.hpp"
 #include "sim/core/rng.hpp"
 
 namespace sim::economy::lot_build {
@@ -50,9 +52,46 @@ struct Size3Shape {
   bool operator==(const Size3Shape&) const = default;
 };
 
+// The records of the lot choices, with the ones that may open at each size
+// limit (the demand for what they hold, the size within the limit) kept as
+// bits; replacing the records works out again only the ones that changed.
+class LotRecords {
+ public:
+  // Bits for the first 256 records, limits 0 to 9.
+  static constexpr std::size_t KEPT = 256;
+  static constexpr std::uint8_t MAX_LIMIT = 9;
+  using Bits = std::array<std::uint64_t, KEPT / 64>;
+
+  LotRecords() = default;
+  explicit LotRecords(std::vector<LotRecord> records) { assign(std::move(records)); }
+  void assign(std::vector<LotRecord> records);
+  std::span<const LotRecord> all() const { return records_; }
+  const Bits& opens(std::uint8_t limit) const { return opens_[limit]; }
+
+ private:
+  std::vector<LotRecord> records_;
+  std::array<Bits, MAX_LIMIT + 1> opens_{};
+};
+
+// QZ_LOT_CHOICE_VERIFY: each search over the kept bits is done again over
+// every candidate, and a difference stops the program.
+inline constinit core::EnvCell LOT_CHOICE_VERIFY{"QZ_LOT_CHOICE_VERIFY", core::EnvRule::ExactlyOne};
+
 std::optional<std::uint8_t> choose_record(const LotTiles& tiles, std::uint32_t x, std::uint32_t y,
                                           std::uint32_t block_type, std::uint8_t land, const RecordClasses& classes,
                                           std::span<const LotRecord> records, core::rng::GameRng& rng);
+// The same choice, searching only the records the kept bits let open.
+std::optional<std::uint8_t> choose_record(const LotTiles& tiles, std::uint32_t x, std::uint32_t y,
+                                          std::uint32_t block_type, std::uint8_t land, const RecordClasses& classes,
+                                          const LotRecords& records, core::rng::GameRng& rng);
+// Whether a choice at lot (x, y) of a block of the type can build at all;
+// when not, it makes no draw.
+bool may_choose(std::uint32_t x, std::uint32_t y, std::uint32_t block_type);
+// Whether a choice on an inner lot of a block of the type and land value
+// may read the block's tiles; when not, any tiles give the same record and
+// the same draws.
+bool reads_tiles(std::uint32_t block_type, std::uint8_t land, const RecordClasses& classes,
+                 const LotRecords& records);
 // The run of free lots from an inner tile (1 to 8); none off the inner ring.
 std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std::uint32_t y);
 // A record index, possibly the no-choice value; none for a block type that

@@ -1,5 +1,6 @@
 #include "sim/week/block_week.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/fatal.hpp"
@@ -53,7 +54,7 @@ std::uint32_t business_count(const world::World& w, std::uint32_t block) {
 
 struct KeptPlotRecords::State {
   bool valid = false;
-  std::vector<economy::lot_build::LotRecord> records;
+  economy::lot_build::LotRecords records;
 };
 
 namespace {
@@ -63,13 +64,16 @@ using KeptState = KeptPlotRecords::State;
 // The records of a lot choice: the kept copy, made again after every lot
 // cleared or built (QZ_PLOT_RECORDS_VERIFY compares it with the economy's at
 // each choice), else `own`.
-const std::vector<economy::lot_build::LotRecord>& records_for(const world::World& w, KeptState* kept,
-                                                              std::vector<economy::lot_build::LotRecord>& own) {
-  if (!kept) return own = plot_records(w);
+const economy::lot_build::LotRecords& records_for(const world::World& w, KeptState* kept,
+                                                  economy::lot_build::LotRecords& own) {
+  if (!kept) {
+    own.assign(plot_records(w));
+    return own;
+  }
   if (!kept->valid) {
-    kept->records = plot_records(w);
+    kept->records.assign(plot_records(w));
     kept->valid = true;
-  } else if (PLOT_RECORDS_VERIFY.on() && kept->records != plot_records(w)) {
+  } else if (PLOT_RECORDS_VERIFY.on() && !std::ranges::equal(kept->records.all(), plot_records(w))) {
     base::fatal("QZ_PLOT_RECORDS_VERIFY: the kept lot-choice records differ from the economy's");
   }
   return kept->records;
@@ -84,11 +88,16 @@ void records_changed(KeptState* kept) {
 bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig,
                  KeptState* kept) {
   const auto& b = w.game.city.blocks[block];
-  const auto tiles = economy::block_lots::lot_tiles(w, block);
-  std::vector<economy::lot_build::LotRecord> own;
+  if (!economy::lot_build::may_choose(x, y, b.block_type)) return false;
+  economy::lot_build::LotRecords own;
   const auto& records = records_for(w, kept, own);
-  const auto record = economy::lot_build::choose_record(tiles, x, y, b.block_type, b.land_value,
-                                                        economy::block_lots::econ_groups(w), records, w.rng);
+  const auto classes = economy::block_lots::econ_groups(w);
+  // Tiles the choice does not read stay empty.
+  const auto tiles = economy::lot_build::reads_tiles(b.block_type, b.land_value, classes, records)
+                         ? economy::block_lots::lot_tiles(w, block)
+                         : economy::lot_build::LotTiles{};
+  const auto record =
+      economy::lot_build::choose_record(tiles, x, y, b.block_type, b.land_value, classes, records, w.rng);
   if (!record) return false;
   records_changed(kept);
   fig[RECORD_CHOSEN] += 1;

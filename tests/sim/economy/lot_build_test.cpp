@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "sim/support/rules_fx.hpp"
 
 namespace {
@@ -215,6 +217,107 @@ TEST(BlockType, AfterBigAndSmallBuildings) {
     EXPECT_EQ(reroll_small(type, rng), 15 + (sim::core::rng::GameRng{8}.next() & 3));
     EXPECT_EQ(rng.state, advanced(8, 1));
   }
+}
+
+TEST(LotRecords, BitsFollowTheRecords) {
+  struct Case {
+    const char* what;
+    LotRecord rec;
+    std::uint8_t from;  // the smallest limit it opens at; 10: none
+  };
+  const Case cases[] = {
+      {"one tile with demand", {64, 0, 1, 0, 255}, 1},
+      {"three tiles", {64, 0, 3, 0, 255}, 3},
+      {"nine tiles", {64, 0, 9, 0, 255}, 9},
+      {"ten tiles never fit", {64, 0, 10, 0, 255}, 10},
+      {"too little demand", {1, 0, 1, 0, 255}, 10},
+      {"a division by zero", {64, -32, 1, 0, 255}, 10},
+      {"outside its land range opens all the same", {64, 0, 1, 200, 100}, 1},
+  };
+  std::vector<LotRecord> before(std::size(cases), LotRecord{0, 0, 1, 0, 255});
+  std::vector<LotRecord> after;
+  for (const auto& c : cases) after.push_back(c.rec);
+  after.push_back({64, 0, 1, 0, 255});
+  // Updated from other records, with one more, and made afresh: the same bits.
+  LotRecords updated{before};
+  updated.assign(after);
+  const LotRecords fresh{after};
+  for (std::uint8_t limit = 0; limit <= LotRecords::MAX_LIMIT; ++limit) {
+    EXPECT_EQ(updated.opens(limit), fresh.opens(limit)) << int(limit);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(fresh.opens(limit)[0] >> i & 1, limit >= cases[i].from ? 1u : 0u)
+          << cases[i].what << " at " << int(limit);
+  }
+  // Fewer records clear the bits of the ones gone; none past the kept ones.
+  updated.assign({after.begin(), after.begin() + 2});
+  EXPECT_EQ(updated.opens(9), (LotRecords::Bits{0b11, 0, 0, 0}));
+  updated.assign(std::vector<LotRecord>(300, LotRecord{64, 0, 1, 0, 255}));
+  EXPECT_EQ(updated.opens(9), (LotRecords::Bits{~0ull, ~0ull, ~0ull, ~0ull}));
+}
+
+// The choice over the kept bits against the one over every record, on
+// random blocks, records and classes: the same record and the same draws.
+TEST(LotRecords, KeptChoiceAsTheWholeSearch) {
+  std::mt19937 gen(121);
+  const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(gen() % n); };
+  const std::uint32_t types[] = {1, 4, 7, 9, 10, 11, 12, 14, 15, 16, 18, 49, 50, 55};
+  std::size_t chosen = 0, unread = 0;
+  for (int round = 0; round < 3000; ++round) {
+    // Class counts odd and even, up to the records' end or past it.
+    const auto n0 = static_cast<std::int32_t>(below(80)), n1 = static_cast<std::int32_t>(below(80));
+    const auto f0 = static_cast<std::int32_t>(below(40)), f1 = f0 + n0 + static_cast<std::int32_t>(below(3));
+    RecordClasses cl{{f0, f1, 160, 161, 162, 163, 164, 165}, {n0, n1}};
+    if (round % 50 == 0) cl.first[1] = 150;  // type 4's offset below zero
+    const std::size_t size = round % 97 == 0 ? 300 : 140 + below(60);
+    std::vector<LotRecord> r(size);
+    const std::uint32_t rare = 2 + below(30);  // one record in `rare` has the demand
+    for (auto& rec : r) {
+      const std::uint8_t lo = static_cast<std::uint8_t>(below(200));
+      rec = {static_cast<std::int32_t>(below(rare) == 0 ? 64 : 1), static_cast<std::int32_t>(below(3) == 0 ? -32 : 0),
+             static_cast<std::uint8_t>(std::array{1, 3, 8, 9}[below(4)]), lo,
+             static_cast<std::uint8_t>(lo + below(80))};
+    }
+    LotTiles t{};
+    // Lots, legal businesses of group 0 or 1 (whose bytes block offsets), houses, streets.
+    for (auto& l : t)
+      l = {std::array<std::uint8_t, 8>{1, 1, 1, 3, 3, 9, 2, 0}[below(8)], static_cast<std::uint8_t>(below(2)),
+           static_cast<std::uint8_t>(below(90))};
+    LotRecords kept{std::vector<LotRecord>(size, LotRecord{64, 0, 1, 0, 255})};
+    kept.assign(r);
+    const std::uint32_t x = 1 + below(3), y = 1 + below(3), type = types[below(std::size(types))];
+    const auto land = static_cast<std::uint8_t>(below(256));
+    const std::uint32_t seed = gen();
+    sim::core::rng::GameRng a{seed}, b{seed};
+    const auto whole = choose_record(t, x, y, type, land, cl, r, a);
+    const auto fast = choose_record(t, x, y, type, land, cl, kept, b);
+    ASSERT_EQ(whole, fast) << "round " << round;
+    ASSERT_EQ(a.state, b.state) << "round " << round;
+    chosen += whole.has_value();
+    // Where the tiles are not read, empty ones choose alike.
+    if (!reads_tiles(type, land, cl, kept)) {
+      sim::core::rng::GameRng c{seed};
+      ASSERT_EQ(choose_record(LotTiles{}, x, y, type, land, cl, kept, c), whole) << "round " << round;
+      ASSERT_EQ(c.state, a.state) << "round " << round;
+      ++unread;
+    }
+  }
+  // Neither a run of empty choices nor one that always reads the tiles.
+  EXPECT_GT(chosen, 300u);
+  EXPECT_GT(unread, 300u);
+}
+
+TEST(ChooseRecord, MayChooseTellsWhereAChoiceCanBeMade) {
+  // Every record takes any lot: where a choice can be made it gives a
+  // record or makes a draw.
+  auto r = std::vector<LotRecord>(40, LotRecord{64, 0, 1, 0, 255});
+  const auto t = empty_lots();
+  for (std::uint32_t type = 0; type < 64; ++type)
+    for (std::uint32_t x = 0; x < 5; ++x)
+      for (std::uint32_t y = 0; y < 5; ++y) {
+        sim::core::rng::GameRng rng{3};
+        const auto got = choose_record(t, x, y, type, 0, classes(), r, rng);
+        EXPECT_EQ(may_choose(x, y, type), got.has_value() || rng.state != 3u) << type << " at " << x << "," << y;
+      }
 }
 
 }  // namespace
