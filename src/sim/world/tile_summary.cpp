@@ -79,12 +79,16 @@ void Summary::put_block(const city::Block& b, std::size_t j) {
   std::fill(owns + n, owns + city::TILES_PER_BLOCK, Own{});
 }
 
-std::span<const Entry> Summary::peek_block(const Blocks& blocks, std::size_t j,
-                                          std::array<Entry, city::TILES_PER_BLOCK>& spare) const {
-  if (kept_block(blocks, j)) return std::span<const Entry>(entries_).subspan(j * city::TILES_PER_BLOCK, city::TILES_PER_BLOCK);
+void Summary::peek_kinds(const Blocks& blocks, std::size_t j,
+                         std::array<KindPart, city::TILES_PER_BLOCK>& out) const {
+  if (kept_block(blocks, j)) {
+    const Entry* e = entries_.data() + j * city::TILES_PER_BLOCK;
+    for (std::size_t k = 0; k < city::TILES_PER_BLOCK; ++k) out[k] = {e[k].kind, e[k].part()};
+    return;
+  }
   const auto& tiles = blocks[j].tiles;
-  for (std::size_t k = 0; k < city::TILES_PER_BLOCK; ++k) spare[k] = k < tiles.size() ? entry_of(tiles[k]) : Entry{};
-  return spare;
+  for (std::size_t k = 0; k < city::TILES_PER_BLOCK; ++k)
+    out[k] = k < tiles.size() ? KindPart{tiles[k].kind, tiles[k].a != -1} : KindPart{};
 }
 
 void Summary::note_write(const Blocks& blocks, std::size_t j, std::size_t k, std::uint64_t stamp_before) {

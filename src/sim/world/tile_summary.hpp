@@ -111,10 +111,14 @@ class Summary {
     const auto& tiles = blocks[j].tiles;
     return k < tiles.size() ? own_of(tiles[k]) : Own{};
   }
-  // The same for the 25 tiles of block j; `spare` holds them when they are
-  // read from the tiles.
-  std::span<const Entry> peek_block(const Blocks& blocks, std::size_t j,
-                                    std::array<Entry, formats::save::city::TILES_PER_BLOCK>& spare) const;
+  // The kind and `a != -1` of the 25 tiles of block j as peek answers them;
+  // a block stamped since gives them from its tiles.
+  struct KindPart {
+    std::uint8_t kind = 0;
+    bool part = false;
+  };
+  void peek_kinds(const Blocks& blocks, std::size_t j,
+                  std::array<KindPart, formats::save::city::TILES_PER_BLOCK>& out) const;
   // For a walk that has just written tile k of block j and nothing else of
   // it since the block's stamp was `stamp_before`: the tile is summarised
   // again and the rest of the block's entries are kept. Nothing when the

@@ -183,10 +183,13 @@ TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
   (void)summary.of(blocks);
   blocks.get_mut(2)->tiles[9] = tile_of(3, 1, city::body::Kind3{});
   EXPECT_EQ(summary.peek(blocks, 2, 9), ts::entry_of(blocks[2].tiles[9]));
-  std::array<Entry, city::TILES_PER_BLOCK> spare;
-  const auto block = summary.peek_block(blocks, 2, spare);
+  std::array<ts::Summary::KindPart, city::TILES_PER_BLOCK> block;
+  summary.peek_kinds(blocks, 2, block);
   EXPECT_EQ(block[9].kind, 3);
-  EXPECT_TRUE(block[9].part_tile());
+  EXPECT_TRUE(block[9].part);
+  EXPECT_FALSE(block[8].part);
+  summary.peek_kinds(blocks, 1, block);  // unstamped: the kept entries
+  EXPECT_EQ(block[9].kind, 0);
   EXPECT_EQ(summary.peek(blocks, 1, 9), ts::entry_of(city::Tile{}));  // unstamped: the kept entry
   // Another grid asked for meanwhile: every block answers from its tiles.
   city::Blocks other(blocks);
