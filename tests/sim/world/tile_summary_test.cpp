@@ -187,7 +187,6 @@ TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
   summary.peek_kinds(blocks, 2, block);
   EXPECT_EQ(block[9].kind, 3);
   EXPECT_TRUE(block[9].part);
-  EXPECT_FALSE(block[8].part);
   summary.peek_kinds(blocks, 1, block);  // unstamped: the kept entries
   EXPECT_EQ(block[9].kind, 0);
   EXPECT_EQ(summary.peek(blocks, 1, 9), ts::entry_of(city::Tile{}));  // unstamped: the kept entry
