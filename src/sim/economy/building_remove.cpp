@@ -271,11 +271,34 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
   const auto* b = w.game.city.blocks.get(k);
   if (!b) return;
   auto map = w.place_map_shared();
+  const auto& summary = world::tile_summary::kept();
+  const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   for (std::uint32_t col = 0; col < 5; ++col)
     for (std::uint32_t row = 0; row < 5; ++row) {
       const std::uint32_t cell = col + 5 * row;
       const auto* blk = w.game.city.blocks.get(k);
-      if (cell >= blk->tiles.size() || !is_anchor(w, *map, k, cell)) continue;
+      if (cell >= blk->tiles.size()) continue;
+      // A street's kind and own place come from the summary: its tile stays
+      // unread.
+      if (const std::uint8_t kind = summary.peek_kind(w.game.city.blocks, k, cell);
+          kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
+        const auto own = summary.peek_own(w.game.city.blocks, k, cell);
+        if (map::path::tile_anchor(*map, own.x, own.y) != map::path::Xy{own.x, own.y}) continue;
+        const auto x = static_cast<std::int16_t>((k % width) * 5 + cell % 5);
+        const auto y = static_cast<std::int16_t>((k / width) * 5 + cell / 5);
+        const auto c = tile_sale::people_cleanup_at(w, x, y, static_cast<std::int16_t>(own.x),
+                                                    static_cast<std::int16_t>(own.y));
+        out.people_cleared += std::int64_t{c.bodies} + c.sent_off;
+        // Only a building can be destroyed: a tile still a street is left.
+        if (const std::uint8_t now = summary.peek_kind(w.game.city.blocks, k, cell); now < 1 || now > 10) continue;
+        if (destroyed(w, k, cell) && remove_destroyed(w, k, cell).first) {
+          ++out.removed;
+          map.reset();
+          map = w.place_map_shared();
+        }
+        continue;
+      }
+      if (!is_anchor(w, *map, k, cell)) continue;
       const std::uint8_t kind = blk->tiles[cell].kind;
       if (kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
         const auto c = tile_sale::people_cleanup_tile(w, k, cell);

@@ -275,16 +275,25 @@ PropertyWeek property_flags_week(World& w) {
       const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.game.city.width));
       const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
       if (!w.game.city.blocks.get(block)) continue;
-      const std::uint8_t kind = summary.peek(w.game.city.blocks, block, tile).kind;
-      if (kind < 1 || kind > 10 || !building_remove::is_anchor(w, *map, block, tile)) continue;
+      // A building whose closed flag stands and that is not for sale has
+      // nothing to do: its tile stays unread.
+      const auto e = summary.peek(w.game.city.blocks, block, tile);
+      if (e.kind < 1 || e.kind > 10 || !e.building() || e.settled() ||
+          !building_remove::is_anchor(w, *map, block, tile))
+        continue;
       const auto* seen = buildings::building_of(tile_at(w, block, tile).body);
       if (!seen) continue;
       const std::uint16_t v = seen->bits_38_b;
       const auto turned = static_cast<std::uint16_t>((v & ~0x40u) | ((v & 0x100) ? 0 : 0x40));
       // Only a change takes the tile for writing: a week that turns no flag
       // stamps no block, and the map caches keep their blocks.
-      if (turned != v) buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body)->bits_38_b = turned;
-      ++r.turned;
+      if (turned != v) {
+        // The flag is the block's only change: the summary keeps the rest.
+        const std::uint64_t stamp = w.game.city.blocks.stamps()[block];
+        buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body)->bits_38_b = turned;
+        summary.note_write(w.game.city.blocks, block, tile, stamp);
+        ++r.turned;
+      }
       if (!(v & 0x200)) continue;
       ++r.flagged;
       const auto c = controller_of(w, block, tile);

@@ -30,7 +30,7 @@ struct Sale {
 // The weekly property phase's counts.
 struct PropertyWeek {
   std::int64_t total = 0;
-  std::uint32_t turned = 0;
+  std::uint32_t turned = 0;  // closed flags written
   std::uint32_t sold = 0;
   std::uint32_t refused = 0;
   std::uint32_t flagged = 0;

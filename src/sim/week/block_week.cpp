@@ -33,10 +33,10 @@ std::uint32_t tile_of(std::uint32_t p) { return p / 5 + 5 * (p % 5); }
 city_week::Cells cells_of(const world::World& w, std::uint32_t block) {
   city_week::Cells cells{};
   const auto& blocks = w.game.city.blocks;
-  std::array<world::tile_summary::Entry, city::TILES_PER_BLOCK> spare;
-  const auto e = world::tile_summary::kept().peek_block(blocks, block, spare);
+  std::array<world::tile_summary::Summary::KindPart, city::TILES_PER_BLOCK> e;
+  world::tile_summary::kept().peek_kinds(blocks, block, e);
   const std::uint8_t n = tile_count(blocks[block]);
-  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {e[t].part(), e[t].kind};
+  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {e[t].part, e[t].kind};
   return cells;
 }
 

@@ -23,7 +23,7 @@ constexpr std::uint8_t HOODS_ROW = 4;
 constexpr std::uint8_t PROJECTILES_ROW = 7, OBJECTS_ROW = 11;
 constexpr std::size_t AGE_ENTRY = 9;
 constexpr std::uint8_t DROPPED_KIND = 35, LAST_SHORT_LIVED_KIND = 14;
-constexpr std::uint16_t KEPT_WEEK_BITS = 0x1C0;
+constexpr std::uint16_t KEPT_WEEK_BITS = world::tile_summary::Entry::WEEK_BITS;
 
 bool gang_person(Class c) { return c >= Class::Accountant && c <= Class::Lieutenant; }
 
@@ -125,11 +125,11 @@ void cut_building_bits(world::World& w, CleanupReport& r) {
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     bool change = false;
     const auto* e = summary.data() + b * formats::save::city::TILES_PER_BLOCK;
-    const auto& tiles = blocks[b].tiles;
-    for (std::size_t k = 0; k < tiles.size(); ++k) {
+    const std::size_t n = std::min(blocks[b].tiles.size(), formats::save::city::TILES_PER_BLOCK);
+    for (std::size_t k = 0; k < n; ++k) {
       if (!e[k].building() || e[k].part_tile()) continue;
       r.building_tiles += 1;
-      change = change || (economy::buildings::building_of(tiles[k].body)->bits_38_b & ~KEPT_WEEK_BITS) != 0;
+      change = change || (e[k].flags & world::tile_summary::Entry::OUTSIDE_WEEK) != 0;
     }
     if (!change) continue;
     for (auto& t : blocks.get_mut(b)->tiles) {

@@ -39,14 +39,22 @@ Outcome power_share(world::World& w) {
   return {};
 }
 
-wr::HistoryRow history_row(world::World& w, std::uint32_t slot) {
+BlockCounts block_counts(const world::World& w) {
+  BlockCounts c;
+  for (const auto& b : w.game.city.blocks) {
+    for (std::size_t g = 0; g < c.present.size(); ++g) c.present[g] += b.presence.v[g] != 0 ? 1 : 0;
+    if (b.block_type >= 1 && b.block_type <= 18) ++c.business;
+  }
+  return c;
+}
+
+wr::HistoryRow history_row(world::World& w, std::uint32_t slot, const BlockCounts& counts) {
   const auto& gang = gang_data(w, slot);
   const world::ObjId id = w.gang_slots[slot].gang;
   wr::HistoryRow r;
   r.net_worth = sim::week::net_worth(w, slot).total();
   const std::uint32_t column = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
-  for (const auto& b : w.game.city.blocks)
-    if (b.presence.v[column] != 0) ++r.blocks;
+  r.blocks = static_cast<std::int32_t>(counts.present[column]);
   const auto& o = w.obj(id);
   r.members = static_cast<std::int32_t>(gang.size) - (o.child_list(world::link_names::ACCOUNTANT).empty() ? 0 : 1) -
               (o.child_list(world::link_names::LAWYER).empty() ? 0 : 1);
@@ -63,15 +71,14 @@ Outcome history_week(world::World& w) {
   wr::History h = wr::read_history(rep.gang_history, g, rep.tail_a, rep.tail_b);
   std::vector<std::optional<wr::HistoryRow>> rows(g);
   std::vector<std::optional<std::uint8_t>> erase(g);
+  // The rows' net worths write no block, so one pass counts the blocks first.
+  const BlockCounts counts = block_counts(w);
   for (std::uint32_t s = 0; s < g; ++s) {
-    rows[s] = history_row(w, s);
+    rows[s] = history_row(w, s, counts);
     const auto& gang = gang_data(w, s);
     if (life_state(gang) == 2) erase[s] = gang.gang_index;
   }
-  std::uint32_t business_blocks = 0;
-  for (const auto& b : w.game.city.blocks)
-    if (b.block_type >= 1 && b.block_type <= 18) ++business_blocks;
-  h.push_week_of(rows, g, erase, business_blocks);
+  h.push_week_of(rows, g, erase, counts.business);
   rep.tail_a = h.count;
   rep.tail_b = h.first_value;
   wr::write_history(h, g, history_block(w));

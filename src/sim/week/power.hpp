@@ -24,8 +24,15 @@ Outcome power_share(world::World& w);
 // Appends this week's rows to the stored history; Missing with a note when
 // the stored count is beyond 8.
 Outcome history_week(world::World& w);
-// This week's figures of one gang slot.
-weekly_report::HistoryRow history_row(world::World& w, std::uint32_t slot);
+// The city's blocks counted in one pass: per gang column the blocks where
+// the gang is present, and the business blocks (types 1 to 18).
+struct BlockCounts {
+  std::array<std::uint32_t, 8> present{};
+  std::uint32_t business = 0;
+};
+BlockCounts block_counts(const world::World& w);
+// This week's figures of one gang slot, with its blocks from `counts`.
+weekly_report::HistoryRow history_row(world::World& w, std::uint32_t slot, const BlockCounts& counts);
 // Net worth, blocks and members of the slot in the latest stored week.
 std::array<std::int32_t, 3> last_history_row(const world::World& w, std::uint32_t slot);
 // The slot's row of the latest stored week; none with no week stored.

@@ -58,6 +58,7 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
       const std::uint8_t k = e[t].kind;
       if (k < 1 || k > 9 || e[t].part_tile()) continue;
       const auto number = [&]() -> std::int32_t {
+        if (!(e[t].flags & world::tile_summary::Entry::WIDE_NUMBER)) return e[t].number;
         const auto& body = tiles[t].body;
         if (const auto* k3 = std::get_if<city::body::Kind3>(&body)) return k3->k3.business;
         if (const auto* k5 = std::get_if<city::body::Kind5>(&body)) return k5->k3.business;

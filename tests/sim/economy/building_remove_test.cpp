@@ -224,6 +224,51 @@ TEST(BuildingRemove, WeekTilesStepsEachAnchorOnceThenRemoves) {
   EXPECT_EQ(wd.game.city.blocks[0].tiles[6].kind, 1);
 }
 
+// The legal step of LOGGING_STEPS after a write to block 0.
+const br::TileSteps STAMPING_STEPS{
+    LOGGING_STEPS.kind2,
+    [](World& wd, std::size_t b, std::size_t t, std::uint8_t option, sim::economy::legal_week::LegalWeekTally& tally) {
+      (void)tile(wd, 0, 24);
+      LOGGING_STEPS.legal(wd, b, t, option, tally);
+    }};
+
+// A street is cleaned when its own place is its own anchor, keeping the
+// people who stand at that place; a street whose own place is a part tile is
+// left. The same when a step has written the block on the way.
+TEST(BuildingRemove, WeekTilesCleansStreetsByTheirOwnPlace) {
+  for (const br::TileSteps* steps : {&LOGGING_STEPS, &STAMPING_STEPS}) {
+    const bool stamped = steps == &STAMPING_STEPS;
+    World wd = shop_row_world();
+    tile(wd, 0, 5).body = city::body::Kind3{};  // the shop row stands
+    wd.tile_people = sim::world::tile_people::TilePeople::fresh(2, 2);
+    wd.tile_people.sync.all_dirty = false;
+    const auto place = [&](std::uint32_t cell, std::uint16_t x, std::uint16_t y) {
+      tile(wd, 0, cell).base.own_x.v = x;
+      tile(wd, 0, cell).base.own_y.v = y;
+    };
+    place(18, 3, 3);  // (3, 3): its own place
+    place(16, 1, 1);  // (1, 3): the shop row's part at (1, 1)
+    place(17, 0, 0);  // (2, 3): the street at (0, 0)
+    const ObjId home = wd.add_object(Class::Civilian, person_of_kind(5, 3, 3));
+    const ObjId away = wd.add_object(Class::Civilian, person_of_kind(5, 2, 3));
+    const ObjId left = wd.add_object(Class::Civilian, person_of_kind(5, 1, 3));
+    wd.tile_people.join(home, 3, 3);
+    wd.tile_people.join(away, 2, 3);  // not at its street's own place: sent off
+    wd.tile_people.join(left, 1, 3);
+    steps_log().clear();
+    const auto out = br::week_tiles(wd, 0, *steps);
+    EXPECT_EQ(steps_log(), (std::vector<std::string>{"legal 0:5 kind 3 option 0"})) << stamped;
+    EXPECT_EQ(out.people_cleared, 1) << stamped;
+    const auto at = [&](std::int16_t x, std::int16_t y) {
+      const auto ids = wd.tile_people.at(x, y);
+      return std::vector<ObjId>(ids.begin(), ids.end());
+    };
+    EXPECT_EQ(at(3, 3), std::vector<ObjId>{home}) << stamped;
+    EXPECT_TRUE(at(2, 3).empty()) << stamped;
+    EXPECT_EQ(at(1, 3), std::vector<ObjId>{left}) << stamped;
+  }
+}
+
 TEST(BuildingRemove, WeekTilesSkipsTheStepOfAPartTile) {
   World wd = shop_row_world();
   tile(wd, 0, 5).body = city::body::Kind3{};  // no longer destroyed

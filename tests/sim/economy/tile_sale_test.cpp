@@ -318,7 +318,7 @@ TEST(TileSale, PropertyFlagsWeek) {
       part.b = 0;
     }
   const PropertyWeek r = property_flags_week(wd);
-  EXPECT_EQ(r.turned, 25u);
+  EXPECT_EQ(r.turned, 4u);  // the flagged tiles close; the open ones stand
   EXPECT_EQ(r.flagged, 4u);
   EXPECT_EQ(r.sold, 1u);
   EXPECT_EQ(r.refused, 1u);
@@ -329,11 +329,11 @@ TEST(TileSale, PropertyFlagsWeek) {
   // Block 0's flags stand as turned: another week turns the same tiles and
   // stamps no block, only the tiles whose flag turns do.
   const auto stamps = wd.game.city.blocks.stamps();
-  EXPECT_EQ(property_flags_week(wd).turned, 25u);
+  EXPECT_EQ(property_flags_week(wd).turned, 0u);
   EXPECT_EQ(wd.game.city.blocks.stamps(), stamps);
   sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 0, 7).body)->bits_38_b = 0;
   const auto before = wd.game.city.blocks.stamps();
-  (void)property_flags_week(wd);
+  EXPECT_EQ(property_flags_week(wd).turned, 1u);
   EXPECT_EQ(building(wd, 0, 7).bits_38_b, 0x40);
   EXPECT_NE(wd.game.city.blocks.stamps()[0], before[0]);
   EXPECT_EQ(wd.game.city.blocks.stamps()[1], before[1]);

@@ -50,6 +50,71 @@ TEST(TileSummary, EntryHoldsWhatTheWalksTest) {
   EXPECT_FALSE(ts::entry_of(tile_of(5, 2, city::body::Kind5{})).part_tile());
 }
 
+// The flags copy the building's state word; a tile without a building
+// record has none, whatever its kind.
+TEST(TileSummary, FlagsCopyTheBuildingStateWord) {
+  struct Case {
+    std::uint16_t word;
+    std::uint8_t flags;
+    bool settled;
+  };
+  const std::vector<Case> cases = {
+      {0x000, 0, false},  // neither open nor closed
+      {0x040, Entry::CLOSED, true},
+      {0x100, Entry::OPEN, true},
+      {0x140, Entry::CLOSED | Entry::OPEN, false},
+      {0x180, Entry::SHUT | Entry::OPEN, true},
+      {0x240, Entry::CLOSED | Entry::FOR_SALE | Entry::OUTSIDE_WEEK, false},
+      {0x101, Entry::OPEN | Entry::OUTSIDE_WEEK, true},
+      {0x8100, Entry::OPEN | Entry::OUTSIDE_WEEK, true},
+      {0x420, Entry::OUTSIDE_WEEK, false},
+  };
+  for (const auto& c : cases) {
+    city::body::Kind7 body;
+    body.building.bits_38_b = c.word;
+    const Entry e = ts::entry_of(tile_of(7, -1, body));
+    EXPECT_EQ(e.flags, c.flags) << std::hex << c.word;
+    EXPECT_EQ(e.settled(), c.settled) << std::hex << c.word;
+  }
+  EXPECT_EQ(ts::entry_of(tile_of(3, -1, city::body::Kind0{})).flags, 0);
+}
+
+// The business number of the bodies that carry one where the tally reads it.
+TEST(TileSummary, NumberOfEachBody) {
+  city::body::Kind2 k2;
+  k2.k2.business = 4;
+  city::body::Kind3 k3;
+  k3.k3.business = 7;
+  city::body::Kind4 k4;
+  k4.k2.business = 9;
+  city::body::Kind5 k5;
+  k5.k3.business = 11;
+  city::body::Kind7 k7;
+  k7.v_44[0] = 255;
+  city::body::Kind7 wide;
+  wide.v_44[0] = 256;
+  city::body::Kind8 k8;
+  k8.business = 13;
+  city::body::Kind9 k9;
+  k9.k3.business = 5;  // houses take a fixed place: not copied
+  struct Case {
+    const char* name;
+    city::TileBody body;
+    std::uint8_t number;
+    bool wide;
+  };
+  const std::vector<Case> cases = {
+      {"kind 2", k2, 4, false},  {"kind 3", k3, 7, false},   {"kind 4", k4, 9, false},
+      {"kind 5", k5, 11, false}, {"kind 7", k7, 255, false}, {"kind 7 above a byte", wide, 0, true},
+      {"kind 8", k8, 13, false}, {"kind 9", k9, 0, false},   {"street", city::body::Kind0{}, 0, false},
+  };
+  for (const auto& c : cases) {
+    const Entry e = ts::entry_of(tile_of(3, -1, c.body));
+    EXPECT_EQ(e.number, c.number) << c.name;
+    EXPECT_EQ((e.flags & Entry::WIDE_NUMBER) != 0, c.wide) << c.name;
+  }
+}
+
 // The summary equals the tiles after every kind of write, on the grid it
 // follows and on another one asked for in between.
 TEST(TileSummary, FollowsEveryStampedWrite) {
@@ -70,6 +135,14 @@ TEST(TileSummary, FollowsEveryStampedWrite) {
       {"a kind", [](city::Blocks& b) { b.get_mut(3)->tiles[7].kind = 6; }},
       {"a part's a", [](city::Blocks& b) { b.get_mut(0)->tiles[24].a = 2; }},
       {"a body", [](city::Blocks& b) { b.get_mut(5)->tiles[0].body = city::body::Kind3{}; }},
+      {"a building's state word", [](city::Blocks& b) {
+         b.get_mut(4)->tiles[3].body = city::body::Kind6{};
+         std::get<city::body::Kind6>(b.get_mut(4)->tiles[3].body).building.bits_38_b = 0x240;
+       }},
+      {"a business number", [](city::Blocks& b) {
+         b.get_mut(2)->tiles[5].body = city::body::Kind3{};
+         std::get<city::body::Kind3>(b.get_mut(2)->tiles[5].body).k3.business = 6;
+       }},
       {"a hot spot set and cleared", [](city::Blocks& b) {
          b.get_mut(1)->tiles[1].base.hot_spots = 3;
          b.get_mut(1)->tiles[1].base.hot_spots = 0;
@@ -110,10 +183,12 @@ TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
   (void)summary.of(blocks);
   blocks.get_mut(2)->tiles[9] = tile_of(3, 1, city::body::Kind3{});
   EXPECT_EQ(summary.peek(blocks, 2, 9), ts::entry_of(blocks[2].tiles[9]));
-  std::array<Entry, city::TILES_PER_BLOCK> spare;
-  const auto block = summary.peek_block(blocks, 2, spare);
+  std::array<ts::Summary::KindPart, city::TILES_PER_BLOCK> block;
+  summary.peek_kinds(blocks, 2, block);
   EXPECT_EQ(block[9].kind, 3);
-  EXPECT_TRUE(block[9].part_tile());
+  EXPECT_TRUE(block[9].part);
+  summary.peek_kinds(blocks, 1, block);  // unstamped: the kept entries
+  EXPECT_EQ(block[9].kind, 0);
   EXPECT_EQ(summary.peek(blocks, 1, 9), ts::entry_of(city::Tile{}));  // unstamped: the kept entry
   // Another grid asked for meanwhile: every block answers from its tiles.
   city::Blocks other(blocks);
@@ -123,6 +198,30 @@ TEST(TileSummary, PeekAnswersABlockStampedSinceFromItsTiles) {
   EXPECT_EQ(summary.peek(blocks, 2, 9).kind, 3);
   summary.catch_up(blocks);
   EXPECT_EQ(summary.of(blocks)[0].kind, 7);
+}
+
+// A walk's noted write keeps the block followed; a block written before
+// without a note is left to its tiles.
+TEST(TileSummary, NoteWriteKeepsOnlyABlockItFollowed) {
+  sim::core::EnvCell::Force on(ts::VERIFY, true);
+  auto blocks = city::Blocks::from(std::vector<city::Block>(4));
+  auto& summary = ts::kept();
+  (void)summary.of(blocks);
+  std::uint64_t stamp = blocks.stamps()[2];
+  blocks.get_mut(2)->tiles[4] = tile_of(6, -1, city::body::Kind6{});
+  summary.note_write(blocks, 2, 4, stamp);
+  EXPECT_EQ(summary.peek(blocks, 2, 4).kind, 6);
+  EXPECT_EQ(summary.of(blocks)[2 * city::TILES_PER_BLOCK + 4].kind, 6);  // the self-check compares the grid
+
+  blocks.get_mut(1)->tiles[0].kind = 3;  // not noted
+  stamp = blocks.stamps()[1];
+  blocks.get_mut(1)->tiles[9].kind = 5;
+  summary.note_write(blocks, 1, 9, stamp);
+  EXPECT_EQ(summary.peek(blocks, 1, 0).kind, 3);
+  EXPECT_EQ(summary.peek(blocks, 1, 9).kind, 5);
+  const auto got = summary.of(blocks);
+  EXPECT_EQ(got[city::TILES_PER_BLOCK].kind, 3);
+  EXPECT_EQ(got[city::TILES_PER_BLOCK + 9].kind, 5);
 }
 
 TEST(TileSummaryDeathTest, TheSelfCheckStopsOnAWriteThatWasNotStamped) {
