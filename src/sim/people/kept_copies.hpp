@@ -62,24 +62,24 @@ inline world::Person* take(const world::World& w, world::object::ObjId id) {
   return p;
 }
 
-// The store of the run (PeopleRun::store), true when a load now gives the
-// copy's goals and head back as they are.
-inline bool store(world::World& w, const PeopleRun& run, world::Person& p) {
-  const bool back = world::store_kept(p, w);
+// The store of the run (PeopleRun::store): store_kept's stamp, not 0 when a
+// load now gives the copy's goals and head back as they are.
+inline std::uint64_t store(world::World& w, const PeopleRun& run, world::Person& p) {
+  const std::uint64_t back = world::store_kept(p, w);
   if (run.flags) run.flags->keep(p.id, p.flags64);
   return back;
 }
 
-// Hands the copy back; `loads_back` is store's answer (false when the step
+// Hands the copy back; `loads_back` is store's answer (0 when the step
 // stored nothing). A copy whose goals and head a load would give back skips
 // loading them at its next take while nothing writes the object in between.
-inline void give(const world::World& w, world::object::ObjId id, world::Person& p, bool loads_back) {
+inline void give(world::object::ObjId id, world::Person& p, std::uint64_t loads_back) {
   detail::Kept& k = detail::kept();
   if (!k.nested.empty() && k.nested.back().get() == &p) return k.nested.pop_back();
   if (id >= k.by_id.size()) return;
   detail::Entry& e = k.by_id[id];
   e.busy = false;
-  e.loads_back = loads_back && p.id == id ? w.objects.stamp(id) : 0;
+  e.loads_back = p.id == id ? loads_back : 0;
 }
 
 // Whether the person's copy is taken and not yet handed back.

@@ -74,8 +74,8 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
   if (!p) return false;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   const bool ran = dispatch(*p, w, run, c);
-  const bool back = ran && kept::store(w, run, *p);
-  kept::give(w, id, *p, back);
+  const std::uint64_t back = ran ? kept::store(w, run, *p) : 0;
+  kept::give(id, *p, back);
   return ran;
 }
 

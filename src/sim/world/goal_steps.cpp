@@ -532,17 +532,47 @@ bool kept_bytes_differ_only(const goals::Goal& d, const goals::Goal& s, const Fl
 
 }  // namespace
 
-bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
-  // Both lists walked together: no deque sizes.
+namespace {
+
+// canon_goal_into for one pair of the list walk, `d` canonical. Equal
+// records and a flat goal changed only in the bytes its form keeps are
+// told apart in one pass over the words.
+[[gnu::always_inline]] inline bool canon_pair_into(goals::Goal& d, const goals::Goal& s) {
+  if (d.sub.empty() && s.sub.empty()) {
+    const FlatCanon& c = FLAT_CANONS[s.raw[5]];
+    std::uint64_t diff = 0, outside = 0;
+    for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+      std::uint64_t kw = 0, x = 0, y = 0;
+      std::memcpy(&kw, c.keep.data() + i, 8);
+      std::memcpy(&x, d.raw.data() + i, 8);
+      std::memcpy(&y, s.raw.data() + i, 8);
+      diff |= x ^ y;
+      outside |= (x ^ y) & ~kw;
+    }
+    if (diff == 0) return true;
+    if (c.flat && outside == 0 && d.raw[5] == s.raw[5]) {
+      if (PERSON_VERIFY.on()) verify_canonical(s);
+      std::memcpy(d.raw.data(), s.raw.data(), sizeof(goals::Raw));
+      return true;
+    }
+  } else if (raw_eq(d.raw, s.raw) && d.sub == s.sub) {
+    return true;
+  }
+  return canon_goal_into(d, s);
+}
+
+}  // namespace
+
+namespace {
+
+// canon_list_into's walk: both lists walked together.
+[[gnu::noinline]] bool canon_walk_into(goals::GoalList& dst, const goals::GoalList& src) {
   bool same = true;
   auto d = dst.begin();
   auto s = src.begin();
   const auto dst_end = dst.end();
   const auto src_end = src.end();
-  for (; d != dst_end && s != src_end; ++d, ++s) {
-    if (raw_eq(d->raw, s->raw) && ((d->sub.empty() && s->sub.empty()) || d->sub == s->sub)) continue;
-    same = canon_goal_into(*d, *s) && same;
-  }
+  for (; d != dst_end && s != src_end; ++d, ++s) same = canon_pair_into(*d, *s) && same;
   if (d != dst_end) {
     dst.erase(d, dst_end);
   } else {
@@ -552,6 +582,15 @@ bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
     }
   }
   return same;
+}
+
+}  // namespace
+
+bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
+  // One goal each, the most common lists, without the walk's iterators.
+  if (!dst.empty() && !src.empty() && &dst.front() == &dst.back() && &src.front() == &src.back())
+    return canon_pair_into(dst.front(), src.front());
+  return canon_walk_into(dst, src);
 }
 
 bool canon_goal_into(goals::Goal& d, const goals::Goal& s) {

@@ -312,10 +312,10 @@ bool Person::store_body(const Person& ps, ObjData& data) { return store_fields(p
 
 namespace {
 
-// The store; with `Answer`, `loads_back` tells whether a load now gives the
-// goals and head back as they are.
+// The store; with `Answer`, `loads_back` is the object's stamp after the
+// store when a load now gives the goals and head back as they are, else 0.
 template <bool Answer>
-void store_person(Person& ps, world::World& w, bool& loads_back) {
+void store_person(Person& ps, world::World& w, std::uint64_t& loads_back) {
   const object::ObjId id = ps.id;
   auto& store = w.objects;
   const auto& record = store[id];
@@ -329,7 +329,8 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
     const bool canonical = canon_list_into(slot.goals, ps.goals);
-    if constexpr (Answer) loads_back = canonical;
+    slot.stamp = store.stamp(id);
+    if constexpr (Answer) loads_back = canonical ? slot.stamp : 0;
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -340,7 +341,6 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
       steps.assign(slot.goals.size() + 1, Step{POISON_KIND, formats::save::objects::person::args::None{}, 0});
       remove_route_links(obj.links);
     }
-    slot.stamp = store.stamp(id);
   } else {
     object::Object& obj = store.at_mut(id);
     same = Person::store_body(ps, obj.data);
@@ -354,7 +354,10 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
                      !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
   if (!clean) {
     if (!sync.all_dirty) sync.marked.set(id);
-    return w.sync_tile(id);
+    w.sync_tile(id);
+    if constexpr (Answer)
+      if (loads_back != 0) loads_back = store.stamp(id);
+    return;
   }
   if (tile_people::storesync_verify()) {
     auto listed = w.tile_people.listed_at.at(id);
@@ -368,12 +371,12 @@ void store_person(Person& ps, world::World& w, bool& loads_back) {
 }  // namespace
 
 void Person::store(Person& ps, world::World& w) {
-  bool unused = false;
+  std::uint64_t unused = 0;
   store_person<false>(ps, w, unused);
 }
 
-bool store_kept(Person& ps, world::World& w) {
-  bool back = false;
+std::uint64_t store_kept(Person& ps, world::World& w) {
+  std::uint64_t back = 0;
   store_person<true>(ps, w, back);
   return back;
 }

@@ -302,6 +302,39 @@ TEST(GoalSteps, OnePassFormOverTheLastFormOfTheGoal) {
     }
 }
 
+// The list form over lists of one to three goals against last forms that
+// are longer, shorter or as long, some goals with nested lists (kind 6
+// among them): each goal takes its own form, the list ends where the new
+// one does, and the answer is whether every goal was in its form already.
+TEST(GoalSteps, ListFormOverLastFormsOfOtherLengths) {
+  std::mt19937 gen(5);
+  for (int round = 0; round < 400; ++round) {
+    GoalList src, dst, want;
+    bool all = true;
+    const std::size_t ns = 1 + gen() % 3, nd = gen() % 4;
+    for (std::size_t i = 0; i < ns; ++i) {
+      const auto kind = static_cast<std::uint8_t>(round % 7 == 0 ? 6 : gen() % 20);
+      Goal g = random_bytes_goal(kind, gen, false);
+      if (g.ref() != 0) g.set_ref(1 + g.ref() % 30);
+      if (gen() % 2 == 0) sim::world::canon_goal(g);
+      if (gen() % 5 == 0) g.sub.push_back(Goal::make(static_cast<std::uint8_t>(gen() % 16)));
+      Goal c = g;
+      sim::world::canon_goal(c);
+      all = all && c == g;
+      src.push_back(g);
+      want.push_back(c);
+    }
+    for (std::size_t i = 0; i < nd; ++i) {
+      Goal d = i < ns && gen() % 2 == 0 ? src[i] : random_bytes_goal(static_cast<std::uint8_t>(gen() % 20), gen, false);
+      if (i < ns && gen() % 3 == 0) d.raw[4 + gen() % 36] = static_cast<std::uint8_t>(gen());
+      sim::world::canon_goal(d);
+      dst.push_back(d);
+    }
+    ASSERT_EQ(sim::world::canon_list_into(dst, src), all) << "round " << round;
+    ASSERT_EQ(dst, want) << "round " << round;
+  }
+}
+
 // canon_goal's direct form for the unpacked layouts equals the way through
 // a step, for every kind, on random bytes and with nested lists that the
 // form drops; the self-check runs the two side by side.

@@ -56,6 +56,28 @@ std::optional<std::span<const ObjId>> find_list(const world::World& w, ObjId own
   return std::nullopt;
 }
 
+// A person whose life state is 2.
+bool fallen(const world::object::Object& o) { return world::is_person_class(o.cls) && o.data.life_state() == 2; }
+
+// What tells that an object's lists are the ones found before: its write
+// stamp and where its record lies.
+struct OwnerMark {
+  std::uint64_t stamp = 0;
+  const world::object::Object* at = nullptr;
+  static OwnerMark of(const world::World& w, ObjId owner) { return {w.objects.stamp(owner), w.objects.get(owner)}; }
+  bool operator==(const OwnerMark&) const = default;
+};
+
+// No id twice; a longer list than the scratch answers no.
+bool all_distinct(std::span<const ObjId> ids) {
+  std::array<ObjId, 64> sorted;
+  if (ids.size() > sorted.size()) return false;
+  std::copy(ids.begin(), ids.end(), sorted.begin());
+  const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(ids.size());
+  std::sort(sorted.begin(), end);
+  return std::adjacent_find(sorted.begin(), end) == end;
+}
+
 void check_id(const world::World& w, ObjId id) {
   if (id >= w.objects.size())
     base::fatal(base::cat("police pass: object ", id, " lies outside the object table of ", w.objects.size()));
@@ -105,9 +127,9 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
   boss_step(*p, w, run, scratch, options, squad_steps);
-  const bool back = people::kept::store(w, run, *p);
+  const std::uint64_t back = people::kept::store(w, run, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
-  people::kept::give(w, boss, *p, back);
+  people::kept::give(boss, *p, back);
   if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
 }
 
@@ -116,14 +138,19 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
   std::uint8_t scratch = 0;
   for (const auto& e : entries.all()) {
     std::size_t i = 0;
-    // Found again after each step, which may change the lists.
+    // Found again after each step, which may change the lists; a list whose
+    // owner nobody wrote since is the same list.
     auto list = find_list(w, e.owner, e.list);
+    OwnerMark mark = OwnerMark::of(w, e.owner);
+    // Whether the list as found holds no id twice; asked once a list.
+    bool asked = false, distinct = false;
     for (;;) {
       if (!list || i >= list->size()) break;
       const ObjId b = (*list)[i];
       check_id(w, b);
       std::optional<std::uint8_t> old_speed;
-      if (lod && lod->stride >= 2) {
+      const bool thinned = lod && lod->stride >= 2;
+      if (thinned) {
         const auto step = lod->police(w, b);
         if (step.kind == sim::law::lod::Step::Skip) {
           ++i;
@@ -137,13 +164,26 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       world::probes::mark_obj(e.tag, w, b);
       boss_tick(w, run, scratch, options, b);
       if (old_speed) w.speed = *old_speed;
-      if (lod) lod->note_police(w, b);
+      if (thinned) lod->note_police(w, b);
+      if (mark == OwnerMark::of(w, e.owner)) {
+        // b's first place in an unchanged list is i when no id repeats.
+        if (!asked) {
+          distinct = all_distinct(*list);
+          asked = true;
+        }
+        if (distinct) {
+          ++i;
+          continue;
+        }
+      }
       const auto now = find_list(w, e.owner, e.list);
       if (!now) break;
       const auto it = std::find(now->begin(), now->end(), b);
       if (it == now->end()) break;
       i = static_cast<std::size_t>(it - now->begin()) + 1;
       list = now;
+      mark = OwnerMark::of(w, e.owner);
+      asked = false;
     }
   }
 }
@@ -171,14 +211,16 @@ void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, 
   for (std::size_t i = 0; i < m.size(); ++i) {
     const ObjId x = m[i];
     check_id(w, x);
-    if (!w.is_dead(x) && world::is_person_class(w.obj(x).cls) && w.obj(x).data.life_state() == 2) {
+    const bool dead = w.is_dead(x);
+    if (!dead && fallen(w.objects[x])) {
       remove_member(w, boss, x);
       continue;
     }
     world::probes::trace_obj(w, x);
-    officer::tick(w, run, scratch, x, options);
+    if (!dead) officer::tick(w, run, scratch, x, options);
     world::probes::trace_obj(w, boss);
-    const auto cursor = take_cursor(run, boss);
+    if (run.squad_cursors.empty()) continue;
+    const auto cursor = people::squad_cursor_take(run, boss);
     if (!cursor || (options & OPT_NO_CURSOR) != 0) continue;
     if (!*cursor) return;
     const auto now = members(w, boss);

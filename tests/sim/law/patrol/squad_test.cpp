@@ -235,18 +235,29 @@ TEST(PoliceFbiTick, ChangedHeadGoalOrDeadSlotStepsNoSquad) {
   }
 }
 
+// A fallen member leaves for the graveyard once; a member whose slot is
+// dead (also when his record reads fallen) stays listed and steps nothing.
 TEST(SquadTickOfficers, DeadMemberLeavesForTheGraveyardOnce) {
-  Fx f, twin;
-  f.w.obj_mut(7).data.actor()->bits_24b = 2;
-  twin.w.obj_mut(7).data.actor()->bits_24b = 2;
-  std::uint8_t scratch = 0;
-  squad::squad_tick(f.w, f.run, scratch, 2, 0);
-  squad::squad_tick(f.w, f.run, scratch, 2, 0);
-  replay(twin, {{O, 6}, {O, 8}, {O, 6}, {O, 8}});
-  expect_twins(f, twin, "dead member");
-  EXPECT_EQ(f.stands({6, 7, 8}), (std::vector<std::uint16_t>{STAND - 2, STAND, STAND - 2}));
-  EXPECT_EQ(ids(f.w.obj(2).child_list("members")), (std::vector<ObjId>{6, 8}));
-  EXPECT_EQ(f.w.lists.rows[11], (std::vector<ObjId>{7}));
+  for (const bool dead_slot : {false, true}) {
+    Fx f, twin;
+    for (Fx* x : {&f, &twin}) {
+      x->w.obj_mut(7).data.actor()->bits_24b = 2;
+      if (dead_slot) x->w.obj_mut(8).data.actor()->bits_24b = 2;
+      if (dead_slot) x->w.dead.insert(8);
+    }
+    std::uint8_t scratch = 0;
+    squad::squad_tick(f.w, f.run, scratch, 2, 0);
+    squad::squad_tick(f.w, f.run, scratch, 2, 0);
+    if (dead_slot)
+      replay(twin, {{O, 6}, {O, 6}});
+    else
+      replay(twin, {{O, 6}, {O, 8}, {O, 6}, {O, 8}});
+    expect_twins(f, twin, base::cat("dead slot ", dead_slot));
+    const std::uint16_t eight = dead_slot ? STAND : STAND - 2;
+    EXPECT_EQ(f.stands({6, 7, 8}), (std::vector<std::uint16_t>{STAND - 2, STAND, eight})) << dead_slot;
+    EXPECT_EQ(ids(f.w.obj(2).child_list("members")), (std::vector<ObjId>{6, 8})) << dead_slot;
+    EXPECT_EQ(f.w.lists.rows[11], (std::vector<ObjId>{7})) << dead_slot;
+  }
 }
 
 // A boss who opens fire leaves his squad's cursor at "stop" in his own step;

@@ -53,13 +53,12 @@ std::uint8_t record_aim(const world::World& w, world::object::ObjId id) {
 
 void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId id,
           std::uint32_t options) {
-  if (w.is_dead(id)) return;
   world::Person* p = people::kept::take(w, id);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
   engine(*p, w, run, scratch, options);
-  const bool back = people::kept::store(w, run, *p);
-  people::kept::give(w, id, *p, back);
+  const std::uint64_t back = people::kept::store(w, run, *p);
+  people::kept::give(id, *p, back);
 }
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {

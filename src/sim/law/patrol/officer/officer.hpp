@@ -16,7 +16,7 @@ struct World;
 
 namespace sim::law::patrol::officer {
 
-// One tick of the officer: unless its slot is dead, takes its kept copy
+// One tick of the officer, whose slot is not dead: takes its kept copy
 // (people::kept), runs the engine and stores it back.
 void tick(world::World& world, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId officer,
           std::uint32_t options);
