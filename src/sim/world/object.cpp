@@ -36,10 +36,6 @@ bool ObjData::operator==(const ObjData&) const = default;
 
 const rec::Entity* ObjData::entity() const { return part<rec::Entity>(); }
 rec::Entity* ObjData::entity() { return part<rec::Entity>(); }
-const rec::Actor* ObjData::actor() const { return part<rec::Actor>(); }
-rec::Actor* ObjData::actor() { return part<rec::Actor>(); }
-const rec::Civilian* ObjData::civilian() const { return part<rec::Civilian>(); }
-rec::Civilian* ObjData::civilian() { return part<rec::Civilian>(); }
 const rec::Vehicle* ObjData::vehicle() const { return part<rec::Vehicle>(); }
 rec::Vehicle* ObjData::vehicle() { return part<rec::Vehicle>(); }
 

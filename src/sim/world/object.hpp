@@ -196,12 +196,15 @@ class ObjData {
   // The entity head of every record but a crime event.
   const rec::Entity* entity() const;
   rec::Entity* entity();
-  // The Actor part of classes 10 to 30.
-  const rec::Actor* actor() const;
-  rec::Actor* actor();
+  // The Actor part of classes 10 to 30 (this and the Civilian part are read
+  // without the visit's call: the people code asks at every step).
+  const rec::Actor* actor() const { return part_among<const rec::Actor, 10>(v_, std::make_index_sequence<21>{}); }
+  rec::Actor* actor() { return part_among<rec::Actor, 10>(v_, std::make_index_sequence<21>{}); }
   // The Civilian part of classes 11 to 30.
-  const rec::Civilian* civilian() const;
-  rec::Civilian* civilian();
+  const rec::Civilian* civilian() const {
+    return part_among<const rec::Civilian, 11>(v_, std::make_index_sequence<20>{});
+  }
+  rec::Civilian* civilian() { return part_among<rec::Civilian, 11>(v_, std::make_index_sequence<20>{}); }
   // The Vehicle part of classes 4 to 9.
   const rec::Vehicle* vehicle() const;
   rec::Vehicle* vehicle();
@@ -222,6 +225,16 @@ class ObjData {
   bool operator==(const ObjData&) const;
 
  private:
+  // part<P>() of data whose index is First + one of I, null for the others:
+  // compares of the index instead of the visit's table of calls.
+  template <class P, std::size_t First, class V, std::size_t... I>
+  static P* part_among(V& v, std::index_sequence<I...>) {
+    P* out = nullptr;
+    const std::size_t n = v.index();
+    (void)((n == First + I && (out = detail::part_of<P>(**std::get_if<First + I>(&v)), true)) || ...);
+    return out;
+  }
+
   DataVariant v_;
 };
 

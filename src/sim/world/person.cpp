@@ -88,14 +88,9 @@ std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
   return out;
 }
 
-bool is_person_class(object::Class c) {
-  auto n = static_cast<std::uint8_t>(c);
-  return n >= 11 && n <= 30;
-}
-
 // The record's part read here directly: the take and the store ask for it at every step.
-const p::Civilian* person_part(const ObjData& d) { return is_person_class(d.cls()) ? d.part<p::Civilian>() : nullptr; }
-p::Civilian* person_part(ObjData& d) { return is_person_class(d.cls()) ? d.part<p::Civilian>() : nullptr; }
+const p::Civilian* person_part(const ObjData& d) { return d.civilian(); }
+p::Civilian* person_part(ObjData& d) { return d.civilian(); }
 
 namespace {
 

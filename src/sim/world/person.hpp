@@ -81,7 +81,10 @@ struct Person {
 };
 
 // Whether the class has a person part (classes 11 to 30).
-bool is_person_class(object::Class c);
+inline bool is_person_class(object::Class c) {
+  const auto n = static_cast<std::uint8_t>(c);
+  return n >= 11 && n <= 30;
+}
 // The object's person part, none for other classes.
 const formats::save::objects::person::Civilian* person_part(const object::ObjData& d);
 formats::save::objects::person::Civilian* person_part(object::ObjData& d);
