@@ -435,18 +435,20 @@ Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::si
   return static_cast<std::size_t>(o - start);
 }
 
-// The run-length layer into a buffer sized by a first pass.
-Result<base::ByteBuf> unrle_sized(Bytes data, std::size_t limit) {
-  const std::optional<std::size_t> total = unrle_size(data, limit);
-  if (!total) return too_large(limit);
+// The run-length layer into a new buffer: a first room of three times the
+// input (saved games unpack to about that), grown to the exact size of the
+// rest when it runs out. Pages of the room past what is made stay untouched.
+Result<base::ByteBuf> unrle_fresh(Bytes data, std::size_t limit) {
+  const std::size_t first = std::min(data.size() / 8 * 24 + MOST_GROUP, limit);
   base::ByteBuf out;
-  out.reserve(*total);
+  out.reserve(first);
   base::prefer_huge_pages_for(out);
-  out.resize(*total);
-  // The room is exact, so it never needs to grow; no byte past what was
-  // made is kept.
-  auto never = [](std::size_t, std::size_t) -> std::span<std::uint8_t> { std::abort(); };
-  TRY(const std::size_t made, run_length(data, out, *total, never));
+  out.resize(first);
+  auto grow_out = [&out](std::size_t, std::size_t need) {
+    out.resize(need);
+    return std::span<std::uint8_t>(out);
+  };
+  TRY(const std::size_t made, run_length(data, out, limit, grow_out));
   out.resize(made);
   return out;
 }
@@ -1255,7 +1257,7 @@ Result<std::vector<std::uint8_t>> unhuff_plain(Bytes data, std::size_t limit) {
   return std::vector<std::uint8_t>(c.room.data(), c.room.data() + d.made);
 }
 
-Result<base::ByteBuf> unrle(Bytes data, std::size_t limit) { return unrle_sized(data, limit); }
+Result<base::ByteBuf> unrle(Bytes data, std::size_t limit) { return unrle_fresh(data, limit); }
 
 Result<base::ByteBuf> unpack(Bytes data, std::size_t limit) {
   Unpacker::Buffer b;
@@ -1276,7 +1278,7 @@ Result<base::ByteBuf> unpack(Bytes data, std::size_t limit) {
     return out;
   }
   TRY(const Bytes rle, decode_coded(c, limit, b));
-  return unrle_sized(rle, limit);
+  return unrle_fresh(rle, limit);
 }
 
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {

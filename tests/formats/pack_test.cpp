@@ -123,7 +123,7 @@ TEST(Unpack, RefusesOutputPastTheLimit) {
   EXPECT_EQ(unhuff(bits, 1024).error().display(), over);
   EXPECT_EQ(unpack(bits, 1024).error().display(), over);
 
-  // The default limit of 256 MiB, refused before anything is allocated.
+  // The default limit of 256 MiB, refused before a room past it is asked for.
   EXPECT_EQ(formats::pack::MAX_UNPACKED, 268435456u);
   Bytes claim;
   for (std::size_t i = 0; i < formats::pack::MAX_UNPACKED / 128; ++i) claim.insert(claim.end(), {0x80, 0x00});
