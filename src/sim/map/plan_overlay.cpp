@@ -13,6 +13,7 @@
 #include "sim/world/player_pointer.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
@@ -512,6 +513,43 @@ PlayerView player_view(const world::World& w) {
   return v;
 }
 
+// The knowledge bits (slots 0 to 3) of block b's plot buildings, a part's
+// read from its main tile.
+std::uint8_t plots_known(const city::Block& block, std::span<const world::tile_summary::Entry> summary, std::size_t b) {
+  std::uint8_t bits = 0;
+  for (std::uint32_t row = 1; row <= 3; ++row)
+    for (std::uint32_t col = 1; col <= 3; ++col) {
+      const std::uint32_t m = col + 5 * row;
+      const auto& e = summary[b * city::TILES_PER_BLOCK + m];
+      if (e.kind < 1 || e.kind > 10) continue;
+      std::uint32_t second = m;
+      if (e.part_tile())
+        if (auto main = main_tile(block.tiles.v[m])) second = *main;
+      if (const auto* bld = economy::buildings::building_of(block.tiles.v[second].body))
+        bits |= static_cast<std::uint8_t>(bld->bits_28 & 0x0F);
+    }
+  return bits;
+}
+
+// plots_known() of every block, kept on this thread for the last grid asked
+// for and worked out again only for the blocks stamped since.
+std::span<const std::uint8_t> kept_plots_known(const city::Blocks& blocks,
+                                               std::span<const world::tile_summary::Entry> summary) {
+  struct Kept {
+    world::BlockStamps stamps;
+    std::vector<std::uint8_t> bits;
+  };
+  thread_local Kept k;
+  if (k.stamps.follows(blocks)) {
+    k.stamps.catch_up(blocks, [&](std::size_t b) { k.bits[b] = plots_known(blocks[b], summary, b); });
+  } else {
+    k.bits.assign(blocks.size(), 0);
+    for (std::size_t b = 0; b < blocks.size(); ++b) k.bits[b] = plots_known(blocks[b], summary, b);
+    k.stamps.take(blocks);
+  }
+  return k.bits;
+}
+
 // What the edges pass gives: per block the claims bits the player knows
 // of, its edge byte of each gang column and whether a rival claims it.
 struct EdgesView {
@@ -531,7 +569,11 @@ EdgesView claim_edges(const world::World& w) {
     const auto links = w.tile_links.link_map();
     const Pass pass{w, *map, *links, {}, std::nullopt, 0, player};
     const auto summary = world::tile_summary::of(w.game.city.blocks);
+    // A block whose plots the player knows none of claims nothing; for slots
+    // 0 to 3 the kept knowledge bits tell them without their tiles.
+    const auto known = player <= 3 ? kept_plots_known(w.game.city.blocks, summary) : std::span<const std::uint8_t>();
     for (std::uint32_t b = 0; b < count; ++b) {
+      if (b < known.size() && !(known[b] >> player & 1)) continue;
       const city::Block& block = w.game.city.blocks[b];
       std::uint8_t bits = 0;
       for (std::uint32_t row = 1; row <= 3; ++row)

@@ -237,7 +237,8 @@ TEST(PlanOverlay, TheEdgesPassMatchesTheFullOverlays) {
 }
 
 // A part's claim is read through its main tile, also one outside the plots:
-// the main tile's knowledge and owner count, the part's own knowledge not.
+// the main tile's knowledge and owner count, the part's own knowledge not;
+// a later pass reads the knowledge written since.
 TEST(PlanOverlay, TheEdgesPassReadsAPartThroughItsMainTile) {
   const sim::core::EnvCell::Force verify(po::EDGES_VERIFY, true);
   World w = overlay_world();
@@ -261,6 +262,11 @@ TEST(PlanOverlay, TheEdgesPassReadsAPartThroughItsMainTile) {
   EXPECT_EQ(w.territory_edges[1][12], 15);
   EXPECT_EQ(w.territory_edges[1][3], 0);
   EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), (std::vector<std::uint8_t>{0x00, 0x08}));
+  // The next pass sees the main tile the player has come to know since.
+  std::get<city::body::Kind3>(w.game.city.blocks.get_mut(3)->tiles.v[0].body).building.bits_28 = 1;
+  po::territory_edges(w);
+  EXPECT_EQ(w.territory_edges[1][3], 15);
+  EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), (std::vector<std::uint8_t>{0x10, 0x08}));
 }
 
 TEST(PlanOverlay, HitTests) {
