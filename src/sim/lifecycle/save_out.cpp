@@ -528,15 +528,30 @@ void put24(std::array<std::uint8_t, 3>& b, std::uint32_t v) {
   b = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16)};
 }
 
+// The tiles of row y below column `cols` that the map holds (the positions
+// m.tile gives, from x = 0): how many, and the index of the first.
+struct MapRow {
+  std::int64_t n = 0;
+  std::size_t first = 0;
+};
+MapRow map_row(const world::map::Map& m, std::int64_t y, std::int64_t cols) {
+  const std::int64_t across = world::tiles_across(std::int64_t{m.width});
+  if (y >= world::tiles_across(std::int64_t{m.height})) return {};
+  const std::int64_t first = y * across;
+  const std::int64_t n = std::min({cols, across, static_cast<std::int64_t>(m.tiles.size()) - first});
+  if (n <= 0) return {};
+  return {n, static_cast<std::size_t>(first)};
+}
+
 // Every tile position of the city lying in both maps, rows outer.
 template <class F>
 void both_maps(const world::World& w, const world::map::Map& a, const world::map::Map& b, F f) {
-  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y)
-    for (std::int32_t x = 0; x < world::tiles_across(w.city_width()); ++x) {
-      const world::map::Tile* ta = a.tile(x, y);
-      const world::map::Tile* tb = b.tile(x, y);
-      if (ta && tb) f(x, y, *ta, *tb);
-    }
+  const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()});
+  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y) {
+    const MapRow ra = map_row(a, y, cols), rb = map_row(b, y, cols);
+    for (std::int32_t x = 0; x < std::min(ra.n, rb.n); ++x)
+      f(x, y, a.tiles[ra.first + static_cast<std::size_t>(x)], b.tiles[rb.first + static_cast<std::size_t>(x)]);
+  }
 }
 
 // Marks that turn the shared map's flags into the week map's.
@@ -618,15 +633,17 @@ void world_flags_into_map(const world::World& w, tick::run::TickState& tick) {
   auto shared = w.place_map_shared();
   auto& m = tick.map;
   bool kinds = m.kinds.entries.size() == m.tiles.size();
-  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y)
-    for (std::int32_t x = 0; x < world::tiles_across(w.city_width()); ++x) {
-      const world::map::Tile* s = shared->tile(x, y);
-      auto i = m.index(x, y);
-      if (!s || !i) continue;
-      world::map::Tile& t = m.tiles[*i];
-      if (((s->flags2c ^ t.flags2c) & LOW24) != 0) t.flags2c = s->flags2c & LOW24;
-      if (kinds) m.kinds.entries[*i] = world::map::KindEntry{t.kind, t.street_kind};
+  const std::int64_t cols = world::tiles_across(std::int64_t{w.city_width()});
+  for (std::int32_t y = 0; y < world::tiles_across(w.city_height()); ++y) {
+    const MapRow rs = map_row(*shared, y, cols), rm = map_row(m, y, cols);
+    for (std::int64_t x = 0; x < std::min(rs.n, rm.n); ++x) {
+      const world::map::Tile& s = shared->tiles[rs.first + static_cast<std::size_t>(x)];
+      const std::size_t i = rm.first + static_cast<std::size_t>(x);
+      world::map::Tile& t = m.tiles[i];
+      if (((s.flags2c ^ t.flags2c) & LOW24) != 0) t.flags2c = s.flags2c & LOW24;
+      if (kinds) m.kinds.entries[i] = world::map::KindEntry{t.kind, t.street_kind};
     }
+  }
 }
 
 void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const world::TileMark> marks) {

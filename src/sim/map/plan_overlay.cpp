@@ -13,6 +13,7 @@
 #include "sim/world/player_pointer.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/block_stamps.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
@@ -210,15 +211,24 @@ struct Pass {
     return k;
   }
 
-  // The fields of plot() that the claims read (kind, knowledge, the
-  // controller's and owner's gangs); the others keep their first values
-  // but for the part mark.
-  LotOverlay claim(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
-    Head h = head(b, m, t);
-    if (h.controller && roster_class(w.obj(*h.controller).cls))
-      if (auto gang = gang_behind(w, *h.controller)) h.lot.controller_gang = slot_of_gang(w, *gang);
-    h.lot.owner_gang = h.owner ? slot_of_gang(w, *h.owner) : NO_GANG;
-    return h.lot;
+  // Bit c: the player knows gang c claims the plot of tile m, whose summary
+  // entry is e (the claims() of its claim()). A plot the player does not know
+  // claims nothing, so its controller and owner are looked up only when known.
+  std::uint8_t plot_claims(std::uint32_t b, std::uint32_t m, const world::tile_summary::Entry& e,
+                           const city::Tile& t) const {
+    std::uint32_t second = m;
+    if (e.part_tile())
+      if (auto main = main_tile(t)) second = *main;
+    if (p > 7 || !(known_by(b, second, *saved_tile(w, b, second)) >> p & 1)) return 0;
+    std::uint8_t bits = 0;
+    const auto add = [&](std::uint8_t gang) {
+      if (gang < 8) bits |= static_cast<std::uint8_t>(1u << gang);
+    };
+    const auto ctl = controller_tile(w, map, b, m);
+    if (auto controller = target(ctl.block, ctl.tile, false); controller && roster_class(w.obj(*controller).cls))
+      if (auto gang = gang_behind(w, *controller)) add(slot_of_gang(w, *gang));
+    if (auto owner = target(b, second, true)) add(slot_of_gang(w, *owner));
+    return bits;
   }
 
   void averages(BlockOverlay& o) const {
@@ -503,35 +513,116 @@ PlayerView player_view(const world::World& w) {
   return v;
 }
 
+// The knowledge bits (slots 0 to 3) of block b's plot buildings, a part's
+// read from its main tile.
+std::uint8_t plots_known(const city::Block& block, std::span<const world::tile_summary::Entry> summary, std::size_t b) {
+  std::uint8_t bits = 0;
+  for (std::uint32_t row = 1; row <= 3; ++row)
+    for (std::uint32_t col = 1; col <= 3; ++col) {
+      const std::uint32_t m = col + 5 * row;
+      const auto& e = summary[b * city::TILES_PER_BLOCK + m];
+      if (e.kind < 1 || e.kind > 10) continue;
+      std::uint32_t second = m;
+      if (e.part_tile())
+        if (auto main = main_tile(block.tiles.v[m])) second = *main;
+      if (const auto* bld = economy::buildings::building_of(block.tiles.v[second].body))
+        bits |= static_cast<std::uint8_t>(bld->bits_28 & 0x0F);
+    }
+  return bits;
+}
+
+// plots_known() of every block, kept on this thread for the last grid asked
+// for and worked out again only for the blocks stamped since.
+std::span<const std::uint8_t> kept_plots_known(const city::Blocks& blocks,
+                                               std::span<const world::tile_summary::Entry> summary) {
+  struct Kept {
+    world::BlockStamps stamps;
+    std::vector<std::uint8_t> bits;
+  };
+  thread_local Kept k;
+  if (k.stamps.follows(blocks)) {
+    k.stamps.catch_up(blocks, [&](std::size_t b) { k.bits[b] = plots_known(blocks[b], summary, b); });
+  } else {
+    k.bits.assign(blocks.size(), 0);
+    for (std::size_t b = 0; b < blocks.size(); ++b) k.bits[b] = plots_known(blocks[b], summary, b);
+    k.stamps.take(blocks);
+  }
+  return k.bits;
+}
+
+// What the edges pass gives: per block the claims bits the player knows
+// of, its edge byte of each gang column and whether a rival claims it.
+struct EdgesView {
+  std::vector<std::array<std::uint8_t, 8>> edges;
+  std::vector<bool> rivals;
+};
+
 // The plots' claims alone, with the edges they give: all that the edges
-// pass reads of blocks().
-std::vector<BlockOverlay> claim_blocks(const world::World& w) {
-  const auto map = w.place_map_shared();
-  const auto links = w.tile_links.link_map();
-  const Pass pass{w, *map, *links, {}, std::nullopt, 0, w.player_gang};
+// pass reads of blocks(). The blocks' patrol marks are read once into a
+// byte a block, bit c for gang column c.
+EdgesView claim_edges(const world::World& w) {
   const std::size_t count = w.game.city.blocks.size();
-  std::vector<BlockOverlay> out(count);
-  const auto summary = world::tile_summary::of(w.game.city.blocks);
-  for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b)
-    for (std::uint32_t row = 1; row <= 3; ++row)
-      for (std::uint32_t col = 1; col <= 3; ++col) {
-        const std::uint32_t m = col + 5 * row;
-        const std::uint8_t kind = summary[std::size_t{b} * city::TILES_PER_BLOCK + m].kind;
-        if (kind >= 1 && kind <= 10)
-          out[b].lots[3 * (row - 1) + (col - 1)] = pass.claim(b, m, w.game.city.blocks[b].tiles.v[m]);
+  const std::uint32_t player = w.player_gang;
+  std::vector<std::uint8_t> claimed(count), inside(count);
+  if (player <= 7 && w.city_width() > 0) {
+    const auto map = w.place_map_shared();
+    const auto links = w.tile_links.link_map();
+    const Pass pass{w, *map, *links, {}, std::nullopt, 0, player};
+    const auto summary = world::tile_summary::of(w.game.city.blocks);
+    // A block whose plots the player knows none of claims nothing; for slots
+    // 0 to 3 the kept knowledge bits tell them without their tiles.
+    const auto known = player <= 3 ? kept_plots_known(w.game.city.blocks, summary) : std::span<const std::uint8_t>();
+    for (std::uint32_t b = 0; b < count; ++b) {
+      if (b < known.size() && !(known[b] >> player & 1)) continue;
+      const city::Block& block = w.game.city.blocks[b];
+      std::uint8_t bits = 0;
+      for (std::uint32_t row = 1; row <= 3; ++row)
+        for (std::uint32_t col = 1; col <= 3; ++col) {
+          const std::uint32_t m = col + 5 * row;
+          const auto& e = summary[std::size_t{b} * city::TILES_PER_BLOCK + m];
+          if (e.kind >= 1 && e.kind <= 10) bits |= pass.plot_claims(b, m, e, block.tiles.v[m]);
+        }
+      claimed[b] = bits;
+    }
+  }
+  const std::size_t columns = std::min<std::size_t>(gang_columns(w), 8);
+  for (std::size_t b = 0; b < count; ++b) {
+    const auto& presence = w.game.city.blocks[b].presence;
+    std::uint8_t bits = 0;
+    for (std::size_t c = 0; c < 8; ++c)
+      if (presence[c] != 0) bits |= static_cast<std::uint8_t>(1u << c);
+    inside[b] = bits;
+  }
+  EdgesView v{std::vector<std::array<std::uint8_t, 8>>(count), std::vector<bool>(count)};
+  for (std::size_t b = 0; b < count; ++b)
+    for (std::uint32_t c = 0; c < 4; ++c)
+      if (c != player && (inside[b] >> c & 1) && (claimed[b] >> c & 1)) v.rivals[b] = true;
+  if (!has_edges(w, count)) return v;
+  const std::int32_t width = w.city_width(), height = w.city_height();
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      auto& edges = v.edges[static_cast<std::size_t>(y * width + x)];
+      for (std::size_t c = 0; c < columns; ++c) {
+        auto bit = [&](const std::vector<std::uint8_t>& of, std::int32_t dx, std::int32_t dy) {
+          const std::int32_t nx = x + dx, ny = y + dy;
+          return nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                 (of[static_cast<std::size_t>(ny * width + nx)] >> c & 1);
+        };
+        edges[c] = edge_of([&](std::int32_t dx, std::int32_t dy) { return bit(inside, dx, dy); },
+                           [&](std::int32_t dx, std::int32_t dy) { return bit(claimed, dx, dy); });
       }
-  set_edges(w, pass.p, out);
-  return out;
+    }
+  return v;
 }
 
 // Stops on the first block whose edges, or whose rival claim, the claims
 // pass gives otherwise than the full overlays.
-void verify_edges(const world::World& w, std::span<const BlockOverlay> overlays, const std::vector<bool>& rivals) {
+void verify_edges(const world::World& w, const EdgesView& v) {
   const auto [full, full_rivals] = player_view(w);
-  for (std::size_t b = 0; b < std::max(full.size(), overlays.size()); ++b) {
-    if (b >= full.size() || b >= overlays.size() || full[b].edges != overlays[b].edges)
+  for (std::size_t b = 0; b < std::max(full.size(), v.edges.size()); ++b) {
+    if (b >= full.size() || b >= v.edges.size() || full[b].edges != v.edges[b])
       base::fatal(base::cat("QZ_EDGES_VERIFY: the territory edges of block ", b, " differ from the full overlays"));
-    if (full_rivals[b] != rivals[b])
+    if (full_rivals[b] != v.rivals[b])
       base::fatal(base::cat("QZ_EDGES_VERIFY: the rival claim of block ", b, " differs from the full overlays"));
   }
 }
@@ -539,14 +630,14 @@ void verify_edges(const world::World& w, std::span<const BlockOverlay> overlays,
 }  // namespace
 
 void territory_edges(world::World& w) {
-  const std::vector<BlockOverlay> overlays = claim_blocks(w);
-  const std::vector<bool> rivals = rival_claims(w, overlays, w.player_gang);
-  if (EDGES_VERIFY.on()) verify_edges(w, overlays, rivals);
+  const EdgesView view = claim_edges(w);
+  if (EDGES_VERIFY.on()) verify_edges(w, view);
+  const auto& [edges, rivals] = view;
   const std::size_t count = w.game.city.blocks.size();
   for (std::size_t c = 0; c < gang_columns(w) && c < w.territory_edges.size(); ++c) {
     auto& list = w.territory_edges[c];
     list.clear();
-    for (const auto& o : overlays) list.push_back(o.edges[c]);
+    for (const auto& e : edges) list.push_back(e[c]);
     list.resize(count, 0);
   }
   if (!world::player_pointer::local_gang(w) || w.player_gang >= w.gang_slots.size()) return;

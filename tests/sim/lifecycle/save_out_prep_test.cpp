@@ -171,6 +171,23 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
   EXPECT_EQ(traced_marks(w, ""), "WEEKMARK (3,0) -> 0xab\n");
 }
 
+// The tick map's street flags reach the city, and the city's come back to
+// the tick map, at the positions both maps hold: a tick map short of tiles
+// leaves the rest of the city alone.
+TEST(WeekMarks, TickMapFlagsAtThePositionsBothMapsHold) {
+  World w = one_block();
+  auto tick = sim::tick::run::TickState::make(w);
+  tick.map.tiles.resize(12);  // rows 0 and 1, and (0, 2) and (1, 2)
+  for (auto& t : tick.map.tiles) t.flags2c = 0xFF000021;
+  sync_tick_map(w, tick);
+  for (std::size_t t = 0; t < 25; ++t)
+    if (t != 6) EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[t]), t < 12 ? 0x21u : 0u) << t;
+  tick.map.tiles[3].flags2c = 0x5;
+  world_flags_into_map(w, tick);
+  EXPECT_EQ(tick.map.tiles[3].flags2c, 0x21u);
+  EXPECT_EQ(tick.map.tiles[11].flags2c, 0xFF000021u);  // its low 24 bits match: kept
+}
+
 // The lane counters (the street bytes 1 and 2) of a tile of the block.
 std::uint32_t lanes(const World& w, std::size_t tile) { return bits_of(w.game.city.blocks[0].tiles[tile]) >> 8; }
 

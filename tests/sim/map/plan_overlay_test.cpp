@@ -236,6 +236,39 @@ TEST(PlanOverlay, TheEdgesPassMatchesTheFullOverlays) {
   for (std::uint32_t b = W * H; b-- > 0;) EXPECT_EQ(lazy.at(b), full[b]) << b;
 }
 
+// A part's claim is read through its main tile, also one outside the plots:
+// the main tile's knowledge and owner count, the part's own knowledge not;
+// a later pass reads the knowledge written since.
+TEST(PlanOverlay, TheEdgesPassReadsAPartThroughItsMainTile) {
+  const sim::core::EnvCell::Force verify(po::EDGES_VERIFY, true);
+  World w = overlay_world();
+  auto& grid = w.obj_mut(GANG).data.get<Class::Gang>()->grid_a;
+  grid.w = W;
+  grid.h = H;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0, 0});
+  struct Case {
+    std::uint32_t block;
+    std::uint8_t main_known, part_known;
+  };
+  for (const Case c : {Case{12, 1, 0}, Case{3, 0, 1}}) {
+    w.game.city.blocks.get_mut(c.block)->presence[1] = 1;
+    build(w, c.block, 0, 3, c.main_known, city::body::Kind3{});
+    build(w, c.block, PLOT0, 3, c.part_known, city::body::Kind3{});
+    w.game.city.blocks.get_mut(c.block)->tiles.v[PLOT0].a = 0;  // part of the building at (0, 0)
+    w.game.city.blocks.get_mut(c.block)->tiles.v[PLOT0].b = 0;
+    control(w, c.block, 0, Null{}, To{FREE + 1});
+  }
+  po::territory_edges(w);
+  EXPECT_EQ(w.territory_edges[1][12], 15);
+  EXPECT_EQ(w.territory_edges[1][3], 0);
+  EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), (std::vector<std::uint8_t>{0x00, 0x08}));
+  // The next pass sees the main tile the player has come to know since.
+  std::get<city::body::Kind3>(w.game.city.blocks.get_mut(3)->tiles.v[0].body).building.bits_28 = 1;
+  po::territory_edges(w);
+  EXPECT_EQ(w.territory_edges[1][3], 15);
+  EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), (std::vector<std::uint8_t>{0x10, 0x08}));
+}
+
 TEST(PlanOverlay, HitTests) {
   po::Plots plots{};
   plots[0] = {300, 300, 3, 0b100, 0, 0, 0, 15, false, true, true, true, false};
