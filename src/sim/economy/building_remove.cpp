@@ -267,23 +267,45 @@ std::uint32_t week(world::World& w) {
   return removed;
 }
 
+namespace {
+
+// Warms the tile records of block k that the weekly steps will read (the
+// buildings the summary names, but for part tiles, which are passed over)
+// and their first links. It changes nothing.
+void prefetch_block(const world::World& w, const world::tile_summary::Summary& summary, std::uint32_t k) {
+  const auto& blocks = w.game.city.blocks;
+  const auto* b = blocks.get(k);
+  if (!b) return;
+  const std::size_t n = std::min<std::size_t>(b->tiles.size(), city::TILES_PER_BLOCK);
+  for (std::size_t cell = 0; cell < n; ++cell) {
+    const auto e = summary.peek(blocks, k, cell);
+    if (e.kind < 1 || e.kind > 10 || e.part_tile()) continue;
+    const auto* t = reinterpret_cast<const char*>(&b->tiles[cell]);
+    for (std::size_t at = 0; at < sizeof(city::Tile); at += 64) __builtin_prefetch(t + at);
+    __builtin_prefetch(t + sizeof(city::Tile) - 1);
+  }
+}
+
+}  // namespace
+
 void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, const TileSteps& steps, WeekTiles& out) {
   const auto* b = w.game.city.blocks.get(k);
   if (!b) return;
   auto map = w.place_map_shared();
   const auto& summary = world::tile_summary::kept();
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
+  prefetch_block(w, summary, k + 1);
   for (std::uint32_t col = 0; col < 5; ++col)
     for (std::uint32_t row = 0; row < 5; ++row) {
       const std::uint32_t cell = col + 5 * row;
       const auto* blk = w.game.city.blocks.get(k);
       if (cell >= blk->tiles.size()) continue;
-      // A street's kind and own place come from the summary: its tile stays
-      // unread.
-      if (const std::uint8_t kind = summary.peek_kind(w.game.city.blocks, k, cell);
-          kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
-        const auto own = summary.peek_own(w.game.city.blocks, k, cell);
-        if (map::path::tile_anchor(*map, own.x, own.y) != map::path::Xy{own.x, own.y}) continue;
+      // The kind and own place come from the summary: a street's tile, and
+      // the part tile of a building, stay unread.
+      const std::uint8_t kind = summary.peek_kind(w.game.city.blocks, k, cell);
+      const auto own = summary.peek_own(w.game.city.blocks, k, cell);
+      if (map::path::tile_anchor(*map, own.x, own.y) != map::path::Xy{own.x, own.y}) continue;
+      if (kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
         const auto x = static_cast<std::int16_t>((k % width) * 5 + cell % 5);
         const auto y = static_cast<std::int16_t>((k / width) * 5 + cell / 5);
         const auto c = tile_sale::people_cleanup_at(w, x, y, static_cast<std::int16_t>(own.x),
@@ -298,12 +320,9 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
         }
         continue;
       }
-      if (!is_anchor(w, *map, k, cell)) continue;
-      const std::uint8_t kind = blk->tiles[cell].kind;
-      if (kind == city::tile_kind::STREET || kind == 12 || kind == 13) {
-        const auto c = tile_sale::people_cleanup_tile(w, k, cell);
-        out.people_cleared += std::int64_t{c.bodies} + c.sent_off;
-      } else if (kind == city::tile_kind::ILLEGAL || kind == city::tile_kind::ILLEGAL_WIDE) {
+      // Kind 11 and above 13 have no weekly step and are never destroyed.
+      if (kind > 10) continue;
+      if (kind == city::tile_kind::ILLEGAL || kind == city::tile_kind::ILLEGAL_WIDE) {
         out.kind2_grown += steps.kind2(w, k, cell, out.tally);
       } else {
         steps.legal(w, k, cell, option, out.tally);

@@ -48,7 +48,7 @@ struct WeekTiles {
 };
 
 // Every anchor's weekly step, then its removal when destroyed, block by block
-// and column by column.
+// and column by column. Kind 11 and kinds above 13 take no step.
 WeekTiles week_tiles(world::World& world, std::uint8_t option, const TileSteps& steps);
 // The same for one block.
 void week_tiles_block(world::World& world, std::uint32_t block, std::uint8_t option, const TileSteps& steps,

@@ -278,4 +278,15 @@ TEST(BuildingRemove, WeekTilesSkipsTheStepOfAPartTile) {
   EXPECT_EQ(steps_log(), (std::vector<std::string>{"legal 0:5 kind 3 option 0"}));
 }
 
+// Kind 11 has no weekly step; above it, 12 and 13 are cleaned as streets.
+TEST(BuildingRemove, WeekTilesGivesKind11NoStep) {
+  World wd = shop_row_world();
+  tile(wd, 0, 5).body = city::body::Kind3{};
+  tile(wd, 1, 3).kind = 11;
+  tile(wd, 1, 4).kind = 12;
+  steps_log().clear();
+  (void)br::week_tiles(wd, 0, LOGGING_STEPS);
+  EXPECT_EQ(steps_log(), (std::vector<std::string>{"legal 0:5 kind 3 option 0"}));
+}
+
 }  // namespace
