@@ -8,6 +8,7 @@
 #include "sim/law/patrol/arrest/fbi.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/movement.hpp"
+#include "sim/law/patrol/squad.hpp"
 #include "sim/law/patrol/steps.hpp"
 #include "sim/map/path/street_city.hpp"
 
