@@ -138,8 +138,10 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   // is worked.
   if (block + 1 < blocks.size()) {
     const auto& next = blocks[block + 1].tiles;
+    std::array<world::tile_summary::Summary::KindPart, city::TILES_PER_BLOCK> kinds;
+    summary.peek_kinds(blocks, block + 1, kinds);
     for (std::uint32_t t = 0; t < next.size(); ++t) {
-      const std::uint8_t k = summary.peek_kind(blocks, block + 1, t);
+      const std::uint8_t k = kinds[t].kind;
       if (k != 1 && k != 2 && k != 3 && k != 9) continue;
       const auto* body = reinterpret_cast<const char*>(&next[t].body);
       __builtin_prefetch(body);
