@@ -40,12 +40,6 @@ city_week::Cells cells_of(const world::World& w, std::uint32_t block) {
   return cells;
 }
 
-// Which tiles take part: lots but the centre one, illegal businesses and
-// legal businesses of their own.
-std::array<bool, 25> taking_part(const world::World& w, std::uint32_t block) {
-  return city_week::open_tiles(cells_of(w, block), false);
-}
-
 std::uint32_t business_count(const world::World& w, std::uint32_t block) {
   return city_week::count_buildings(cells_of(w, block));
 }
@@ -84,6 +78,21 @@ void records_changed(KeptState* kept) {
   if (kept) kept->valid = false;
 }
 
+// QZ_BLOCK_WEEK_VERIFY: a tile's links read from the live list against the
+// link map's snapshot.
+void verify_link(const world::fast_hash::LinkMap& links, std::uint32_t block, std::uint32_t t,
+                 const world::object::Ref& controller, bool owner_linked) {
+  world::object::Ref want;
+  bool want_owner = false;
+  if (const auto it = links.find({block, static_cast<std::uint8_t>(t)}); it != links.end()) {
+    want = it->second.first;
+    want_owner = it->second.second.to().has_value();
+  }
+  if (!(want == controller) || want_owner != owner_linked)
+    base::fatal(base::cat("QZ_BLOCK_WEEK_VERIFY: block ", block, " tile ", t,
+                          ": the live links differ from the link map's"));
+}
+
 // Tries to rebuild the free lot at (x, y); whether a record was chosen.
 bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig,
                  KeptState* kept) {
@@ -116,43 +125,88 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   if (block >= w.game.city.blocks.size())
     base::fatal(base::cat("block ", block, " out of range (", w.game.city.blocks.size(), ")"));
   const std::uint8_t district = w.game.city.blocks[block].land_value;
-  auto part = taking_part(w, block);
+  // The cells follow the tiles' kinds: only lot builds and clearings
+  // change them, and both read them again.
+  auto cells = cells_of(w, block);
+  // Which tiles take part: lots but the centre one, illegal businesses and
+  // legal businesses of their own.
+  auto part = city_week::open_tiles(cells, false);
+
+  auto& summary = world::tile_summary::kept();
+  const auto& blocks = w.game.city.blocks;
+  // The next block's business and lot records are fetched while this one
+  // is worked.
+  if (block + 1 < blocks.size()) {
+    const auto& next = blocks[block + 1].tiles;
+    std::array<world::tile_summary::Summary::KindPart, city::TILES_PER_BLOCK> kinds;
+    summary.peek_kinds(blocks, block + 1, kinds);
+    for (std::uint32_t t = 0; t < next.size(); ++t) {
+      const std::uint8_t k = kinds[t].kind;
+      if (k != 1 && k != 2 && k != 3 && k != 9) continue;
+      const auto* body = reinterpret_cast<const char*>(&next[t].body);
+      __builtin_prefetch(body);
+      __builtin_prefetch(body + sizeof(next[t].body) - 1);
+    }
+  }
+  // Tile t alone was written since the block's stamp was `before`: its
+  // summary entry is made again, the block's others kept.
+  const auto noted = [&](std::uint32_t t, std::uint64_t before) {
+    if (blocks.stamps()[block] != before) summary.note_write(blocks, block, t, before);
+  };
 
   for (std::uint32_t p = 0; p < POSITIONS; ++p) {
     const std::uint32_t t = tile_of(p);
-    if (!part[t] || w.game.city.blocks[block].tiles[t].kind != 1) continue;
-    const auto* lot = std::get_if<city::body::Kind1>(&w.game.city.blocks[block].tiles[t].body);
+    if (!part[t] || cells[t].kind != 1) continue;
+    const auto* lot = std::get_if<city::body::Kind1>(&blocks[block].tiles[t].body);
     if (!lot || lot->building.pause == 0) continue;
+    const std::uint64_t before = blocks.stamps()[block];
     std::get<city::body::Kind1>(w.game.city.blocks.get_mut(block)->tiles[t].body).building.pause -= 1;
+    noted(t, before);
     fig[COUNTED_DOWN] += 1;
   }
 
   for (std::uint32_t p = 0; p < POSITIONS; ++p) {
     const std::uint32_t x = p / 5, y = p % 5, t = tile_of(p);
     if (!part[t]) continue;
+    // The links are not written between the map's snapshots, so the live
+    // list's last link of the tile is the one the map holds.
     world::object::Ref controller;
     bool owner_linked = false;
-    if (const auto it = links->find({block, static_cast<std::uint8_t>(t)}); it != links->end()) {
-      controller = it->second.first;
-      owner_linked = it->second.second.to().has_value();
+    if (const auto* l = w.tile_links.find_last(block, t)) {
+      controller = l->controller;
+      owner_linked = l->owner.to().has_value();
     }
+    if (BLOCK_WEEK_VERIFY.on()) [[unlikely]]
+      verify_link(*links, block, t, controller, owner_linked);
     const map::CtrlInfo c = map::ctrl_info(w, controller);
     const city::Tile& tile = w.game.city.blocks[block].tiles[t];
-    switch (tile.kind) {
+    if (BLOCK_WEEK_VERIFY.on() && cells[t].kind != tile.kind) [[unlikely]]
+      base::fatal(base::cat("QZ_BLOCK_WEEK_VERIFY: block ", block, " tile ", t, ": the kept kind ", int{cells[t].kind},
+                            " differs from the tile's ", int{tile.kind}));
+    switch (cells[t].kind) {
       case 1: {
         const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
         if (!lot || lot->building.pause != 0 || c.present) break;
         if (!rebuild_lot(w, block, x, y, fig, kept)) break;
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
-        part = taking_part(w, block);
+        cells = cells_of(w, block);
+        part = city_week::open_tiles(cells, false);
         break;
       }
-      case 2: illegal_tile(w, fig, block, t, district, c, owner_linked); break;
+      case 2: {
+        const std::uint64_t before = blocks.stamps()[block];
+        illegal_tile(w, fig, block, t, district, c, owner_linked);
+        noted(t, before);
+        break;
+      }
       case 3:
       case 9: {
-        const std::uint8_t kind = tile.kind;
-        if (!legal_tile(w, fig, block, t, district, c, owner_linked)) break;
+        const std::uint8_t kind = cells[t].kind;
+        const std::uint64_t before = blocks.stamps()[block];
+        const bool worked = legal_tile(w, fig, block, t, district, c, owner_linked);
+        noted(t, before);
+        if (!worked) break;
         const city::Tile& now = w.game.city.blocks[block].tiles[t];
         const city::Kind3* k3 = nullptr;
         if (const auto* b3 = std::get_if<city::body::Kind3>(&now.body)) k3 = &b3->k3;
@@ -169,6 +223,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         records_changed(kept);
         links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
+        cells = cells_of(w, block);
         fig[DEBT_CLEARED] += 1;
         break;
       }
@@ -176,7 +231,9 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
     }
   }
 
-  const std::uint32_t count = business_count(w, block);
+  const std::uint32_t count = city_week::count_buildings(cells);
+  if (BLOCK_WEEK_VERIFY.on() && count != business_count(w, block)) [[unlikely]]
+    base::fatal(base::cat("QZ_BLOCK_WEEK_VERIFY: block ", block, ": the kept business count differs"));
   const auto& b = w.game.city.blocks[block];
   if (b.b_6e == 0 || b.b_6e == count) return static_cast<std::uint16_t>(count);
   const auto scaled = static_cast<std::uint16_t>(std::uint32_t{b.land_value} * count / b.b_6e);

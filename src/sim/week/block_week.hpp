@@ -45,6 +45,11 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
 // at every lot choice.
 inline constinit core::EnvCell PLOT_RECORDS_VERIFY{"QZ_PLOT_RECORDS_VERIFY", core::EnvRule::ExactlyOne};
 
+// QZ_BLOCK_WEEK_VERIFY: each tile's controller and owner, read from the live
+// link list, are checked against the link map `links` holds, and the kept
+// kinds and business count against the tiles.
+inline constinit core::EnvCell BLOCK_WEEK_VERIFY{"QZ_BLOCK_WEEK_VERIFY", core::EnvRule::ExactlyOne};
+
 // One block on its own, with fresh figures.
 Figures block_week_single(world::World& w, std::uint32_t block);
 

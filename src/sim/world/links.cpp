@@ -88,6 +88,19 @@ const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
   return at ? &links_[*at] : nullptr;
 }
 
+const TileLink* TileLinks::find_last(std::size_t block, std::size_t tile) const {
+  if (block > 0xFFFFFFFFu || tile > 255) return nullptr;
+  const auto b = static_cast<std::uint32_t>(block);
+  const auto t = static_cast<std::uint8_t>(tile);
+  const FindIndex& index = find_index();
+  const auto first = index.find(b, t);
+  if (!first) return nullptr;
+  if (!index.more.empty())
+    if (const auto it = index.more.find(key_of(b, t)); it != index.more.end() && !it->second.empty())
+      return &links_[it->second.back()];
+  return &links_[*first];
+}
+
 TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
   drop_shared();
   TileLink* l = const_cast<TileLink*>(find(block, tile));

@@ -35,6 +35,8 @@ class TileLinks {
   // The first link of (block, tile); none for a block beyond 32 bits or a
   // tile of 256 and up.
   const TileLink* find(std::size_t block, std::size_t tile) const;
+  // The last link of (block, tile): the one the link map holds.
+  const TileLink* find_last(std::size_t block, std::size_t tile) const;
   // As find, for change of the references (not of block or tile).
   TileLink* find_mut(std::size_t block, std::size_t tile);
   // Clears the controller and owner of every link of (block, tile).

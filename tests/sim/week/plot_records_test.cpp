@@ -1,5 +1,6 @@
 // A block pass with the lot-choice records kept across its blocks chooses
-// as one that makes them afresh for every lot.
+// as one that makes them afresh for every lot, and one that keeps the tile
+// summary as it goes ends with the summary of its tiles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "sim/week/block_week.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/world/links.hpp"
+#include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -38,6 +40,35 @@ TEST(KeptPlotRecords, ChoosesAsRecordsMadeAfresh) {
     EXPECT_GT(afresh[5], 0) << "no lot chose a record in pass " << pass;
     EXPECT_EQ(kept.rng.state, fresh.rng.state) << "pass " << pass;
     EXPECT_TRUE(kept.game.city.blocks == fresh.game.city.blocks) << "pass " << pass;
+  }
+}
+
+// As the week walks: the summary brought up to date after every block. The
+// verify switch checks the kinds, links and business counts the block week
+// keeps at every block.
+TEST(BlockWeek, KeepsTheTileSummaryAsItGoes) {
+  const EnvCell::Force verify(sim::week::BLOCK_WEEK_VERIFY, true);
+  namespace ts = sim::world::tile_summary;
+  World w = full_city_fx::full_city_installed();
+  const auto& blocks = w.game.city.blocks;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto& summary = ts::kept();
+    (void)summary.of(blocks);
+    sim::week::KeptPlotRecords records;
+    sim::week::Figures f{};
+    for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+      sim::week::LinkMapHandle links = w.tile_links.link_map();
+      (void)sim::week::block_week_one(w, b, links, f, &records);
+      summary.catch_up(blocks);
+    }
+    EXPECT_GT(f[0], 0) << "no legal business worked in pass " << pass;
+    EXPECT_GT(f[5], 0) << "no lot chose a record in pass " << pass;
+    const auto entries = summary.of(blocks);
+    std::size_t differ = 0;
+    for (std::size_t j = 0; j < blocks.size(); ++j)
+      for (std::size_t k = 0; k < blocks[j].tiles.size(); ++k)
+        differ += entries[j * 25 + k] == ts::entry_of(blocks[j].tiles[k]) ? 0 : 1;
+    EXPECT_EQ(differ, 0u) << "pass " << pass;
   }
 }
 
