@@ -181,7 +181,9 @@ TEST(WeekMarks, TickMapFlagsAtThePositionsBothMapsHold) {
   for (auto& t : tick.map.tiles) t.flags2c = 0xFF000021;
   sync_tick_map(w, tick);
   for (std::size_t t = 0; t < 25; ++t)
-    if (t != 6) EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[t]), t < 12 ? 0x21u : 0u) << t;
+    if (t != 6) {
+      EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[t]), t < 12 ? 0x21u : 0u) << t;
+    }
   tick.map.tiles[3].flags2c = 0x5;
   world_flags_into_map(w, tick);
   EXPECT_EQ(tick.map.tiles[3].flags2c, 0x21u);
