@@ -32,9 +32,8 @@ void BM_BlockWeekAndTallyFull40x32(benchmark::State& state) {
     sim::world::World w = city;
     state.ResumeTiming();
     sim::week::Figures figures{};
-    sim::week::LinkMapHandle links = w.tile_links.link_map();
     const auto blocks = static_cast<std::uint32_t>(w.game.city.blocks.size());
-    for (std::uint32_t b = 0; b < blocks; ++b) benchmark::DoNotOptimize(sim::week::block_week_one(w, b, links, figures));
+    for (std::uint32_t b = 0; b < blocks; ++b) benchmark::DoNotOptimize(sim::week::block_week_one(w, b, figures));
     benchmark::DoNotOptimize(sim::week::business_tally(w));
   }
 }

@@ -9,6 +9,7 @@
 #include "sim/week/access.hpp"
 #include "sim/week/business_week.hpp"
 #include "sim/week/city_week.hpp"
+#include "sim/world/fast_hash.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
@@ -119,7 +120,7 @@ bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uin
 
 }  // namespace
 
-std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& fig,
+std::uint16_t block_week_one(world::World& w, std::uint32_t block, Figures& fig,
                              KeptPlotRecords* records) {
   KeptState* kept = records ? &records->state() : nullptr;
   if (block >= w.game.city.blocks.size())
@@ -168,8 +169,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
   for (std::uint32_t p = 0; p < POSITIONS; ++p) {
     const std::uint32_t x = p / 5, y = p % 5, t = tile_of(p);
     if (!part[t]) continue;
-    // The links are not written between the map's snapshots, so the live
-    // list's last link of the tile is the one the map holds.
+    // The live list's last link of the tile is the one the link map holds.
     world::object::Ref controller;
     bool owner_linked = false;
     if (const auto* l = w.tile_links.find_last(block, t)) {
@@ -177,7 +177,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
       owner_linked = l->owner.to().has_value();
     }
     if (BLOCK_WEEK_VERIFY.on()) [[unlikely]]
-      verify_link(*links, block, t, controller, owner_linked);
+      verify_link(*w.tile_links.link_map(), block, t, controller, owner_linked);
     const map::CtrlInfo c = map::ctrl_info(w, controller);
     const city::Tile& tile = w.game.city.blocks[block].tiles[t];
     if (BLOCK_WEEK_VERIFY.on() && cells[t].kind != tile.kind) [[unlikely]]
@@ -188,8 +188,6 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
         if (!lot || lot->building.pause != 0 || c.present) break;
         if (!rebuild_lot(w, block, x, y, fig, kept)) break;
-        links.reset();  // let go first, so that the links can update the map in place
-        links = w.tile_links.link_map();
         cells = cells_of(w, block);
         part = city_week::open_tiles(cells, false);
         break;
@@ -221,8 +219,6 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
           break;
         (void)economy::block_lots::tile_clear_building(w, block, x, y);
         records_changed(kept);
-        links.reset();  // let go first, so that the links can update the map in place
-        links = w.tile_links.link_map();
         cells = cells_of(w, block);
         fig[DEBT_CLEARED] += 1;
         break;
@@ -249,8 +245,7 @@ KeptPlotRecords::~KeptPlotRecords() = default;
 
 Figures block_week_single(world::World& w, std::uint32_t block) {
   Figures fig{};
-  LinkMapHandle links = w.tile_links.link_map();
-  (void)block_week_one(w, block, links, fig);
+  (void)block_week_one(w, block, fig);
   return fig;
 }
 

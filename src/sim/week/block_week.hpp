@@ -8,17 +8,12 @@
 
 #include "sim/core/env_switch.hpp"
 #include "sim/week/report.hpp"
-#include "sim/world/fast_hash.hpp"
 
 namespace sim::world {
 struct World;
 }
 
 namespace sim::week {
-
-// The shared tile-link map the block week reads; replaced by the world's
-// current one after every lot build or clearing.
-using LinkMapHandle = std::shared_ptr<const world::fast_hash::LinkMap>;
 
 // The blocks' lot choices of one pass share one copy of the economy's
 // lot-choice records, made again only after a lot is cleared or built (what
@@ -39,7 +34,7 @@ class KeptPlotRecords {
 // One block's week (a block out of range stops the program): the block's
 // business count, or the rescaled district value when it was rescaled. The
 // lot choices read `records`' copy, or without one each makes its own.
-std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& figures,
+std::uint16_t block_week_one(world::World& w, std::uint32_t block, Figures& figures,
                              KeptPlotRecords* records = nullptr);
 // QZ_PLOT_RECORDS_VERIFY: the kept records are checked against the economy
 // at every lot choice.

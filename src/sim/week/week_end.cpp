@@ -170,8 +170,7 @@ Outcome block_week(WeekEnd& e, std::uint32_t) {
   auto& summary = world::tile_summary::kept();
   (void)summary.of(e.world().game.city.blocks);
   for (std::uint32_t b = 0; b < blocks; ++b) {
-    LinkMapHandle links = e.world().tile_links.link_map();
-    (void)block_week_one(e.world(), b, links, f, &kept);
+    (void)block_week_one(e.world(), b, f, &kept);
     summary.catch_up(e.world().game.city.blocks);
   }
   if (f[figure::LOT_BUILDS_NOT_DONE] != 0)

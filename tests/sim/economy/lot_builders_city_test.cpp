@@ -30,8 +30,7 @@ TEST_F(LotBuildersCity, BlockWeekBuildsEveryChosenLot) {
   World w = city();
   ASSERT_TRUE(w.assets.has_value());
   sim::week::Figures figures{};
-  sim::week::LinkMapHandle links = w.tile_links.link_map();
-  for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) sim::week::block_week_one(w, b, links, figures);
+  for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) sim::week::block_week_one(w, b, figures);
   EXPECT_EQ(figures[sim::week::figure::LOT_BUILDS_NOT_DONE], 0);
   // Lots were chosen (block figure 1) and not all of them came to nothing
   // (figure 2).

@@ -223,8 +223,7 @@ TEST(BlockWeek, RescalesTheDistrictByTheBusinessCount) {
     auto* b = w.game.city.blocks.get_mut(0);
     b->land_value = c.b_68, b->b_6e = c.b_6e, b->b_6f = c.b_6f;
     Figures f{};
-    sim::week::LinkMapHandle links = w.tile_links.link_map();
-    EXPECT_EQ(sim::week::block_week_one(w, 0, links, f), c.result) << int{c.b_6e};
+    EXPECT_EQ(sim::week::block_week_one(w, 0, f), c.result) << int{c.b_6e};
     EXPECT_EQ(w.game.city.blocks[0].land_value, c.after) << int{c.b_6e};
     EXPECT_EQ(w.game.city.blocks[0].b_6e, c.count_after) << int{c.b_6e};
     EXPECT_EQ(f[9], c.rescaled) << int{c.b_6e};

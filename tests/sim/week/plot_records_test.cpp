@@ -20,8 +20,7 @@ using sim::world::World;
 sim::week::Figures block_pass(World& w, sim::week::KeptPlotRecords* kept) {
   sim::week::Figures f{};
   for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) {
-    sim::week::LinkMapHandle links = w.tile_links.link_map();
-    (void)sim::week::block_week_one(w, b, links, f, kept);
+    (void)sim::week::block_week_one(w, b, f, kept);
   }
   return f;
 }
@@ -57,8 +56,7 @@ TEST(BlockWeek, KeepsTheTileSummaryAsItGoes) {
     sim::week::KeptPlotRecords records;
     sim::week::Figures f{};
     for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-      sim::week::LinkMapHandle links = w.tile_links.link_map();
-      (void)sim::week::block_week_one(w, b, links, f, &records);
+      (void)sim::week::block_week_one(w, b, f, &records);
       summary.catch_up(blocks);
     }
     EXPECT_GT(f[0], 0) << "no legal business worked in pass " << pass;
