@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -25,7 +29,11 @@
 #include "game/shell/edition.hpp"
 #include "game/shell/fixes.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
+#include "sim/ai/gang_intel.hpp"
 #include "sim/core/money_trace.hpp"
+#include "sim/core/order_trace.hpp"
+#include "sim/core/order_trace.hpp"
+#include "sim/core/arith.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/gangs/resources.hpp"
@@ -43,7 +51,7 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv] [FAULT OPTIONS]\n"
-    "       week_report CITY --ticks N\n"
+    "       week_report CITY --ticks N [--every K]\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
     "       week_report --phase-table\n"
@@ -58,7 +66,15 @@ constexpr std::string_view USAGE =
     "credits C, debits D\", then \"money week W slot S credit|debit RULE N\", and \"...\n"
     "unbooked N\" for a change no rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
     "(\"event week W slot S: ...\") and its lieutenants' orders by type (\"orders week W slot S:\n"
-    "TYPExN ...\"); with --tsv the fields are separated by tabs. A run\n"
+    "TYPExN ...\"), then the orders its people carried out in the street week, by\n"
+    "type and how each ended (\"carried week W slot S type T: started N, done D,\n"
+    "failed F, given up G, released R, cancelled C, set aside A, open O\", then\n"
+    "\"carried week W slot S type T: failed|given up N by WHY\" for the step or rule\n"
+    "of each, and \"... done by phase P:N ...\"), and how far each of its lieutenants and squad leaders went (\"walked\n"
+    "week W slot S: ID:T ...\", game ids, T in tiles) and what each of the first four\n"
+    "gangs knows of the others (\"intel week W slot S: of O lots L buildings B owned N\n"
+    "people P blocks K; ...\"); with --tsv the fields are\n"
+    "separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -68,7 +84,10 @@ constexpr std::string_view USAGE =
     "at X,Y queue TYPE...\", game ids),\n"
     "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
     "kidnapping), every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids)\n"
-    "and the ticks' notes (\"note COUNT TEXT\").\n"
+    "and the ticks' notes (\"note COUNT TEXT\"). With --every K, every K ticks from\n"
+    "the first also one line per gang member who leads or may lead a squad (\"tick T\n"
+    "ID CLASS slot S flags F at X,Y order T phase P target X,Y area WxH:SET life L\n"
+    "goals K... (the first three walks with their targets, \"2@X,Y\")\").\n"
     "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
     "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
     "money N flags F\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
@@ -265,6 +284,134 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
       if (by_type[t] != 0) line += base::cat(" ", t, "x", by_type[t]);
     out(line);
   }
+}
+
+// The gang members who lead or may lead a squad: bosses' and squad
+// leaders' records (class Gangster) and lieutenants, alive, with a gang slot.
+std::vector<sim::world::object::ObjId> leaders(const sim::world::World& w) {
+  std::vector<sim::world::object::ObjId> v;
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto cls = w.obj(id).cls;
+    if ((cls != sim::world::object::Class::Gangster && cls != sim::world::object::Class::Lieutenant) || w.is_dead(id))
+      continue;
+    const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+    if (hb && (hb->flags & 0x1F) < 8) v.push_back(id);
+  }
+  return v;
+}
+
+// An area grid: its size and the number of its set cells.
+std::string area(const formats::save::objects::BitGrid& g) {
+  std::size_t set = 0;
+  for (const auto b : g.data.bytes()) set += static_cast<std::size_t>(std::popcount(b));
+  return base::cat(g.w, "x", g.h, ":", set);
+}
+
+// One leader's state, for --every.
+void print_leader(const sim::world::World& w, std::uint32_t tick, sim::world::object::ObjId id) {
+  const auto p = sim::world::Person::load(w, id);
+  if (!p) return;
+  std::string goals;
+  std::size_t shown = 0;
+  for (const auto& g : p->goals) {
+    goals += base::cat(" ", int{g.kind()});
+    // A walk goal's target: the first few, then only the kinds.
+    if (g.kind() == sim::world::goals::kind::WALK && shown++ < 3) {
+      const auto t = g.pos(10);
+      goals += base::cat("@", t.x, ",", t.y);
+    }
+  }
+  const auto& h = p->head;
+  out(base::cat("tick ", tick, " ", id, " ", sim::world::object::class_name(w.obj(id).cls), " slot ", p->hood_flags & 0x1F,
+                " flags 0x", base::hex(p->hood_flags), " at ", p->pos.x, ",", p->pos.y, " order ",
+                h ? int{h->order_type} : -1, " phase ",
+                h ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*h)) : 0, " target ",
+                h ? h->pos_14.x : -1, ",", h ? h->pos_14.y : -1, " area ", h ? area(h->grid_28) : std::string("-"),
+                " life ", int{p->bits_24b}, " goals", goals));
+}
+
+// How far each leader went in the street week, in fine units (96 a tile).
+struct Walked {
+  std::map<std::uint32_t, std::pair<std::int64_t, std::int64_t>> last;  // by game id: fine x, y
+  std::map<std::uint32_t, std::pair<std::uint32_t, double>> fine;       // by game id: slot, fine units
+
+  void sample(const sim::world::World& w) {
+    for (const auto id : leaders(w)) {
+      const auto p = sim::world::Person::load(w, id);
+      if (!p) continue;
+      const std::pair<std::int64_t, std::int64_t> at{std::int64_t{p->pos.x} * 96 + p->pos.sx,
+                                                     std::int64_t{p->pos.y} * 96 + p->pos.sy};
+      const auto [it, fresh] = last.emplace(p->game_id, at);
+      auto& f = fine.try_emplace(p->game_id, p->hood_flags & 0x1F, 0.0).first->second;
+      if (!fresh) {
+        const double dx = double(at.first - it->second.first), dy = double(at.second - it->second.second);
+        // A jump of more than two tiles in one tick is a placement, not a walk.
+        if (dx * dx + dy * dy <= 192.0 * 192.0) f.second += std::sqrt(dx * dx + dy * dy);
+        it->second = at;
+      }
+    }
+  }
+};
+Walked walked;
+
+// What each gang knows of the others, as its tree turn rebuilds it.
+void print_intel(const sim::world::World& w, std::uint32_t week) {
+  const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 4);
+  for (std::uint32_t own = 0; own < n; ++own) {
+    const auto records = sim::ai::gang_intel::intel_update_world(w, own);
+    std::string line = base::cat("intel week ", week, " slot ", own, ":");
+    for (std::uint32_t o = 0; o < records.size() && o < n; ++o) {
+      if (o == own) continue;
+      const auto& r = records[o];
+      line += base::cat(" of ", o, " lots ", r.lots.size(), " buildings ", r.buildings.size(), " owned ", r.owned.size(),
+                        " people ", r.people.size(), " blocks ", r.blocks(), ";");
+    }
+    out(line);
+  }
+}
+
+void print_carried(const sim::world::World& w, std::uint32_t week) {
+  namespace ot = sim::core::order_trace;
+  struct Tally {
+    std::array<std::uint32_t, 7> by{};
+    std::map<std::pair<ot::Event, std::string_view>, std::uint32_t> why;
+    std::set<std::pair<sim::world::object::ObjId, std::uint16_t>> open;
+    std::map<std::uint8_t, std::uint32_t> done_at;  // by phase
+  };
+  std::map<std::pair<std::uint32_t, std::uint32_t>, Tally> t;  // (slot, type)
+  for (const auto& e : ot::take()) {
+    if (e.slot >= 8) continue;
+    auto& x = t[{e.slot, e.type}];
+    ++x.by[static_cast<std::size_t>(e.event)];
+    if (e.event == ot::Event::Failed || e.event == ot::Event::GivenUp || e.event == ot::Event::Released)
+      ++x.why[{e.event, e.why}];
+    if (e.event == ot::Event::Ended) ++x.done_at[e.phase];
+    if (e.event == ot::Event::Started)
+      x.open.insert({e.person, e.serial});
+    else if (e.event != ot::Event::Failed)
+      x.open.erase({e.person, e.serial});
+  }
+  for (const auto& [key, x] : t) {
+    const auto [slot, type] = key;
+    const auto n = [&](ot::Event e) { return x.by[static_cast<std::size_t>(e)]; };
+    out(base::cat("carried week ", week, " slot ", slot, " type ", type, ": started ", n(ot::Event::Started), ", done ",
+                  n(ot::Event::Ended), ", failed ", n(ot::Event::Failed), ", given up ", n(ot::Event::GivenUp),
+                  ", released ", n(ot::Event::Released), ", cancelled ", n(ot::Event::Cancelled), ", set aside ",
+                  n(ot::Event::Replaced), ", open ", x.open.size()));
+    if (!x.done_at.empty()) {
+      std::string line = base::cat("carried week ", week, " slot ", slot, " type ", type, ": done by phase");
+      for (const auto& [ph, count] : x.done_at) line += base::cat(" ", int{ph}, ":", count);
+      out(line);
+    }
+    for (const auto& [ew, count] : x.why)
+      out(base::cat("carried week ", week, " slot ", slot, " type ", type, ": ", ot::event_name(ew.first), " ", count,
+                    " by ", ew.second));
+  }
+  std::map<std::uint32_t, std::string> lines;
+  for (const auto& [id, f] : walked.fine)
+    if (f.first < 8) lines[f.first] += base::cat(" ", id, ":", static_cast<std::int64_t>(f.second / 96.0));
+  for (const auto& [slot, line] : lines) out(base::cat("walked week ", week, " slot ", slot, ":", line));
+  walked.fine.clear();
 }
 
 // The report a turn is recording, for a stop half way; in a run of weeks
@@ -470,6 +617,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
   std::optional<std::uint32_t> ticks;
+  std::uint32_t every = 0;
   bool plans = false;
   bool roster = false;
   for (int i = 1; i < argc; ++i) {
@@ -486,6 +634,12 @@ int main(int argc, char** argv) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+    } else if (a == "--every" && i + 1 < argc) {
+      const std::string_view v = argv[++i];
+      std::uint32_t n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc{} || end != v.data() + v.size() || n == 0) return usage(2);
+      every = n;
     } else if (a == "--ticks" && i + 1 < argc) {
       const std::string_view v = argv[++i];
       std::uint32_t n = 0;
@@ -546,7 +700,15 @@ int main(int argc, char** argv) {
   if (ticks) {
     base::set_fatal_handler(on_fatal);
     base::set_not_built_hook(on_not_built);
-    game::loop::headless::run_ticks(*session, *ticks);
+    if (every == 0) {
+      game::loop::headless::run_ticks(*session, *ticks);
+    } else {
+      for (std::uint32_t t = 0; t < *ticks && session->playing(); ++t) {
+        if (t % every == 0)
+          for (const auto id : leaders(session->world)) print_leader(session->world, t, id);
+        game::loop::headless::run_ticks(*session, 1);
+      }
+    }
     print_logs(session->world);
     for (const auto& [note, n] : session->tick.notes.counts) out(base::cat("note ", n, " ", note));
     return 0;
@@ -563,10 +725,14 @@ int main(int argc, char** argv) {
     if (line.starts_with("play-week ")) {
       print_money(session->world, week_number);
       print_holdings(session->world, week_number);
+      print_carried(session->world, week_number);
+      print_intel(session->world, week_number);
     }
     ++week_number;
   };
-  if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print); !played) {
+  sim::core::order_trace::start();
+  const std::function<void()> each_tick = [&session] { walked.sample(session->world); };
+  if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print, nullptr, &each_tick); !played) {
     std::fprintf(stderr, "%s\n", played.error().c_str());
     return 1;
   }

@@ -596,8 +596,10 @@ void locations(Install& in) {
     for (std::uint8_t c : rec.choices) f.u8(c);
     f.u16(rec.first);
     // One door offset per side, inside the tile (4..92), or 255 for no door.
-    for (std::size_t side = 0; side < 4; ++side)
-      f.u8((r + side) % 4 == 3 ? 255u : static_cast<unsigned>(4 + (r * 13 + side * 29) % 89));
+    // A new city lays one look on whichever edge of a building it needs, so
+    // every look has a door on each side, and the door scan takes one that
+    // faces the street.
+    for (std::size_t side = 0; side < 4; ++side) f.u8(static_cast<unsigned>(4 + (r * 13 + side * 29) % 89));
     f.u16(static_cast<unsigned>(r * 2)).u16(static_cast<unsigned>(r * 3)).u8(static_cast<unsigned>(r % 2));
   }
   f.u8(static_cast<unsigned>(looks.sequences.size()));

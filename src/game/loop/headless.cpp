@@ -144,7 +144,7 @@ std::uint32_t tick_week(session::Session& s, F&& after) {
 }  // namespace
 
 std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print,
-                                            std::vector<std::uint8_t>* last) {
+                                            std::vector<std::uint8_t>* last, const std::function<void()>* each_tick) {
   s.close_week_box();
   s.hit_the_streets();
   std::uint8_t speed = 10;
@@ -155,7 +155,9 @@ std::expected<void, std::string> play_weeks(shell::Args args, session::Session& 
     s.set_speed(speed);
     const auto start = Clock::now();
     const std::uint64_t c0 = thread_cycles();
-    const std::uint32_t ticks = tick_week(s, [] {});
+    const std::uint32_t ticks = tick_week(s, [each_tick] {
+      if (each_tick) (*each_tick)();
+    });
     const double secs = ms_since(start) / 1000;
     const std::uint64_t cycles = thread_cycles() - c0;
     s.close_week_box();

@@ -66,9 +66,11 @@ std::optional<std::uint32_t> week_counter(const session::Session& s);
 // absent; 0 plays at 1, more than 10 at 10), one "play-week" line each with
 // the week's saved-game hash and the turn's figures, and "Game over (ending
 // N)." when the game ends, which stops the weeks; "--play-out" gets the last
-// week's bytes, and so does `last` when given.
+// week's bytes, and so does `last` when given; `each_tick`, when given, runs
+// after every tick but the one that ends a week.
 std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print,
-                                            std::vector<std::uint8_t>* last = nullptr);
+                                            std::vector<std::uint8_t>* last = nullptr,
+                                            const std::function<void()>* each_tick = nullptr);
 // "--bench-week" S: one street week timed at speed S.
 void bench_week(session::Session& s, std::uint8_t speed, const Print& print);
 // "--bench-turn" N: N weekly turns timed part by part, then their median.

@@ -117,10 +117,12 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
     ride = std::move(p.goals.front());
     p.goals.pop_front();
   }
+  os::trace(p, core::order_trace::Event::Replaced, "set aside for a handed order");
   queue_current(p, w, run);
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   if (run.markers) run.markers->planned.erase({p.id, order.head.order_id});
   p.head = order.head;
+  os::trace(p, core::order_trace::Event::Started, "handed");
   people::goal_pool::alloc_list(run.goal_watch, p.id, order.goals);
   p.goals = std::move(order.goals);
   law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, order.target);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
+#include "sim/core/order_trace.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/person.hpp"
@@ -69,6 +70,14 @@ inline std::vector<ObjId> squad(const world::World& w, ObjId leader) {
 inline world::Pos pos_of(const world::Person& p) { return world::Pos::from_saved(p.pos); }
 inline bool same_tile(const formats::save::objects::Pos& a, const formats::save::objects::Pos& b) {
   return a.x == b.x && a.y == b.y;
+}
+
+// Notes what happened to the person's current order in the run's order
+// trace (nothing without a trace or an order).
+inline void trace(const world::Person& p, core::order_trace::Event e, std::string_view why) {
+  if (!core::order_trace::on() || !p.head) return;
+  core::order_trace::book({gang_slot(p), p.id, static_cast<std::uint16_t>(p.head->order_id), p.head->order_type,
+                           static_cast<std::uint8_t>(phase(*p.head)), e, why});
 }
 
 }  // namespace sim::orders::order_state

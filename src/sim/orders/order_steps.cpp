@@ -187,6 +187,7 @@ void step(Person& p, World& w, people::PeopleRun& run) {
   switch (t) {
     case 0:
       if (p.head->pos_14.x == -1) {
+        os::trace(p, core::order_trace::Event::Released, "a go-to without a target");
         p.head.reset();
         return;
       }
@@ -259,6 +260,7 @@ void set_b8_bit1(World& w, ObjId person, bool on) {
 }
 
 void next_order(Person& p, World& w, people::PeopleRun& run) {
+  os::trace(p, core::order_trace::Event::Ended, step_name(p.head ? p.head->order_type : 0));
   if (is_squad_leader_class(w, p.id))
     if (auto* c = w.obj_mut(p.id).data.part<rec::Type1C>()) c->squad_flags = static_cast<std::uint8_t>(c->squad_flags & ~0x10);
   set_b8_bit1(w, p.id, true);
@@ -297,6 +299,7 @@ void drop_order_pop_queue(Person& p, World& w) {
   p.goals.clear();
   std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_AT_1C; });
   if (!order_queue::take_queued(p, w)) return;
+  os::trace(p, core::order_trace::Event::Started, "queued");
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0 && (f & fl::PRIORITY) != 0 && (f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG)
     report(w, 10, p, p.head->order_type);
@@ -326,6 +329,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->order_type = os::type::RETURN;
   p.head->pos_14 = place->to_saved();
+  os::trace(p, core::order_trace::Event::Started, "sent home");
   gangster_orders::copy_order_to_squad(p, w, run);
   start(p, w, run);
 }

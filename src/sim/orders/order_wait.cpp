@@ -190,6 +190,7 @@ void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (os::no_return(p) || os::activity(p) != 0 || !p.head || p.head->order_type == os::type::RETURN) return;
+  os::trace(p, core::order_trace::Event::Cancelled, "cancelled");
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0) {
     if ((f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG && (f & fl::PRIORITY) != 0)

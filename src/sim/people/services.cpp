@@ -9,6 +9,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/orders/order_state.hpp"
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
@@ -68,11 +69,11 @@ bool deliver_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
   return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == world::goals::kind::WATCH;
 }
 
-// The hood flags that make a squad leader or lieutenant give up his squad:
-// bit 7 (held) and above, but not bit 21, the mark every member gets after
-// his first week (his loss costs the gang loyalty), which would otherwise
-// send every lieutenant home from his orders in his second week.
-constexpr std::uint32_t GIVES_UP_SQUAD = 0xFFFFFF80u & ~(1u << 21);
+// The hood flag that makes a squad leader or lieutenant give up his squad:
+// bit 7, a person who cannot act (held). The bits above it are ordinary
+// marks: the gangs that know him (8 to 11, which every new city's
+// lieutenant starts with), a squad leader's status, a member of a week.
+constexpr std::uint32_t GIVES_UP_SQUAD = 1u << 7;
 
 void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
@@ -85,6 +86,7 @@ void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
     // The police and the FBI head hold their squads' gangsters by these links.
     if (w.lists.police && links_to(w.obj(*w.lists.police), world::link_names::AT_70, id)) return;
     if (w.lists.fbi && links_to(w.obj(*w.lists.fbi), world::link_names::AT_B0, id)) return;
+    orders::order_state::trace(ps, core::order_trace::Event::GivenUp, "held: he cannot act");
     orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {

@@ -13,7 +13,7 @@ namespace {
 
 using namespace squad_fx;
 
-constexpr std::uint32_t HELD = 1u << 7, WEEK_OLD = 1u << 21;
+constexpr std::uint32_t HELD = 1u << 7, WEEK_OLD = 1u << 21, KNOWN_TO_ALL = 0xF00, LEADS = 1u << 17;
 
 // A squad formed for a buy order as the week start forms one: its leader
 // carries the squad leader's flags, waits at the gathering point (type 4)
@@ -26,6 +26,7 @@ TEST(SquadKeepsItsOrder, ArmedWeekOldLeaderTakesTheBuyAndStepsHisMen) {
     bool buys;            // he holds the buy order after the tick
   };
   for (const Case& c : {Case{"new to the gang", 0, true}, Case{"a member of a week", WEEK_OLD, true},
+                        Case{"a new city's lieutenant, known to every gang", KNOWN_TO_ALL | LEADS | WEEK_OLD, true},
                         Case{"held", HELD, false}, Case{"held, a member of a week", HELD | WEEK_OLD, false}}) {
     SCOPED_TRACE(c.name);
     Fx f;

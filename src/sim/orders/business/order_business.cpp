@@ -97,6 +97,7 @@ bool controlled_by(const world::World& w, const world::map::Map& map, std::int32
 }
 
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
+  os::trace(p, core::order_trace::Event::Failed, order_steps::step_name(p.head ? p.head->order_type : 0));
   if (g == os::NO_GANG || !p.head) return;
   if (!os::has(*p.head, world::order_flags::PLANNED | world::order_flags::SILENT)) return;
   news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);

@@ -589,6 +589,7 @@ void fail(world::Person& p, world::World& w, bool check_target, std::uint64_t ph
       if (life && (*life == 1 || *life == 2)) report = false;
     }
   const std::uint8_t g = os::gang_slot(p);
+  os::trace(p, core::order_trace::Event::Failed, order_steps::step_name(p.head ? p.head->order_type : 0));
   if (report && p.head && g != os::NO_GANG && os::has(*p.head, fl::PLANNED | fl::SILENT))
     news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);
   if (p.head) os::set_done(*p.head);

@@ -102,6 +102,7 @@ bool ready_or_wait(world::Person& p, world::World& w, people::PeopleRun& run) {
 void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::hood_goals::start_goal(p, w, run); }
 
 void report_kind8(world::Person& p, world::World& w) {
+  os::trace(p, core::order_trace::Event::Failed, order_steps::step_name(p.head ? p.head->order_type : 0));
   const std::uint8_t g = os::gang_slot(p);
   if (g != os::NO_GANG && os::has(*p.head, fl::PLANNED | fl::SILENT))
     news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->order_type);

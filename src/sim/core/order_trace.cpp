@@ -1,0 +1,30 @@
+#include "sim/core/order_trace.hpp"
+
+#include <utility>
+
+namespace sim::core::order_trace {
+
+void start() { detail::log().emplace(); }
+
+std::vector<Entry> take() {
+  auto& log = detail::log();
+  if (!log) return {};
+  return std::exchange(*log, {});
+}
+
+void stop() { detail::log().reset(); }
+
+std::string_view event_name(Event e) {
+  switch (e) {
+    case Event::Started: return "started";
+    case Event::Ended: return "done";
+    case Event::Failed: return "failed";
+    case Event::GivenUp: return "given up";
+    case Event::Released: return "released";
+    case Event::Cancelled: return "cancelled";
+    case Event::Replaced: return "replaced";
+  }
+  return "?";
+}
+
+}  // namespace sim::core::order_trace

@@ -1,0 +1,54 @@
+#pragma once
+// The gangsters' orders, start to end: per thread, after `start`, every
+// order a person takes and how each ended are kept, for the reports of a
+// run. Without `start` nothing is kept.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sim::core::order_trace {
+
+enum class Event : std::uint8_t {
+  Started,    // a queued or handed order became the current one
+  Ended,      // finished by its step (done, or a type without a step)
+  Failed,     // the step reported a failure; the order ends after it
+  GivenUp,    // the person gave up his squad role
+  Released,   // a go-to without a target, let go
+  Cancelled,  // cancelled from outside
+  Replaced,   // another order took its place
+};
+
+struct Entry {
+  std::uint32_t slot = 0;    // the person's gang slot (15 none)
+  std::uint32_t person = 0;  // the person's object id
+  std::uint16_t serial = 0;  // the order's serial
+  std::uint8_t type = 0;     // the order type
+  std::uint8_t phase = 0;    // the step machine's phase at the event
+  Event event = Event::Started;
+  std::string_view why;      // a static text: the rule or step
+  bool operator==(const Entry&) const = default;
+};
+
+namespace detail {
+inline std::optional<std::vector<Entry>>& log() {
+  thread_local std::optional<std::vector<Entry>> v;
+  return v;
+}
+}  // namespace detail
+
+// Keeps the events from now on (what was kept is dropped).
+void start();
+// The events kept since `start` or the last `take`; keeping goes on.
+std::vector<Entry> take();
+// Keeps nothing more.
+void stop();
+
+inline bool on() { return detail::log().has_value(); }
+inline void book(const Entry& e) {
+  if (auto& log = detail::log()) log->push_back(e);
+}
+
+std::string_view event_name(Event e);
+
+}  // namespace sim::core::order_trace
