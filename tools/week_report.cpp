@@ -30,6 +30,7 @@
 #include "game/shell/fixes.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/ai/gang_intel.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/core/order_trace.hpp"
 #include "sim/core/order_trace.hpp"
@@ -50,7 +51,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: week_report CITY [--weeks N] [--tsv] [FAULT OPTIONS]\n"
+    "usage: week_report CITY [--weeks N] [--tsv] [--notes] [FAULT OPTIONS]\n"
     "       week_report CITY --ticks N [--every K]\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
@@ -60,7 +61,8 @@ constexpr std::string_view USAGE =
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
     "note) and the week's figures, then one line per computer gang's planning (\"ai\n"
     "plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W,\n"
-    "recruits R/Q\", with its notes), and after each week's line each gang's money since the\n"
+    "recruits R/Q\", with its notes; with --notes also the probe notes of the turn's\n"
+    "planning, \"probe note: TEXT\"), and after each week's line each gang's money since the\n"
     "line before, rule by rule (\"income week W slot S: legal L, illegal I\" for what its\n"
     "businesses and the men posted at them made, \"money week W slot S: cash A to B,\n"
     "credits C, debits D\", then \"money week W slot S credit|debit RULE N\", and \"...\n"
@@ -132,6 +134,10 @@ void print_report(const sim::week::WeekReport& r, std::string_view part) {
   for (const auto& plan : sim::ai::gang_ai_turn::take_plan_reports()) {
     out(sim::ai::gang_ai_turn::report_line(plan));
     for (const auto& note : plan.notes) out(base::cat("ai plan slot ", plan.slot, " note: ", note));
+  }
+  if (const auto notes = sim::core::draw_probe::take_notes()) {
+    for (const auto& n : *notes) out(base::cat("probe note: ", n));
+    sim::core::draw_probe::start_notes();
   }
 }
 
@@ -370,7 +376,7 @@ void print_intel(const sim::world::World& w, std::uint32_t week) {
   }
 }
 
-void print_carried(const sim::world::World& w, std::uint32_t week) {
+void print_carried(std::uint32_t week) {
   namespace ot = sim::core::order_trace;
   struct Tally {
     std::array<std::uint32_t, 7> by{};
@@ -628,6 +634,8 @@ int main(int argc, char** argv) {
       tsv = true;
     } else if (a == "--plans") {
       plans = true;
+    } else if (a == "--notes") {
+      sim::core::draw_probe::start_notes();
     } else if (a == "--roster") {
       roster = true;
     } else if (a == "--weeks" && i + 1 < argc) {
@@ -725,7 +733,7 @@ int main(int argc, char** argv) {
     if (line.starts_with("play-week ")) {
       print_money(session->world, week_number);
       print_holdings(session->world, week_number);
-      print_carried(session->world, week_number);
+      print_carried(week_number);
       print_intel(session->world, week_number);
     }
     ++week_number;
