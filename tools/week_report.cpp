@@ -51,7 +51,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: week_report CITY [--weeks N] [--tsv] [--notes] [FAULT OPTIONS]\n"
+    "usage: week_report CITY [--weeks N] [--every K] [--tsv] [--notes] [FAULT OPTIONS]\n"
     "       week_report CITY --ticks N [--every K]\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
@@ -87,8 +87,9 @@ constexpr std::string_view USAGE =
     "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
     "kidnapping), every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids)\n"
     "and the ticks' notes (\"note COUNT TEXT\"). With --every K, every K ticks from\n"
-    "the first also one line per gang member who leads or may lead a squad (\"tick T\n"
-    "ID CLASS slot S flags F at X,Y order T phase P target X,Y area WxH:SET life L\n"
+    "the first (with --weeks, of the whole run) also one line per gang member who leads\n"
+    "or may lead a squad (\"tick T\n"
+    "ID CLASS slot S flags F at X,Y+SX,SY order T phase P target X,Y area WxH:SET life L\n"
     "goals K... (the first three walks with their targets, \"2@X,Y\")\").\n"
     "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
     "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
@@ -329,7 +330,7 @@ void print_leader(const sim::world::World& w, std::uint32_t tick, sim::world::ob
   }
   const auto& h = p->head;
   out(base::cat("tick ", tick, " ", id, " ", sim::world::object::class_name(w.obj(id).cls), " slot ", p->hood_flags & 0x1F,
-                " flags 0x", base::hex(p->hood_flags), " at ", p->pos.x, ",", p->pos.y, " order ",
+                " flags 0x", base::hex(p->hood_flags), " at ", p->pos.x, ",", p->pos.y, "+", int{p->pos.sx}, ",", int{p->pos.sy}, " order ",
                 h ? int{h->order_type} : -1, " phase ",
                 h ? sim::world::order_flags::phase_of(sim::world::order_flags::get(*h)) : 0, " target ",
                 h ? h->pos_14.x : -1, ",", h ? h->pos_14.y : -1, " area ", h ? area(h->grid_28) : std::string("-"),
@@ -739,7 +740,13 @@ int main(int argc, char** argv) {
     ++week_number;
   };
   sim::core::order_trace::start();
-  const std::function<void()> each_tick = [&session] { walked.sample(session->world); };
+  std::uint32_t tick = 0;
+  const std::function<void()> each_tick = [&] {
+    walked.sample(session->world);
+    if (every != 0 && tick % every == 0)
+      for (const auto id : leaders(session->world)) print_leader(session->world, tick, id);
+    ++tick;
+  };
   if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print, nullptr, &each_tick); !played) {
     std::fprintf(stderr, "%s\n", played.error().c_str());
     return 1;

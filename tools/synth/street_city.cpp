@@ -274,6 +274,8 @@ void street_grid(fs::Save& s) {
       auto& block = blocks[by * c.width + bx];
       block.block_type = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
       if (bx == plan.railway && by == plan.height / 3) block.block_type = 38;  // the station
+      // An avenue crosses the river on a bridge: walkers' paths cross there.
+      if (by == plan.river && plan.avenue_column(bx)) block.block_type = 37;
       block.land_value = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
       for (std::uint32_t k = 0; k < fs::city::TILES_PER_BLOCK; ++k) {
         const std::uint32_t lx = k % 5, ly = k / 5;
