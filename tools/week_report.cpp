@@ -75,7 +75,8 @@ constexpr std::string_view USAGE =
     "of each, and \"... done by phase P:N ...\"), and how far each of its lieutenants and squad leaders went (\"walked\n"
     "week W slot S: ID:T ...\", game ids, T in tiles) and what each of the first four\n"
     "gangs knows of the others (\"intel week W slot S: of O lots L buildings B owned N\n"
-    "people P blocks K; ...\"); with --tsv the fields are\n"
+    "people P blocks K; ...\"), and each computer gang's goal tree as its goals' kinds,\n"
+    "children in brackets (\"tree week W slot S: 49[50 25[22 24]]\"); with --tsv the fields are\n"
     "separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
@@ -360,6 +361,30 @@ struct Walked {
   }
 };
 Walked walked;
+
+// A goal tree as its kinds, children in brackets: "49[50 25[22]]".
+void tree_text(const formats::save::objects::person::TreeNode& n, std::string& t) {
+  t += base::cat(n.head.kind_word & 0xFF);
+  if (n.children.empty()) return;
+  t += "[";
+  for (std::size_t i = 0; i < n.children.size(); ++i) {
+    if (i) t += " ";
+    tree_text(n.children[i], t);
+  }
+  t += "]";
+}
+
+void print_trees(const sim::world::World& w, std::uint32_t week) {
+  for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto g = w.gang_slots[slot].gang;
+    if (g >= w.objects.size() || slot >= w.computer_gangs.size() || w.computer_gangs[slot] == 0) continue;
+    const auto* r = w.obj(g).data.get<sim::world::object::Class::Gang>();
+    if (!r) continue;
+    std::string t;
+    if (r->tree.root) tree_text(*r->tree.root, t);
+    out(base::cat("tree week ", week, " slot ", slot, ": ", t.empty() ? std::string("-") : t));
+  }
+}
 
 // What each gang knows of the others, as its tree turn rebuilds it.
 void print_intel(const sim::world::World& w, std::uint32_t week) {
@@ -736,6 +761,7 @@ int main(int argc, char** argv) {
       print_holdings(session->world, week_number);
       print_carried(week_number);
       print_intel(session->world, week_number);
+      print_trees(session->world, week_number);
     }
     ++week_number;
   };
