@@ -74,7 +74,8 @@ void Run::end(Started& s, std::string_view label, std::uint32_t tag, std::option
   if (DRAW_VERIFY.on()) {
     const std::int32_t again = restep_count(s.state, world_.rng.state);
     if (again != draws)
-      base::fatal(base::cat("week draw count of ", label, ": counted ", draws, ", re-stepped ", again));
+      base::fatal(base::cat("week draw count of ", label, gang ? base::cat(" (gang slot ", *gang, ")") : std::string(),
+                            ": counted ", draws, ", re-stepped ", again));
   }
   report_.entries.push_back(
       PhaseEntry{gang, out.status, std::move(out.note), std::string(label), tag, draws, world_.order_serial});
