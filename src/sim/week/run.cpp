@@ -15,10 +15,6 @@ namespace sim::week {
 
 namespace {
 
-// Re-steps a copy of the generator over each phase's draws and stops on a
-// difference from the draw counter.
-const core::EnvCell DRAW_VERIFY{"QZ_WEEK_DRAW_VERIFY", core::EnvRule::SetNotZero};
-
 std::int32_t restep_count(std::uint32_t from, std::uint32_t to) {
   std::uint32_t s = from;
   std::uint64_t n = 0;
