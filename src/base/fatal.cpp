@@ -14,11 +14,8 @@ void set_fatal_handler(FatalHandler handler) { g_handler.store(handler); }
 void set_not_built_hook(NotBuiltHook hook) { g_not_built_hook.store(hook); }
 
 void fatal(std::string_view message, std::source_location where) {
-  if (auto h = g_handler.load()) {
-    h(message, where);
-  } else {
-    std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
-  }
+  std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
+  if (auto h = g_handler.load()) h(message, where);
   std::fflush(stderr);
   std::abort();
 }

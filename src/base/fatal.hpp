@@ -5,8 +5,8 @@
 
 namespace base {
 
-// Handler run by fatal() before the process aborts; the shell installs one
-// that writes a crash report. Without a handler the message goes to stderr.
+// Handler run by fatal() before the process aborts, after the message is
+// written to stderr; the shell installs one that writes a crash report.
 using FatalHandler = void (*)(std::string_view message, const std::source_location& where);
 void set_fatal_handler(FatalHandler handler);
 

@@ -5,6 +5,11 @@ hash lines and the saved bytes must be the same) and a new city (the same
 saved bytes). Both run headless on the synthetic installation with fresh
 user folders.
 
+Both programs are built from the same source, so a fault in the source
+plays the same in both and passes here: this compares the compilers and
+their optimisations, not the results; scripts/pinned_results (CTest entry
+e2e.pinned_results) holds the results.
+
 usage: compiler_compare.py NAME_A TOLVANE_A NAME_B TOLVANE_B SYNTH_CITY INSTALL
 TOLVANE_COMPARE_WEEKS=N plays N weeks of each city (2 by default);
 TOLVANE_E2E_JOBS=N makes N runs at a time (1 by default).

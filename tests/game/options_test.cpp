@@ -142,4 +142,61 @@ TEST(OptionTable, ACommandLineIsCheckedBeforeAnythingIsRead) {
   }
 }
 
+// The jobs of a run without a window: each is refused alone (a window run
+// would drop it) and taken with --save-out or --png.
+TEST(OptionTable, EachHeadlessJobNeedsARunWithoutAWindow) {
+  const std::vector<std::pair<std::string, std::string>> jobs = {
+      {"--weeks", "2"}, {"--ticks", "600"}, {"--play-weeks", "1"}, {"--speed", "5"}, {"--bench-week", "10"},
+      {"--bench-turn", "3"}};
+  for (const auto& [name, value] : jobs) {
+    EXPECT_EQ(options::check(std::vector<std::string>{"tolvane", "--save", "a", name, value}),
+              std::optional<std::string>(name + " needs a run without a window (--save-out FILE or --png FILE)"))
+        << name;
+    for (const char* out : {"--save-out", "--png"})
+      EXPECT_EQ(options::check(std::vector<std::string>{"tolvane", "--save", "a", name, value, out, "o"}), std::nullopt)
+          << name << " " << out;
+  }
+}
+
+// Every numeric option takes the top of its range and refuses one past it.
+TEST(OptionTable, EachNumberIsRefusedOnePastItsRange) {
+  const std::string u8 = "a whole number from 0 to 255", u32 = "a whole number from 0 to 4294967295";
+  struct Case {
+    const char* name;
+    const char* top;
+    const char* past;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"--speed", "255", "256", u8},
+      {"--bench-week", "255", "256", u8},
+      {"--biz-mode", "255", "256", u8},
+      {"--game-over", "255", "256", u8},
+      {"--menu-page", "255", "256", u8},
+      {"--hof-rank", "255", "256", u8},
+      {"--seed", "4294967295", "4294967296", u32},
+      {"--weeks", "4294967295", "4294967296", u32},
+      {"--ticks", "4294967295", "4294967296", u32},
+      {"--play-weeks", "4294967295", "4294967296", u32},
+      {"--bench-turn", "4294967295", "4294967296", u32},
+      {"--bench", "4294967295", "4294967296", u32},
+      {"--weeks-after", "4294967295", "4294967296", u32},
+      {"--bench-frames", "4294967295", "4294967296", u32},
+      {"--biz-type", "2147483647", "2147483648", "a whole number"},
+      {"--biz-type", "-2147483648", "-2147483649", "a whole number"},
+      {"--new-city", "4294967295", "4294967296", "a seed from 0 to 4294967295"},
+      {"--gangs", "8", "9", "a number of gangs from 2 to 8"},
+  };
+  for (const Case& c : cases) {
+    // With what every option needs beside it.
+    const auto line = [&](const char* v) {
+      return std::vector<std::string>{"tolvane", "--png", "p", "--play-weeks", "1", "--menu-png", "m", c.name, v};
+    };
+    EXPECT_EQ(options::check(line(c.top)), std::nullopt) << c.name << " " << c.top;
+    const auto past = options::check(line(c.past));
+    ASSERT_TRUE(past.has_value()) << c.name << " " << c.past;
+    EXPECT_EQ(past->rfind(std::string(c.name) + " " + c.past + ": expected " + c.expected, 0), 0u) << *past;
+  }
+}
+
 }  // namespace

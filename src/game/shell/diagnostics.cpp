@@ -34,11 +34,20 @@ bool valid_profile(std::string_view name) {
 }
 
 std::string panic_report(std::string_view build, std::optional<std::string_view> location,
-                         std::optional<std::string_view> profile, std::string_view backtrace) {
+                         std::optional<std::string_view> profile, std::string_view backtrace,
+                         std::optional<std::string_view> message) {
   std::string out = base::cat("Tolvane panic report\nBuild: ", build, "\nLocation: ",
                               location ? *location : std::string_view("location unavailable"), "\n");
   if (profile && valid_profile(*profile)) out += base::cat("Mods profile: ", *profile, "\n");
-  out += base::cat("Panic message omitted to avoid recording player or game data.\n\nBacktrace:\n", backtrace, "\n");
+  if (message) {
+    std::string line(message->substr(0, MESSAGE_LIMIT));
+    for (char& c : line)
+      if (c < 0x20 || c > 0x7E) c = '?';
+    out += base::cat("Message: ", line, message->size() > MESSAGE_LIMIT ? " ..." : "", "\n");
+  } else {
+    out += "No message: the failure was not an internal error of the program.\n";
+  }
+  out += base::cat("\nBacktrace:\n", backtrace, "\n");
   return out;
 }
 
@@ -97,9 +106,9 @@ std::string& profile_name() {
 std::atomic<bool> g_box{false};
 
 // The report of a failure outside a signal handler.
-void report(std::optional<std::string_view> location) {
+void report(std::optional<std::string_view> location, std::optional<std::string_view> message) {
   if (!report_out::first_on_thread()) return;
-  std::string head = dg::panic_report(dg::BUILD, location, profile_name(), "");
+  std::string head = dg::panic_report(dg::BUILD, location, profile_name(), "", message);
   head.pop_back();  // the backtrace's own lines end the report
   char text[4096 + 512];
   const std::size_t n = report_out::write(head, text);
@@ -107,12 +116,12 @@ void report(std::optional<std::string_view> location) {
     platform::win32::message_box(dg::NAME, std::string_view(text, n));
 }
 
-void on_fatal(std::string_view, const std::source_location& where) {
-  report(base::cat(dg::source_relative(where.file_name()), ":", where.line(), ":", where.column()));
+void on_fatal(std::string_view message, const std::source_location& where) {
+  report(base::cat(dg::source_relative(where.file_name()), ":", where.line(), ":", where.column()), message);
 }
 
 void on_terminate() {
-  report(std::nullopt);
+  report(std::nullopt, std::nullopt);
   std::abort();
 }
 

@@ -23,9 +23,13 @@ std::string version_line(std::string_view name, std::string_view version, std::s
 // or '_'.
 bool valid_profile(std::string_view name);
 // The report's text; no location gives "location unavailable", and only a
-// valid profile name gets its line.
+// valid profile name gets its line. An internal error's message (the text
+// of base::fatal) is kept on one line, its bytes outside printable ASCII as
+// '?', cut at MESSAGE_LIMIT; a failure without one says so.
+inline constexpr std::size_t MESSAGE_LIMIT = 1000;
 std::string panic_report(std::string_view build, std::optional<std::string_view> location,
-                         std::optional<std::string_view> profile, std::string_view backtrace);
+                         std::optional<std::string_view> profile, std::string_view backtrace,
+                         std::optional<std::string_view> message = std::nullopt);
 // The folder of the program's local data: $XDG_DATA_HOME when absolute,
 // else $HOME/.local/share, else the temporary folder; "tolvane" is added by
 // crash_log_path.

@@ -46,7 +46,7 @@ std::uint32_t cells_set(const BitGrid& g) {
 
 // Asks for an information goal on the node's target; the result as step 3
 // of the attacks describes it: 1 kept, 2 done, anything else dropped.
-void ask_information(GoalTree& tree, GoalNode& node, Handlers& h, std::uint32_t* swap, bool& marked) {
+void ask_information(GoalTree& tree, GoalNode& node, Handlers& h, core::rng::GameRng* swap, bool& marked) {
   GoalNode child = tree.new_node(INFO);
   child.data[0] = static_cast<std::uint8_t>(node.data[0] | EXPLORE_BIT);
   if (swap) h.swap_rng(*swap);
@@ -153,7 +153,7 @@ AttackResult attack_business(std::uint8_t kind, GoalTree& tree, GoalNode& node, 
     }
   }
   (void)h.biz_orders(node, orders);
-  if (!goal_tree::subtree_has(node, INFO) && list.size() < 3) ask_information(tree, node, h, &rng.state, marked);
+  if (!goal_tree::subtree_has(node, INFO) && list.size() < 3) ask_information(tree, node, h, &rng, marked);
   if (!node.children.empty()) {
     marked = true;
     return {goal_tree::RUNNING, std::move(orders)};

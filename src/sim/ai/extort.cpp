@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/block_orders.hpp"
@@ -37,6 +38,28 @@ std::optional<RingCache>& cell() {
   return c;
 }
 
+// QZ_RING_VERIFY: the kept kinds against the map read tile by tile, and
+// each kept list against the ring walk over those tiles.
+void verify_rings(const RingCache& c, const world::map::Map& map) {
+  const auto member = [&](std::int32_t x, std::int32_t y) {
+    const auto k = map.kind_at(x, y);
+    return k && (*k == 3 || *k == 9);
+  };
+  for (std::int32_t y = 0; y < c.height; ++y)
+    for (std::int32_t x = 0; x < c.width; ++x)
+      if ((c.kinds[static_cast<std::size_t>(x + std::int64_t{c.width} * y)] == 1) != member(x, y))
+        base::fatal(base::cat("internal error: extort ring cache: kinds differ at ", x, ",", y));
+  for (const RingList& r : c.rings) {
+    std::vector<std::array<std::uint16_t, 2>> want;
+    map::territory::ring_walk(r.cx, r.cy, c.width, c.height, [&](std::int32_t x, std::int32_t y) {
+      if (x >= 0 && y >= 0 && x < c.width && y < c.height && member(x, y))
+        want.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+      return true;
+    });
+    if (r.tiles != want) base::fatal("internal error: extort ring cache: a ring list differs");
+  }
+}
+
 // Brings the cache up to the city's block list and map size.
 void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w, const world::map::Map& map,
              std::int32_t tw, std::int32_t th) {
@@ -67,12 +90,8 @@ void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w
     });
     for (RingList& r : c->rings) follow_kinds(r, changed);
   }
-  if (ring_verify::V.on()) {
-    if (kind_members(map, tw, th) != c->kinds) base::fatal("internal error: extort ring cache: kinds differ");
-    for (const RingList& r : c->rings)
-      if (r.tiles != ring_list(c->kinds, tw, th, r.cx, r.cy).tiles)
-        base::fatal("internal error: extort ring cache: a ring list differs");
-  }
+  if (ring_verify::V.on()) [[unlikely]]
+    verify_rings(*c, map);
   out = &*c;
 }
 

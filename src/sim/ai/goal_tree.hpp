@@ -13,6 +13,10 @@
 #include "formats/save/objects/person_tree.hpp"
 #include "sim/ai/biz_order.hpp"
 
+namespace sim::core::rng {
+struct GameRng;
+}
+
 namespace sim::ai::goal_tree {
 
 inline constexpr std::size_t KINDS = 61;
@@ -67,7 +71,8 @@ class Handlers {
   virtual ~Handlers() = default;
   virtual std::int32_t run(GoalTree& tree, GoalNode& node) = 0;
   virtual std::int32_t biz_orders(GoalNode& node, std::vector<biz_order::BizOrder>& orders) = 0;
-  virtual void swap_rng(std::uint32_t& state) = 0;
+  // Swaps the world's generator with a working copy (state and draw count).
+  virtual void swap_rng(core::rng::GameRng& rng) = 0;
   virtual void on_expand(const GoalNode& node) = 0;
   virtual bool fix_ga13() = 0;
 };

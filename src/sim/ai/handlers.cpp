@@ -91,7 +91,7 @@ std::int32_t WorldHandlers::biz_orders(GoalNode& node, std::vector<biz_order::Bi
   return 0;
 }
 
-void WorldHandlers::swap_rng(std::uint32_t& state) { std::swap(state, world.rng.state); }
+void WorldHandlers::swap_rng(core::rng::GameRng& rng) { std::swap(rng, world.rng); }
 
 void WorldHandlers::on_expand(const GoalNode& node) {
   core::draw_probe::note([&] { return goal_tree::expand_note(node, world.rng.state); });

@@ -72,7 +72,7 @@ class WorldHandlers : public goal_tree::Handlers,
   // ---- the tree's interface ----
   std::int32_t run(GoalTree& tree, GoalNode& node) override;
   std::int32_t biz_orders(GoalNode& node, std::vector<biz_order::BizOrder>& orders) override;
-  void swap_rng(std::uint32_t& state) override;
+  void swap_rng(core::rng::GameRng& rng) override;
   void on_expand(const GoalNode& node) override;
   bool fix_ga13() override { return options.ga13; }
 
@@ -145,7 +145,7 @@ class Six : public goal_tree::Handlers {
       : ctx(ctx), node(node), tag(tag), ga17(ga17) {}
   std::int32_t run(GoalTree& tree, GoalNode& n) override { return ctx.run(tree, n); }
   std::int32_t biz_orders(GoalNode&, std::vector<biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
+  void swap_rng(core::rng::GameRng&) override {}
   void on_expand(const GoalNode&) override {}
   bool fix_ga13() override { return false; }
 

@@ -15,10 +15,6 @@ namespace sim::week {
 
 namespace {
 
-// Re-steps a copy of the generator over each phase's draws and stops on a
-// difference from the draw counter.
-const core::EnvCell DRAW_VERIFY{"QZ_WEEK_DRAW_VERIFY", core::EnvRule::SetNotZero};
-
 std::int32_t restep_count(std::uint32_t from, std::uint32_t to) {
   std::uint32_t s = from;
   std::uint64_t n = 0;
@@ -74,7 +70,8 @@ void Run::end(Started& s, std::string_view label, std::uint32_t tag, std::option
   if (DRAW_VERIFY.on()) {
     const std::int32_t again = restep_count(s.state, world_.rng.state);
     if (again != draws)
-      base::fatal(base::cat("week draw count of ", label, ": counted ", draws, ", re-stepped ", again));
+      base::fatal(base::cat("week draw count of ", label, gang ? base::cat(" (gang slot ", *gang, ")") : std::string(),
+                            ": counted ", draws, ", re-stepped ", again));
   }
   report_.entries.push_back(
       PhaseEntry{gang, out.status, std::move(out.note), std::string(label), tag, draws, world_.order_serial});

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/core/env_switch.hpp"
 #include "sim/week/pair_trace.hpp"
 #include "sim/week/report.hpp"
 
@@ -23,6 +24,10 @@ namespace sim::week {
 // A hook that takes over or watches the computer gangs' turns (the gang
 // slot, or 4 after the last step): false ends the run of steps.
 using AiTurnHook = std::function<bool(world::World&, std::uint32_t)>;
+
+// Re-steps a copy of the generator over each phase's draws and stops on a
+// difference from the draw counter.
+inline constinit core::EnvCell DRAW_VERIFY{"QZ_WEEK_DRAW_VERIFY", core::EnvRule::SetNotZero};
 
 // The draw count's cap: a phase that draws this often or more records -1.
 inline constexpr std::uint64_t DRAW_CAP = 5'000'000;

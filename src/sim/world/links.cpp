@@ -14,10 +14,19 @@ using object::ObjId;
 using object::Ref;
 
 namespace {
-// Compares each kept link map with one built afresh.
-constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
 
 std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
+
+// QZ_LINK_MAP_VERIFY: a find's answer against a walk of the list.
+void verify_find(const std::vector<TileLink>& links, std::size_t block, std::size_t tile, const TileLink* got,
+                 bool last) {
+  const TileLink* want = nullptr;
+  for (const TileLink& l : links)
+    if (l.block == block && l.tile == tile && (last || !want)) want = &l;
+  if (got != want)
+    base::fatal(base::cat("QZ_LINK_MAP_VERIFY: the find index gives another ", last ? "last" : "first",
+                          " link of block ", block, " tile ", tile, " than the list"));
+}
 
 std::shared_ptr<fast_hash::LinkMap> build_link_map(const std::vector<TileLink>& links) {
   auto map = std::make_shared<fast_hash::LinkMap>();
@@ -85,7 +94,10 @@ const TileLinks::FindIndex& TileLinks::find_index() const {
 const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
   if (block > 0xFFFFFFFFu || tile > 255) return nullptr;
   const auto at = find_index().find(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile));
-  return at ? &links_[*at] : nullptr;
+  const TileLink* l = at ? &links_[*at] : nullptr;
+  if (LINK_MAP_VERIFY.on()) [[unlikely]]
+    verify_find(links_, block, tile, l, false);
+  return l;
 }
 
 const TileLink* TileLinks::find_last(std::size_t block, std::size_t tile) const {
@@ -94,11 +106,13 @@ const TileLink* TileLinks::find_last(std::size_t block, std::size_t tile) const 
   const auto t = static_cast<std::uint8_t>(tile);
   const FindIndex& index = find_index();
   const auto first = index.find(b, t);
-  if (!first) return nullptr;
-  if (!index.more.empty())
+  const TileLink* l = first ? &links_[*first] : nullptr;
+  if (first && !index.more.empty())
     if (const auto it = index.more.find(key_of(b, t)); it != index.more.end() && !it->second.empty())
-      return &links_[it->second.back()];
-  return &links_[*first];
+      l = &links_[it->second.back()];
+  if (LINK_MAP_VERIFY.on()) [[unlikely]]
+    verify_find(links_, block, tile, l, true);
+  return l;
 }
 
 TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {

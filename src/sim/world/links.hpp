@@ -19,6 +19,10 @@
 
 namespace sim::world {
 
+// Compares each kept link map with one built afresh, and each find with a
+// walk of the list.
+inline constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
+
 struct TileLink {
   std::uint32_t block = 0;
   std::uint8_t tile = 0;  // 0..24 inside the block

@@ -174,4 +174,30 @@ TEST(MenuLoop, InputIsDroppedWhileInactive) {
   EXPECT_GT(l.sys->paints, 0u);
 }
 
+// Once the menu is shown the loop waits for input; a click that arrives
+// then is painted at once, before any later input.
+TEST(MenuLoop, AClickOnTheIdleMenuIsPainted) {
+  Loop l;
+  mm::Menu m = mm::Menu::make(menu_fx::install());
+  m.videos = false;
+  l.batch_end();      // the first frame, then the wait
+  l.click(300, 98);   // New Game
+  l.batch_end();
+  l.sys->post(WM_CLOSE, 0, 0);
+  static platform::headless::System* sys = nullptr;
+  static std::vector<std::uint32_t> first;
+  static std::uint32_t first_paints = 0;
+  sys = l.sys;
+  first.clear();
+  mm::after_first_frame([] {
+    first = sys->screen;
+    first_paints = sys->paints;
+  });
+  EXPECT_TRUE(std::holds_alternative<mm::Quit>(mm::run(m, game::gfx::Art{}, true, &*l.w, l.streams)));
+  EXPECT_NE(m.page, mm::Page::Main);
+  ASSERT_FALSE(first.empty());
+  EXPECT_GT(l.sys->paints, first_paints);
+  EXPECT_NE(l.sys->screen, first) << "the frame after the click is the menu before it";
+}
+
 }  // namespace

@@ -235,6 +235,29 @@ TEST_F(MapWinsTest, KeysGoToTheTeamNameThenTheSaveNameThenTheLegend) {
   EXPECT_EQ(team.text, "a");
 }
 
+// The save name open on the options page but no longer typed in (Enter
+// ended the typing): letters do not reach it, and F1 to F8 change the page.
+// While it is typed in, the keys are its letters.
+TEST_F(MapWinsTest, ASaveNameNotTypedInTakesNoKeys) {
+  for (const bool typing : {true, false}) {
+    SCOPED_TRACE(typing ? "typing" : "open, not typing");
+    o.page = Page::Options;
+    o.pages.options.save_name = pages::SaveEdit::buffer("Nigh");
+    o.pages.options.edit = pages::SaveEdit{"Nigh", 4, typing};
+    o.wins_key(s, 't');
+    EXPECT_EQ(o.pages.options.edit->text, typing ? "Night" : "Nigh");
+    EXPECT_EQ(o.pages.options.save_name, pages::SaveEdit::buffer(typing ? "Night" : "Nigh"));
+    for (std::uint32_t f = 0; f < 8; ++f) {
+      o.page = Page::Options;
+      const auto r = o.hot_key(s, 0x70 + f, false, false);
+      EXPECT_EQ(r.has_value(), !typing) << "F" << f + 1;
+      if (!typing) {
+        EXPECT_EQ(o.page, NAV_PAGES[f]) << "F" << f + 1;
+      }
+    }
+  }
+}
+
 TEST_F(MapWinsTest, DrawingOpensWhatIsAskedAndRecordsTheScreen) {
   mapwins::MapWins& m = o.windows;
   gfx::Frame f(640, 480);

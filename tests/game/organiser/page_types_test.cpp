@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "support/street_world.hpp"
 
 namespace game::organiser {
 namespace {
@@ -38,6 +40,33 @@ TEST(PageTypes, EveryButtonKindHasOneRowAndEveryPageADraw) {
     EXPECT_NE(action_of(static_cast<K>(k)), nullptr) << "kind " << k;
   }
   EXPECT_EQ(owner.size(), static_cast<std::size_t>(K::BoxFrame) + 1);
+}
+
+// What the row of a kind does, fired through the table as the frame fires a
+// button: a page tab opens its page, the options page's panel buttons open
+// their panel, and a tab of the page shown keeps it.
+TEST(PageTypes, ARowDoesWhatItsButtonSays) {
+  session::Session s;
+  s.world = test_support::tile_world(2, 2);
+  for (std::uint8_t k = 0; k < NAV_PAGES.size(); ++k) {
+    for (const Page from : {Page(Page::Lieutenants), Page(Page::Options)}) {
+      Organiser o = Organiser::make();
+      o.page = from;
+      const Btn b = Btn::nav(k);
+      const Action act = action_of(b.kind);
+      ASSERT_NE(act, nullptr);
+      (void)act(o, s, b, 0, 0);
+      EXPECT_EQ(o.page, NAV_PAGES[k]) << "tab " << int{k} << " from " << from.name();
+    }
+  }
+  for (const pages::OptPanel want : {pages::OptPanel::Load, pages::OptPanel::Save}) {
+    Organiser o = Organiser::make();
+    o.page = Page::Options;
+    const Btn b = Btn::pg(pages::PgBtn::panel(want));
+    (void)action_of(b.kind)(o, s, b, 0, 0);
+    EXPECT_EQ(o.pages.options.panel, want);
+    EXPECT_EQ(o.page, Page::Options);
+  }
 }
 
 }  // namespace

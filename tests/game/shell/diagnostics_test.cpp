@@ -22,7 +22,7 @@ namespace {
 namespace dg = game::shell::diagnostics;
 namespace fs = std::filesystem;
 
-const char* const OMITTED = "Panic message omitted to avoid recording player or game data.\n";
+const char* const OMITTED = "No message: the failure was not an internal error of the program.\n";
 
 TEST(Diagnostics, VersionLine) {
   EXPECT_EQ(dg::version_line(dg::NAME, dg::VERSION, dg::BUILD), "Tolvane 0.2.6 (build unknown)");
@@ -36,6 +36,20 @@ TEST(Diagnostics, ReportLayout) {
             std::string("Tolvane panic report\nBuild: unknown\nLocation: location unavailable\n"
                         "Mods profile: campaign_2\n") +
                 OMITTED + "\nBacktrace:\n\n");
+  // An internal error's message on one line, cut at its limit.
+  const std::string tail = std::string(dg::MESSAGE_LIMIT - 4, 'x') + "1234";
+  const struct {
+    std::string message, line;
+  } messages[] = {{"week draw count of Gang_ai_plan: counted 4987, re-stepped 5032",
+                   "week draw count of Gang_ai_plan: counted 4987, re-stepped 5032"},
+                  {"two\nlines\t\xC3\xA9", "two?lines???"},
+                  {tail + "5", tail + " ..."},
+                  {tail, tail}};
+  for (const auto& m : messages)
+    EXPECT_EQ(dg::panic_report("unknown", "src/a.cpp:3:7", std::nullopt, "frame 0", m.message),
+              "Tolvane panic report\nBuild: unknown\nLocation: src/a.cpp:3:7\nMessage: " + m.line +
+                  "\n\nBacktrace:\nframe 0\n")
+        << m.line;
   struct Case {
     std::string name;
     bool line;
@@ -99,7 +113,7 @@ TEST(Diagnostics, MessageBoxSwitches) {
 // Ways for a child process to fail.
 [[gnu::noinline]] void fail_fatal() {
   game::shell::install_panic_handler();
-  base::fatal("secret player name Vito");
+  base::fatal("week draw count of Gang_ai_plan: counted 4987, re-stepped 5032");
 }
 
 [[gnu::noinline]] __attribute__((no_sanitize("undefined", "address"))) void fail_null() {
@@ -129,15 +143,17 @@ std::optional<fs::path> only_report(const fs::path& data) {
 }
 
 // The report's first lines as they must stand, and its backtrace lines.
-void expect_layout(const std::string& text, const std::string& location, const std::string& profile) {
+// `message`: the "Message: " line's text of an internal error.
+void expect_layout(const std::string& text, const std::string& location, const std::string& profile,
+                   const std::optional<std::string>& message = std::nullopt) {
   std::string head = "Tolvane panic report\nBuild: unknown\nLocation: " + location + "\n" +
-                     (profile.empty() ? "" : "Mods profile: " + profile + "\n") + OMITTED + "\nBacktrace:\n";
+                     (profile.empty() ? "" : "Mods profile: " + profile + "\n") +
+                     (message ? "Message: " + *message + "\n" : std::string(OMITTED)) + "\nBacktrace:\n";
   ASSERT_EQ(text.substr(0, head.size()), head);
   std::string frames = text.substr(head.size());
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.back(), '\n');
   EXPECT_EQ(frames.find("\n\n"), std::string::npos);
-  EXPECT_EQ(text.find("Vito"), std::string::npos);
 }
 
 struct CrashFolder {
@@ -149,8 +165,10 @@ struct CrashFolder {
 const char* const SAVED = "Tolvane encountered an unexpected error\\. A diagnostic log was saved to:\n.*crash-[0-9]+-[0-9]+\\.log\n\n"
                           "Please include this file when reporting the problem\\.\n";
 
-TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
+TEST(CrashReport, FatalWritesTheReportWithItsLocationAndMessage) {
   CrashFolder f;
+  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT),
+              "^fatal: week draw count of Gang_ai_plan: counted 4987, re-stepped 5032\n");
   EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
   auto p = only_report(f.data.path());
   ASSERT_TRUE(p);
@@ -159,7 +177,7 @@ TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
   std::string line = text.substr(text.find("Location: ") + 10);
   line = line.substr(0, line.find('\n'));
   EXPECT_EQ(line.rfind("tests/game/shell/diagnostics_test.cpp:", 0), 0u) << line;
-  expect_layout(text, line, "");
+  expect_layout(text, line, "", "week draw count of Gang_ai_plan: counted 4987, re-stepped 5032");
   EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(p->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 }

@@ -165,7 +165,13 @@ TEST(ComputerCity, FourTurnsOfStreetJobs) {
   EXPECT_EQ(a.hashes, b.hashes);
   EXPECT_EQ(a.states, b.states);
   EXPECT_EQ(a.crimes, b.crimes);
-  for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
+  EXPECT_EQ(a.allowances, b.allowances);
+  // The jobs by order type and the allowances of slots 2 and 3 after each
+  // turn, as the city plays today: a change of the computer gangs' rules
+  // changes them (remade then, as the pinned results are).
+  EXPECT_EQ(a.crimes, (std::map<std::uint8_t, std::size_t>{
+                          {1, 8}, {2, 10}, {7, 16}, {12, 296}, {14, 8}, {19, 4}, {25, 12}, {26, 1}}));
+  EXPECT_EQ(a.allowances, (std::vector<std::int32_t>{39272, 39250, 33809, 34188, 36396, 31722, 33145, 31182}));
 }
 
 // What the computer gangs did over the weeks, by gang slot and kind of act.

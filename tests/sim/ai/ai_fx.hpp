@@ -39,7 +39,7 @@ using sim::world::object::Owner;
 // Goal handlers that only run goals.
 struct RunOnly : sim::ai::goal_tree::Handlers {
   std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
+  void swap_rng(sim::core::rng::GameRng&) override {}
   void on_expand(const GoalNode&) override {}
   bool fix_ga13() override { return false; }
 };

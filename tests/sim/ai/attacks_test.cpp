@@ -33,7 +33,7 @@ struct Seen : sim::ai::goal_tree::Handlers {
     orders.clear();
     return 0;
   }
-  void swap_rng(std::uint32_t&) override { ++swaps; }
+  void swap_rng(sim::core::rng::GameRng&) override { ++swaps; }
   void on_expand(const GoalNode&) override {}
   bool fix_ga13() override { return false; }
 };

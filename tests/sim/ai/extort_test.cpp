@@ -237,6 +237,27 @@ TEST(RingCache, KeptAndFollowingTheKindsSixteenCentresAtMost) {
   EXPECT_EQ(ex::rings()->rings.back().cx, 16);
 }
 
+// The only building of the city, in any column of its block, whether it
+// stood when the ring was first made or came after: the ring holds it.
+TEST(RingCache, TheOnlyBuildingIsFoundInEveryColumnOfItsBlock) {
+  for (const bool later : {false, true})
+    for (std::uint16_t x = 15; x < 20; ++x) {
+      Fresh fresh;
+      Shops f(1, {});
+      BitGrid claimed = ai_fx::tiles(200, 160, {});
+      if (!later) plans_fx::tile(f.w, x, 16) = plans_fx::tile_of(3, x, 16);
+      (void)ex::extort_tiles(f.w, 0, claimed);
+      if (later) {
+        plans_fx::tile(f.w, x, 16) = plans_fx::tile_of(3, x, 16);
+        (void)ex::extort_tiles(f.w, 0, claimed);
+      }
+      ASSERT_TRUE(ex::rings());
+      ASSERT_EQ(ex::rings()->rings.size(), 1u);
+      EXPECT_EQ(ex::rings()->rings[0].tiles, (std::vector<std::array<std::uint16_t, 2>>{{x, 16}}))
+          << "column " << x % 5 << (later ? ", built later" : "");
+    }
+}
+
 TEST(RingCache, TheSelfCheckStopsOnKindsOrListsThatDiffer) {
   Fresh fresh;
   Shops f(0);

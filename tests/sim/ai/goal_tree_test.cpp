@@ -22,7 +22,7 @@ struct Script : Handlers {
     return it == status.end() ? RUNNING : it->second;
   }
   std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
+  void swap_rng(sim::core::rng::GameRng&) override {}
   void on_expand(const GoalNode& n) override { expanded.push_back(n.serial); }
   bool fix_ga13() override { return ga13; }
 };

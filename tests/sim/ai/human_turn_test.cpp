@@ -132,6 +132,25 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   EXPECT_EQ(sim::plans::store::t1f(w, ids.lt_a).slots_none, false);
 }
 
+// The week's money fields start the human gang's week at zero, so that each
+// week's books hold that week's money alone.
+TEST(HumanTurn, TheWeeksMoneyStartsAtZero) {
+  using Field = std::uint32_t p::Gang::*;
+  const std::pair<Field, const char*> fields[] = {
+      {&p::Gang::legal_income, "legal income"}, {&p::Gang::illegal_income, "illegal income"},
+      {&p::Gang::other_income, "other income"}, {&p::Gang::wages, "wages"},
+      {&p::Gang::f_500, "+0x500"},              {&p::Gang::f_504, "+0x504"},
+      {&p::Gang::f_508, "+0x508"},              {&p::Gang::tax, "tax"},
+      {&p::Gang::tax_paid, "tax paid"}};
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  auto& g = gang(w, ids.gang);
+  std::uint32_t n = 100;
+  for (const auto& [field, name] : fields) g.*field = n++;
+  (void)human_turn(w, 0);
+  for (const auto& [field, name] : fields) EXPECT_EQ(gang(w, ids.gang).*field, 0u) << name;
+}
+
 p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = false) {
   p::Type1BItem item;
   item.head.order_type = type;

@@ -172,7 +172,7 @@ struct MoneyRun : sim::ai::goal_tree::Handlers {
     return status;
   }
   std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
+  void swap_rng(sim::core::rng::GameRng&) override {}
   void on_expand(const GoalNode&) override {}
   bool fix_ga13() override { return false; }
 };

@@ -278,6 +278,21 @@ TEST(BuildingRemove, WeekTilesSkipsTheStepOfAPartTile) {
   EXPECT_EQ(steps_log(), (std::vector<std::string>{"legal 0:5 kind 3 option 0"}));
 }
 
+// A kind-10 tile (a building record only) is a building: it takes the legal
+// week's step like the other kinds up to 10.
+TEST(BuildingRemove, WeekTilesStepsAKind10BuildingAsALegalOne) {
+  World wd = shop_row_world();
+  tile(wd, 0, 5).body = city::body::Kind3{};
+  auto& t = tile(wd, 1, 3);
+  t.kind = 10;
+  t.base.own_kind = 10;
+  t.body = city::body::Kind10{};
+  t.a = t.b = -1;
+  steps_log().clear();
+  (void)br::week_tiles(wd, 2, LOGGING_STEPS);
+  EXPECT_EQ(steps_log(), (std::vector<std::string>{"legal 0:5 kind 3 option 2", "legal 1:3 kind 10 option 2"}));
+}
+
 // Kind 11 has no weekly step; above it, 12 and 13 are cleaned as streets.
 TEST(BuildingRemove, WeekTilesGivesKind11NoStep) {
   World wd = shop_row_world();

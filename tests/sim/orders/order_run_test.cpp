@@ -428,6 +428,41 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   EXPECT_TRUE(arm_lieutenant(w, 0, ids.lt_a).empty());
 }
 
+// A lieutenant with one kind of weapon in stock hands out that kind, as
+// many as the stock holds, and the men past it get none; with every stock
+// at one, the kinds go out 10, 3, 1, 2, 9.
+TEST(ArmLieutenant, EachKindComesFromItsOwnStock) {
+  using Stock = std::uint32_t formats::save::objects::person::Type1F::*;
+  namespace pr = formats::save::objects::person;
+  const std::pair<Stock, std::uint8_t> kinds[] = {{&pr::Type1F::stock_weapon10, 10}, {&pr::Type1F::stock_weapon3, 3},
+                                                  {&pr::Type1F::stock_weapon1, 1}, {&pr::Type1F::stock_weapon2, 2},
+                                                  {&pr::Type1F::stock_weapon9, 9}};
+  const auto armed = [&](std::initializer_list<std::pair<Stock, std::uint32_t>> stocks) {
+    plans_fx::Ids ids;
+    World w = plans_fx::world(&ids);
+    const ObjId people[3] = {ids.hoods[0], ids.hoods[1], ids.lt_a};
+    for (std::uint32_t j = 0; j < 2; ++j) {
+      add_slot(w, ids.lt_a, std::nullopt);
+      w.obj_mut(ids.lt_a).links.push_back({"slots.+0", {j, 0, 0}, sim::world::object::To{people[j]}});
+    }
+    hood(w, ids.hoods[0]).skills[7] = 0;
+    hood(w, ids.hoods[1]).skills[7] = 50;
+    hood(w, ids.lt_a).skills[7] = 0;
+    auto& r = sim::plans::store::t1f_mut(w, ids.lt_a);
+    for (const auto& [stock, kind] : kinds) r.*stock = 0;
+    for (const auto& [stock, n] : stocks) r.*stock = n;
+    std::vector<std::uint8_t> out;
+    for (const auto& [person, weapon] : arm_lieutenant(w, 0, ids.lt_a)) out.push_back(weapon);
+    return out;
+  };
+  for (const auto& [stock, kind] : kinds)
+    EXPECT_EQ(armed({{stock, 2}}), (std::vector<std::uint8_t>{kind, kind, 0})) << "weapon " << int{kind};
+  EXPECT_EQ(armed({{kinds[0].first, 1}, {kinds[1].first, 1}, {kinds[2].first, 1}, {kinds[3].first, 1},
+                   {kinds[4].first, 1}}),
+            (std::vector<std::uint8_t>{10, 3, 1}));
+  EXPECT_EQ(armed({{kinds[3].first, 1}, {kinds[4].first, 5}}), (std::vector<std::uint8_t>{2, 9, 9}));
+}
+
 // Hoods who score above -1 whatever the noise.
 World witty_world(plans_fx::Ids& ids) {
   World w = plans_fx::world(&ids);

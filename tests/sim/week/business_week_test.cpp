@@ -267,4 +267,28 @@ TEST(BlockWeek, ASquadsBusinessInDebtIsClearedFromItsTile) {
   EXPECT_NE(w.game.city.blocks[0].tiles[0].kind, 3);
 }
 
+// A tile given two links is worked under the newer one, the one the link
+// map holds: the week goes as with that link alone.
+TEST(BlockWeek, ATilesNewestLinkNamesItsControllerAndOwner) {
+  using sim::world::TileLink;
+  using sim::world::object::Ref;
+  using sim::world::object::To;
+  const auto week = [](std::vector<TileLink> links) {
+    World w = business_city();
+    std::get<city::body::Kind3>(w.game.city.blocks.get_mut(0)->tiles[0].body).k3.cash = static_cast<std::uint32_t>(-50);
+    w.tile_links = sim::world::TileLinks(std::move(links));
+    const auto fig = sim::week::block_week_single(w, 0);
+    return std::pair{fig, w.game.city.blocks[0].tiles[0].kind};
+  };
+  const TileLink squad{0, 0, Ref(To{1}), {}}, civilian{0, 0, Ref(To{2}), Ref(To{0})}, none{0, 0, {}, {}};
+  const std::pair<TileLink, TileLink> pairs[] = {{squad, civilian}, {civilian, squad}, {none, squad}, {squad, none}};
+  bool differ = false;
+  for (const auto& [older, newer] : pairs) {
+    const auto alone = week({newer});
+    EXPECT_EQ(week({older, newer}), alone) << "the older link read";
+    differ = differ || week({older}) != alone;
+  }
+  EXPECT_TRUE(differ) << "the links give the same week";
+}
+
 }  // namespace

@@ -70,4 +70,35 @@ TEST(BlockWeek, KeepsTheTileSummaryAsItGoes) {
   }
 }
 
+// A lot built in the block is read with its new kind by the rest of the
+// block's week: the business count the week ends with (the figure the
+// district is scaled by) is that of the block's tiles after it.
+TEST(BlockWeek, TheCountAfterALotIsBuiltHoldsTheNewBusiness) {
+  namespace ts = sim::world::tile_summary;
+  namespace city = formats::save::city;
+  World w = full_city_fx::full_city_installed();
+  auto& blocks = w.game.city.blocks;
+  for (std::uint32_t b = 0; b < blocks.size(); ++b) blocks.get_mut(b)->b_6e = 0;  // the count, never scaled
+  const auto businesses = [&](std::uint32_t b) {
+    std::uint32_t n = 0;
+    for (const city::Tile& t : blocks[b].tiles) n += (t.kind == 3 || t.kind == 9) && t.a == -1 ? 1 : 0;
+    return n;
+  };
+  std::size_t grew = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto& summary = ts::kept();
+    (void)summary.of(blocks);
+    sim::week::KeptPlotRecords records;
+    for (std::uint32_t b = 0; b < blocks.size(); ++b) {
+      const std::uint32_t before = businesses(b);
+      sim::week::Figures f{};
+      const std::uint16_t count = sim::week::block_week_one(w, b, f, &records);
+      summary.catch_up(blocks);
+      EXPECT_EQ(count, businesses(b)) << "block " << b << " pass " << pass;
+      if (f[5] > 0 && businesses(b) > before) ++grew;
+    }
+  }
+  EXPECT_GT(grew, 0u) << "no lot became a business";
+}
+
 }  // namespace

@@ -98,6 +98,27 @@ TEST(WeekTurnDriver, TheWrapperCountsDrawsUpToItsCap) {
   }
 }
 
+// The draw check re-steps the generator: a phase that moves the state past
+// the counter (draws on a copy written back without its count) stops it.
+TEST(WeekTurnDriverDeathTest, TheDrawCheckStopsOnStepsTheCounterMissed) {
+  const sim::core::EnvCell::Force on(sim::week::DRAW_VERIFY, true);
+  World w = city(2);
+  sim::week::Run run(w);
+  run.step("Counted", 0x65FA00, 2u, [&] {
+    (void)w.rng.next();
+    return Outcome{PhaseStatus::Done, ""};
+  });
+  EXPECT_DEATH(run.step("Stepped", 0x65FA00, 2u,
+                        [&] {
+                          (void)w.rng.next();
+                          sim::core::rng::GameRng copy = w.rng;
+                          (void)copy.next();
+                          w.rng.state = copy.state;
+                          return Outcome{PhaseStatus::Done, ""};
+                        }),
+               "week draw count of Stepped \\(gang slot 2\\): counted 1, re-stepped 2");
+}
+
 TEST(WeekTurnDriver, NoCounterpartEntriesTakeNoWrapper) {
   World w = city(2);
   w.order_serial = 5;

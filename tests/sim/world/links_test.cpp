@@ -29,6 +29,29 @@ TEST(TileLinks, FindTakesTheFirstLinkAndTheMapTheLast) {
   EXPECT_EQ(t.link_map(), map);  // one snapshot until the links change
 }
 
+// The last link of a tile, the one the link map holds, whether the key
+// lies in the table by block or in the hash part, has one, two or three
+// links, or got its later links once the index was built.
+TEST(TileLinks, FindLastGivesTheNewestLinkOfATile) {
+  TileLinks t({tl(3, 4, To{1}), tl(3, 4, To{2}, To{20}), tl(9, 0, To{3}), tl(20000, 2, To{4}), tl(3, 4, To{5}),
+               tl(20000, 2, To{6}, To{60})});
+  (void)t.find(3, 4);  // the index is built before the later links come
+  t.push_link(tl(9, 0, To{7}, To{70}));
+  t.push_link(tl(30000, 1, To{8}));
+  const std::vector<std::tuple<std::size_t, std::size_t, Ref, Ref>> cases = {
+      {3, 4, To{5}, Null{}}, {9, 0, To{7}, To{70}}, {20000, 2, To{6}, To{60}}, {30000, 1, To{8}, Null{}}};
+  for (const auto& [block, tile, controller, owner] : cases) {
+    const TileLink* l = t.find_last(block, tile);
+    ASSERT_NE(l, nullptr) << block << " " << tile;
+    EXPECT_EQ(l->controller, controller) << block << " " << tile;
+    EXPECT_EQ(l->owner, owner) << block << " " << tile;
+    EXPECT_EQ(t.link_map()->at({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile)}),
+              (std::pair<Ref, Ref>{controller, owner}));
+  }
+  EXPECT_EQ(t.find_last(3, 5), nullptr);
+  EXPECT_EQ(t.find_last(3, 300), nullptr);
+}
+
 // Keys near and past the edges of the table by block: tiles of 25 and up,
 // blocks far off, a key given twice, links added once the index is built.
 TEST(TileLinks, FindReachesEveryKind) {
@@ -190,6 +213,21 @@ TEST(GameLinks, JunctionSlots) {
   g.remove(0);
   EXPECT_EQ(g.junction_pos(0, 7), 0u);
   EXPECT_EQ(g.junction_get(0, 7), 5u);
+}
+
+// A link changed behind the find index's back: the index still answers as
+// before, and the self-check's walk of the list stops it.
+TEST(TileLinksDeathTest, SelfCheckCatchesAFindIndexThatDiffersFromTheList) {
+  sim::core::EnvCell::Force verify(LINK_MAP_VERIFY, true);
+  TileLinks t({tl(3, 4, To{1}), tl(3, 4, To{2}), tl(20000, 1, To{3})});
+  ASSERT_EQ(t.find_last(3, 4), &t.links()[1]);
+  auto& behind = const_cast<std::vector<TileLink>&>(t.links());
+  behind[1].tile = 5;
+  EXPECT_DEATH((void)t.find_last(3, 4), "QZ_LINK_MAP_VERIFY: the find index gives another last link of block 3 tile 4");
+  behind[1].tile = 4;
+  behind[0].block = 20000;
+  behind[0].tile = 1;
+  EXPECT_DEATH((void)t.find(20000, 1), "QZ_LINK_MAP_VERIFY: the find index gives another first link of block 20000");
 }
 
 TEST(GameLinksDeathTest, SelfCheckCatchesACorruptedIndex) {
