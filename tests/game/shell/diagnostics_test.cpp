@@ -167,9 +167,9 @@ const char* const SAVED = "Tolvane encountered an unexpected error\\. A diagnost
 
 TEST(CrashReport, FatalWritesTheReportWithItsLocationAndMessage) {
   CrashFolder f;
+  // One run: each run writes a report of its own.
   EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT),
-              "^fatal: week draw count of Gang_ai_plan: counted 4987, re-stepped 5032\n");
-  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
+              std::string("^fatal: week draw count of Gang_ai_plan: counted 4987, re-stepped 5032\n") + SAVED);
   auto p = only_report(f.data.path());
   ASSERT_TRUE(p);
   std::string text = read(*p);
