@@ -244,9 +244,15 @@ TEST_F(MapWinsTest, ASaveNameNotTypedInTakesNoKeys) {
     o.page = Page::Options;
     o.pages.options.save_name = pages::SaveEdit::buffer("Nigh");
     o.pages.options.edit = pages::SaveEdit{"Nigh", 4, typing};
+    // The legend's search field, in focus: a key the name does not take
+    // reaches it.
+    o.windows.legend = legend_at(0, 0);
+    o.windows.legend->focus = true;
     o.wins_key(s, 't');
     EXPECT_EQ(o.pages.options.edit->text, typing ? "Night" : "Nigh");
     EXPECT_EQ(o.pages.options.save_name, pages::SaveEdit::buffer(typing ? "Night" : "Nigh"));
+    EXPECT_EQ(o.windows.legend->typed, typing ? "" : "T");
+    o.windows.legend.reset();
     for (std::uint32_t f = 0; f < 8; ++f) {
       o.page = Page::Options;
       const auto r = o.hot_key(s, 0x70 + f, false, false);
