@@ -326,6 +326,15 @@ const Option* find(std::string_view name) {
 }
 
 std::string_view nearest(std::string_view name) {
+  // A short or cut word ("-h", "--ver") names the shortest option it begins.
+  std::string_view stem = name;
+  while (stem.starts_with("-")) stem.remove_prefix(1);
+  if (!stem.empty()) {
+    const Option* begun = nullptr;
+    for (const Option& o : TABLE)
+      if (o.name.substr(2).starts_with(stem) && (!begun || o.name.size() < begun->name.size())) begun = &o;
+    if (begun) return begun->name;
+  }
   const Option* best = &TABLE[0];
   std::size_t d = distance(name, best->name);
   for (const Option& o : TABLE)
