@@ -84,7 +84,7 @@ TEST(Names, ABossNamedByThePlayer) {
   const auto boss = [](std::uint8_t first_index, const char* first) {
     auto o = looks(Class::Gang, 0, 0, 0, first_index, 0, 0);
     auto& g = *o.data.get_if<formats::save::objects::person::Gang>();
-    const auto put = [](formats::save::objects::Name14& field, std::string_view text) {
+    const auto put = [](formats::save::objects::person::Name14& field, std::string_view text) {
       field.fill(0);
       std::copy(text.begin(), text.end(), field.begin());
     };
