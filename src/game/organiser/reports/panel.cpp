@@ -28,7 +28,7 @@ gfx::Rect at(const Organiser& o, gfx::Rect r) { return {r.x + o.origin.first, r.
 // A button's fill and ink by state: white on dark brown, dark on the lit
 // pale fill, and a greyed one faint brown on tan, each plain to read.
 constexpr std::uint32_t BOX_FILL = 0x5A3A1C, BOX_INK = 0xFFFFFF, LIT_INK = 0x201008;
-constexpr std::uint32_t GREY_FILL = 0xD0C09C, GREY_INK = 0x6A5840;
+constexpr std::uint32_t GREY_FILL = 0xD8CCAC, GREY_INK = 0x54442E;
 
 // A framed button: lit in state 1, greyed and not registered in state 2.
 void box(Organiser& o, gfx::Frame& f, gfx::Art* art, gfx::Rect r, std::string_view text, std::uint8_t state, Btn b) {
