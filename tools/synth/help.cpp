@@ -81,8 +81,9 @@ std::vector<std::string> help_pages() {
       "Help: click any button, window or part of the street and its page shows here. Click the help button "
       "again, or press /, to play on.";
   std::map<std::size_t, std::string> p = {
-      {0, "The organiser: your gang's book. The tabs along the top turn its pages (F1 to F8): lieutenants, "
-          "accountant, lawyer, gangs, newspaper, graphs, maps and options. Street goes back to the city."},
+      {0, "Help: click any button, window or part of the street and its page shows here. In the organiser, "
+          "your gang's book, the tabs along the top turn its pages (F1 to F8). Click the help button again, or "
+          "press /, to play on."},
       {1, "Pause: stops the street week. Click again, or press P, to go on."},
       {2, how},
       {3, "City plan: the whole city from above, block by block, with its overlays."},

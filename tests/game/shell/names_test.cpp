@@ -76,13 +76,13 @@ TEST(Names, LookupsOfAPersonsIndexes) {
 }
 
 // The boss a new game's player named: his indexes are 0 and the gang record
-// holds his names, which win over the table's entries 0. With any index set,
-// or no first name in the record, the table names him.
+// holds his names, which win over the table's entries 0. With an index set
+// (here the nickname's), or no first name in the record, the table names him.
 TEST(Names, ABossNamedByThePlayer) {
   Media m;
   const formats::names::Names t = m.table();
-  const auto boss = [](std::uint8_t first_index, const char* first) {
-    auto o = looks(Class::Gang, 0, 0, 0, first_index, 0, 0);
+  const auto boss = [](std::uint8_t nickname_index, const char* first) {
+    auto o = looks(Class::Gang, 0, 0, 0, 0, 0, nickname_index);
     auto& g = *o.data.get_if<formats::save::objects::person::Gang>();
     const auto put = [](formats::save::objects::person::Name14& field, std::string_view text) {
       field.fill(0);
@@ -93,10 +93,11 @@ TEST(Names, ABossNamedByThePlayer) {
     put(g.second_name, "Caf\xE9");  // Latin-1, as records hold it
     return o;
   };
-  const auto w = world(0, {boss(0, "Zed"), boss(1, "Zed"), boss(0, "")});
+  const auto w = world(0, {boss(0, "Zed"), boss(7, "Zed"), boss(0, "")});
   EXPECT_EQ(names::parts(t, w, 0), (names::Parts{"Zed", "Ace", "Caf\xC3\xA9"}));
   EXPECT_EQ(names::first_last(t, w, 0), Pair("Zed", "Caf\xC3\xA9"));
-  EXPECT_EQ(names::first_last(t, w, 1), Pair("First0_1", "Caf\xC3\xA9"));
+  EXPECT_EQ(names::first_last(t, w, 1), Pair("First0_0", "Caf\xC3\xA9"));
+  EXPECT_EQ(names::parts(t, w, 1), (names::Parts{"First0_0", "Andr\xC3\xA9", "Caf\xC3\xA9"}));
   EXPECT_EQ(names::first_last(t, w, 2), Pair("First0_0", "Caf\xC3\xA9"));
 }
 
