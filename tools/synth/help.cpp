@@ -71,6 +71,11 @@ std::vector<std::string> view_tips() {
   t[88] = "Messages: all~or new only";
   const char* alerts[] = {"Alert on attacks", "Alert on arrests", "Alert on deaths", "Alert on deals"};
   for (std::size_t i = 0; i < 4; ++i) t[89 + i] = alerts[i];
+  // The organiser's page names and its Street button, which its plain
+  // layout writes on its tabs, and its steppers.
+  t[100] = "Lieutenants", t[101] = "Accountant", t[102] = "Lawyer", t[152] = "Recruit";
+  t[109] = "Hit the streets";
+  t[143] = "More", t[144] = "Less";
   return t;
 }
 
