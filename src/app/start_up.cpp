@@ -15,6 +15,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/headless.hpp"
 #include "game/menu/hof.hpp"
+#include "game/menu/launch.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_art/later.hpp"
 #include "game/org_art/org_art.hpp"
@@ -206,6 +207,15 @@ std::string start_failure_text() {
   return "The game could not be started.";
 }
 
+// A new city's failed build, as "new city: REASON".
+constexpr std::string_view NEW_CITY = "new city: ";
+
+// What the menu says of a city that could not be built.
+std::string unbuilt_note(std::string_view error) {
+  if (error.starts_with(NEW_CITY)) error.remove_prefix(NEW_CITY.size());
+  return base::cat("This city could not be built (", error, "): choose again.");
+}
+
 struct Pass {
   int status = 0;
   std::optional<std::vector<std::string>> restart;
@@ -309,12 +319,25 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     zoom = shell::apply_edition(a, config, headless);
     const Direct d = direct_launch(a, *city);
     auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt, streams);
-    if (!made) {
+    if (made) {
+      running = std::move(**made);
+    } else {
       line(made.error());
-      return {1, {}};
+      // A new city the plan cannot lay out, in a window: the menu says so
+      // and the player chooses again.
+      if (headless || !city->has_value()) return {1, {}};
+      game::menu::note_next(unbuilt_note(made.error()));
+      if (!window) {
+        auto opened = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
+        if (!opened) {
+          line(opened.error());
+          return {1, {}};
+        }
+        window = std::move(*opened);
+      }
     }
-    running = std::move(**made);
-  } else {
+  }
+  if (!running) {
     route = script ? "script->game" : "menu->game";
     for (;;) {
       std::optional<game::menu::MenuResult> choice =
@@ -330,6 +353,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
         break;
       }
       line("menu: " + started.error());
+      if (started.error().starts_with(NEW_CITY)) game::menu::note_next(unbuilt_note(started.error()));
       std::string text = start_failure_text();
       line("box: " + text);
       box(diagnostics::show_message_boxes(a), text);

@@ -109,6 +109,8 @@ TEST(OptionTable, ACommandLineIsCheckedBeforeAnythingIsRead) {
       {{"--menu-png", "m.png", "--menu-click", "1,1", "--menu-rects"}, nullptr},
       {{"--no-such-option"}, "unknown option --no-such-option (the nearest is --no-intro; --help lists them all)"},
       {{"--pnG", "x"}, "unknown option --pnG (the nearest is --png; --help lists them all)"},
+      {{"-h"}, "unknown option -h (the nearest is --help; --help lists them all)"},
+      {{"--vers"}, "unknown option --vers (the nearest is --version; --help lists them all)"},
       {{"save.01"}, "unexpected argument \"save.01\": options begin with --; --help lists them"},
       {{"--seed", "12x"}, "--seed 12x: expected a whole number from 0 to 4294967295"},
       {{"--new-city", "abc"}, "--new-city abc: expected a seed from 0 to 4294967295"},

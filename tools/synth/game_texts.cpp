@@ -61,7 +61,7 @@ std::vector<std::pair<std::uint32_t, std::string>> texts() {
       // The quit question and the orders panel's words.
       {0x7A3E5C, "Do you really want to quit the game?"},
       {0x7A3E94, "Buy"},
-      {0x7A3EA4, "Explore the area"},
+      {0x7A3EA4, "Collect protection"},
       {0x7A3EC8, "Set up a business"},
       {0x7A3F08, "Guard"},
       {0x7A3F28, "Intimidate"},

@@ -1,6 +1,7 @@
 // The designed organiser: the helpers that lay it out and its making.
 #include "synth/org_design.hpp"
 
+#include <map>
 #include <stdexcept>
 
 #include "synth/org_build.hpp"
@@ -92,9 +93,49 @@ std::uint16_t Build::tip(const std::string& text) {
   return n;
 }
 
+namespace {
+
+// What a button's tooltip says of it, by its label; a label not named here
+// is its own tooltip.
+std::string described(const std::string& label) {
+  static const std::map<std::string, std::string> WORDS = {
+      {"Sack", "Sack this man"},
+      {"Kill", "Have this man killed"},
+      {"Demote", "Make this lieutenant a hood again"},
+      {"Skills", "What this man is good at"},
+      {"Pay", "Set this man's wage"},
+      {"Pool", "The pool: hoods in no squad"},
+      {"Cars", "The gang's cars"},
+      {"Guns", "The gang's weapons"},
+      {"Lists", "Lists of people and places to pick from"},
+      {"Reports", "What happened last week"},
+      {"Orders", "Give this lieutenant an order"},
+      {"Give order", "Give the order as it stands"},
+      {"Close", "Close this card"},
+      {"Map", "Show the map"},
+      {"Hire", "Hire this man"},
+      {"Hire all", "Hire everyone on the list"},
+      {"As lieutenant", "Hire him as a lieutenant"},
+      {"Into squad", "Hire him into this lieutenant's squad"},
+      {"Into pool", "Hire him into the pool"},
+      {"Wage", "Set the wage"},
+      {"Accept", "Save the game here"},
+      {"Cancel", "Leave it as it was"},
+      {"OK", "Do it"},
+      {"Next", "The next one"},
+      {"Prev", "The one before"},
+      {"Edit", "Change this order"},
+  };
+  if (const auto it = WORDS.find(label); it != WORDS.end()) return it->second;
+  if (label.size() == 1 && label[0] >= '1' && label[0] <= '8') return "Lieutenant " + label;
+  return label;
+}
+
+}  // namespace
+
 std::uint16_t Build::tips(const std::vector<std::string>& texts) {
   const auto first = static_cast<std::uint16_t>(FIRST_TIP + d.tips.size());
-  d.tips.insert(d.tips.end(), texts.begin(), texts.end());
+  for (const std::string& t : texts) d.tips.push_back(described(t));
   if (FIRST_TIP + d.tips.size() >= 0xF000) throw std::logic_error("organiser design: too many tooltips");
   return first;
 }

@@ -81,7 +81,10 @@ void accountant(Build& b) {
   staff_card(b, A, ACC, {28, 56, 62, 98, 118, 138, 158, 184, 164, 76, 90, 94, 38, 44, 260, 290},
              {{204, "Sack"}, {218, "Kill"}, {232, "Wage"}, {246, "Evade tax"}});
   b.spr(A + 32, 60, 52, ACC, [] {
-    Look l = panel(336, 120, PAPER, 22, {{12, 50, "Nobody holds this post: hire on the Recruit page.", 12, true, INK}});
+    Look l = panel(336, 120, PAPER, 22,
+                   {{12, 34, "Nobody holds this post.", 12, true, INK},
+                    {12, 54, "To hire one: Lieutenants, Orders, Squad,", 12, true, INK},
+                    {12, 72, "Recruit; the candidates come up to hire.", 12, true, INK}});
     return l;
   }());
   // The panel: reports and orders, the tabs or the audit order.

@@ -130,7 +130,7 @@ void recruits(Build& b) {
 void gangs(Build& b) {
   constexpr std::uint32_t P = 0x7AEBC8;
   b.spr(P + 16, 60, 52, GANGS, clear(1, 1));
-  b.group(P + 22, 62, 56, ROW_GANGS, GANGS, 76, 24, {"Red", "Green", "Blue", "Gold", "Free", "Purple", "Copper", "Cyan"},
+  b.group(P + 22, 62, 56, ROW_GANGS, GANGS, 76, 24, {"Gang 1", "Gang 2", "Gang 3", "Gang 4", "Free", "Gang 5", "Gang 6", "Gang 7"},
           GOLD, 11);
   b.at(P + 22).count640 = 7;
   b.group(0x7AEF28, 336, 58, ROW_ONE, GANGS, 54, 22, {"Map"}, TEAL, 11);

@@ -68,8 +68,8 @@ void options(Build& b) {
   }
   // The slot numbers, the chosen slot's box (plain and while typing).
   for (std::size_t c = 0; c < 12; ++c) b.fix(O, c, button_look(64, 22, "Slot " + std::to_string(c + 1), GOLD, 0, 11));
-  b.fix(O, 15, panel(330, 110, GOLD, 28, {{12, 40, "Name:", 12, true, INK}}));
-  b.fix(O, 27, panel(330, 110, GOLD, 26, {{12, 40, "Name:", 12, true, INK}}));
+  b.fix(O, 15, panel(330, 110, GOLD, 28, {{104, 16, "Name of the save:", 12, true, INK}}));
+  b.fix(O, 27, panel(330, 110, GOLD, 26, {{104, 16, "Name of the save:", 12, true, INK}}));
   b.fix(O, 26, panel(370, 372, PAPER, 26, {{12, 8, "Saved games", 14, true, INK}, {270, 34, "Saved", 10, false, INK_SOFT}}));
   b.fix(O, 28, button_look(54, 26, "OK", GREEN, 0, 12));
   b.fix(O, 30, button_look(54, 26, "OK", GREEN, 1, 12));

@@ -4,10 +4,13 @@
 // records.
 #include "synth/saved_games.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "base/bytes.hpp"
 #include "formats/save/write.hpp"
@@ -157,12 +160,35 @@ void shape_base_scene(formats::save::Save& s) {
                           : formats::save::report::Rec6{0xFFFF, 0xFFFF, 48, 48};
 }
 
+// The rival bosses of a tutorial by name, as its diplomacy report and
+// messages show them (the player's leader takes slot 0).
+void name_bosses(formats::save::Save& s) {
+  static constexpr std::array<std::array<const char*, 3>, 4> NAMES = {{{"Vince", "Rossi", "Ace"},
+                                                                        {"Frank", "Moretti", "Knuckles"},
+                                                                        {"Sal", "Bruno", "Lucky"},
+                                                                        {"Tony", "Greco", "Slim"}}};
+  auto& o = s.objects;
+  std::vector<formats::save::objects::person::Gang*> gangs{&o.chunk6.gang.gang, &o.gang7.gang};
+  if (o.gang8) gangs.push_back(&o.gang8->gang);
+  if (o.chunk9.gang) gangs.push_back(&o.chunk9.gang->gang);
+  const auto put = [](formats::save::objects::person::Name14& field, std::string_view text) {
+    field.fill(0);
+    std::copy(text.begin(), text.end(), field.begin());
+  };
+  for (std::size_t i = 0; i < gangs.size() && i < NAMES.size(); ++i) {
+    put(gangs[i]->first_name, NAMES[i][0]);
+    put(gangs[i]->second_name, NAMES[i][1]);
+    put(gangs[i]->nick_name, NAMES[i][2]);
+  }
+}
+
 void write_save(Install& in, const SaveFile& f, bool scene = false) {
   auto save = scene ? base_scene() : make_save(f.spec);
   if (!save) {
     in.error = std::string(f.rel) + ": " + save.error().display();
     return;
   }
+  if (std::string_view(f.rel).starts_with("Tutorials/")) name_bosses(*save);
   auto bytes = formats::save::write::save_file(*save, f.records ? std::optional(addition_records()) : std::nullopt);
   if (!bytes) {
     in.error = std::string(f.rel) + ": " + bytes.error().display();

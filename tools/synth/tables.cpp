@@ -182,6 +182,21 @@ std::string menu_text(int count, const char* what) {
   return s;
 }
 
+// The tutorial list: each tutorial's title, what it teaches (its first
+// text, lines split at '~') and its file.
+std::string tutorial_text() {
+  return "2\n"
+         "Tutorial 1: The street\n"
+         "[Welcome, boss. This is your part of town.~Click one of your men in the street to choose him,\n"
+         "# the street's own controls come next\n"
+         "then Go to and a place to send him there.~Press E to end the week when you are done.]\n"
+         "Tutorial0.tut\n"
+         "Tutorial 2: The organiser\n"
+         "[Your lieutenants run the gang between weeks.~Choose a lieutenant, then Orders, and give him\n"
+         "a job: protection, a raid or a recruit.~Street starts the week.]\n"
+         "Tutorial1.tut\n";
+}
+
 }  // namespace
 
 std::int32_t constant_value(std::size_t k) {
@@ -239,7 +254,7 @@ std::vector<TableFile> table_files() {
       {"Data\\ReportMessages.txt", "Data/reportmessages", ".txt", "", report_messages_text()},
       {"Data\\Scenario.txt", "Data/Scenario", ".txt", "", menu_text(2, "Scenario")},
       {"Data\\ScenarioMultiplayer.txt", "Data/ScenarioMultiplayer", ".txt", "", menu_text(1, "Versus")},
-      {"Data\\Tutorial.txt", "Data/Tutorial", "", ".xtx", menu_text(2, "Tutorial")},
+      {"Data\\Tutorial.txt", "Data/Tutorial", "", ".xtx", tutorial_text()},
   };
 }
 

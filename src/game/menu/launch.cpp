@@ -512,6 +512,13 @@ bool wants_intro(shell::Args args) {
   return !shell::present(args, "--no-video") && !shell::present(args, "--no-intro") && !byte_after(args, "--game-over");
 }
 
+namespace {
+std::string& next_note() {
+  static std::string note;
+  return note;
+}
+}  // namespace
+
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
                        sim::world::CrtStreams& streams, shell::mods_glue::Glue* mods) {
   if (auto png = after(args, "--menu-png")) {
@@ -549,6 +556,7 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   for (std::string_view o : {"--save", "--new", "--png", "--save-out"})
     if (after(args, o)) return {};
   Menu m = build(dir, args);
+  m.message = std::exchange(next_note(), std::string());
   m.mods = mods;
   m.videos = !shell::present(args, "--no-video");
   m.intro = wants_intro(args);
@@ -556,6 +564,8 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   Launch l = run(m, art, mute, window, streams);
   return {result_of(m, std::move(l)), std::nullopt};
 }
+
+void note_next(std::string text) { next_note() = std::move(text); }
 
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
                                  platform::win32::Window* window, sim::world::CrtStreams& streams,

@@ -63,6 +63,10 @@ struct Outcome {
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window,
                        sim::world::CrtStreams& streams, shell::mods_glue::Glue* mods);
 
+// A line the next menu shows on its first page until the player's first
+// choice (why the game chosen before could not start).
+void note_next(std::string text);
+
 // Whether the menu opens with the opening video: videos on, no
 // "--no-intro", no ending given with "--game-over".
 bool wants_intro(shell::Args args);

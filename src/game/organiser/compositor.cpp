@@ -57,14 +57,16 @@ std::string frame_title(const session::Session& s, std::string_view status) {
 void status_line(gfx::Frame& f, const gfx::Art& art, Page page, std::pair<std::int32_t, std::int32_t> origin,
                  std::string_view title, std::string_view status) {
   const auto [ox, oy] = origin;
+  // Dark on the page's paper, as the page's own words are.
+  constexpr std::uint32_t INK = 0x302010;
   f.set_clip(ox + 60, oy + 548, ox + 372, oy + 580);
   if (page == Page::Lieutenants || page == Page::Recruit) {
-    f.text_run(art, ox + 66, oy + 558, title);
+    f.text_run(art, ox + 66, oy + 558, title, INK);
   } else if (const std::size_t nl = status.find('\n'); nl != std::string_view::npos) {
-    f.text_run(art, ox + 66, oy + 551, status.substr(0, nl));
-    f.text_run(art, ox + 66, oy + 565, status.substr(nl + 1));
+    f.text_run(art, ox + 66, oy + 551, status.substr(0, nl), INK);
+    f.text_run(art, ox + 66, oy + 565, status.substr(nl + 1), INK);
   } else if (!status.empty()) {
-    f.text_run(art, ox + 66, oy + 558, status);
+    f.text_run(art, ox + 66, oy + 558, status, INK);
   }
 }
 

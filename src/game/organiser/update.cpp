@@ -1,6 +1,7 @@
 #include "game/organiser/update.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "base/text.hpp"
@@ -45,11 +46,33 @@ void Organiser::autosave_done(bool ok) {
   end_turn = 8;
 }
 
+namespace {
+
+// The tutorial list's entry of the file a tutorial was started from.
+const formats::tables::text::MenuEntry* tutorial_entry(const sim::world::World& w) {
+  if (!w.tutorial || !w.tutorial_file) return nullptr;
+  const auto stem = [](std::string_view path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  };
+  const std::string want = stem(*w.tutorial_file);
+  for (const auto& e : w.tables.tutorials)
+    if (stem(e.tail) == want) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
 void Organiser::diplomacy_box(session::Session& s) {
-  auto text = confirm::diplomacy_text(s.world, scaled);
-  if (!text) return;
-  open_box(Ask::of(K::Diplomacy), std::move(*text), 300, 300, 0,
-           std::string(formats::tables::ui_text::exe(0x7C0E6C)));
+  if (auto text = confirm::diplomacy_text(s.world, scaled))
+    open_box(Ask::of(K::Diplomacy), std::move(*text), 300, 300, 0,
+             std::string(formats::tables::ui_text::exe(0x7C0E6C)));
+  // A tutorial's first week opens with what the tutorial list says it teaches.
+  if (s.world.week == 0)
+    if (const auto* e = tutorial_entry(s.world); e && !e->text.empty())
+      open_box(Ask::of(K::Info), e->text, 300, 300, 0, e->head);
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <utility>
 
+#include "formats/utf8.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::shell::names {
@@ -13,6 +15,7 @@ namespace {
 
 struct Held {
   std::mutex m;
+  std::set<std::string, std::less<>> chosen;  // the chosen names handed out, kept for their views
   std::optional<formats::GameDir> dir;  // the folder the table in force was read from
   std::deque<formats::names::Names> tables;  // every table read, kept for the views handed out
   std::atomic<const formats::names::Names*> ready{nullptr};
@@ -62,6 +65,28 @@ std::optional<std::pair<std::string_view, std::string_view>> first_last_of(const
   return std::pair<std::string_view, std::string_view>(*first, *last);
 }
 
+// A 14-byte name field up to its zero byte, as UTF-8, kept for the run.
+std::string_view chosen_text(const std::array<std::uint8_t, 14>& field) {
+  std::size_t n = 0;
+  while (n < field.size() && field[n] != 0) ++n;
+  std::string text = formats::utf8::from_latin1(std::span<const std::uint8_t>(field.data(), n));
+  Held& h = held();
+  std::lock_guard lock(h.m);
+  return *h.chosen.insert(std::move(text)).first;
+}
+
+// A boss whose player gave him his names: all three indexes are 0 and the
+// gang record holds the first name, so the record's texts are his.
+std::optional<Parts> chosen_parts(const sim::world::World& w, sim::world::object::ObjId id) {
+  const sim::world::object::Object& o = w.obj(id);
+  if (o.cls != sim::world::object::Class::Gang) return std::nullopt;
+  const auto* g = o.data.get_if<formats::save::objects::person::Gang>();
+  if (!g || g->first_name[0] == 0) return std::nullopt;
+  const auto& actor = g->base.base.base.base;
+  if (actor.face != 0 || actor.face_part != 0 || g->base.nickname != 0) return std::nullopt;
+  return Parts{chosen_text(g->first_name), chosen_text(g->nick_name), chosen_text(g->second_name)};
+}
+
 }  // namespace
 
 void init(const formats::GameDir& dir) {
@@ -109,11 +134,13 @@ std::optional<std::string_view> get(std::uint8_t index, std::uint8_t group, std:
 std::optional<std::pair<std::string_view, std::string_view>> first_last(const formats::names::Names& t,
                                                                         const sim::world::World& w,
                                                                         sim::world::object::ObjId id) {
+  if (auto c = chosen_parts(w, id)) return std::pair<std::string_view, std::string_view>(c->first, c->last);
   const std::optional<Looks> l = looks_of(t, w, id);
   return l ? first_last_of(*l) : std::nullopt;
 }
 
 std::optional<Parts> parts(const formats::names::Names& t, const sim::world::World& w, sim::world::object::ObjId id) {
+  if (auto c = chosen_parts(w, id)) return c;
   const std::optional<Looks> l = looks_of(t, w, id);
   if (!l || !l->nickname) return std::nullopt;
   const auto fl = first_last_of(*l);

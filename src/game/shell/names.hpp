@@ -50,8 +50,10 @@ std::optional<std::string_view> get(std::uint8_t index, std::uint8_t group, std:
 // first- and last-name indexes) and, for gang people (classes T1A to T1F),
 // the nickname index of its gang-member part. Nothing when the table is
 // absent, the object has no actor part, its bits are too short or any index
-// is out of range (no partial names). An object past the world's table
-// stops the program.
+// is out of range (no partial names). A gang's boss whose three indexes
+// are 0 and whose gang record holds a first name (the names the player
+// gave him) is named by the record's texts. An object past the world's
+// table stops the program.
 std::optional<std::pair<std::string_view, std::string_view>> first_last(const sim::world::World& world,
                                                                         sim::world::object::ObjId id);
 // (first, nickname, last), only for gang people.

@@ -1,6 +1,7 @@
 #include "mods/glue/snapshot.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "base/text.hpp"
 #include "game/loop/main_loop.hpp"
@@ -71,9 +72,18 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
   Snapshot out;
   out.map_w = w.city_width();
   out.map_h = w.city_height();
+  // A block a gang holds, in that gang's colour (the minimap's red, green,
+  // blue, gold, then purple and cyan); no one's, 0.
+  static constexpr std::array<std::uint8_t, 8> PANEL_COLOUR = {2, 3, 1, 4, 5, 5, 6, 6};
+  const std::size_t gangs = std::min<std::size_t>(w.gang_count(), 8);
   out.blocks.reserve(w.game.city.blocks.size());
-  for (const auto& b : w.game.city.blocks) out.blocks.push_back(b.protection[w.player_gang & 3]);
-  out.week = static_cast<std::int32_t>(s.week);
+  for (const auto& b : w.game.city.blocks) {
+    std::uint8_t shown = 0;
+    for (std::size_t g = 0; g < gangs && shown == 0; ++g)
+      if (b.presence[g] == 2) shown = PANEL_COLOUR[w.gang_colours[g] & 7];
+    out.blocks.push_back(shown);
+  }
+  out.week = static_cast<std::int32_t>(s.week) + 1;  // as the organiser and the title name it
   out.weapons = static_cast<std::int32_t>(w.tables.hit_table.rows.size());
   if (const auto slot = organiser::player_gang_slot(w)) {
     out.gang = static_cast<std::int32_t>(*slot);

@@ -15,7 +15,8 @@ namespace mods::panels::minimap {
 inline constexpr std::int32_t SCALE = 2;
 inline constexpr std::int32_t MAX_W = 80, MAX_H = 64;
 inline constexpr std::int32_t BORDER = 2;  // the box around the map
-// The colour of each plan colour index; a larger index is drawn as 0.
+// The colour of each index the snapshot gives a block (none, then the
+// gangs' blue, red, green, gold, purple and cyan); a larger one is drawn as 0.
 inline constexpr std::array<std::uint32_t, 7> COLOURS = {0x3C4448, 0x2E6FD8, 0xD83A30, 0x38A848,
                                                          0xE0B830, 0x9848C0, 0x30B8C0};
 inline constexpr std::uint32_t VIEW = 0xFFFFFF;  // the view's rectangle

@@ -54,7 +54,10 @@ TEST(Tables, LoadsTheSyntheticInstallation) {
   EXPECT_EQ(t->scenarios.size(), 2u);
   EXPECT_EQ(t->multiplayer_scenarios.size(), 1u);
   ASSERT_EQ(t->tutorials.size(), 2u);
-  EXPECT_EQ(t->tutorials[1].text, "Gang war in the docks\nHard 1");
+  EXPECT_EQ(t->tutorials[1].head, "Tutorial 2: The organiser");
+  EXPECT_EQ(t->tutorials[0].text,
+            "Welcome, boss. This is your part of town.\nClick one of your men in the street to choose him, then Go "
+            "to and a place to send him there.\nPress E to end the week when you are done.");
   EXPECT_EQ(t->tutorials[1].tail, "Tutorial1.tut");
 
   auto again = Tables::load(s.game);

@@ -64,9 +64,9 @@ TEST(UiText, LookupsFromTheInstallation) {
   EXPECT_EQ(ui::exe(0x10).data(), unmapped.data());
 
   EXPECT_EQ(ui::tip(0), "Open the organiser");
-  EXPECT_EQ(ui::tip(1), "Two\nlines");
-  EXPECT_EQ(ui::tip(2), "?");
-  EXPECT_EQ(ui::tip(3), "Caf\u00E9 owner");
+  EXPECT_EQ(ui::tip(1), "Pause\nor go on");
+  EXPECT_EQ(ui::tip(19), "?");  // an empty entry
+  EXPECT_EQ(ui::tip(15), "Building types: shops,\ncaf\u00E9s and bars");
   EXPECT_EQ(ui::tip(static_cast<std::uint16_t>(synth::tooltip_texts().size())), "?");
 
   auto tmpl = synth::exe_template_cases();

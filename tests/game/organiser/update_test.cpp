@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "pages/saves_fx.hpp"
@@ -162,6 +164,44 @@ TEST_F(UpdateSaving, FailedSaveTellsWithABox) {
   EXPECT_EQ(o.boxes.back().kind.kind, K::Info);
   EXPECT_EQ(o.boxes[0].style, 9000);
   EXPECT_TRUE(names(folders.user).empty());
+}
+
+}  // namespace
+}  // namespace game::organiser
+
+namespace game::organiser {
+namespace {
+
+// A tutorial's first week opens with the text the tutorial list gives its
+// file (the folder and the letter case of the name aside); a later week, a
+// game that is no tutorial, or a file the list does not name opens none.
+TEST(TutorialBox, TheFirstWeekOfATutorialShowsItsText) {
+  struct Case {
+    const char* name;
+    std::uint8_t tutorial;
+    std::uint32_t week;
+    const char* file;
+    bool shown;
+  };
+  for (const Case& c : {Case{"first week", 1, 0, "Tutorials\\tutorial0.TUT", true},
+                        Case{"second week", 1, 1, "Tutorials\\tutorial0.TUT", false},
+                        Case{"no tutorial", 0, 0, "Tutorials\\tutorial0.TUT", false},
+                        Case{"not listed", 1, 0, "Tutorials/Other.tut", false}}) {
+    session::Session s;
+    s.world.tutorial = c.tutorial;
+    s.world.week = c.week;
+    s.world.tutorial_file = c.file;
+    s.world.tables.tutorials = {{"Tutorial 1: The street", "Welcome, boss.\nPress E.", "Tutorial0.tut"}};
+    Organiser o = Organiser::make();
+    o.diplomacy_box(s);
+    const auto it = std::find_if(o.boxes.begin(), o.boxes.end(),
+                                 [](const confirm::OrgBox& b) { return b.kind.kind == confirm::Ask::Kind::Info; });
+    ASSERT_EQ(it != o.boxes.end(), c.shown) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(it->text, "Welcome, boss.\nPress E.");
+      EXPECT_EQ(it->title, "Tutorial 1: The street");
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,32 @@ TEST(Names, LookupsOfAPersonsIndexes) {
   ASSERT_TRUE(names::parts(t, w, 2));
   // A civilian has no nickname: a full name but no parts.
   EXPECT_FALSE(names::parts(t, w, 0));
+}
+
+// The boss a new game's player named: his indexes are 0 and the gang record
+// holds his names, which win over the table's entries 0. With an index set
+// (here the nickname's), or no first name in the record, the table names him.
+TEST(Names, ABossNamedByThePlayer) {
+  Media m;
+  const formats::names::Names t = m.table();
+  const auto boss = [](std::uint8_t nickname_index, const char* first) {
+    auto o = looks(Class::Gang, 0, 0, 0, 0, 0, nickname_index);
+    auto& g = *o.data.get_if<formats::save::objects::person::Gang>();
+    const auto put = [](formats::save::objects::person::Name14& field, std::string_view text) {
+      field.fill(0);
+      std::copy(text.begin(), text.end(), field.begin());
+    };
+    put(g.first_name, first);
+    put(g.nick_name, "Ace");
+    put(g.second_name, "Caf\xE9");  // Latin-1, as records hold it
+    return o;
+  };
+  const auto w = world(0, {boss(0, "Zed"), boss(7, "Zed"), boss(0, "")});
+  EXPECT_EQ(names::parts(t, w, 0), (names::Parts{"Zed", "Ace", "Caf\xC3\xA9"}));
+  EXPECT_EQ(names::first_last(t, w, 0), Pair("Zed", "Caf\xC3\xA9"));
+  EXPECT_EQ(names::first_last(t, w, 1), Pair("First0_0", "Caf\xC3\xA9"));
+  EXPECT_EQ(names::parts(t, w, 1), (names::Parts{"First0_0", "Andr\xC3\xA9", "Caf\xC3\xA9"}));
+  EXPECT_EQ(names::first_last(t, w, 2), Pair("First0_0", "Caf\xC3\xA9"));
 }
 
 TEST(Names, NoPartialNamesAndNoReadPastTheBits) {

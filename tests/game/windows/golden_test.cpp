@@ -97,9 +97,9 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
       {"legend_controlled", {"--keys", "45", "--overlay", "controlled"}, "legend Controlled gang 0: "},
-      {"tooltip_toolbar", {"--hover", "40,32"}, "tooltip at 40,32: Some(\"Tip 40\")"},
-      // The toolbar's help button, the street (no page in the synthetic
-      // help), the button again and the help window itself: page 0.
+      {"tooltip_toolbar", {"--hover", "40,32"}, "tooltip at 40,32: Some(\"Help: click what\\nyou want explained\")"},
+      // The toolbar's help button, the street (its page), the button again
+      // and the help window itself.
       {"help_window", {"--click", "40,32;400,300;40,32;200,125"}, nullptr},
       {"popup_strip", {"--in-street", "--popup", "1"}, "popup for #1: true", true},
       {"popup_no_strip", {"--in-street", "--popup", "1", "--no-popup-strip"}, "popup for #1: true", true},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "formats/save/city.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/shell/edition.hpp"
@@ -78,6 +80,22 @@ struct ModsGlueSession : ::testing::Test {
   void dispatch() { mods::glue::carry_out(layer, s, ui, art, 800, 600, 0, 0); }
 };
 
+// The minimap's blocks: the colour of the first gang in slot order that
+// holds the block (a gang merely present does not count).
+TEST_F(ModsGlueSession, SnapshotBlocksInTheColourOfTheGangHoldingThem) {
+  std::vector<formats::save::city::Block> blocks(48);
+  blocks[1].presence[1] = 2;
+  blocks[2].presence[0] = 1;
+  blocks[3].presence[0] = 2;
+  blocks[3].presence[1] = 2;
+  s.world.game.city.blocks = formats::save::city::Blocks(std::move(blocks));
+  s.world.gang_colours = {2, 0, 0, 0, 0, 0, 0, 0};  // the first gang blue, the second red
+  const glue::Snapshot snap = mods::glue::snapshot(s, ui, 800, 600);
+  ASSERT_EQ(snap.blocks.size(), 48u);
+  EXPECT_EQ((std::vector<std::uint8_t>(snap.blocks.begin(), snap.blocks.begin() + 4)),
+            (std::vector<std::uint8_t>{0, 2, 0, 1}));
+}
+
 TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   street();
   ui.plan_press = game::loop::PlanPress{1, static_cast<std::int32_t>(own), 0, 0, 0};
@@ -88,7 +106,7 @@ TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   EXPECT_EQ(snap.map_h, 6);
   EXPECT_EQ(snap.gang, 0);
   EXPECT_EQ(snap.cash, sim::gangs::gang_merger::cash(s.world, 0));
-  EXPECT_EQ(snap.week, 7);
+  EXPECT_EQ(snap.week, 8);  // counter 7: the eighth week, as the organiser names it
   EXPECT_EQ(snap.weapons, 3);
   ASSERT_TRUE(snap.focus);
   EXPECT_EQ(snap.focus->id, own);

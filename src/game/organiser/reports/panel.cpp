@@ -25,11 +25,18 @@ namespace report = formats::save::report;
 
 gfx::Rect at(const Organiser& o, gfx::Rect r) { return {r.x + o.origin.first, r.y + o.origin.second, r.w, r.h}; }
 
+// A button's fill and ink by state: white on dark brown, dark on the lit
+// pale fill, and a greyed one dark brown on a dull tan, each plain to read;
+// the card's lines are dark on the page.
+constexpr std::uint32_t BOX_FILL = 0x5A3A1C, BOX_INK = 0xFFFFFF, LIT_INK = 0x201008;
+constexpr std::uint32_t GREY_FILL = 0xB4A484, GREY_INK = 0x40321F, LINE_INK = 0x302010;
+
 // A framed button: lit in state 1, greyed and not registered in state 2.
 void box(Organiser& o, gfx::Frame& f, gfx::Art* art, gfx::Rect r, std::string_view text, std::uint8_t state, Btn b) {
-  f.fill(r.x, r.y, r.w, r.h, state == 1 ? FILL_LIT : state == 2 ? BORDER : FILL);
+  f.fill(r.x, r.y, r.w, r.h, state == 1 ? FILL_LIT : state == 2 ? GREY_FILL : BOX_FILL);
   f.rect(r.x, r.y, r.w, r.h, BORDER);
-  if (art && !text.empty()) f.text(*art, r.x + 6, r.y + 3, text);
+  if (art && !text.empty())
+    f.text_run(*art, r.x + 6, r.y + 3, text, state == 1 ? LIT_INK : state == 2 ? GREY_INK : BOX_INK);
   if (state != 2) o.buttons.push_back({r.x, r.y, r.w, r.h, b});
 }
 
@@ -65,7 +72,7 @@ void card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const std::int32_t x = r.body_x + o.origin.first;
   std::int32_t y = r.body_y + o.origin.second;
   const auto line = [&](std::string_view t) {
-    f.text(art, x, y, t);
+    f.text_run(art, x, y, t, LINE_INK);
     y += r.line;
   };
   const std::size_t n = u.list->size();

@@ -68,14 +68,15 @@ struct Snapshot {
   TileRect rect;          // the tiles the view shows
   std::int32_t zoom = 0;  // the street's zoom, 0 off the street
   // The city: its size in blocks, the side of a block in tiles, and per
-  // block, row by row, its plan colour as the player's gang sees it (0 to 6).
+  // block, row by row, the colour of the gang that holds it (0 no gang; 1
+  // blue, 2 red, 3 green, 4 gold, 5 purple, 6 cyan).
   std::int32_t map_w = 0, map_h = 0;
   std::int32_t block_side = 5;
   std::vector<std::uint8_t> blocks;
   // The player's gang.
   std::int32_t gang = -1;
   std::int64_t cash = 0;
-  std::int32_t week = 0;
+  std::int32_t week = 0;  // the week being played, from 1, as the game names it
   std::vector<Figure> week_figures;
   std::optional<Person> focus;
   std::vector<Drawable> drawables;
