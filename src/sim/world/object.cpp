@@ -53,9 +53,14 @@ std::optional<std::uint32_t> ObjData::game_id() const {
 namespace {
 
 // Equal field names; a name is mostly the same static text, so its address
-// answers before its bytes are compared.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.data() == b.data() || a == b);
+// answers before its bytes are compared. The names share their start
+// ("+0x..."), so the bytes are compared from the end, in place.
+[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.data() == b.data()) return true;
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -70,6 +75,26 @@ std::optional<Ref> Object::link(std::string_view field) const {
   for (const auto& l : links)
     if (same_name(l.field, field)) return l.target;
   return std::nullopt;
+}
+
+bool Object::links_to_object(std::span<const std::string_view> fields) const {
+  constexpr std::size_t MOST = 8;
+  if (fields.size() > MOST) {
+    for (std::string_view f : fields)
+      if (auto r = link(f); r && r->to()) return true;
+    return false;
+  }
+  std::uint32_t seen = 0;
+  const std::uint32_t all = (1u << fields.size()) - 1;
+  for (const auto& l : links) {
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      if ((seen >> j & 1) != 0 || !same_name(l.field, fields[j])) continue;
+      if (l.target.to()) return true;
+      seen |= 1u << j;
+    }
+    if (seen == all) return false;
+  }
+  return false;
 }
 
 Object make(ObjData data, std::optional<Owner> owner) {
