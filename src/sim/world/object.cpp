@@ -1,5 +1,9 @@
 #include "sim/world/object.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -77,22 +81,43 @@ std::optional<Ref> Object::link(std::string_view field) const {
   return std::nullopt;
 }
 
+namespace {
+
+// links_to_object name by name.
+bool links_to_object_slow(const Object& o, std::span<const std::string_view> fields) {
+  for (std::string_view f : fields)
+    if (auto r = o.link(f); r && r->to()) return true;
+  return false;
+}
+
+}  // namespace
+
 bool Object::links_to_object(std::span<const std::string_view> fields) const {
-  constexpr std::size_t MOST = 8;
-  if (fields.size() > MOST) {
-    for (std::string_view f : fields)
-      if (auto r = link(f); r && r->to()) return true;
-    return false;
+  if (fields.size() > 32) return links_to_object_slow(*this, fields);
+  // A link whose size or last byte no name has is passed over at once;
+  // the names share their start, so the last byte tells most apart.
+  std::uint64_t sizes = 0;
+  std::array<std::uint64_t, 4> lasts{};
+  for (std::string_view f : fields) {
+    if (f.empty() || f.size() >= 64) return links_to_object_slow(*this, fields);
+    sizes |= std::uint64_t{1} << f.size();
+    const auto c = static_cast<unsigned char>(f.back());
+    lasts[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
-  std::uint32_t seen = 0;
-  const std::uint32_t all = (1u << fields.size()) - 1;
+  // The names whose first link is still to be found.
+  std::uint32_t open = (1u << fields.size()) - 1;
   for (const auto& l : links) {
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      if ((seen >> j & 1) != 0 || !same_name(l.field, fields[j])) continue;
+    const std::size_t size = l.field.size();
+    if (size >= 64 || (sizes >> size & 1) == 0) continue;
+    const auto c = static_cast<unsigned char>(l.field[size - 1]);
+    if ((lasts[c >> 6] >> (c & 63) & 1) == 0) continue;
+    for (std::uint32_t m = open; m != 0; m &= m - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(m));
+      if (!same_name(l.field, fields[j])) continue;
       if (l.target.to()) return true;
-      seen |= 1u << j;
+      open &= ~(1u << j);
     }
-    if (seen == all) return false;
+    if (open == 0) return false;
   }
   return false;
 }
