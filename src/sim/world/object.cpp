@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
@@ -92,28 +94,50 @@ bool links_to_object_slow(const Object& o, std::span<const std::string_view> fie
 
 }  // namespace
 
+namespace {
+
+// A name of 4 to 8 bytes as one word: its size, its first four bytes and
+// its last four (overlapping when shorter than 8), so that two such names
+// are equal when their words are.
+struct NameWord {
+  std::uint64_t head = 0;  // size << 32 | first four bytes
+  std::uint32_t tail = 0;  // last four bytes
+  bool operator==(const NameWord&) const = default;
+};
+
+// One bit of 64 for a name's last four bytes: a link whose bit no name has
+// is passed over without a compare.
+std::uint64_t tail_bit(std::uint32_t tail) { return std::uint64_t{1} << ((tail * 0x9E3779B1u) >> 26); }
+
+std::optional<NameWord> name_word(std::string_view n) {
+  if (n.size() < 4 || n.size() > 8) return std::nullopt;
+  std::uint32_t a = 0, b = 0;
+  std::memcpy(&a, n.data(), 4);
+  std::memcpy(&b, n.data() + n.size() - 4, 4);
+  return NameWord{std::uint64_t{n.size()} << 32 | a, b};
+}
+
+}  // namespace
+
 bool Object::links_to_object(std::span<const std::string_view> fields) const {
-  if (fields.size() > 32) return links_to_object_slow(*this, fields);
-  // A link whose size or last byte no name has is passed over at once;
-  // the names share their start, so the last byte tells most apart.
-  std::uint64_t sizes = 0;
-  std::array<std::uint64_t, 4> lasts{};
-  for (std::string_view f : fields) {
-    if (f.empty() || f.size() >= 64) return links_to_object_slow(*this, fields);
-    sizes |= std::uint64_t{1} << f.size();
-    const auto c = static_cast<unsigned char>(f.back());
-    lasts[c >> 6] |= std::uint64_t{1} << (c & 63);
+  constexpr std::size_t MOST = 8;
+  std::array<NameWord, MOST> words{};
+  if (fields.size() > MOST) return links_to_object_slow(*this, fields);
+  std::uint64_t tails = 0;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const auto w = name_word(fields[j]);
+    if (!w) return links_to_object_slow(*this, fields);
+    words[j] = *w;
+    tails |= tail_bit(w->tail);
   }
   // The names whose first link is still to be found.
   std::uint32_t open = (1u << fields.size()) - 1;
   for (const auto& l : links) {
-    const std::size_t size = l.field.size();
-    if (size >= 64 || (sizes >> size & 1) == 0) continue;
-    const auto c = static_cast<unsigned char>(l.field[size - 1]);
-    if ((lasts[c >> 6] >> (c & 63) & 1) == 0) continue;
+    const auto w = name_word(l.field);
+    if (!w || (tails & tail_bit(w->tail)) == 0) continue;
     for (std::uint32_t m = open; m != 0; m &= m - 1) {
       const auto j = static_cast<std::size_t>(std::countr_zero(m));
-      if (!same_name(l.field, fields[j])) continue;
+      if (!(words[j] == *w)) continue;
       if (l.target.to()) return true;
       open &= ~(1u << j);
     }
