@@ -3,29 +3,37 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "formats/smk.hpp"
+#include "peer_files.hpp"
 #include "synth/smk_encoder.hpp"
 
 namespace {
 
+std::vector<std::uint8_t> video_bytes() {
+  synth::smk::Video v;
+  v.width = 1024;
+  v.height = 768;
+  v.full_only = true;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> colour(0, 199);
+  for (int f = 0; f < 4; ++f) {
+    synth::smk::FrameIn fr;
+    fr.pixels.resize(std::size_t{v.width} * v.height);
+    for (auto& p : fr.pixels) p = static_cast<std::uint8_t>(colour(rng));
+    if (f == 0) fr.palette = synth::smk::Palette6{};
+    v.frames.push_back(fr);
+  }
+  return synth::smk::encode(v);
+}
+
+// With TOLVANE_BENCH_FRAMES naming a folder, the file is written there
+// (bench/vs_ffmpeg.py decodes it with ffmpeg).
+[[maybe_unused]] const bool FILE_WRITTEN = bench::write_for_peers("smacker_1024x768.smk", video_bytes);
+
 const formats::smk::Smk& video() {
-  static const formats::smk::Smk smk = [] {
-    synth::smk::Video v;
-    v.width = 1024;
-    v.height = 768;
-    v.full_only = true;
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> colour(0, 199);
-    for (int f = 0; f < 4; ++f) {
-      synth::smk::FrameIn fr;
-      fr.pixels.resize(std::size_t{v.width} * v.height);
-      for (auto& p : fr.pixels) p = static_cast<std::uint8_t>(colour(rng));
-      if (f == 0) fr.palette = synth::smk::Palette6{};
-      v.frames.push_back(fr);
-    }
-    return *formats::smk::Smk::parse(synth::smk::encode(v));
-  }();
+  static const formats::smk::Smk smk = *formats::smk::Smk::parse(video_bytes());
   return smk;
 }
 

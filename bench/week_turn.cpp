@@ -4,8 +4,12 @@
 // gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms),
 // under 200 ms for the 8 gangs of full-80x64 and under 600 ms for a city of
 // 100 x 100 blocks; from 40x32 to 80x64 (four times the tiles) the full,
-// bare and street turns grow at most 4.5 times. Each city prints its
-// largest phases, with their growth from the first size run of its level.
+// bare and street turns grow at most 4.2 times, and from 40x32 to 100x100
+// (7.8 times the blocks) no phase of the full city grows more than 9 times;
+// the first turn after the load takes at most 1.5 times the median turn.
+// Each city prints its largest phases, with their growth from the first
+// size run of its level; the JSON results carry each phase's median
+// ("phase NAME", ms) and the first turn's time ("first_turn_ms").
 // Until the turn is built, each stops at the first missing part and reports
 // it with the time of what ran.
 #include <benchmark/benchmark.h>
@@ -80,7 +84,7 @@ void print_phases(const SizePhases& now) {
 void week_turn(benchmark::State& state, synth::CitySize size, std::string_view name, std::string_view goal,
                synth::CityLevel level = synth::CityLevel::Full) {
   std::vector<std::pair<std::string, double>> phases;
-  double median = 0;
+  double median = 0, first_turn = 0;
   bench::run_on_city(
       state, size, "turns",
       [](game::session::Session& s) {
@@ -96,6 +100,8 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view n
       [&](const std::vector<std::string>& lines) {
         phases = phases_of(lines);
         for (const auto& l : lines)
+          if (l.starts_with("bench-turn 0: ")) first_turn = std::strtod(l.c_str() + 14, nullptr);
+        for (const auto& l : lines)
           if (l.starts_with("bench-turn median")) {
             median = std::strtod(l.c_str() + std::string_view("bench-turn median ").size(), nullptr);
             return l;
@@ -104,6 +110,9 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view n
       },
       goal, level);
   if (phases.empty()) return;
+  state.counters["first_turn_ms"] = first_turn;
+  state.counters["median_ms"] = median;
+  for (const auto& [phase, ms] : phases) state.counters["phase " + phase] = ms;
   SizePhases now{level, std::string(name), std::move(phases), median};
   print_phases(now);
   sizes_run().push_back(std::move(now));
@@ -123,7 +132,7 @@ BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bare and street cities, for the growth of their turns.
-constexpr std::string_view GROWTH_GOAL = "at most 4.5 times the 40x32 turn at 80x64";
+constexpr std::string_view GROWTH_GOAL = "at most 4.2 times the 40x32 turn at 80x64";
 void BM_WeekTurnBare40x32(benchmark::State& state) {
   week_turn(state, synth::CitySize::S40x32, "40x32", GROWTH_GOAL, synth::CityLevel::Bare);
 }
@@ -153,7 +162,7 @@ BENCHMARK(BM_WeekTurnStreet100x100)->Iterations(1)->UseManualTime()->Unit(benchm
 // the six computer gangs of ai-80x64, goal under 150 ms a turn and flat (the
 // last ten turns' median at most 1.2 times that of turns 11 to 20, once the
 // goal trees have grown to their limits), and ai-40x32 beside it for the
-// growth from 40 x 32 to 80 x 64 (goal at most 4.5 times). ai-40x32 has two
+// growth from 40 x 32 to 80 x 64 (goal at most 4.2 times). ai-40x32 has two
 // computer gangs and ai-80x64 six (4 and 8 gang slots), so the growth is
 // also given like for like: 80 x 64 with the computer playing only the two
 // slots it plays at 40 x 32.
@@ -202,8 +211,8 @@ void ai_turns(benchmark::State& state, synth::CitySize size, std::uint32_t compu
                          ")", growth);
       },
       size == synth::CitySize::S40x32 ? "reported, for the growth"
-      : like                          ? "growth at most x4.5"
-                                      : "under 150 ms, last 10 at most x1.2, growth at most x4.5");
+      : like                          ? "growth at most x4.2"
+                                      : "under 150 ms, last 10 at most x1.2, growth at most x4.2");
 }
 
 void BM_WeekTurnAi40x32(benchmark::State& state) { ai_turns(state, synth::CitySize::S40x32); }

@@ -68,14 +68,18 @@ def main():
                 found = b
         return found
 
-    for name, what, goal_s in (("BM_StreetWeekFull40x32", "street week, full 40 x 32", 1.5),
-                               ("BM_StreetWeekFull80x64", "street week, full 80 x 64", 2.0)):
+    for name, what, goal_s, unit in (("BM_StreetWeekFull40x32", "street week, full 40 x 32", 1.5, "s"),
+                                     ("BM_StreetWeekFull80x64", "street week, full 80 x 64", 2.0, "s"),
+                                     ("BM_StreetWeekNew40x32EightGangs", "street week, new 40 x 32, 8 gangs", 0.75,
+                                      "s CPU"),
+                                     ("BM_StreetWeekNew80x64EightGangs", "street week, new 80 x 64, 8 gangs", 1.0,
+                                      "s CPU")):
         b = need(name)
         if b:
             s = ms(b) / 1000
-            row(what, f"{s:.2f} s", f"< {goal_s} s", s < goal_s)
+            row(what, f"{s:.2f} {unit}", f"< {goal_s:g} {unit}", s < goal_s)
         else:
-            row(what, "not run", f"< {goal_s} s", None)
+            row(what, "not run", f"< {goal_s:g} {unit}", None)
 
     b = need("BM_WeekTurnAi80x64")
     if b:
@@ -107,9 +111,39 @@ def main():
         text = ", ".join(f"{n} x{g:.1f}" for n, g in growths)
         if six_growth:
             text += f" (ai with six computer gangs at 80 x 64 against two: x{six_growth:.1f})"
-        row("weekly turn growth 40 x 32 to 80 x 64", text, "x4.5 at most", all(g <= 4.5 for _, g in growths))
+        row("weekly turn growth 40 x 32 to 80 x 64", text, "x4.2 at most", all(g <= 4.2 for _, g in growths))
     else:
-        row("weekly turn growth 40 x 32 to 80 x 64", "not run", "x4.5 at most", None)
+        row("weekly turn growth 40 x 32 to 80 x 64", "not run", "x4.2 at most", None)
+
+    # The phases that grew fastest, full 40 x 32 to full 100 x 100 (7.8
+    # times the blocks).
+    small, large = need("BM_WeekTurnFull40x32"), need("BM_WeekTurnFull100x100")
+    phase_names = ("Gang_rebuild_property_lists", "Objects_week", "City_property_flags_week", "Business_tally_week")
+    if small and large:
+        found = []
+        for name in phase_names:
+            a, c = small.get("phase " + name), large.get("phase " + name)
+            if a and c:
+                found.append((name, c / a))
+        text = ", ".join(f"{n} x{g:.1f}" for n, g in found) if found else "no phase figures"
+        row("phase growth 40 x 32 to 100 x 100", text, "x9 at most each",
+            all(g <= 9 for _, g in found) if found else None)
+    else:
+        row("phase growth 40 x 32 to 100 x 100", "not run", "x9 at most each", None)
+
+    # The first weekly turn after a load against the median turn.
+    firsts = []
+    for level in ("Full", "Bare", "Street"):
+        for size in ("40x32", "80x64", "100x100"):
+            b = need(f"BM_WeekTurn{level}{size}")
+            if b and b.get("first_turn_ms") and b.get("median_ms"):
+                firsts.append((f"{level.lower()}-{size}", b["first_turn_ms"] / b["median_ms"]))
+    if firsts:
+        worst = max(firsts, key=lambda f: f[1])
+        row("first weekly turn after a load", f"x{worst[1]:.2f} of the median ({worst[0]}, the worst)",
+            "x1.5 at most", worst[1] <= 1.5)
+    else:
+        row("first weekly turn after a load", "not run", "x1.5 at most", None)
 
     for bench_name, what, key, goal, unit in (
             ("BM_PolicePass40x32", "police pass, 40 squads", "cpu_time", 0.012, "us"),
@@ -139,6 +173,13 @@ def main():
             row(what, f"x{peers[key]:.2f} of zstd -1", "x1 at least", peers[key] >= 1)
         else:
             row(what, "not run (bench/vs_ffmpeg.py, zstd)", "x1 at least", None)
+
+    for key, what, peer_name in (("smacker", "Smacker decoding, 1024 x 768 full blocks", "ffmpeg"),
+                                 ("mixer", "mixing 16 voices", "sox")):
+        if key in peers:
+            row(what, f"x{peers[key]:.1f} of {peer_name}", "x1 at least", peers[key] >= 1)
+        else:
+            row(what, f"not run (bench/vs_ffmpeg.py, {peer_name})", "x1 at least", None)
 
     b = need("BM_StreetFrame1080pBandsCpu")
     if b:

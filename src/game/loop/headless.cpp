@@ -46,7 +46,7 @@ std::uint64_t week_hash(std::span<const std::uint8_t> bytes) {
   return h;
 }
 
-std::uint64_t thread_cycles() {
+std::uint64_t thread_cpu_ns() {
   timespec ts{};
   if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) return 0;
   return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
@@ -154,18 +154,18 @@ std::expected<void, std::string> play_weeks(shell::Args args, session::Session& 
   for (std::uint32_t w = 1; w <= n; ++w) {
     s.set_speed(speed);
     const auto start = Clock::now();
-    const std::uint64_t c0 = thread_cycles();
+    const std::uint64_t c0 = thread_cpu_ns();
     const std::uint32_t ticks = tick_week(s, [each_tick] {
       if (each_tick) (*each_tick)();
     });
     const double secs = ms_since(start) / 1000;
-    const std::uint64_t cycles = thread_cycles() - c0;
+    const std::uint64_t cpu_ns = thread_cpu_ns() - c0;
     s.close_week_box();
     auto bytes = session::save_out::file_bytes(s);
     if (!bytes) return std::unexpected(bytes.error());
     print(base::cat("play-week ", w, ": week ", week_text(s), " hash ", base::hex(week_hash(*bytes), 16), " ticks ",
                     ticks, " ", base::fixed(secs, 2), " s ",
-                    base::fixed(double(cycles) / 1e6 / std::max<std::uint32_t>(ticks, 1), 3), " Mcycles/tick, seed ",
+                    base::fixed(double(cpu_ns) / 1e6 / std::max<std::uint32_t>(ticks, 1), 3), " ms CPU/tick, seed ",
                     seed(s), ", ", figures(s)));
     if (w == n || !s.playing()) {
       if (!s.playing()) print(base::cat("Game over (ending ", ending_of(s), ")."));
@@ -187,12 +187,12 @@ void bench_week(session::Session& s, std::uint8_t speed, const Print& print) {
   s.hit_the_streets();
   s.set_speed(speed);
   const auto start = Clock::now();
-  const std::uint64_t c0 = thread_cycles();
+  const std::uint64_t c0 = thread_cpu_ns();
   double ticked_ms = 0;
-  std::uint64_t ticked_cycles = 0;
+  std::uint64_t ticked_cpu_ns = 0;
   const std::uint32_t ticks = tick_week(s, [&] {
     ticked_ms = ms_since(start);
-    ticked_cycles = thread_cycles() - c0;
+    ticked_cpu_ns = thread_cpu_ns() - c0;
   });
   const double total_ms = ms_since(start);
   const double per = double(std::max<std::uint32_t>(ticks, 1));
@@ -200,7 +200,7 @@ void bench_week(session::Session& s, std::uint8_t speed, const Print& print) {
                   base::fixed(total_ms / per, 3), " ms/tick, seed ", seed(s)));
   print(base::cat("bench-week ticks only: ", base::fixed(ticked_ms / per, 3), " ms/tick, week end ",
                   base::fixed(total_ms - ticked_ms, 1), " ms"));
-  print(base::cat("bench-week ticks only: ", base::fixed(double(ticked_cycles) / 1e6 / per, 3), " Mcycles/tick"));
+  print(base::cat("bench-week ticks only: ", base::fixed(double(ticked_cpu_ns) / 1e6 / per, 3), " ms CPU/tick"));
   if (const char* live = std::getenv("QZ_LIVE_STATS"); live && std::string_view(live) == "1") {
     const auto& l = s.world.live_table.stats;
     print(base::cat("live table: LiveStats { live_stores: ", l.live_stores, ", other_stores: ", l.other_stores,
@@ -265,7 +265,10 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
   std::stable_sort(phase_medians.begin(), phase_medians.end(),
                    [](const auto& a, const auto& b) { return std::strong_order(a.first, b.first) > 0; });
   for (const auto& [ms, name] : phase_medians) print(base::cat("bench-turn phase ", base::fixed(ms, 3), " ms: ", name));
-  print(base::cat("bench-turn median ", base::fixed(median(totals), 1), " ms over ", n, " turns, seed ", seed(s)));
+  if (totals.size() < n)
+    print(base::cat("bench-turn: the game ended after ", totals.size(), " of ", n, " turns (ending ", ending_of(s), ")"));
+  print(base::cat("bench-turn median ", base::fixed(median(totals), 1), " ms over ", totals.size(), " turns, seed ",
+                  seed(s)));
 }
 
 void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void()>& frame, const Print& print) {

@@ -34,8 +34,9 @@ namespace game::loop {
 // 64-bit FNV-1a of a saved game's bytes.
 std::uint64_t week_hash(std::span<const std::uint8_t> bytes);
 
-// The calling thread's CPU time in nanoseconds; the runs print it as cycles.
-std::uint64_t thread_cycles();
+// The calling thread's CPU time in nanoseconds; the run lines print it as
+// "ms CPU/tick".
+std::uint64_t thread_cpu_ns();
 
 }  // namespace game::loop
 
@@ -73,7 +74,8 @@ std::expected<void, std::string> play_weeks(shell::Args args, session::Session& 
                                             const std::function<void()>* each_tick = nullptr);
 // "--bench-week" S: one street week timed at speed S.
 void bench_week(session::Session& s, std::uint8_t speed, const Print& print);
-// "--bench-turn" N: N weekly turns timed part by part, then their median.
+// "--bench-turn" N: N weekly turns timed part by part, then their median;
+// a game that ends sooner says after how many.
 void bench_turn(session::Session& s, std::uint32_t n, const Print& print);
 // "--bench" N: N passes of ticks at each of the speeds 1, 2, 4, 8 and 10,
 // each followed by min(N, 200) frames drawn by `frame`.

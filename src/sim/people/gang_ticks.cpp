@@ -114,11 +114,6 @@ std::optional<std::uint8_t> head_kind(const world::Person& p) {
   return p.goals.front().kind();
 }
 
-bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
-  const auto l = w.obj(id).link(field);
-  return l && l->to();
-}
-
 void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { hood_goals::prune_and_look(p, w, run); }
 
 // A sighting: a hood hands it to its gangster, anybody else takes it.
@@ -216,16 +211,19 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       hood_goals::begin_dying(p, w, run);
       return;
     }
-    for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
-      if (points_to_object(w, p.id, field)) {
-        world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
-        stand.set_u8(TIMER_MODE, 1);
-        p.goals.push_front(std::move(stand));
-        p.head->order_type = 4;
-        WorldCtx ctx(w, run, 2);
-        goals::start_goal(p, p.goals, true, ctx);
-        return;
-      }
+    // The first of these links that points to an object; all three are
+    // looked at in one pass over the links.
+    static constexpr std::array<std::string_view, 3> GANG_LINKS = {
+        world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0};
+    if (w.obj(p.id).links_to_object(GANG_LINKS)) {
+      world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
+      stand.set_u8(TIMER_MODE, 1);
+      p.goals.push_front(std::move(stand));
+      p.head->order_type = 4;
+      WorldCtx ctx(w, run, 2);
+      goals::start_goal(p, p.goals, true, ctx);
+      return;
+    }
     const auto& hoods = w.lists.rows[4];
     if (std::find(hoods.begin(), hoods.end(), p.id) != hoods.end()) {
       WorldCtx ctx(w, run, 2);

@@ -12,6 +12,7 @@
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/tile_sync.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
 #include "sim/world/world.hpp"
@@ -94,9 +95,16 @@ bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
 }
 
 void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
-  auto& obj = w.obj_mut(id);
-  if (obj.data.cls() != Class::Actor) return;
-  auto* actor = obj.data.actor();
+  const auto* rec = w.obj(id).data.get<Class::Actor>();
+  if (!rec) {
+    (void)w.obj_mut(id);
+    return;
+  }
+  // The tick counter is no part of the record's sync key: a counted write,
+  // with the sync mark that obj_mut sets unless the listing stays settled.
+  const bool settled = !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(*rec));
+  if (!settled && !w.tile_people.sync.all_dirty) w.tile_people.sync.marked.set(id);
+  auto* actor = w.objects.at_mut(id).data.actor();
   actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
   if (actor->tick_counter % 64 != 0) return;
   actor_message::drop_dead_links_world(w, id);

@@ -1,5 +1,11 @@
 #include "sim/world/object.hpp"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -53,9 +59,14 @@ std::optional<std::uint32_t> ObjData::game_id() const {
 namespace {
 
 // Equal field names; a name is mostly the same static text, so its address
-// answers before its bytes are compared.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && (a.data() == b.data() || a == b);
+// answers before its bytes are compared. The names share their start
+// ("+0x..."), so the bytes are compared from the end, in place.
+[[gnu::always_inline]] inline bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.data() == b.data()) return true;
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -70,6 +81,69 @@ std::optional<Ref> Object::link(std::string_view field) const {
   for (const auto& l : links)
     if (same_name(l.field, field)) return l.target;
   return std::nullopt;
+}
+
+namespace {
+
+// links_to_object name by name.
+bool links_to_object_slow(const Object& o, std::span<const std::string_view> fields) {
+  for (std::string_view f : fields)
+    if (auto r = o.link(f); r && r->to()) return true;
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// A name of 4 to 8 bytes as one word: its size, its first four bytes and
+// its last four (overlapping when shorter than 8), so that two such names
+// are equal when their words are.
+struct NameWord {
+  std::uint64_t head = 0;  // size << 32 | first four bytes
+  std::uint32_t tail = 0;  // last four bytes
+  bool operator==(const NameWord&) const = default;
+};
+
+// One bit of 64 for a name's last four bytes: a link whose bit no name has
+// is passed over without a compare.
+std::uint64_t tail_bit(std::uint32_t tail) { return std::uint64_t{1} << ((tail * 0x9E3779B1u) >> 26); }
+
+std::optional<NameWord> name_word(std::string_view n) {
+  if (n.size() < 4 || n.size() > 8) return std::nullopt;
+  std::uint32_t a = 0, b = 0;
+  std::memcpy(&a, n.data(), 4);
+  std::memcpy(&b, n.data() + n.size() - 4, 4);
+  return NameWord{std::uint64_t{n.size()} << 32 | a, b};
+}
+
+}  // namespace
+
+bool Object::links_to_object(std::span<const std::string_view> fields) const {
+  constexpr std::size_t MOST = 8;
+  std::array<NameWord, MOST> words{};
+  if (fields.size() > MOST) return links_to_object_slow(*this, fields);
+  std::uint64_t tails = 0;
+  for (std::size_t j = 0; j < fields.size(); ++j) {
+    const auto w = name_word(fields[j]);
+    if (!w) return links_to_object_slow(*this, fields);
+    words[j] = *w;
+    tails |= tail_bit(w->tail);
+  }
+  // The names whose first link is still to be found.
+  std::uint32_t open = (1u << fields.size()) - 1;
+  for (const auto& l : links) {
+    const auto w = name_word(l.field);
+    if (!w || (tails & tail_bit(w->tail)) == 0) continue;
+    for (std::uint32_t m = open; m != 0; m &= m - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(m));
+      if (!(words[j] == *w)) continue;
+      if (l.target.to()) return true;
+      open &= ~(1u << j);
+    }
+    if (open == 0) return false;
+  }
+  return false;
 }
 
 Object make(ObjData data, std::optional<Owner> owner) {

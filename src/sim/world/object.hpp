@@ -307,6 +307,9 @@ struct Object {
   std::span<const ObjId> child_list(std::string_view field) const;
   // The target of the first link of that name; none when there is none.
   std::optional<Ref> link(std::string_view field) const;
+  // Whether the first link of one of those names points to an object, as
+  // link() asked for each name, in one pass over the links.
+  bool links_to_object(std::span<const std::string_view> fields) const;
 
   bool operator==(const Object&) const = default;
 };

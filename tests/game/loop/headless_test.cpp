@@ -161,7 +161,7 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   auto got = run({"--play-weeks", "3", "--speed", "200", "--play-out", out});
   ASSERT_EQ(got.size(), 3u);
   const std::regex line(R"(play-week ([123]): week (\d+) hash ([0-9a-f]{16}) ticks (\d+) \d+\.\d\d s \d+\.\d{3} )"
-                        R"(Mcycles/tick, seed 0x[0-9a-f]+, figures( -?\d+){24})");
+                        R"(ms CPU/tick, seed 0x[0-9a-f]+, figures( -?\d+){24})");
   std::smatch m;
   std::vector<std::array<std::int32_t, 24>> turn_figures;
   for (const auto& r : seen.seen)
@@ -203,6 +203,16 @@ TEST_F(HeadlessPlay, PlayWeeksStopAtTheGamesEnd) {
   EXPECT_EQ(got[1], "Game over (ending 9).");
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_FALSE(played->playing());
+}
+
+TEST_F(HeadlessPlay, BenchTurnSaysWhenTheGameEndsFirst) {
+  game_fx::gang(played->world, played->player()).cash = static_cast<std::uint32_t>(-1);
+  auto got = run({"--bench-turn", "3"});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(got[0].starts_with("bench-turn 0: ")) << got[0];
+  EXPECT_EQ(got[1], "bench-turn: the game ended after 1 of 3 turns (ending 9)");
+  EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-turn median \d+\.\d ms over 1 turns, seed 0x[0-9a-f]+)")))
+      << got[2];
 }
 
 // Save mode runs what picture mode would time, without a view, and writes
@@ -248,7 +258,7 @@ TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
       << got[0];
   EXPECT_TRUE(std::regex_match(got[1], std::regex(R"(bench-week ticks only: \d+\.\d{3} ms/tick, week end \d+\.\d ms)")))
       << got[1];
-  EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-week ticks only: \d+\.\d{3} Mcycles/tick)"))) << got[2];
+  EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-week ticks only: \d+\.\d{3} ms CPU/tick)"))) << got[2];
   EXPECT_EQ(played->world.speed, 1);
 
   got = run({"--play-weeks", "x", "--bench-week", "256", "--bench-turn", "2"});  // the first two do not read

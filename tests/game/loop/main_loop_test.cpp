@@ -321,11 +321,11 @@ TEST(Headless, WeekHashIsFnv1a) {
   }
 }
 
-TEST(Headless, ThreadCyclesAdvance) {
-  std::uint64_t a = game::loop::thread_cycles();
+TEST(Headless, ThreadCpuTimeAdvances) {
+  std::uint64_t a = game::loop::thread_cpu_ns();
   volatile std::uint64_t x = 0;
   for (int i = 0; i < 2'000'000; ++i) x = x + i;
-  EXPECT_GT(game::loop::thread_cycles(), a);
+  EXPECT_GT(game::loop::thread_cpu_ns(), a);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "sim/world/object.hpp"
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "world_fx.hpp"
@@ -106,6 +110,33 @@ TEST(Object, ChildListsAndLinksTakeTheFirstOfAName) {
   ASSERT_TRUE(o.link("+0x2C"));
   EXPECT_TRUE(o.link("+0x2C")->is_null());
   EXPECT_EQ(o.link("+0x2C")->to(), std::nullopt);
+}
+
+// links_to_object answers as link() asked name by name: the first link of
+// a name decides, a later one of that name does not count.
+TEST(Object, LinksToObjectTakesTheFirstLinkOfEachName) {
+  constexpr std::array<std::string_view, 3> NAMES = {"+0x74", "+0xBC", "+0xC0"};
+  struct Case {
+    std::vector<Link> links;
+    bool want;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{world_fx::link("+0x74", Null{}), world_fx::link("+0xBC", Null{}), world_fx::link("+0xC0", Null{})}, false},
+      {{world_fx::link("+0x48", To{2}), world_fx::link("+0xC0", To{3})}, true},
+      {{world_fx::link("+0xBC", Null{}), world_fx::link("+0xBC", To{3})}, false},
+      {{world_fx::link("+0x7C", To{3}), world_fx::link("+0x74", Unresolved{5, Lookup{}})}, false},
+      {{world_fx::link("+0x74", Null{}), world_fx::link("+0xBC", To{4})}, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Object o = obj(Class::Hood);
+    o.links = cases[i].links;
+    bool by_name = false;
+    for (std::string_view n : NAMES)
+      if (auto r = o.link(n); r && r->to()) by_name = true;
+    EXPECT_EQ(by_name, cases[i].want) << i;
+    EXPECT_EQ(o.links_to_object(NAMES), cases[i].want) << i;
+  }
 }
 
 TEST(Object, CopiesAreDeep) {

@@ -21,6 +21,7 @@
 #include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/tick_object.hpp"
 
 namespace {
 
@@ -266,6 +267,28 @@ TEST(RunTick, ADrivenCarIsListedWhereItStands) {
     w.sync_all_tiles();
   }
   EXPECT_EQ(w.tile_people.listed_at.at(car), (sim::world::tile_people::Tile{7, 9}));
+}
+
+// An actor's step counts its write and leaves a settled listing unmarked;
+// a record moved to another tile by a write that set no mark is marked and
+// listed anew at the next sync.
+TEST(RunTick, AnActorStepMarksOnlyAListingThatMoves) {
+  World w = small_city();
+  const ObjId actor = add(w, 8, data(Class::Actor, 7, 3, 3));
+  w.sync_all_tiles();
+  ASSERT_EQ(w.tile_people.listed_at.at(actor), (sim::world::tile_people::Tile{3, 3}));
+  sim::people::PeopleRun run;
+  for (int step = 0; step < 2; ++step) {
+    if (step == 1) w.objects.at_mut(actor).data.entity()->pos = {7, 9, 48, 48};
+    const auto stamp = w.objects.stamp(actor);
+    sim::people::actor_tick(w, actor, run);
+    EXPECT_EQ(w.obj(actor).data.actor()->tick_counter, step + 1);
+    EXPECT_NE(w.objects.stamp(actor), stamp) << step;
+    EXPECT_EQ(w.tile_people.sync.marked.test(actor), step == 1);
+    w.sync_all_tiles();
+    EXPECT_EQ(w.tile_people.listed_at.at(actor), w.wanted_tile(actor)) << step;
+  }
+  EXPECT_EQ(w.tile_people.listed_at.at(actor), (sim::world::tile_people::Tile{7, 9}));
 }
 
 TEST(RunTick, TileMarksAndTheLeaveQueue) {

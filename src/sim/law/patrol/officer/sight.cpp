@@ -204,10 +204,14 @@ void scan(world::Person& o, world::World& w, people::PeopleRun& run, std::vector
     default: return;
   }
   const std::uint8_t bits = map::gang_bits::officer_mask(w, o.id);
+  std::vector<ObjId> here;
   for (const auto& [dx, dy] : *order) {
     const std::int32_t x = o.pos.x + dx, y = o.pos.y + dy;
+    // Most tiles hold nobody: their lists are asked first.
+    if (w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)).empty()) continue;
     if (tile_kind(w, x, y) != std::uint8_t{0}) continue;
-    for (const ObjId id : street_at(w, x, y)) {
+    street_at(w, x, y, here);
+    for (const ObjId id : here) {
       if (!world::is_person_class(w.obj(id).data.cls())) continue;
       if (notices(o, w, run, list, id, bits)) seen_add(list, id, options);
     }
@@ -297,14 +301,19 @@ bool fbi_leader_stop(world::Person& o, world::World& w, people::PeopleRun& run, 
   return arrest::arrest_impl(o, w, run, scratch, x, true, true);
 }
 
-std::vector<ObjId> street_at(const world::World& w, std::int32_t x, std::int32_t y) {
-  std::vector<ObjId> out;
+void street_at(const world::World& w, std::int32_t x, std::int32_t y, std::vector<ObjId>& out) {
+  out.clear();
   for (const ObjId id : w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) {
     if (w.is_dead(id)) continue;
     const auto* e = w.obj(id).data.entity();
     if (!e || !gang_type(e->kind) || life_state(w, id) == 2) continue;
     out.push_back(id);
   }
+}
+
+std::vector<ObjId> street_at(const world::World& w, std::int32_t x, std::int32_t y) {
+  std::vector<ObjId> out;
+  street_at(w, x, y, out);
   return out;
 }
 

@@ -74,5 +74,7 @@ bool fbi_leader_stop(world::Person& officer, world::World& world, people::People
 
 // The living gang people of a tile, in list order.
 std::vector<ObjId> street_at(const world::World& world, std::int32_t x, std::int32_t y);
+// The same into `out`, which keeps its room from call to call.
+void street_at(const world::World& world, std::int32_t x, std::int32_t y, std::vector<ObjId>& out);
 
 }  // namespace sim::law::patrol::officer
