@@ -15,12 +15,14 @@ computer gang has a legal income of 0 or more in most weeks (the
 the year computer gangs
 give orders to buy premises (type 6) on each city, and on each a squad
 carries one out (a computer gang gains a legal business; on one of them
-it pays for it in the same week, a debit of "purchases and building"),
+it pays for it: premises in the same week, a debit of "purchases and
+building", a business set up week by week while it is built, debits of
+"setting up, weekly part"),
 and they give orders to set up a business (type 9) on one of them at least
 (on `ai-40x32` the set-up comes second to the buys once a gang's boss
 brings in takings; a set-up or a purchase of premises that the set-up goal
-orders carries its price, and on `ai-40x32`, where the goal only buys
-premises, each one bought is paid for in its week). A gang's home block holds a shop it does not run, so
+orders carries its price, and on `ai-40x32` each one gained is paid for,
+in its week or while it is built). A gang's home block holds a shop it does not run, so
 it does not hold most of its blocks' businesses and buys beside them: on
 one of the cities a computer gang gains a block. On `ai-40x32` each
 computer gang also hires the lawyer among its candidates in the first
@@ -126,10 +128,21 @@ def play(week_report, env, name, path):
 # The computer cities on which the computer gangs hire their lawyer in the
 # first week.
 LAWYER_AT_ONCE = {"ai-40x32"}
-# The computer cities on which the computer gangs set nothing up: each
-# property they gain on the third list is premises their set-up goal
-# bought, paid in the week they gain it.
+# The computer cities on which each property the computer gangs gain on the
+# third list is paid for: premises their set-up goal bought in the week they
+# gain it, a business it set up in the weeks of its works.
 PREMISES_BOUGHT = {"ai-40x32"}
+# The longest works of a set-up, in weeks.
+WORKS_WEEKS = 8
+
+
+def paid_for(year, week, slot):
+    """Whether what the gang gained in the week is paid: a purchase in that
+    week, a set-up in the weeks of its works after it."""
+    if year.rules.get((week, slot), {}).get("purchases and building", 0) < 0:
+        return True
+    return any(year.rules.get((w, slot), {}).get("setting up, weekly part", 0) < 0
+               for w in range(week + 1, week + 1 + WORKS_WEEKS))
 
 
 def planning(name, year, slots):
@@ -166,12 +179,12 @@ def computer_city(name, year):
     check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
     bought = year.happened(set(slots), "new legal business")
     check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
-    paid = any(year.rules.get((w, s), {}).get("purchases and building", 0) < 0 for (w, s, _) in bought)
+    paid = any(paid_for(year, w, s) for (w, s, _) in bought)
     if name in PREMISES_BOUGHT:
         premises = year.happened(set(slots), "new third-list property")
         check(premises, "%s: no computer gang buys premises" % name)
         for (w, s, e) in premises:
-            check(year.rules.get((w, s), {}).get("purchases and building", 0) < 0,
+            check(paid_for(year, w, s),
                   "%s: week %d: computer gang %d pays nothing for its %s" % (name, w, s, e))
     return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
 

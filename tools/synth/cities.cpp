@@ -812,7 +812,7 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods
     body.building.bits_38_b = static_cast<std::uint16_t>(body.building.bits_38_b | OPEN_FOR_BUSINESS);
     auto& k2 = body.k2;
     k2.business = illegal_types[i];
-    k2.income_factor = 10;
+    k2.income_factor = 100;
     k2.trend = 8;
   }
   if (hoods_inside) free_hoods_inside(o, lay);

@@ -32,9 +32,20 @@ using Gen = FieldGen;
 ob::chunks::Str8 text(std::u32string_view t) { return ob::chunks::Str8::from_text(t); }
 
 // The economy of the installation's table: 151 records in eight classes
-// and a filler, sizes and land ranges that the lot rules choose among,
-// non-zero divisors, and cost, income and land tables. The scenario layout
-// keeps an empty percent table.
+// and a filler, sizes and land ranges that the lot rules choose among, and
+// figures of a city's trade. A business takes in its district's income (100
+// to 820 a week, district class by class) times its demand over the lots of
+// it (4 to 8 lots' worth here, so a lone business takes four to eight times
+// the income), less its district's running cost (40 to 260) and its wages
+// (20 to 60); the land under a lot is worth 1,000 to 4,000 and a house or an
+// empty lot a fifth more, which a set-up on it costs at least. A set-up
+// takes 2 to 4 weeks of works on one lot, 4 on a shop row, 6 on eight lots
+// and 8 on a whole block, its price paid week by week; premises of a type
+// cost 1,500 to 3,000 on the poorest land, twice that on the richest, and an
+// empty lot (record 150) 1,200. The illegal trades take their district's
+// income times a market share that falls as more of them open, pay 30 to 60
+// in wages and take 2 to 4 weeks to set up. The scenario layout keeps an
+// empty percent table.
 template <class B>
 void named(B& b, std::u32string_view name) {
   b.name = text(name);
@@ -42,6 +53,17 @@ void named(B& b, std::u32string_view name) {
   for (auto& x : ph.v) x = text(U"phrase");
   b.phrases = ph;
 }
+
+// The income, running cost and land value of district class r, column c.
+constexpr std::int16_t income_value(std::size_t r, std::size_t c) {
+  return static_cast<std::int16_t>(100 + 40 * r + 60 * c);
+}
+constexpr std::int16_t cost_value(std::size_t r, std::size_t c) { return static_cast<std::int16_t>(40 + 12 * r + 20 * c); }
+constexpr std::int16_t land_value(std::size_t r, std::size_t c) {
+  return static_cast<std::int16_t>(1000 + 200 * r + 300 * c);
+}
+
+constexpr std::size_t EMPTY_LOT = 150;
 
 void economy(fs::economy::Economy& e, bool save_layout) {
   constexpr std::size_t RECORDS = 152;
@@ -69,24 +91,49 @@ void economy(fs::economy::Economy& e, bool save_layout) {
     if (i == 31 || i == 67 || i == 68 || i == 124 || i == 139 || i == 142) size = 8;
     if (i >= 145 && i <= 150) size = (i == 148) ? 1 : 9;
     b.raw_07[4] = size;
-    b.raw_07[6] = static_cast<std::uint8_t>(i % 5);
-    b.raw_07[8] = static_cast<std::uint8_t>(i % 7);
-    b.raw_07[9] = static_cast<std::uint8_t>(i % 3);
-    b.capacity = static_cast<std::uint32_t>(2000 + 10 * i);
-    b.capacity_a = 1000;
-    b.capacity_b = 3000;
+    b.setup_weeks = static_cast<std::uint8_t>(size == 1 ? 2 + i % 3 : size == 3 ? 4 : size == 8 ? 6 : 8);
+    b.v_2d = static_cast<std::uint32_t>(i == EMPTY_LOT ? 1200
+                                        : size == 1   ? 1500 + 250 * (i % 7)
+                                        : size == 3   ? 6000
+                                                      : 2000 * size + 4000);
+    b.raw_07[6] = static_cast<std::uint8_t>(20 + 10 * (i % 5));  // wages
+    b.raw_07[8] = static_cast<std::uint8_t>(5 * (i % 7));        // income bonus
+    b.raw_07[9] = static_cast<std::uint8_t>(i % 3);              // cost column
     b.held = static_cast<std::uint32_t>(64 * (1 + i % 3));
+    // The demand, moved a hundredth a week within a quarter either way.
+    b.capacity = static_cast<std::uint32_t>(64 * (4 + 2 * (i % 3)));
+    b.capacity_a = b.capacity - b.capacity / 4;
+    b.capacity_b = b.capacity + b.capacity / 4;
     b.v_29 = static_cast<std::uint32_t>(500 + i);
     b.w_46 = static_cast<std::uint16_t>(i);
     b.drift = static_cast<std::uint16_t>(0x3200 | (i % 16));
     b.gangs_31[2] = static_cast<std::uint8_t>(i % 4);
   }
-  for (auto* t : {&e.table_a, &e.table_b, &e.table_c}) {
+  const std::pair<fs::economy::Table16*, std::int16_t (*)(std::size_t, std::size_t)> tables[] = {
+      {&e.table_a, cost_value}, {&e.table_b, income_value}, {&e.table_c, land_value}};
+  for (const auto& [t, value] : tables) {
     t->rows.assign(16, std::vector<std::int16_t>(3));
     for (std::size_t r = 0; r < 16; ++r)
-      for (std::size_t c = 0; c < 3; ++c) t->rows[r][c] = static_cast<std::int16_t>(10 * r + c + 1);
+      for (std::size_t c = 0; c < 3; ++c) t->rows[r][c] = value(r, c);
   }
   e.byte_a = 95;
+  for (std::size_t k = 0; k < e.illegal.v.size(); ++k) {
+    auto& raw = e.illegal.v[k].raw_00;
+    raw[0] = static_cast<std::uint8_t>(k % 3);              // income column
+    raw[1] = static_cast<std::uint8_t>(k % 3);              // market row
+    raw[2] = static_cast<std::uint8_t>(2 + k % 3);          // weeks of set-up
+    raw[3] = 0;                                             // any land
+    raw[4] = 255;
+    raw[8] = static_cast<std::uint8_t>(30 + 10 * (k % 4));  // wages
+    raw[11] = static_cast<std::uint8_t>(10 * (k % 5));      // income bonus
+    raw[12] = static_cast<std::uint8_t>((k + 1) % 3);       // cost column
+  }
+  // The market share of an illegal trade, in percent of its district's
+  // income: one row per market row, one column per business of the trade
+  // already open (the last for any more).
+  e.profit_a = 4;
+  e.profit_b = 3;
+  e.profit = {150, 120, 90, 60, 200, 160, 120, 80, 250, 200, 150, 100};
   if (!save_layout) return;
   e.label.bytes = {40, 60, 80, 100, 120};
   for (auto& b : e.illegal.v) named(b, U"Still");
@@ -256,9 +303,7 @@ formats::Result<fs::Save> build_save(const SaveSpec& spec, const std::function<v
   g.chunk0.x = static_cast<std::uint16_t>(spec.width / 2);
   g.chunk11.raw[0] = gen.byte();
   economy(g.economy, spec.save_layout);
-  g.economy.profit_a = 2;
-  g.economy.profit_b = 3;
-  g.economy.profit.assign(6, gen.next());
+  (void)gen.next();  // a spare draw: the fields after it keep their values
 
   auto& c = g.city;
   c.width = spec.width;

@@ -87,9 +87,9 @@ formats::save::objects::Entity& entity_of(T& record) {
 
 // The business records up to the headquarters' type, outside every record
 // class (no drift, shake or lot choice reads them): fillers, then a record
-// whose boss on the headquarters takes some 1,450 to 2,150 a week in the
-// districts a headquarters stands in (income column 2, base 1,000 over 16),
-// no extra cost and no bonus.
+// whose boss on the headquarters takes some 1,400 to 1,950 a week in the
+// districts a headquarters stands in (income column 2, base 96 over 16: six
+// times the district's income), no extra cost and no bonus.
 void add_hq_business(formats::save::economy::Economy& e) {
   const auto filler = e.businesses.back();
   for (std::size_t i = e.businesses.size(); i <= HQ_BUSINESS; ++i) {
@@ -106,7 +106,7 @@ void add_hq_business(formats::save::economy::Economy& e) {
   hq.raw_07[6] = 0;   // extra cost
   hq.raw_07[8] = 0;   // income bonus
   hq.raw_07[9] = 0;   // cost column
-  hq.capacity = 1000;     // income base
+  hq.capacity = 96;   // income base
   hq.held = 16;       // its divisor
   hq.gangs_31 = {};   // no protection level: the lowest percentage
   hq.gangs_39 = {};

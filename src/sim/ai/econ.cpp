@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/city.hpp"
+#include "sim/ai/places.hpp"
 #include "sim/core/rand_sort.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
@@ -251,11 +252,18 @@ std::optional<std::int32_t> setup_price(world::World& w, std::int32_t x, std::in
 }
 
 PlacePrice price_place(world::World& w, const Econ& e, const GradedPlace& p, std::uint32_t pass, std::uint8_t t,
-                       std::int32_t budget) {
+                       std::int32_t budget, std::uint32_t buyer) {
   PlacePrice out;
   const std::int64_t L15 = std::int64_t{land_at(w, p.x, p.y)} + 15;
   const auto by_land = [&](std::int64_t price) { return static_cast<std::int32_t>(L15 * price / 15); };
+  // Premises that the buyer or a gang of the first four slots holds are
+  // not for sale: the squad sent there would come back empty-handed, week
+  // after week.
   const auto buy = [&](std::int32_t price, std::int16_t x, std::int16_t y) {
+    if (const auto g = places::holder_gang(w, x, y); g < 4 || g == buyer) {
+      out.status = 2;
+      return;
+    }
     out.price = price;
     out.x = x;
     out.y = y;

@@ -103,8 +103,10 @@ struct PlacePrice {
 
 // What the goal pays for the place in the pass for illegal type t within
 // the budget; a set-up (grade 3) draws its legal type from the world's
-// generator. With no hosting legal type the extra is 0.
+// generator. With no hosting legal type the extra is 0. Premises to buy
+// that the buyer's gang or a gang of slots 0 to 3 holds are not priced
+// (status 2).
 PlacePrice price_place(world::World& world, const Econ& econ, const GradedPlace& place, std::uint32_t pass,
-                       std::uint8_t t, std::int32_t budget);
+                       std::uint8_t t, std::int32_t budget, std::uint32_t buyer);
 
 }  // namespace sim::ai::econ

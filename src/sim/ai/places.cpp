@@ -163,6 +163,15 @@ std::pair<std::int32_t, std::int32_t> anchor_of(const world::World& w, std::int3
   return {x, y};
 }
 
+std::uint8_t holder_gang(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto [ax, ay] = anchor_of(w, x, y);
+  const auto* t = map::saved_tile::at(w, ax, ay);
+  if (!t || t->kind < 1 || t->kind > 10) return NO_GANG;
+  const auto block = static_cast<std::uint32_t>(world::block_of(ay)) * w.game.city.width + static_cast<std::uint32_t>(world::block_of(ax));
+  const auto* l = w.tile_links.find(block, static_cast<std::uint8_t>(world::tile_in_block(ax, ay)));
+  return l ? ctrl_gang(w, l->controller) : NO_GANG;
+}
+
 std::uint8_t business_at(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto [ax, ay] = anchor_of(w, x, y);
   const auto* t = map::saved_tile::at(w, ax, ay);

@@ -122,6 +122,9 @@ std::uint8_t ctrl_gang(const world::World& w, const Ref& r);
 std::uint8_t business_at(const world::World& w, std::int32_t x, std::int32_t y);
 // The anchor of a part tile in its block, else the tile itself.
 std::pair<std::int32_t, std::int32_t> anchor_of(const world::World& w, std::int32_t x, std::int32_t y);
+// The gang slot that holds the building at (x, y), through its anchor; 15
+// for none (and for a tile without a building kind).
+std::uint8_t holder_gang(const world::World& w, std::int32_t x, std::int32_t y);
 
 // The street view that asks about one position through its anchor.
 class AnchorStreets : public map::behaviour::MapStreets {

@@ -50,7 +50,7 @@ class SixWorld : public NewHqWorld {
     const auto [cx, cy] = places::unpack(p.pos);
     const econ::GradedPlace g{p.grade, static_cast<std::int16_t>(sx), static_cast<std::int16_t>(sy),
                               static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)};
-    return econ::price_place(w_, e, g, pass, type, budget);
+    return econ::price_place(w_, e, g, pass, type, budget, six_.ctx.slot);
   }
   void push_order(const econ::PlacePrice& pp) override {
     auto& ctx = six_.ctx;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ai_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -276,18 +277,55 @@ TEST(AiEcon, PricesOfGradedPlaces) {
   for (const auto& c : cases) {
     auto w = price_world();
     const e::GradedPlace place{c.grade, c.x, 1, static_cast<std::int16_t>(c.x + 2), 2};
-    EXPECT_EQ(e::price_place(w, econ, place, c.pass, 2, 1000), c.want) << int(c.grade) << " " << c.pass << " " << c.x;
+    EXPECT_EQ(e::price_place(w, econ, place, c.pass, 2, 1000, 0), c.want) << int(c.grade) << " " << c.pass << " " << c.x;
   }
   // A set-up with no hosting type: type 150, no extra, no draw.
   auto w = price_world();
   const auto state = w.rng.state;
-  const auto p = e::price_place(w, econ, {3, 1, 1, 3, 2}, 1, 2, 1000);
+  const auto p = e::price_place(w, econ, {3, 1, 1, 3, 2}, 1, 2, 1000, 0);
   EXPECT_EQ(p.business, 150);
   EXPECT_EQ(p.extra, 0);
   EXPECT_EQ(p.order_type, 9);
   EXPECT_EQ(p.setup_kind, 3);
   EXPECT_EQ(p.price, e::setup_price(w, 1, 1, 3, 150).value_or(-1));
   EXPECT_EQ(w.rng.state, state);
+}
+
+// Premises the buyer or one of the first four gangs holds are not for sale:
+// neither a closed tile of the ring (grade 2) nor the centre of a block
+// beside the buyer's own business (grade 4 after the first pass). One of
+// gang slots 4 to 7 may be bought out, as the buy step lets it.
+TEST(AiEcon, PremisesHeldByAGangAreNotPriced) {
+  struct Case {
+    const char* holder;
+    int slot;  // the holding gang's slot, -1 for none
+    std::uint32_t buyer;
+    bool for_sale;
+  };
+  const std::vector<Case> cases = {
+      {"nobody", -1, 0, true},          {"the buyer", 0, 0, false},          {"a rival in slot 2", 2, 0, false},
+      {"a gang in slot 5", 5, 0, true}, {"the buyer in slot 5", 5, 5, false},
+  };
+  e::Econ econ;
+  econ.base = 300;
+  for (const auto& c : cases) {
+    for (const e::GradedPlace place : {e::GradedPlace{2, 6, 6, 7, 7}, e::GradedPlace{4, 6, 6, 7, 7}}) {
+      ai_fx::Gangs f;
+      for (std::uint8_t g = 3; g <= 5; ++g) (void)f.rival(g);
+      const std::int32_t x = place.grade == 2 ? place.x : place.centre_x, y = place.grade == 2 ? place.y : place.centre_y;
+      if (c.slot >= 0) {
+        sim::world::TileLink link;
+        link.block = 1 * 4 + 1;
+        link.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
+        link.controller = sim::world::object::To{f.w.gang_slots[static_cast<std::size_t>(c.slot)].gang};
+        f.w.tile_links.push_link(link);
+      }
+      const auto p = e::price_place(f.w, econ, place, 2, 2, 1000, c.buyer);
+      EXPECT_EQ(p.status, c.for_sale ? 0 : 2) << c.holder << " grade " << int(place.grade);
+      EXPECT_EQ(p.price, c.for_sale ? 300 : -1) << c.holder << " grade " << int(place.grade);
+      EXPECT_EQ(p.order_type, c.for_sale ? 6 : 0) << c.holder << " grade " << int(place.grade);
+    }
+  }
 }
 
 }  // namespace

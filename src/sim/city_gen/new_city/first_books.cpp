@@ -67,8 +67,10 @@ void close_first_books(world::World& w, std::span<const start::GangStart> starts
     if (!g) continue;
     const auto cash = g->cash, wages = g->wages;
     g->cash = static_cast<std::uint32_t>(money[i]);
+    // The hoods' hostility rises by what a short payment costs, as in
+    // every later week; the amount paid is no hostility.
     const auto paid = sim::people::hoods::gang_pay_wages(w, w.gang_slots[i].gang);
-    sim::gangs::gang_week_update::wage_hostility(w, static_cast<std::uint32_t>(i), paid.paid);
+    sim::gangs::gang_week_update::wage_hostility(w, static_cast<std::uint32_t>(i), paid.hostility_rise);
     g = gang_at(w, i);
     g->cash = cash;
     g->wages = wages;

@@ -69,4 +69,28 @@ TEST(FirstBooks, BooksClosedAndBestFiguresSet) {
   EXPECT_EQ(w.rng.drawn, 0u);
 }
 
+// The first wages raise the hoods' hostility toward their gang only as a
+// short payment does: slot 0's money (1,150) pays half of its hood's 2,000
+// (+8), slot 1's pays its hood in full (no change).
+TEST(FirstBooks, FirstWagesRaiseHostilityOnlyWhenShort) {
+  auto w = books_world();
+  for (const auto& [gang, wage] : {std::pair{0u, 2000}, std::pair{1u, 100}}) {
+    auto hood = world_fx::obj(Class::Hood);
+    auto& base = hood.data.get<Class::Hood>()->base;
+    base.wage_paid = static_cast<decltype(base.wage_paid)>(wage);
+    base.flags = gang;
+    hood.data.actor()->hostility[gang] = 50;
+    const auto id = static_cast<sim::world::object::ObjId>(w.objects.size());
+    w.objects.push(std::move(hood));
+    w.obj_mut(gang).children.push_back(sim::world::object::ChildList{"hoods_a", {id}});
+  }
+  const std::vector<sim::city_gen::new_city::start::GangStart> starts(2);
+  const std::vector<sim::city_gen::new_city::people::GangMembers> members(2);
+  wt::BlockWeek bw;
+  bw.takings = {{100, 50}, {7, 7}};
+  fb::close_first_books(w, starts, members, bw, w.game.economy, 1000, 2);
+  EXPECT_EQ(w.objects[3].data.actor()->hostility[0], 58);
+  EXPECT_EQ(w.objects[4].data.actor()->hostility[1], 50);
+}
+
 }  // namespace

@@ -582,7 +582,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 10972400025295564420u) << h;
+  EXPECT_EQ(h, 5040905671903518877u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.
