@@ -32,12 +32,14 @@ least 500 votes that the two civic candidates share (51 % and 49 %), and
 a gang at or below four fifths of the leader's share withdraws in the
 same turn, so no gang stays in the race. On `ai-80x64`, a large city, standing for mayor
 asks four times the blocks, which no computer gang holds, so none asks
-for a lawyer.
+for a lawyer. On each of them a computer gang's street recruiters sign
+people up (candidates at a week's line after the first).
 
 New cities: a computer gang starts with six people and recruits only by
-signing people up in the street, which no rule can do (the recruit terms
-are given nowhere); it keeps its people over the year, none runs out of
-cash, and one ends the year richer.
+signing people up in the street; every one signs up hoods, but with four hoods
+or more hires none whose intelligence is below 32, as every hood of the
+synthetic hood types is; it keeps its people over the year, none runs out
+of cash, and one ends the year richer.
 
 usage: computer_year.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL
 TOLVANE_E2E_JOBS=N runs N cities at a time (4 by default); with
@@ -64,6 +66,7 @@ PLAN = re.compile(r"ai plan slot (\d+): jobs (\d+), lieutenants (\d+),")
 WEEK = re.compile(r"play-week (\d+): ")
 HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
                   r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
+CANDIDATES = re.compile(r"gang week (\d+) slot (\d+): .*, candidates (\d+)$")
 CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
 INCOME = re.compile(r"income week (\d+) slot (\d+): legal (-?\d+), illegal (-?\d+)$")
 RULE = re.compile(r"money week (\d+) slot (\d+) (credit|debit) (.*) (-?\d+)$")
@@ -77,6 +80,7 @@ class Year:
     def __init__(self, text):
         self.plans = {}  # week: {slot: (jobs, lieutenants)}
         self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
+        self.candidates = {}  # (week, slot): the gang's recruit candidates at the week's line
         self.cash = {}  # (week, slot): cash at the week's line
         self.income = {}  # (week, slot): (legal, illegal) income of the week
         self.rules = {}  # (week, slot): {rule: amount}
@@ -94,6 +98,8 @@ class Year:
                 pending = {}
             elif m := HELD.match(line):
                 self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
+                if c := CANDIDATES.match(line):
+                    self.candidates[(int(c[1]), int(c[2]))] = int(c[3])
             elif m := INCOME.match(line):
                 self.income[(int(m[1]), int(m[2]))] = (int(m[3]), int(m[4]))
             elif m := CASH.match(line):
@@ -107,6 +113,11 @@ class Year:
                                                        (o.split("x") for o in m[3].split())}
             if " unbooked " in line:
                 self.unbooked.append(line)
+
+    def signs_up(self, slot):
+        """The gang holds candidates at a week's line after the first, when
+        none are given by the city any more: people signed up in the street."""
+        return any(n > 0 for (w, s), n in self.candidates.items() if s == slot and w > 1)
 
     def happened(self, slots, prefix):
         return [e for e in self.events if e[1] in slots and e[2].startswith(prefix)]
@@ -176,6 +187,7 @@ def computer_city(name, year):
     for slot in slots if name in LAWYER_AT_ONCE else []:
         check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
               "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
+    check(any(year.signs_up(s) for s in slots), "%s: no computer gang signs anybody up in the street" % name)
     check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
     bought = year.happened(set(slots), "new legal business")
     check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
@@ -198,6 +210,7 @@ def new_city(name, year):
         check(start and end and end[0] >= start[0], "%s: computer gang %d: people %s to %s" %
               (name, slot, start and start[0], end and end[0]))
         check(year.cash.get((last, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
+        check(year.signs_up(slot), "%s: computer gang %d signs nobody up in the street" % (name, slot))
     check(any(year.cash.get((last, s), 0) > year.cash.get((first, s), 0) for s in slots),
           "%s: no computer gang ends the year richer" % name)
 

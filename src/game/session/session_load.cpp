@@ -23,6 +23,7 @@
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/game_record.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/week/hold_city.hpp"
 
 namespace game::session {
@@ -104,6 +105,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
   s.world.rules = shell::edition::rules();
+  sim::people::hoods::settle_recruit_terms(s.world);
   s.fan = save_out::PassThrough::read(ext);
   // A refusal of the extension block's records names that layer, as the
   // world's refusals name theirs.

@@ -18,6 +18,7 @@
 #include "game/session/session.hpp"
 #include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace game::session {
@@ -223,6 +224,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(
   Session s;
   s.world = std::move(built->world);
   s.world.rules = shell::edition::rules();
+  sim::people::hoods::settle_recruit_terms(s.world);
   if (auto bytes = data_table(dir, "Data\\Cart.txt"))
     if (auto attacks = formats::tables::cart::parse(*bytes)) s.world.game.city.cart_attacks = std::move(*attacks);
   if (!large) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 #include "base/text.hpp"
@@ -118,6 +119,9 @@ std::optional<std::string_view> first_config(std::optional<std::string_view> con
   return std::nullopt;
 }
 
+// Far beyond any ability, and far from overflowing with one added.
+constexpr std::int32_t RECRUIT_TERM_LIMIT = 9999;
+
 std::string unquoted_lower(std::string_view v) { return base::lower_ascii(base::trim(unquoted(v))); }
 
 bool rule_on(bool fan, Args args, std::optional<std::string_view> config, std::string_view key,
@@ -166,6 +170,25 @@ bool collect_taken_on(bool fan, Args args, std::optional<std::string_view> confi
 
 bool lawyer_multi_on(bool fan, Args args, std::optional<std::string_view> config) {
   return rule_on(fan, args, config, "lawyer_multi", "--no-lawyer-multi");
+}
+
+RecruitSettings recruit_settings(std::optional<std::string_view> config) {
+  RecruitSettings out;
+  const auto read = [&](std::string_view key, std::optional<std::int32_t>& term) {
+    const auto v = first_config(config, key);
+    if (!v) return;
+    const std::string_view text = unquoted(*v);
+    if (const auto n = number<std::int32_t>(text); n && *n >= -RECRUIT_TERM_LIMIT && *n <= RECRUIT_TERM_LIMIT) {
+      term = *n;
+      return;
+    }
+    out.warnings.push_back(base::cat("warning: ", key, " = ", text, ": not a whole number from -", RECRUIT_TERM_LIMIT,
+                                     " to ", RECRUIT_TERM_LIMIT, "; the city's term is used"));
+  };
+  read("recruit_hood_term", out.t0);
+  read("recruit_average_term", out.t1);
+  read("recruit_best_term", out.t2);
+  return out;
 }
 
 std::optional<std::string> resolve_desktop(bool fan, std::optional<std::string_view> text,
@@ -270,6 +293,11 @@ std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string
   sim::world::Rules rules = edition::rules();
   rules.gang_difficulty = edition::gang_difficulty_on(fan, args, config);
   rules.lawyer_multi = edition::lawyer_multi_on(fan, args, config);
+  edition::RecruitSettings recruit = edition::recruit_settings(config);
+  for (const std::string& w : recruit.warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  rules.recruit_t0 = recruit.t0;
+  rules.recruit_t1 = recruit.t1;
+  rules.recruit_t2 = recruit.t2;
   edition::set_rules(rules);
   return zoom;
 }

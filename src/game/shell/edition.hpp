@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/shell/options.hpp"
 #include "platform/display/layout.hpp"
@@ -72,6 +73,16 @@ std::uint8_t organiser_size(bool fan, Args args, std::optional<std::string_view>
 bool gang_difficulty_on(bool fan, Args args, std::optional<std::string_view> config);
 bool collect_taken_on(bool fan, Args args, std::optional<std::string_view> config);
 bool lawyer_multi_on(bool fan, Args args, std::optional<std::string_view> config);
+
+// The recruit terms the configuration sets: the first line of each key
+// (recruit_hood_term, recruit_average_term, recruit_best_term), a whole
+// number from -9999 to 9999; a term not set stays empty, and a value that
+// is not such a number leaves it empty with a warning.
+struct RecruitSettings {
+  std::optional<std::int32_t> t0, t1, t2;
+  std::vector<std::string> warnings;
+};
+RecruitSettings recruit_settings(std::optional<std::string_view> config);
 
 // The desktop as the extended edition's "desktop" screen choice sees it.
 struct Desktop {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -143,6 +144,55 @@ bool recruit_accepts(const RecruitTerms& t, std::uint8_t r, std::uint8_t kind, c
   if (kind == HOOD && (t.t0 + r) / 4 < c.highest()) return false;
   if (t.t1 + bonus < c.average()) return false;
   return t.t2 + bonus >= c.highest();
+}
+
+std::optional<KindAbilities> free_candidate(const world::World& w, ObjId id) {
+  const auto* e = w.obj(id).data.entity();
+  const auto* hb = w.obj(id).data.part<rec::HoodBase>();
+  if (!e || (e->kind != 0x1A && e->kind != 0x1B && e->kind != 0x1D) || !hb || (hb->flags & 0x1F) != 15)
+    return std::nullopt;
+  return abilities(w, id);
+}
+
+std::optional<RecruitTerms> half_accept_terms(std::span<const Abilities> people) {
+  if (people.empty()) return std::nullopt;
+  std::vector<std::pair<std::int32_t, std::int32_t>> each;  // best, average
+  for (const Abilities& a : people) each.emplace_back(a.highest(), a.average());
+  std::vector<std::int32_t> best, average;
+  for (const auto& [b, a] : each) {
+    best.push_back(b);
+    average.push_back(a);
+  }
+  std::ranges::sort(best);
+  std::ranges::sort(average);
+  const std::size_t half = (people.size() + 1) / 2;
+  const auto passing = [&](std::size_t rank) {
+    return static_cast<std::size_t>(std::ranges::count_if(each, [&](const auto& p) {
+      return p.first <= best[rank - 1] && p.second <= average[rank - 1];
+    }));
+  };
+  // At the last rank everyone passes.
+  std::size_t rank = half;
+  while (rank < people.size() && passing(rank) < half) ++rank;
+  return RecruitTerms{4 * best[rank - 1], average[rank - 1], best[rank - 1]};
+}
+
+void settle_recruit_terms(world::World& w) {
+  const auto& r = w.rules;
+  std::optional<RecruitTerms> city;
+  if (!r.recruit_t0 || !r.recruit_t1 || !r.recruit_t2) {
+    std::vector<Abilities> free;
+    for (ObjId id = 0; id < w.objects.size(); ++id)
+      if (!w.is_dead(id))
+        if (const auto c = free_candidate(w, id)) free.push_back(c->abilities);
+    city = half_accept_terms(free);
+    if (!city) {
+      w.recruit_terms = std::nullopt;
+      return;
+    }
+  }
+  w.recruit_terms = RecruitTerms{r.recruit_t0 ? *r.recruit_t0 : city->t0, r.recruit_t1 ? *r.recruit_t1 : city->t1,
+                                 r.recruit_t2 ? *r.recruit_t2 : city->t2};
 }
 
 Takings gangster_takings(std::uint8_t hostility, std::uint8_t fear, std::int16_t paid, std::int16_t demanded,

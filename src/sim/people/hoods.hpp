@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "sim/world/object.hpp"
+#include "sim/world/rules.hpp"
 
 namespace formats::tables::hoods {
 struct CharacterGeneration;
@@ -93,11 +95,7 @@ struct WagePayment {
   bool operator==(const WagePayment&) const = default;
 };
 
-// The recruit order's three thresholds. No table of the installed game is
-// known to hold them, so the street recruit step never asks for them.
-struct RecruitTerms {
-  std::int32_t t0 = 0, t1 = 0, t2 = 0;
-};
+using RecruitTerms = world::RecruitTerms;
 
 struct Takings {
   std::int32_t amount = 0, skim = 0, kept = 0;
@@ -123,6 +121,18 @@ MemberWeekResult member_week(const MemberWeekState& m);
 std::int16_t decay_suspicion(std::int16_t suspicion);
 bool recruit_accepts(const RecruitTerms& terms, std::uint8_t recruiter_intelligence, std::uint8_t kind,
                      const Abilities& candidate, std::uint8_t hostility, std::int32_t bonus);
+// A person a street recruiter may sign up: an accountant, lawyer or hood
+// (record types 0x1A, 0x1B, 0x1D) of no gang, with his abilities.
+std::optional<KindAbilities> free_candidate(const world::World& world, world::object::ObjId id);
+// The terms under which at least half of the people (rounded up) accept a
+// recruiter of intelligence 0 from a gang of size 0: t2 and t1 are the best
+// ability and the average of the same rank, the lowest rank at which that
+// many pass both, and t0 is four times t2. Nothing for nobody.
+std::optional<RecruitTerms> half_accept_terms(std::span<const Abilities> people);
+// The week's terms: each term the rules set, the others those the city's
+// free candidates give (half_accept_terms); nothing when a term is not set
+// and the city has no free candidate.
+void settle_recruit_terms(world::World& world);
 Takings gangster_takings(std::uint8_t hostility, std::uint8_t fear, std::int16_t wage_paid,
                          std::int16_t wage_demanded, std::int32_t amount, std::int32_t previous_skim, bool fix_g8);
 

@@ -7,6 +7,7 @@
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/upkeep.hpp"
+#include "sim/people/hoods.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/week_end.hpp"
 #include "sim/world/world.hpp"
@@ -70,6 +71,8 @@ bool week_processing_step(Run& run, const world::WeekOptions& options, std::uint
   const auto g = static_cast<std::uint32_t>(w.gang_bytes());
   if (step >= 2 * g) return true;
   if (step == 0) {
+    // The street week's recruit terms, from the city as the week starts.
+    people::hoods::settle_recruit_terms(w);
     run.step("week-processing: 0x6686C0(game): news text records kept only at crime events", 0x6686C0,
              std::nullopt, [&] {
                law::police_week::prune_event_texts(w);

@@ -218,6 +218,10 @@ struct World {
   core::Faults faults;
   // The run's rule switches; not saved.
   Rules rules;
+  // The street recruiters' terms of this week, settled at its start
+  // (people::hoods::settle_recruit_terms); nothing while no term can be
+  // had. Not saved.
+  std::optional<RecruitTerms> recruit_terms;
   // The computer gangs' kept order budgets, shared with every copy of the
   // world; the game hands its one list from each world to the next. Not saved.
   SharedBudgets order_budgets = std::make_shared<OrderBudgets>();

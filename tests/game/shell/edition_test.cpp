@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/shell/fixes.hpp"
@@ -202,6 +204,43 @@ TEST(Edition, ApplyEditionRunsThePlayedGamesSizesAndRules) {
   EXPECT_FALSE(ed::RUNNING_FAN.load());
   EXPECT_EQ(ed::rules(), (sim::world::Rules{.gang_difficulty = false, .lawyer_multi = false, .merger_answer = 1}));
   EXPECT_FALSE(platform::win32::display_settings().filter_allowed);
+}
+
+// The recruit terms the configuration sets, the first line of each key; a
+// value that is no whole number from -9999 to 9999 is not taken, and warned
+// of. The start-up puts them in the rules.
+TEST(Edition, RecruitTermsFromTheConfiguration) {
+  using Term = std::optional<std::int32_t>;
+  struct Case {
+    std::optional<std::string_view> config;
+    Term t0, t1, t2;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {std::nullopt, {}, {}, {}, 0},
+      {"recruit_hood_term = 300\nrecruit_average_term = \"-4\"  # quoted\nrecruit_best_term = +9999\n", 300, -4, 9999, 0},
+      {"recruit_best_term = 60\nrecruit_best_term = 70\n", {}, {}, 60, 0},
+      {"recruit_hood_term = 10000\nrecruit_average_term = 3.5\nrecruit_best_term =\n", {}, {}, {}, 3},
+  };
+  for (const auto& c : cases) {
+    const auto got = ed::recruit_settings(c.config);
+    const std::string tag(c.config.value_or("none"));
+    EXPECT_EQ(got.t0, c.t0) << tag;
+    EXPECT_EQ(got.t1, c.t1) << tag;
+    EXPECT_EQ(got.t2, c.t2) << tag;
+    EXPECT_EQ(got.warnings.size(), c.warnings) << tag;
+  }
+  EXPECT_EQ(ed::recruit_settings("recruit_hood_term = 10000").warnings,
+            std::vector<std::string>{
+                "warning: recruit_hood_term = 10000: not a whole number from -9999 to 9999; the city's term is used"});
+  KeepEdition keep;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  const std::vector<std::string> args = {"tolvane"};
+  (void)game::shell::apply_edition(args, "recruit_average_term = 12\n", true);
+  EXPECT_EQ(ed::rules().recruit_t0, std::nullopt);
+  EXPECT_EQ(ed::rules().recruit_t1, 12);
+  EXPECT_EQ(ed::rules().recruit_t2, std::nullopt);
 }
 
 TEST(Edition, F9ZoomFromTheRegistryOnlyWhenNotHeadlessAndFiveOrMore) {

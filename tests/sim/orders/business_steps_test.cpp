@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -334,10 +335,10 @@ TEST(RecruitStep, RemovedCandidateSearchesAndTheRingOrder) {
   }
 }
 
-// The recruit terms have no known source: every candidate of the building
-// (an accountant, a lawyer or a hood without a gang, with abilities) is
-// refused and noted, nobody signs up, the recruiter says phrase 67 with its
-// draw and lingers. A civilian and a hood of a gang are not candidates.
+// Without the week's recruit terms every candidate of the building (an
+// accountant, a lawyer or a hood without a gang, with abilities) is refused
+// and noted, nobody signs up, the recruiter says phrase 67 with its draw and
+// lingers. A civilian and a hood of a gang are not candidates.
 TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   Recruit f;
   f.kind_at(6, 6, 9);
@@ -379,6 +380,95 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   EXPECT_EQ(p.head->countdown, 40);
   EXPECT_FALSE(sim::map::territory::cell(p.head->grid_28, 6, 6));
   EXPECT_TRUE(sim::map::territory::cell(p.head->grid_28, 7, 6));
+}
+
+// With the week's terms the free people of the building are weighed in
+// their order against them, with the recruiter's intelligence (100) and his
+// gang's size (1): up to five who accept sign up for his gang, and he says
+// phrase 49 with one draw of the speech word; nobody accepting, phrase 67.
+// The world's generator is not drawn.
+TEST(RecruitStep, SearchingSignsUpFiveWhoAccept) {
+  struct Free {
+    Class cls;
+    std::uint8_t type, slot, intelligence, hostility;
+    std::array<std::uint8_t, 10> skills;
+  };
+  const auto even = [](std::uint8_t v) {
+    std::array<std::uint8_t, 10> a{};
+    a.fill(v);
+    return a;
+  };
+  std::array<std::uint8_t, 10> one_42{};
+  one_42[3] = 42;
+  const Free people[] = {
+      {Class::Civilian, 15, 15, 0, 0, {}},              // 0: not a candidate
+      {Class::Hood, 0x1D, 15, 0, 0, even(20)},          // 1: best 20, average 18
+      {Class::Hood, 0x1D, 15, 0, 0, one_42},            // 2: best 42
+      {Class::Hood, 0x1D, 15, 4, 0, even(35)},          // 3: best 35, average 31
+      {Class::Hood, 0x1D, 15, 0, 0, even(36)},          // 4: best 36, average 32
+      {Class::Lawyer, 0x1B, 15, 124, 0, {}},            // 5: 31
+      {Class::Lawyer, 0x1B, 15, 128, 0, {}},            // 6: 32
+      {Class::Hood, 0x1D, 15, 0, 179, even(10)},        // 7: too hostile (above 128 + 100 / 2)
+      {Class::Hood, 0x1D, 2, 0, 0, even(10)},           // 8: of another gang
+      {Class::Accountant, 0x1A, 15, 40, 0, {}},         // 9: 10
+      {Class::Hood, 0x1D, 15, 0, 0, even(5)},           // 10
+      {Class::Hood, 0x1D, 15, 0, 0, even(6)},           // 11
+  };
+  struct Case {
+    sim::world::RecruitTerms terms;
+    std::vector<std::size_t> signed_up;
+  };
+  // A hood's best ability at most (t0 + 100) / 4 and t2 + 1, everyone's
+  // average at most t1 + 1; the sixth who would accept stays free.
+  for (const auto& c : {Case{{100, 30, 40}, {1, 3, 5, 9, 10}}, Case{{0, 30, 40}, {1, 5, 9, 10, 11}},
+                        Case{{100, -10, 40}, {}}}) {
+    Recruit f;
+    f.kind_at(6, 6, 9);
+    std::vector<ObjId> ids;
+    for (const Free& fr : people) {
+      Object o = world_fx::person(fr.cls, 6, 6);
+      o.data.entity()->kind = fr.type;
+      if (auto* hb = o.data.part<person::HoodBase>()) {
+        hb->flags = fr.slot;
+        hb->intelligence = fr.intelligence;
+      }
+      if (auto* h = o.data.part<person::Hood>()) h->skills = fr.skills;
+      if (auto* a = o.data.actor()) a->hostility[1] = fr.hostility;
+      const ObjId id = f.w.add_object(fr.cls, o.data);
+      f.w.list_add_unique(5, id);
+      ids.push_back(id);
+    }
+    // The last to join a tile is its first person: the tile lists them in
+    // the table's order.
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) f.w.tile_people.join(*id, 6, 6);
+    ASSERT_EQ(f.w.tile_people.at(6, 6).front(), ids.front());
+    f.w.recruit_terms = c.terms;
+    Person p = f.leader(15, PH3, Pos::at(6, 6, 48, 48));
+    p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
+    const auto word = f.w.crt_word;
+    const auto rng = f.w.rng;
+    recruit::recruit_step(p, f.w, f.run);
+    const auto tag = base::cat(c.terms.t0, " ", c.terms.t1, " ", c.terms.t2);
+    std::vector<ObjId> want;
+    for (std::size_t i : c.signed_up) want.push_back(ids[i]);
+    const auto any = f.w.obj(GANG).child_list("any");
+    EXPECT_EQ(std::vector<ObjId>(any.begin(), any.end()), want) << tag;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const bool in = std::ranges::find(c.signed_up, i) != c.signed_up.end();
+      if (const auto* hb = f.w.obj(ids[i]).data.part<person::HoodBase>())
+        EXPECT_EQ(hb->flags & 0x1F, in ? 1u : people[i].slot) << tag << " " << i;
+      EXPECT_EQ(std::ranges::find(f.w.lists.rows[5], ids[i]) != f.w.lists.rows[5].end(), !in) << tag << " " << i;
+    }
+    EXPECT_EQ(p.head->value, c.signed_up.size()) << tag;
+    EXPECT_EQ(flags_of(p), PH4) << tag;
+    const std::uint32_t phrase = c.signed_up.empty() ? 67 + draw1(word) % 2 : 49 + draw1(word) % 3;
+    EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, phrase})) << tag;
+    sim::core::rng::CrtRng once{word};
+    (void)once.next();
+    EXPECT_EQ(f.w.crt_word, once.state) << tag;  // the one draw of the answer's variant
+    EXPECT_EQ(f.w.rng, rng) << tag;
+    EXPECT_EQ(f.notes.count(recruit::NOTE_NO_RECRUIT_TERMS), 0u) << tag;
+  }
 }
 
 TEST(RecruitStep, RivalHeldOrBlockedBuildingsAreSkipped) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "formats/tables/hoods.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/money_trace.hpp"
@@ -98,6 +102,65 @@ TEST(Hoods, RecruitAndSkim) {
   EXPECT_EQ(hoods::gangster_takings(100, 30, 10, 20, 1000, 7, false), (hoods::Takings{1000, 636, 364}));
   EXPECT_EQ(hoods::gangster_takings(100, 30, 20, 20, 1000, 7, false), (hoods::Takings{1000, 7, 993}));
   EXPECT_EQ(hoods::gangster_takings(100, 30, 20, 20, 1000, 7, true), (hoods::Takings{1000, 0, 1000}));
+}
+
+// The terms let at least half of the people given accept a recruiter of
+// intelligence 0 from a gang of size 0: the lowest rank of the best
+// abilities and averages at which half pass both.
+TEST(Hoods, HalfAcceptTerms) {
+  const auto one = [](std::uint8_t v) {
+    hoods::Abilities a{1, {}, 0};
+    a.skills[0] = v;
+    return a;
+  };
+  const auto staff = [](std::uint8_t intelligence) { return hoods::Abilities{0, {}, intelligence}; };
+  struct Case {
+    std::vector<hoods::Abilities> people;
+    std::optional<hoods::RecruitTerms> terms;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{staff(100)}, hoods::RecruitTerms{100, 25, 25}},
+      {{staff(120), staff(40), staff(80)}, hoods::RecruitTerms{80, 20, 20}},  // two of three
+      // Best 30, 40, 50, 60 and averages 27, 3, 45, 5: at rank 2 (40 and 5)
+      // only the one of 40 passes, at rank 3 (50 and 27) two do.
+      {{skilled(30, 0), one(40), skilled(50, 0), one(60)}, hoods::RecruitTerms{200, 27, 50}},
+  };
+  for (const auto& c : cases) {
+    const auto terms = hoods::half_accept_terms(c.people);
+    EXPECT_EQ(terms, c.terms) << c.people.size();
+    if (!terms) continue;
+    const auto accept = std::ranges::count_if(c.people, [&](const hoods::Abilities& a) {
+      return hoods::recruit_accepts(*terms, 0, a.tag == 1 ? hoods::HOOD : hoods::LAWYER, a, 0, 0);
+    });
+    EXPECT_GE(2 * static_cast<std::size_t>(accept), c.people.size()) << c.people.size();
+  }
+}
+
+// The week's terms come from the free accountants, lawyers and hoods of the
+// city (not the gang's members, not a removed slot), each term the rules set
+// in its place; without a free person only a full set of terms stands.
+TEST(Hoods, WeekRecruitTermsFromTheFreePeopleOrTheRules) {
+  World w = gang_world();
+  for (ObjId id = GANG; id <= FREE; ++id) w.obj_mut(id).data.entity()->kind = 0x1D;
+  hood_part(w.obj_mut(FREE)).intelligence = 0;
+  w.obj_mut(FREE).data.part<formats::save::objects::person::Hood>()->skills.fill(30);  // best 30, average 27
+  const ObjData copy = w.obj(FREE).data;
+  const ObjId gone = w.add_object(Class::Hood, copy);
+  w.obj_mut(gone).data.part<formats::save::objects::person::Hood>()->skills.fill(200);
+  w.dead.insert(gone);
+  hoods::settle_recruit_terms(w);
+  EXPECT_EQ(w.recruit_terms, (hoods::RecruitTerms{120, 27, 30}));
+  w.rules.recruit_t1 = 5;
+  hoods::settle_recruit_terms(w);
+  EXPECT_EQ(w.recruit_terms, (hoods::RecruitTerms{120, 5, 30}));
+  hood_part(w.obj_mut(FREE)).flags = 3;
+  hoods::settle_recruit_terms(w);
+  EXPECT_EQ(w.recruit_terms, std::nullopt);
+  w.rules.recruit_t0 = -1;
+  w.rules.recruit_t2 = 9999;
+  hoods::settle_recruit_terms(w);
+  EXPECT_EQ(w.recruit_terms, (hoods::RecruitTerms{-1, 5, 9999}));
 }
 
 formats::tables::hoods::CharacterGeneration table(std::int32_t w0, std::int32_t w1) {

@@ -106,11 +106,12 @@ std::expected<session::Session, std::string> round_trip(session::Session& s, con
   }
   auto rebuilt = rebuild(*bytes);
   if (!rebuilt) return fail(rebuilt.error());
-  // A save holds no order counter (a load takes the last route's order id)
-  // and no week counter (a load starts it at 0), so the rebuilt game goes on
-  // from the running one's.
+  // A save holds no order counter (a load takes the last route's order id),
+  // no week counter (a load starts it at 0) and not the recruit terms its
+  // week started with, so the rebuilt game goes on from the running one's.
   rebuilt->world.order_serial = s.world.order_serial;
   rebuilt->world.week = s.world.week;
+  rebuilt->world.recruit_terms = s.world.recruit_terms;
   rebuilt->tick.last_order_id = s.tick.last_order_id;
   (void)sim::lifecycle::fix_refs::week_fix_references(rebuilt->world);
   auto again_bytes = session::save_out::file_bytes(*rebuilt);

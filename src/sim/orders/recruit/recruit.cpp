@@ -73,6 +73,7 @@ namespace hoods = people::hoods;
 
 constexpr std::uint64_t PH_YES = people::sounds::phrase_code(49, 3), PH_REFUSED = people::sounds::phrase_code(67, 2);
 constexpr std::uint8_t PH_OFFER = 13, LINGER_ROW = 15;
+constexpr std::uint32_t MOST_A_BUILDING = 5;
 constexpr std::uint16_t WATCH_TIME = 300;
 constexpr std::uint32_t RECRUIT_MARK = 0x100000, RECRUIT_CLEAR = 0x200000;
 
@@ -255,8 +256,8 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
   recruit_next_tile(p);
 }
 
-// Nobody accepts: the recruit terms have no known source, so each
-// candidate is refused without asking recruit_accepts, and noted.
+// Up to five free people of the building who accept sign up; without the
+// week's recruit terms nobody does, and each candidate is noted.
 void sign_up(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto t = p.head->pos_14;
   const auto k = business::tile_kind(w, t.x, t.y);
@@ -264,16 +265,31 @@ void sign_up(world::Person& p, world::World& w, people::PeopleRun& run) {
     offer_speech(w, p, PH_REFUSED, people::sounds::gender(w, p.id));
     return os::set_phase(*p.head, 4);
   }
+  const auto* rb = hood_base(w, p.id);
+  const std::uint8_t r = rb ? rb->intelligence : 0;
+  const std::uint8_t g = os::gang_slot(p);
+  const auto gang = business::my_gang(w, p.id);
+  const auto size = gang ? static_cast<std::int32_t>(hoods::gang_size(w, *gang)) : 0;
   const auto here = w.tile_people.at(t.x, t.y);
   const std::vector<ObjId> people(here.begin(), here.end());
+  std::uint32_t signed_up = 0;
   for (ObjId f : people) {
-    const std::uint8_t ft = record_type(w, f);
-    const auto* fb = hood_base(w, f);
-    if ((ft != 0x1A && ft != 0x1B && ft != 0x1D) || !fb || (fb->flags & 0x1F) != os::NO_GANG) continue;
-    if (!hoods::abilities(w, f)) continue;
-    if (run.stubs) run.stubs->hit(NOTE_NO_RECRUIT_TERMS);
+    if (signed_up == MOST_A_BUILDING) break;
+    const auto c = hoods::free_candidate(w, f);
+    if (!c) continue;
+    if (!w.recruit_terms) {
+      if (run.stubs) run.stubs->hit(NOTE_NO_RECRUIT_TERMS);
+      continue;
+    }
+    if (!hoods::recruit_accepts(*w.recruit_terms, r, c->kind, c->abilities, hostility_to(w, f, g), size)) continue;
+    (void)w.list_remove(5, f);
+    if (gang) add_candidate(w, *gang, f);
+    auto* fb = w.obj_mut(f).data.part<rec::HoodBase>();
+    fb->flags = (fb->flags & ~0x1Fu) | g;
+    p.head->value = p.head->value + 1;
+    ++signed_up;
   }
-  offer_speech(w, p, PH_REFUSED, people::sounds::gender(w, p.id));
+  offer_speech(w, p, signed_up > 0 ? PH_YES : PH_REFUSED, people::sounds::gender(w, p.id));
   os::set_phase(*p.head, 4);
 }
 

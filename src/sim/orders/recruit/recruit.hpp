@@ -27,8 +27,8 @@ void walk_and_back(world::Person& person, world::World& world, people::PeopleRun
 // The recruiter's target tile is searched: its area bit goes, and phase 0.
 void recruit_next_tile(world::Person& recruiter);
 
-// Counted for each candidate a searching recruiter meets: the recruit
-// terms are read from no known table, so nobody accepts.
-inline constexpr std::string_view NOTE_NO_RECRUIT_TERMS = "recruit: the recruit terms are not known; nobody signs up";
+// Counted for each candidate a searching recruiter meets while the world
+// has no recruit terms (World::recruit_terms): nobody accepts.
+inline constexpr std::string_view NOTE_NO_RECRUIT_TERMS = "recruit: no recruit terms this week; nobody signs up";
 
 }  // namespace sim::orders::recruit
