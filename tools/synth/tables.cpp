@@ -152,11 +152,23 @@ std::string hoods_text() {
 
 // Two weighted hood types, then the types 2 to 16 a new gang's further
 // hoods are given by number, which a weighted roll never picks (weight 0).
+// Each row: weight, intelligence base and spread, then base and spread of
+// each of the ten skills. The rarer type 0 is the able one (intelligence 60
+// to 159, skills from 30 up, some above 52, the strong mark); type 1 the
+// common street hood (intelligence 35 to 94, skills 10 to 67); the types by
+// number lie between them. Every intelligence is 30 or more and every skill
+// below 100, as a gang's hiring and orders weigh them.
 std::string character_generation_text() {
   std::string s = cat(CHARACTER_TYPES, "\n");
   for (int r = 0; r < static_cast<int>(CHARACTER_TYPES); ++r) {
-    s += cat(r == 0 ? 10 : r == 1 ? 30 : 0, " ", 5 + r, " ", 3, "\n");
-    for (int i = 1; i <= 20; ++i) s += cat(r < 2 ? i + 100 * r : i + 5 * r, " ");
+    const int intelligence = r == 0 ? 60 : r == 1 ? 35 : 30 + 4 * r;
+    const int spread = r == 0 ? 100 : r == 1 ? 60 : 50;
+    s += cat(r == 0 ? 10 : r == 1 ? 30 : 0, " ", intelligence, " ", spread, "\n");
+    for (int i = 0; i < 10; ++i) {
+      const int base = r == 0 ? 30 + 3 * i : r == 1 ? 10 + 2 * i : 10 + (7 * i + 3 * r) % 25;
+      const int skill_spread = r == 0 ? 40 : r == 1 ? 40 : 30 + 5 * (r % 3);
+      s += cat(base, " ", skill_spread, " ");
+    }
     s += "\n";
   }
   return s;
