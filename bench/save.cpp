@@ -54,7 +54,7 @@ void read_from_disk(benchmark::State& state, const std::vector<std::uint8_t>& fi
   double read_s = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto bytes = formats::read_file(path);
+    auto bytes = formats::read_file(path, formats::FileKind::save);
     read_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!bytes) return state.SkipWithError(bytes.error().display().c_str());
     auto s = parse(*bytes);

@@ -4,8 +4,8 @@
 // packed here first.
 // Bytes 1 to 4 are the city's seed. A scene that does not load, or over
 // which no city can be built, is refused with a message; a city that is
-// built has two to eight gangs, and one in eight must save. The rest of the
-// installation is read once (read_once.hpp).
+// built has two to eight gangs, and one in thirty-two must save. The rest of
+// the installation is read once (read_once.hpp).
 //
 // Under libFuzzer the containers are changed at the level of their records,
 // as in fuzz_world_load.
@@ -56,7 +56,7 @@ void build(std::uint32_t seed, fuzz::Span scene) {
     return;
   }
   fuzz::check(s->world.gang_slots.size() >= 2 && s->world.gang_slots.size() <= 8);
-  if (fuzz::hash(scene) % 8 != 0) return;
+  if (fuzz::hash(scene) % 32 != 0) return;
   auto bytes = session::save_out::file_bytes(*s);
   if (!bytes) std::fprintf(stderr, "a new city does not save: %s\n", bytes.error().c_str());
   fuzz::check(bytes.has_value());

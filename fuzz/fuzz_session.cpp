@@ -5,7 +5,9 @@
 // bit 2 the rest is the file as stored (else the unpacked chunk container,
 // packed here first). A session that loads has two to eight gangs and the
 // file it was found as; a tutorial gives its gangs' leaders; the base scene
-// brings the installed street-name pools; and one session in four must save.
+// brings the installed street-name pools; and one session in sixteen must
+// save (packing a city costs more than loading it, and the world target
+// saves the loaded worlds too).
 //
 // The installation does not change between inputs: its tables, media and
 // vehicle sprites are read once, and every load gets copies of them.
@@ -74,7 +76,7 @@ void check_session(session::Session& s, std::uint8_t pick, fuzz::Span file) {
   if (pick == 2)  // a tutorial's leaders come from its gangs
     for (std::uint32_t i = 0; i < w.gang_count(); ++i)
       (void)game::session::session_launch::leader_from_gang(w, i, game::shell::setup::Leader::defaults());
-  if (fuzz::hash(file) % 4 != 0) return;
+  if (fuzz::hash(file) % 16 != 0) return;
   auto bytes = game::session::save_out::file_bytes(s);
   if (!bytes) std::fprintf(stderr, "a session that loaded does not save: %s\n", bytes.error().c_str());
   fuzz::check(bytes.has_value());

@@ -57,7 +57,7 @@ formats::Result<void> each_installed_file(std::size_t max, Each&& each) {
     if (!it->is_regular_file() || it->file_size() > max) continue;
     std::string rel = fs::relative(it->path(), root).generic_string();
     for (char& c : rel) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    auto bytes = formats::read_file(it->path());
+    auto bytes = formats::read_file(it->path(), formats::FileKind::save);
     if (!bytes) result = std::unexpected(bytes.error());
     else each(rel, *bytes);
   }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     return help ? 0 : 2;
   }
   const char* file = argv[argc - 1];
-  auto bytes = formats::read_file(file);
+  auto bytes = formats::read_file(file, formats::FileKind::save);
   if (!bytes) {
     std::fprintf(stderr, "law_places: %s: %s\n", file, bytes.error().display().c_str());
     return 1;

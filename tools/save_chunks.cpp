@@ -44,11 +44,11 @@ int fail(const char* file, const std::string& what) {
 
 // FILE with chunk `id` holding the bytes of `from`, written to `out`.
 int put(const char* file, std::uint8_t id, const char* from, const char* out) {
-  auto bytes = formats::read_file(file);
+  auto bytes = formats::read_file(file, formats::FileKind::save);
   if (!bytes) return fail(file, bytes.error().display());
   auto loaded = formats::chunks::load_packed_fan(*bytes);
   if (!loaded) return fail(file, loaded.error().display());
-  auto with = formats::read_file(from);
+  auto with = formats::read_file(from, formats::FileKind::save);
   if (!with) return fail(from, with.error().display());
   bool found = false;
   for (formats::chunks::Chunk& c : loaded->chunks)
@@ -66,14 +66,14 @@ int put(const char* file, std::uint8_t id, const char* from, const char* out) {
 // FILE with the report of `report` and the reference records of `records`.
 int put_report(const char* file, const char* report, const char* records, const char* out) {
   namespace fs = formats::save;
-  auto bytes = formats::read_file(file);
+  auto bytes = formats::read_file(file, formats::FileKind::save);
   if (!bytes) return fail(file, bytes.error().display());
   auto loaded = fs::parse_fan(*bytes);
   if (!loaded) return fail(file, loaded.error().display());
   auto& [save, payload] = *loaded;
-  auto chunk = formats::read_file(report);
+  auto chunk = formats::read_file(report, formats::FileKind::save);
   if (!chunk) return fail(report, chunk.error().display());
-  auto refs = formats::read_file(records);
+  auto refs = formats::read_file(records, formats::FileKind::save);
   if (!refs) return fail(records, refs.error().display());
   {
     const fs::Layout layout = fs::write_chunks::write_layout(save);
@@ -97,7 +97,7 @@ int put_report(const char* file, const char* report, const char* records, const 
 // The reference records of FILE's report entries, as chunk 12 holds them.
 int report_records(const char* file) {
   namespace fs = formats::save;
-  auto bytes = formats::read_file(file);
+  auto bytes = formats::read_file(file, formats::FileKind::save);
   if (!bytes) return fail(file, bytes.error().display());
   auto loaded = fs::parse(*bytes);
   if (!loaded) return fail(file, loaded.error().display());
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::fprintf(help ? stdout : stderr, "%s\n", USAGE.data());
     return help ? 0 : 2;
   }
-  auto bytes = formats::read_file(argv[1]);
+  auto bytes = formats::read_file(argv[1], formats::FileKind::save);
   if (!bytes) {
     std::fprintf(stderr, "save_chunks: %s: %s\n", argv[1], bytes.error().display().c_str());
     return 1;

@@ -254,7 +254,9 @@ std::optional<std::string> value_fault(const Option& o, std::string_view v) {
     return std::string("pixel-art, sharp, smooth or linear");
   }
   if (o.name == "--view-size") {
-    if (shell::hires::parse(v)) return std::nullopt;
+    // The larger sizes are refused here rather than cut down unseen.
+    const auto size = shell::hires::size_pair(v);
+    if (shell::hires::parse(v) && size->first <= 7680 && size->second <= 4320) return std::nullopt;
     return std::string("WxH larger than 1024x768, at most 7680x4320 (e.g. 1920x1080)");
   }
   if (o.name == "--ui-scale") {

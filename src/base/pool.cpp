@@ -168,11 +168,17 @@ struct Pool {
   }
 };
 
+std::atomic<std::size_t>& fuzz_wanted() {
+  static std::atomic<std::size_t> n{0};
+  return n;
+}
+
 Pool& pool() {
   // Never destroyed: sleeping workers may outlive static destruction.
   static Pool* const POOL = [] {
     auto* p = new Pool;
-    const std::size_t wanted = FUZZ_BUILD ? 0 : std::clamp<std::size_t>(hardware_threads(), 1, MAX_WORKERS + 1) - 1;
+    const std::size_t wanted = FUZZ_BUILD ? std::min<std::size_t>(fuzz_wanted().load(), MAX_WORKERS)
+                                          : std::clamp<std::size_t>(hardware_threads(), 1, MAX_WORKERS + 1) - 1;
     for (std::size_t i = 0; i < wanted; ++i) {
       try {
         std::thread([p] { p->loop(); }).detach();
@@ -199,6 +205,10 @@ std::size_t hardware_threads() {
 }
 
 std::size_t workers() { return pool().count; }
+
+void fuzz_workers(std::size_t n) {
+  if constexpr (FUZZ_BUILD) fuzz_wanted().store(n);
+}
 
 bool detail::run(std::size_t items, std::size_t threads, ItemFn fn, void* context) {
   Pool* p = threads > 1 && items > 1 ? &pool() : nullptr;

@@ -21,8 +21,13 @@ std::size_t hardware_threads();
 
 // Workers the pool holds (started on first use): hardware threads clamped to
 // 1..8, minus the calling thread; fewer when a thread could not be started,
-// none in the fuzzing build (base/build.hpp).
+// none in the fuzzing build (base/build.hpp) unless fuzz_workers asked.
 std::size_t workers();
+
+// In the fuzzing build, the workers (at most 8) that a target of the work
+// shared out over them asks for before the pool's first use; nothing
+// elsewhere, and nothing once the pool has started.
+void fuzz_workers(std::size_t n);
 
 namespace detail {
 using ItemFn = void (*)(void* context, std::size_t slot, std::size_t item);

@@ -1,6 +1,25 @@
 #include "base/text.hpp"
 
+#include "base/utf8.hpp"
+
 namespace base {
+
+std::string printable(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const utf8::Step st = utf8::next(s, i);
+    const bool control = st.cp < 0x20 || (st.cp >= 0x7F && st.cp <= 0x9F);
+    if (st.valid && !control) {
+      if (s[i] == '\\') out += '\\';
+      out.append(s.substr(i, st.len));
+    } else {
+      for (std::size_t k = 0; k < st.len; ++k) out += cat("\\x", hex(static_cast<unsigned char>(s[i + k]), 2));
+    }
+    i += st.len;
+  }
+  return out;
+}
 
 std::string hex(std::uint64_t v, int width) {
   static constexpr char digits[] = "0123456789abcdef";

@@ -36,6 +36,11 @@ std::string cat(const Args&... args) {
 // Lower-case hexadecimal without prefix, at least `width` digits.
 std::string hex(std::uint64_t v, int width = 1);
 
+// A text safe to show on a terminal: well-formed UTF-8 as it stands, control
+// characters (C0, DEL, C1) and the bytes of ill-formed sequences as \xNN (a
+// backslash as \\), so that junk bytes read from a file cannot drive it.
+std::string printable(std::string_view s);
+
 // ASCII letters A to Z become a to z; every other byte stays as it is.
 constexpr char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string lower_ascii(std::string_view s);

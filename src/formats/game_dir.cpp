@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <limits>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "base/bytes.hpp"
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "formats/exe_file.hpp"
+#include "formats/pack.hpp"
 #include "formats/settings.hpp"
 
 namespace formats {
@@ -78,44 +79,43 @@ namespace {
 
 // Up to `limit` bytes of the file from its start.
 Result<base::ByteBuf> read_start(const fs::path& p, std::size_t limit) {
-  errno = 0;
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(errno ? errno : EIO))));
-  std::uint64_t size = 0;
-  struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    size = static_cast<std::uint64_t>(st.st_size);
-  auto out = read_open(f, size, limit, p);
-  std::fclose(f);
-  return out;
+  auto b = base::read_regular_bytes(p, limit, base::Over::prefix);
+  if (!b) return std::unexpected(Error::io(base::cat(p.string(), ": ", b.error())));
+  return std::move(*b);
 }
 
 }  // namespace
 
-Result<base::ByteBuf> read_open(std::FILE* f, std::uint64_t size, std::size_t limit, const fs::path& name) {
-  auto fail = [&](int err) {
-    return std::unexpected(Error::io(base::cat(name.string(), ": ", std::strerror(err))));
-  };
-  // Room for the size the file has (one byte more, to see it end), or 64 KiB
-  // when it tells none, twice as much again while it goes on.
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, limit));
-  base::ByteBuf out(size == 0 ? std::min<std::size_t>(65536, limit) : want < limit ? want + 1 : limit);
-  std::size_t have = 0;
-  errno = 0;
-  for (;;) {
-    have += std::fread(out.data() + have, 1, out.size() - have, f);
-    if (have < out.size() || have == limit) break;
-    out.resize(out.size() > limit / 2 ? limit : out.size() * 2);
+std::size_t max_size(FileKind kind) {
+  switch (kind) {
+    case FileKind::save: return pack::MAX_UNPACKED + (std::size_t{1} << 20);
+    case FileKind::executable: return 16'000'000;
+    case FileKind::table: return std::size_t{16} << 20;
+    case FileKind::picture: return std::size_t{128} << 20;
+    case FileKind::sound: return std::size_t{128} << 20;
+    case FileKind::video: return std::size_t{256} << 20;
+    case FileKind::settings: return MAX_CONFIG;
   }
-  out.resize(have);
-  if (std::ferror(f)) return fail(errno ? errno : EIO);
-  if (have < want)
-    return std::unexpected(Error::io(base::cat(name.string(), ": the file ended after ", have, " of its ", want,
-                                               " bytes (it changed while it was read)")));
-  return out;
+  return 0;
 }
 
-Result<base::ByteBuf> read_file(const fs::path& p) { return read_start(p, std::numeric_limits<std::size_t>::max()); }
+Result<base::ByteBuf> read_file(const fs::path& p, FileKind kind) {
+  auto b = base::read_regular_bytes(p, max_size(kind));
+  if (!b) return std::unexpected(Error::io(base::cat(p.string(), ": ", b.error())));
+  return std::move(*b);
+}
+
+void warn_left_out(const fs::path& p, std::string_view why) {
+  static std::mutex m;
+  static std::set<std::string>& named = *new std::set<std::string>;
+  std::string shown = p.string();
+  {
+    std::lock_guard lock(m);
+    if (!named.insert(shown).second) return;
+  }
+  const std::string line = base::cat("warning: ", shown, ": ", why, " (left out)\n");
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 bool is_game_executable(const fs::path& p) {
   std::error_code ec;
@@ -220,7 +220,22 @@ fs::path GameDir::path(std::string_view rel) const {
   return out;
 }
 
-Result<base::ByteBuf> GameDir::read(std::string_view rel) const { return read_file(path(rel)); }
+Result<base::ByteBuf> GameDir::read(std::string_view rel, FileKind kind) const { return read_file(path(rel), kind); }
+
+std::optional<base::ByteBuf> GameDir::read_optional(std::string_view rel, FileKind kind, bool warn) const {
+  return formats::read_optional(path(rel), kind, warn);
+}
+
+std::optional<base::ByteBuf> read_optional(const fs::path& p, FileKind kind, bool warn) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(p, ec))) return std::nullopt;
+  auto b = base::read_regular_bytes(p, max_size(kind));
+  if (!b) {
+    if (warn) warn_left_out(p, b.error());
+    return std::nullopt;
+  }
+  return std::move(*b);
+}
 
 bool GameDir::exists(std::string_view rel) const {
   std::error_code ec;
@@ -247,7 +262,7 @@ Result<fs::path> GameDir::data_name_path(std::string_view folder, std::string_vi
 
 Result<base::ByteBuf> GameDir::read_executable() const {
   if (!exe) return std::unexpected(m2(root));
-  return read_file(*exe);
+  return read_file(*exe, FileKind::executable);
 }
 
 namespace {
@@ -275,7 +290,7 @@ Result<std::shared_ptr<const base::ByteBuf>> shared_executable(const GameDir& di
   const bool known = ::stat(exe->c_str(), &now) == 0;
   std::lock_guard lock(held.m);
   if (known && held.bytes && held.path == *exe && same_file(held.seen, now)) return held.bytes;
-  auto b = read_file(*exe);
+  auto b = read_file(*exe, FileKind::executable);
   if (!b) return std::unexpected(b.error());
   auto shared = std::make_shared<const base::ByteBuf>(std::move(*b));
   if (known) held.path = *exe, held.seen = now, held.bytes = shared;

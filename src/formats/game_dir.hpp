@@ -1,18 +1,31 @@
 #pragma once
 // The installed game's folder and executable, and its files by relative name.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/byte_buf.hpp"
 #include "formats/error.hpp"
 
 namespace formats {
+
+// What a file from outside the program holds, for the most bytes read of it.
+enum class FileKind : std::uint8_t {
+  save,        // a packed saved game: the unpacked bound and room for its code tree
+  executable,  // the played game's executable: 16,000,000 bytes
+  table,       // text tables, help, tooltips, names, the log texts, vehicle scripts: 16 MiB
+  picture,     // palettes, bitmaps, tiles, sprite sheets and the sprite and map files: 128 MiB
+  sound,       // the sound bank, samples and music: 128 MiB
+  video,       // 256 MiB
+  settings,    // the user's own text files (tolvane.toml, mod profiles, play scripts): 1 MiB
+};
+std::size_t max_size(FileKind kind);
 
 struct GameDir {
   std::filesystem::path root;
@@ -27,7 +40,9 @@ struct GameDir {
   // Splits at '/' and '\\' and joins the components to root. A component whose exact
   // name is missing is matched ignoring ASCII letter case, folders too.
   std::filesystem::path path(std::string_view rel) const;
-  Result<base::ByteBuf> read(std::string_view rel) const;
+  Result<base::ByteBuf> read(std::string_view rel, FileKind kind) const;
+  // read_optional of that file.
+  std::optional<base::ByteBuf> read_optional(std::string_view rel, FileKind kind, bool warn = true) const;
   bool exists(std::string_view rel) const;
 
   // For names taken from data files: `name` must be one plain file-name
@@ -58,13 +73,36 @@ std::string_view missing_game_exe_message();
 std::optional<GameDir> test_game_dir();
 bool test_install_present();
 
-// Reads a whole file; the error names the path. A file that ends before the
-// size it had when it was opened (it shrank while read) is an error.
-Result<base::ByteBuf> read_file(const std::filesystem::path& p);
-// The rest of an open file, up to `limit` bytes, that had `size` bytes when
-// it was opened (0: not known); ending before min(size, limit) is an error.
-// Errors name `name`.
-Result<base::ByteBuf> read_open(std::FILE* f, std::uint64_t size, std::size_t limit,
-                                const std::filesystem::path& name);
+// Reads a whole regular file of at most max_size(kind) bytes (base::read_regular_bytes):
+// the error names the path and what is wrong: missing, a folder, pipe, device
+// or socket (never waited on), larger than its kind may be (refused before
+// it is read, or once it goes on past that), unreadable, or changed while read.
+Result<base::ByteBuf> read_file(const std::filesystem::path& p, FileKind kind);
+
+// A file the game can do without: none when it is missing; one that is there
+// but cannot be read is named once by warn_left_out and gives none too.
+// `warn` false: not named here, for a file that a game refuses to start
+// without, whose refusal names it.
+std::optional<base::ByteBuf> read_optional(const std::filesystem::path& p, FileKind kind, bool warn = true);
+
+// "warning: PATH: WHY (left out)" on standard error, once a path: a file the
+// game does without because it is damaged.
+void warn_left_out(const std::filesystem::path& p, std::string_view why);
+
+// An optional file of the installation parsed: its record, or none when it is
+// missing, unreadable or damaged (the last two named once by warn_left_out,
+// unless `warn` is false).
+template <class Parse>
+auto parse_optional(const GameDir& dir, std::string_view rel, FileKind kind, Parse parse, bool warn = true)
+    -> std::optional<typename decltype(parse(std::span<const std::uint8_t>{}))::value_type> {
+  auto bytes = dir.read_optional(rel, kind, warn);
+  if (!bytes) return std::nullopt;
+  auto parsed = parse(std::span<const std::uint8_t>(*bytes));
+  if (!parsed) {
+    if (warn) warn_left_out(dir.path(rel), parsed.error().display());
+    return std::nullopt;
+  }
+  return std::move(*parsed);
+}
 
 }  // namespace formats

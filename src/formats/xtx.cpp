@@ -130,7 +130,7 @@ std::vector<std::uint8_t> decrypt(std::span<const std::uint8_t> bytes, const Key
 }
 
 Result<base::ByteBuf> read_table_file(const GameDir& dir, std::string_view name) {
-  TRY(auto bytes, dir.read(name));
+  TRY(auto bytes, dir.read(name, FileKind::table));
   if (!base::ends_ignoring_case(name, ".xtx")) return bytes;
   auto key = key_setting();
   if (!key) return std::unexpected(Error::io(base::cat(dir.path(name).string(), ": ", key.error())));

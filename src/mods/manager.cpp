@@ -97,7 +97,7 @@ Manager::Manager(Options o, std::span<const Entry> entries) : opt_(std::move(o))
   for (Slot& s : slots_)
     if (s.state.on) make(s);
   if (opt_.debug)
-    for (const std::string& p : problems_) err() << "mods: profile: " << p << "\n";
+    for (const std::string& p : problems_) err() << "mods: profile: " << base::printable(p) << "\n";
 }
 
 Manager::~Manager() = default;
@@ -116,7 +116,8 @@ bool Manager::active(const Slot& s) const { return s.state.on && !s.failed && s.
 void Manager::fail(Slot& s, std::string_view doing, std::string_view message) {
   if (s.failed) return;
   s.failed = true;
-  if (opt_.debug) err() << "mods: " << s.entry.id << " switched off (" << doing << "): " << message << "\n";
+  if (opt_.debug)
+    err() << "mods: " << s.entry.id << " switched off (" << doing << "): " << base::printable(message) << "\n";
   if (!opt_.crash_log.empty()) {
     if (auto w = crash_log::append(opt_.crash_log, s.entry.id, doing, message); !w && opt_.debug)
       err() << "mods: crash log: " << w.error() << "\n";
@@ -217,7 +218,7 @@ void Manager::on_screen(screen::Result r, std::int32_t d) {
   const std::vector<screen::Line> l = lines();
   const std::optional<screen::Row> row = screen_.row(l);
   if (r == screen::Result::closed) {
-    if (auto w = save_profile(); !w && opt_.debug) err() << "mods: profile: " << w.error() << "\n";
+    if (auto w = save_profile(); !w && opt_.debug) err() << "mods: profile: " << base::printable(w.error()) << "\n";
     return;
   }
   if (!row) return;

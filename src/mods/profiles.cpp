@@ -7,7 +7,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
+#include "formats/game_dir.hpp"
 #include "formats/settings.hpp"
 #include "game/session/save_out.hpp"
 
@@ -114,18 +116,9 @@ Read read(const fs::path& path, std::span<const Known> known) {
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (ec || st.type() == fs::file_type::not_found) return {defaults(known), {}};
-  const auto absent = [&](std::string_view why) {
-    return Read{defaults(known), {base::cat(path.string(), ": ", why, "; the defaults are used")}};
-  };
-  if (st.type() != fs::file_type::regular) return absent("not a regular file");
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > formats::MAX_CONFIG) return absent("too large or unreadable");
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return absent("unreadable");
-  if (text.size() > formats::MAX_CONFIG) return absent("too large");
-  return parse(text, known);
+  auto text = base::read_regular(path, formats::max_size(formats::FileKind::settings));
+  if (!text) return Read{defaults(known), {base::cat(path.string(), ": ", text.error(), "; the defaults are used")}};
+  return parse(*text, known);
 }
 
 std::string format(std::span<const State> states) {

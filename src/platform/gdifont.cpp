@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
 
 namespace platform::gdifont {
@@ -37,6 +38,7 @@ struct Glyph {
 struct GdiFont::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::vector<std::uint8_t> file;  // the bytes the face is read from
   std::mutex lock;  // for the glyphs, and the face they are loaded from
   std::array<std::optional<Glyph>, 256> glyphs;
 };
@@ -184,22 +186,38 @@ std::optional<GdiFont> GdiFont::create_weight(std::string_view name, std::int32_
     std::cerr << path.error() << "\n";
     return std::nullopt;
   }
-  std::unique_ptr<Face, FaceDeleter> f(new Face);
-  if (FT_Init_FreeType(&f->library) != 0) {
-    std::cerr << "cannot start the font rasteriser\n";
+  // Read here, a pipe or a device refused and the size bounded, rather than
+  // opened by the rasteriser.
+  auto file = base::read_regular_bytes(*path, MAX_FONT_FILE);
+  if (!file) {
+    std::cerr << "cannot open font file " << *path << ": " << file.error() << "\n";
     return std::nullopt;
   }
-  if (FT_New_Face(f->library, path->c_str(), 0, &f->face) != 0) {
-    std::cerr << "cannot open font file " << *path << "\n";
+  auto font = from_bytes(*file, *path, size);
+  if (!font) {
+    std::cerr << font.error() << "\n";
     return std::nullopt;
+  }
+  return std::move(*font);
+}
+
+std::expected<GdiFont, std::string> GdiFont::from_bytes(std::span<const std::uint8_t> file, std::string_view shown,
+                                                        std::int32_t size) {
+  const std::string path(shown);
+  std::unique_ptr<Face, FaceDeleter> f(new Face);
+  f->file.assign(file.begin(), file.end());
+  if (FT_Init_FreeType(&f->library) != 0) {
+    return std::unexpected(std::string("cannot start the font rasteriser"));
+  }
+  if (FT_New_Memory_Face(f->library, f->file.data(), static_cast<FT_Long>(f->file.size()), 0, &f->face) != 0) {
+    return std::unexpected(base::cat("cannot open font file ", path));
   }
   FT_Face face = f->face;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
   const std::int64_t units = face->units_per_EM;
   if (!os2 || !hhea || units <= 0) {
-    std::cerr << "font file " << *path << " lacks its metric tables\n";
-    return std::nullopt;
+    return std::unexpected(base::cat("font file ", path, " lacks its metric tables"));
   }
   const std::int64_t win_ascent = os2->usWinAscent, win_descent = os2->usWinDescent;
 
@@ -212,8 +230,7 @@ std::optional<GdiFont> GdiFont::create_weight(std::string_view name, std::int32_
     ppem = std::max<std::int64_t>(1, (2 * h * units + win_ascent + win_descent) / (2 * (win_ascent + win_descent)));
   }
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) {
-    std::cerr << "font file " << *path << " cannot be sized to " << ppem << " pixels\n";
-    return std::nullopt;
+    return std::unexpected(base::cat("font file ", path, " cannot be sized to ", ppem, " pixels"));
   }
 
   GdiFont font;

@@ -3,11 +3,13 @@
 // mask that the caller colours itself. Fonts come from the Liberation
 // family, metric-compatible with the faces asked for ("Arial" is Liberation
 // Sans), rasterised without antialiasing.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,9 @@ std::string bytes(std::string_view utf8);
 std::expected<std::string, std::string> font_file(std::string_view face, std::int32_t weight,
                                                   std::initializer_list<std::string_view> system_dirs);
 
+// The most bytes a font file is read to.
+inline constexpr std::size_t MAX_FONT_FILE = std::size_t{64} << 20;
+
 struct GdiFont {
   struct Face;  // the rasteriser and its sized face, owned
   struct FaceDeleter {
@@ -49,6 +54,10 @@ struct GdiFont {
   static std::optional<GdiFont> create_weight(std::string_view name, std::int32_t size,
                                               std::int32_t weight);
   static std::optional<GdiFont> create(std::string_view name, std::int32_t size);
+  // The same from a font file's bytes (a copy is kept), or why not; `shown`
+  // names them in the reason.
+  static std::expected<GdiFont, std::string> from_bytes(std::span<const std::uint8_t> file, std::string_view shown,
+                                                        std::int32_t size);
 
   // The width in pixels of the text's single-byte form.
   std::int32_t width(std::string_view text) const;

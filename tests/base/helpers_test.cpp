@@ -35,6 +35,23 @@ TEST(Text, CaseAndTrim) {
   EXPECT_EQ(base::trim("\"\"x\"", '"'), "x");
 }
 
+// Bytes from a file shown on a terminal: escapes, controls and broken
+// sequences come out as \xNN, the rest (accents too) as it stands.
+TEST(Text, PrintableKeepsTheTerminalSafe) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"plain = on", "plain = on"},
+      {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+      {"gen\xc2\x9b" "31m", "gen\\xc2\\x9b31m"},  // C1 control CSI
+      {"bad \xff\xc3", "bad \\xff\\xc3"},
+      {"caf\xc3\xa9 \x7f", "caf\xc3\xa9 \\x7f"},
+      {"a\\x41", "a\\\\x41"},
+      {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(base::printable(c.in), c.out) << c.out;
+}
+
 TEST(Utf8, StepsTakeWellFormedSequencesAndMaximalInvalidPrefixes) {
   struct Case {
     std::string text;

@@ -1,5 +1,7 @@
 #include "formats/game_dir.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,13 +193,13 @@ TEST(GameDirFiles, SeparatorsAndLetterCase) {
   GameDir d = GameDir::from_root(t.path());
   EXPECT_EQ(d.path("Help/Tooltips.idx"), d.path("Help\\Tooltips.idx"));
   EXPECT_EQ(d.path("help\\TOOLTIPS.IDX"), t / "Help/Tooltips.idx");
-  auto bytes = d.read("HELP/tooltips.idx");
+  auto bytes = d.read("HELP/tooltips.idx", formats::FileKind::table);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->size(), 3u);
   EXPECT_TRUE(d.exists("help"));
   EXPECT_FALSE(d.exists("Help/none.idx"));
 
-  auto missing = d.read("Help/none.idx");
+  auto missing = d.read("Help/none.idx", formats::FileKind::table);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, formats::Error::Kind::Io);
   EXPECT_NE(missing.error().text.find((t / "Help/none.idx").string() + ": "), std::string::npos);
@@ -208,50 +210,48 @@ TEST(GameDirFiles, SeparatorsAndLetterCase) {
   EXPECT_FALSE(d.has_executable());
 }
 
-// Files read whole: every byte as on disk, whatever the size against the
-// first room (64 KiB when the size is not known) and the limit; a file that
-// ends before the size it had when opened is an error, never bytes unset.
-TEST(GameDirFiles, ReadsWholeFilesAndRefusesOnesThatShrank) {
+// Each kind of file has its bound, and every refusal names the file: a pipe
+// (never waited on), a link to an endless device, a sparse file larger than
+// its kind. A file cut short reads as the bytes left, no more.
+TEST(GameDirFiles, ReadsRegularFilesWithinTheirKindsBound) {
   TempDir t;
-  std::vector<std::uint8_t> bytes(200'000);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-  const fs::path p = t.write("f.bin", bytes);
+  GameDir d = GameDir::from_root(t.path());
+  fs::create_directories(t / "Graphics");
+  ASSERT_EQ(::mkfifo((t / "Graphics/game.pal").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", t / "Graphics/Sprites.spr");
+  const fs::path big = t.write("Saved Games/Big.011", "");
+  fs::resize_file(big, std::uintmax_t{3} << 30);
+  const fs::path table = t.write("Data/crime.txt", std::string(100, 'x'));
+  fs::resize_file(table, formats::max_size(formats::FileKind::table) + 1);
   struct Case {
-    std::size_t on_disk;   // bytes of the file
-    std::uint64_t size;    // the size it had when opened (0: not known)
-    std::size_t limit;
-    std::size_t read;      // bytes read; 0 with `shrank`
-    bool shrank;
+    fs::path p;
+    formats::FileKind kind;
+    std::string why;
+  } cases[] = {
+      {t / "Graphics/game.pal", formats::FileKind::picture, "not a regular file (a pipe)"},
+      {t / "Graphics/Sprites.spr", formats::FileKind::picture, "not a regular file (a device)"},
+      {big, formats::FileKind::save, "too large: 3221225472 bytes, at most 269484032"},
+      {table, formats::FileKind::table, "too large: 16777217 bytes, at most 16777216"},
   };
-  const std::size_t ALL = std::numeric_limits<std::size_t>::max();
-  for (const Case& c : {Case{0, 0, ALL, 0, false}, Case{1, 1, ALL, 1, false}, Case{65536, 0, ALL, 65536, false},
-                        Case{200'000, 0, ALL, 200'000, false}, Case{200'000, 200'000, ALL, 200'000, false},
-                        Case{200'000, 1000, ALL, 200'000, false},  // it grew
-                        Case{200'000, 200'000, 4096, 4096, false}, Case{200'000, 0, 100'000, 100'000, false},
-                        Case{40, 100, ALL, 0, true}, Case{0, 100, ALL, 0, true}, Case{199'999, 200'000, ALL, 0, true},
-                        Case{3000, 200'000, 4096, 0, true}}) {
-    SCOPED_TRACE(testing::Message() << c.on_disk << " bytes, size " << c.size << ", limit " << c.limit);
-    fs::resize_file(p, c.on_disk);
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    ASSERT_TRUE(f);
-    auto got = formats::read_open(f, c.size, c.limit, p);
-    std::fclose(f);
-    if (c.shrank) {
-      ASSERT_FALSE(got);
-      EXPECT_EQ(got.error().kind, formats::Error::Kind::Io);
-      EXPECT_EQ(got.error().text, p.string() + ": the file ended after " + std::to_string(c.on_disk) + " of its " +
-                                      std::to_string(std::min<std::uint64_t>(c.size, c.limit)) +
-                                      " bytes (it changed while it was read)");
-    } else {
-      ASSERT_TRUE(got) << got.error().display();
-      EXPECT_TRUE(std::ranges::equal(*got, std::span(bytes).first(c.read)));
-    }
-    t.write("f.bin", bytes);
+  for (const Case& c : cases) {
+    auto got = formats::read_file(c.p, c.kind);
+    ASSERT_FALSE(got) << c.p;
+    EXPECT_EQ(got.error().display(), "I/O error: " + c.p.string() + ": " + c.why);
   }
+  EXPECT_EQ(d.read("graphics/GAME.PAL", formats::FileKind::picture).error().text,
+            (t / "Graphics/game.pal").string() + ": not a regular file (a pipe)");
+  // The same file as an optional one is named once in a warning line.
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(d.read_optional("Graphics/Sprites.spr", formats::FileKind::picture));
+  EXPECT_FALSE(d.read_optional("Graphics/Sprites.spr", formats::FileKind::picture));
+  EXPECT_FALSE(d.read_optional("Graphics/none.spr", formats::FileKind::picture));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "warning: " + (t / "Graphics/Sprites.spr").string() + ": not a regular file (a device) (left out)\n");
 
-  // Through the game folder: a file cut short reads as the bytes left, no more.
+  std::vector<std::uint8_t> bytes(200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   t.write("Data/Tooltips.idx", std::span(bytes).first(5));
-  auto cut = GameDir::from_root(t.path()).read("Data/tooltips.idx");
+  auto cut = d.read("Data/tooltips.idx", formats::FileKind::table);
   ASSERT_TRUE(cut);
   EXPECT_EQ(*cut, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 5));
 }

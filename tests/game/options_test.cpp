@@ -120,6 +120,13 @@ TEST(OptionTable, ACommandLineIsCheckedBeforeAnythingIsRead) {
       {{"--display=huge"}, "--display huge: expected integer, fit or stretch"},
       {{"--view-size", "100x100"},
        "--view-size 100x100: expected WxH larger than 1024x768, at most 7680x4320 (e.g. 1920x1080)"},
+      {{"--view-size", "8000x5000"},
+       "--view-size 8000x5000: expected WxH larger than 1024x768, at most 7680x4320 (e.g. 1920x1080)"},
+      {{"--view-size", "7681x1080"},
+       "--view-size 7681x1080: expected WxH larger than 1024x768, at most 7680x4320 (e.g. 1920x1080)"},
+      {{"--view-size", "1920x4321"},
+       "--view-size 1920x4321: expected WxH larger than 1024x768, at most 7680x4320 (e.g. 1920x1080)"},
+      {{"--view-size", "7680x4320"}, nullptr},
       {{"--save", "a", "--png", "p", "--organiser", "nope"},
        "--organiser nope: expected lieutenants, recruit, accountant, gangs, diplomacy, lawyer, resources, newspaper, "
        "news, graphs, maps or options"},

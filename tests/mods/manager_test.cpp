@@ -134,6 +134,17 @@ TEST_F(Registry, ProfileProblemsWithTheDebugSwitch) {
   EXPECT_NE(err.str().find("savebackup.generations"), std::string::npos);
 }
 
+// A profile's junk bytes reach the terminal escaped: no control sequence of
+// the file drives it.
+TEST_F(Registry, DebugLinesEscapeAProfilesBytes) {
+  profile("\x1b]0;title\x07 = on\nsavebackup.gen\xc2\x9b" "31m = 3\nbottomhud.\xff = 1\n");
+  Manager loud(opts(true));
+  EXPECT_EQ(err.str(),
+            "mods: profile: unknown mod \"\\x1b]0;title\\x07\"\n"
+            "mods: profile: savebackup: unknown setting \"gen\\xc2\\x9b31m\"\n"
+            "mods: profile: bottomhud: unknown setting \"\\xff\"\n");
+}
+
 TEST_F(Containment, AFailingModIsSwitchedOffAndLogged) {
   static constexpr Entry entries[] = {{"probe", "Probe", true, &make_probe}, {"broken", "Broken", true, &make_fails}};
   struct Case {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace gf = platform::gdifont;
 
@@ -30,6 +33,24 @@ TEST(GdiFont, MissingFontFileIsAClearError) {
   EXPECT_NE(r.error().find("LiberationSans-Bold.ttf"), std::string::npos) << r.error();
   EXPECT_NE(r.error().find(empty.string()), std::string::npos) << r.error();
   EXPECT_NE(r.error().find("TOLVANE_FONTS_DIR"), std::string::npos) << r.error();
+}
+
+// A font's bytes that are not a font, or one cut short, give the reason
+// naming them; the same bytes whole give the font.
+TEST(GdiFont, FontBytesThatDoNotReadSayWhy) {
+  const std::vector<std::uint8_t> junk = {0, 1, 0, 0, 0, 9, 0x80};
+  const auto bad = gf::GdiFont::from_bytes(junk, "junk.ttf", 100);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), "cannot open font file junk.ttf");
+  EXPECT_EQ(gf::GdiFont::from_bytes({}, "empty.ttf", 100).error(), "cannot open font file empty.ttf");
+  const auto path = gf::font_file("Arial", 0, {"/usr/share/fonts/truetype/liberation"});
+  if (!path) GTEST_SKIP() << "Liberation Sans not installed (fonts-liberation)";
+  std::ifstream in(*path, std::ios::binary);
+  const std::vector<std::uint8_t> whole{std::istreambuf_iterator<char>(in), {}};
+  const auto font = gf::GdiFont::from_bytes(whole, *path, 100);
+  ASSERT_TRUE(font) << font.error();
+  EXPECT_EQ(font->height, 15);
+  EXPECT_FALSE(gf::GdiFont::from_bytes(std::span(whole).first(12), *path, 100));
 }
 
 class Fonts : public testing::Test {

@@ -24,7 +24,7 @@ T ok_or_fail(formats::Result<T> r, std::string_view what) {
 }
 
 inline sim::world::assets::GameAssets game_assets(const formats::GameDir& game) {
-  auto read = [&](std::string_view rel) { return ok_or_fail(game.read(rel), rel); };
+  auto read = [&](std::string_view rel) { return ok_or_fail(game.read(rel, formats::FileKind::picture), rel); };
   auto locations =
       ok_or_fail(formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat")), "locations");
   auto heads = ok_or_fail(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");

@@ -63,7 +63,7 @@ class InstallSuite : public ::testing::Test {
     dir_ = nullptr;
   }
   static std::vector<std::uint8_t> read(std::string_view rel) {
-    auto b = formats::GameDir::from_root(dir_->path()).read(rel);
+    auto b = formats::GameDir::from_root(dir_->path()).read(rel, formats::FileKind::picture);
     EXPECT_TRUE(b) << rel << ": " << b.error().display();
     return b ? base::to_vector(*b) : std::vector<std::uint8_t>{};
   }

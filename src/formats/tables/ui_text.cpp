@@ -50,11 +50,9 @@ const std::optional<Tips>& tips() {
   std::call_once(r.tips_once, [&] {
     const auto& d = dir();
     if (!d) return;
-    auto idx = d->read("Help/tooltips.idx");
-    if (!idx) return;
-    auto entries = help::parse_index(*idx);
+    auto entries = parse_optional(*d, "Help/tooltips.idx", FileKind::table, help::parse_index);
     if (!entries) return;
-    auto data = d->read("Help/tooltips.dat");
+    auto data = d->read_optional("Help/tooltips.dat", FileKind::table);
     if (!data) return;
     r.tips = Tips{std::move(*entries), std::move(*data)};
   });

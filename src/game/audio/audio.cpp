@@ -61,6 +61,18 @@ std::string sample_file(bool female, std::string_view name) {
 
 constexpr std::string_view NOISES[] = {"Bulldozer", "Saw", "Hammering", "Excavator", "Jackhammer"};
 
+// A sample the game can do without; a damaged one is named once.
+std::optional<Pcm> optional_wav(const formats::GameDir& dir, std::string_view rel) {
+  auto b = dir.read_optional(rel, formats::FileKind::sound);
+  if (!b) return std::nullopt;
+  auto pcm = wav_pcm(*b);
+  if (!pcm) {
+    auto w = formats::sound::parse_wav(*b);
+    formats::warn_left_out(dir.path(rel), w ? std::string("not a sample of 8 or 16-bit PCM") : w.error().display());
+  }
+  return pcm;
+}
+
 }  // namespace
 
 std::string_view phrase_name(std::uint8_t id) {
@@ -70,14 +82,14 @@ std::string_view phrase_name(std::uint8_t id) {
 std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, sim::world::CrtStreams& streams,
                                               Options options) {
   shell::prefs::Store& store = options.prefs ? *options.prefs : shell::prefs::live();
-  auto log_bytes = dir.read("Data/Log.dat");
+  auto log_bytes = dir.read("Data/Log.dat", formats::FileKind::table);
   if (!log_bytes) return std::unexpected(log_bytes.error().display());
   auto log = formats::sound::LogTable::parse(*log_bytes);
-  if (!log) return std::unexpected(log.error().display());
+  if (!log) return std::unexpected(base::cat(dir.path("Data/Log.dat").string(), ": ", log.error().display()));
   std::array<Pcm, 3> raw;
   const std::string_view raw_names[] = {"Sound/Click.raw", "Sound/NotValid.raw", "Sound/IncommingMessage.raw"};
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    auto b = dir.read(raw_names[i]);
+    auto b = dir.read(raw_names[i], formats::FileKind::sound);
     if (!b) return std::unexpected(b.error().display());
     raw[i] = Pcm::from_le_bytes(*b, formats::sound::BANK_RATE);
   }
@@ -87,8 +99,10 @@ std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, sim::
   backend.set_master(master_gain(store.get()));
 
   std::optional<Bank> bank;
-  if (auto b = dir.read("Sound/Sound.dat")) {
-    if (auto parsed = formats::sound::parse_bank(*b)) {
+  if (auto b = dir.read_optional("Sound/Sound.dat", formats::FileKind::sound)) {
+    auto parsed = formats::sound::parse_bank(*b);
+    if (!parsed) formats::warn_left_out(dir.path("Sound/Sound.dat"), parsed.error().display());
+    if (parsed) {
       std::vector<Pcm> pcms;
       pcms.reserve(parsed->samples.size());
       for (const auto& s : parsed->samples)
@@ -105,7 +119,7 @@ std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, sim::
   a.log_ = *log;
   a.interface_volume_ = log->centibels(2000);
   a.bank_ = std::move(bank);
-  if (auto t = dir.read("Sound/Test.wav")) a.test_ = wav_pcm(*t);
+  a.test_ = optional_wav(dir, "Sound/Test.wav");
   a.dir_ = dir;
   a.opened_ = std::chrono::steady_clock::now();
   return a;
@@ -129,9 +143,7 @@ void Audio::test_sound(bool on) {
 const std::optional<Pcm>& Audio::cached(const std::string& rel) {
   auto it = cache_.find(rel);
   if (it == cache_.end()) {
-    std::optional<Pcm> pcm;
-    if (auto b = dir_.read(rel)) pcm = wav_pcm(*b);
-    it = cache_.emplace(rel, std::move(pcm)).first;
+    it = cache_.emplace(rel, optional_wav(dir_, rel)).first;
   }
   return it->second;
 }
@@ -202,7 +214,7 @@ void Audio::construction_tick() {
     noises_.emplace();
     for (std::string_view n : NOISES) {
       Noise z{std::string(n), std::nullopt};
-      if (auto b = dir_.read(base::cat("Sound/", n, ".raw")))
+      if (auto b = dir_.read_optional(base::cat("Sound/", n, ".raw"), formats::FileKind::sound))
         z.sound = Pcm::from_le_bytes(*b, formats::sound::BANK_RATE);
       noises_->push_back(std::move(z));
     }

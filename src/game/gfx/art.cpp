@@ -34,8 +34,9 @@ std::uint32_t fan_inks(const Colours& colours) {
 }  // namespace
 
 std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
+  // A failure of a file the game needs names the file, in one line.
   auto read = [&](std::string_view rel) -> std::expected<base::ByteBuf, std::string> {
-    auto b = game.read(rel);
+    auto b = game.read(rel, formats::FileKind::picture);
     if (!b) return Message(std::string(rel) + ": " + b.error().display());
     return std::move(*b);
   };
@@ -46,7 +47,7 @@ std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
   const std::string pal_text = formats::utf8::decode_lossy(*pal_bytes);
   auto pal = formats::pal::Palette::parse_jasc(
       std::span(reinterpret_cast<const std::uint8_t*>(pal_text.data()), pal_text.size()));
-  if (!pal) return Message("game.pal: " + pal.error().display());
+  if (!pal) return Message("Graphics/game.pal: " + pal.error().display());
   art.colours = colour_table(pal->colours);
   sim::news::message_log::set_fan_inks(fan_inks(art.colours));
 
@@ -63,7 +64,7 @@ std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
     auto b = read(t.rel);
     if (!b) return Message(b.error());
     auto tiles = t.counted ? formats::tyl::parse_counted(*b, 32) : formats::tyl::parse_raw(*b, 32);
-    if (!tiles) return Message(tiles.error().display());
+    if (!tiles) return Message(std::string(t.rel) + ": " + tiles.error().display());
     art.*t.field = pixels_of(std::move(*tiles), t.limit);
   }
 
@@ -71,14 +72,12 @@ std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
     auto b = read(rel);
     if (!b) return Message(b.error());
     auto s = formats::spr::parse(*b);
-    if (!s) return Message(s.error().display());
+    if (!s) return Message(std::string(rel) + ": " + s.error().display());
     art.*field = std::move(*s);
   }
 
   auto optional_sheet = [&](std::string_view rel) -> Sprites {
-    auto b = game.read(rel);
-    if (!b) return {};
-    auto s = formats::spr::parse(*b);
+    auto s = formats::parse_optional(game, rel, formats::FileKind::picture, formats::spr::parse);
     return s ? std::move(*s) : Sprites{};
   };
   art.building_window = optional_sheet("Graphics/BuildingWindow.spr");

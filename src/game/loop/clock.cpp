@@ -10,9 +10,7 @@ namespace {
 constexpr std::uint8_t level_speed[5] = {1, 2, 4, 8, 10};
 
 std::vector<formats::spr::Sprite> sheet(const formats::GameDir& dir, const char* rel) {
-  auto bytes = dir.read(rel);
-  if (!bytes) return {};
-  auto s = formats::spr::parse(*bytes);
+  auto s = formats::parse_optional(dir, rel, formats::FileKind::picture, formats::spr::parse);
   return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
 }
 

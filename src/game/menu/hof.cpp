@@ -1,15 +1,13 @@
 #include "game/menu/hof.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
 #include "base/bytes.hpp"
+#include "base/files.hpp"
+#include "base/text.hpp"
 #include "formats/utf8.hpp"
 #include "formats/xtx.hpp"
 #include "game/shell/fixes.hpp"
@@ -35,26 +33,19 @@ std::string field_text(const Entry& e, std::size_t at, std::size_t len) {
   return formats::utf8::from_latin1(std::span(e.bytes.data() + at, n));
 }
 
-// The first `max` bytes of a file, or the errno of the failure.
-std::expected<std::vector<std::uint8_t>, int> read_prefix(const fs::path& p, std::size_t max) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(errno);
-  std::vector<std::uint8_t> out(max);
-  std::size_t got = 0;
-  while (got < max) {
-    ssize_t n = ::read(fd, out.data() + got, max - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return std::unexpected(e);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  out.resize(got);
-  return out;
+// Why a file was not read: nothing there, or the path and what is wrong.
+struct Unread {
+  bool missing = false;
+  std::string why;
+};
+
+// The first `max` bytes of a regular file (a pipe or a device is refused,
+// never waited on).
+std::expected<std::vector<std::uint8_t>, Unread> read_prefix(const fs::path& p, std::size_t max) {
+  auto b = base::read_regular_bytes(p, max, base::Over::prefix);
+  if (b) return std::vector<std::uint8_t>(b->begin(), b->end());
+  std::error_code ec;
+  return std::unexpected(Unread{!fs::exists(fs::symlink_status(p, ec)), base::cat(p.string(), ": ", b.error())});
 }
 
 std::optional<std::vector<std::uint8_t>> read_game_file(const formats::GameDir& dir) {
@@ -347,7 +338,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
   if (auto user = read_prefix(user_file(), FILE_SIZE)) {
     table = Table::parse(*user);
     if (!table) return std::nullopt;
-  } else if (user.error() == ENOENT) {
+  } else if (user.error().missing) {
     if (auto game = read_game_file(dir)) {
       table = Table::parse(*game);
       if (!table) return std::nullopt;
@@ -356,6 +347,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
       unsaved_defaults = true;
     }
   } else {
+    report(user.error().why);
     return std::nullopt;
   }
 

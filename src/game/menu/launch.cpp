@@ -23,6 +23,7 @@
 #include "game/menu/menu.hpp"
 #include "game/shell/prefs.hpp"
 #include "game/menu/video.hpp"
+#include "game/session/save_out.hpp"
 #include "platform/png.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/window.hpp"
@@ -180,7 +181,7 @@ void start_narration(Menu& m, Narration& n, SoundOut& sound, bool off) {
   m.narration.reset();
   std::replace(path.begin(), path.end(), '\\', '/');
   auto* out = sound.get(off);
-  auto bytes = video::read_data(m.game_dir, path);
+  auto bytes = video::read_data(m.game_dir, path, formats::FileKind::sound);
   if (out && bytes)
     if (auto pcm = audio::wav_pcm(*bytes)) {
       n.voice = out->mixer()->play(*pcm, 0, 0, false);
@@ -226,7 +227,7 @@ std::uint32_t idle_wait_ms(const Narration& n) {
 void click_sound(const Menu& m, SoundOut& sound, bool off) {
   auto* out = sound.get(off);
   if (!out) return;
-  auto raw = m.game_dir.read("Sound/Click.raw");
+  auto raw = m.game_dir.read_optional("Sound/Click.raw", formats::FileKind::sound);
   if (!raw) return;
   out->mixer()->play(platform::audio::Pcm::from_le_bytes(*raw, 22050), -1432, 0, false);
 }
@@ -323,14 +324,8 @@ std::expected<std::optional<Launch>, std::string> snapshot(Menu& menu, const gfx
     std::fwrite(listing.data(), 1, listing.size(), stdout);
   }
   const std::vector<std::uint8_t> bytes = platform::png::encode(frame.pixels, 640, 480);
-  std::FILE* f = std::fopen(png.c_str(), "wb");
-  bool good = f != nullptr;
-  std::string why = good ? "" : std::strerror(errno);
-  if (f) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) good = false, why = std::strerror(errno);
-    if (std::fclose(f) != 0 && good) good = false, why = std::strerror(errno);
-  }
-  if (!good) return std::unexpected(png + ": " + why);
+  auto written = session::save_out::write_atomic(png, bytes, {}, std::nullopt, session::save_out::posix());
+  if (!written) return std::unexpected(written.error());
   return l;
 }
 

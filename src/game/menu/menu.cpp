@@ -44,9 +44,7 @@ constexpr std::string_view ACT_NAMES[] = {
 static_assert(std::size(ACT_NAMES) == Act::Next + 1);
 
 std::vector<formats::spr::Sprite> sprites_of(const formats::GameDir& dir, std::string_view rel) {
-  auto b = dir.read(rel);
-  if (!b) return {};
-  auto s = formats::spr::parse(*b);
+  auto s = formats::parse_optional(dir, rel, formats::FileKind::picture, formats::spr::parse);
   return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
 }
 
@@ -166,9 +164,10 @@ void Menu::set_background(std::string_view name) { background_path(base::cat("Gr
 void Menu::background_path(std::string_view path) {
   background_file = std::string(path);
   background.reset();
-  auto b = video::read_data(game_dir, path);
+  auto b = video::read_data(game_dir, path, formats::FileKind::picture);
   if (!b) return;
   auto pic = formats::bmp::parse(*b);
+  if (!pic) formats::warn_left_out(game_dir.path(path), pic.error().display());
   if (!pic || pic->pixels.size() < std::size_t{pic->width} * pic->height) return;
   for (std::size_t i = 0; i < 256 && i < pic->palette.size(); ++i)
     palette[i] = std::uint32_t{pic->palette[i].red} << 16 | std::uint32_t{pic->palette[i].green} << 8 |

@@ -90,12 +90,9 @@ std::string save_line(const SaveEntry& e) {
 }
 
 std::expected<std::optional<std::string>, std::string> save_description(const fs::path& path) {
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (ec) return std::unexpected(path.string() + ": " + ec.message());
-  if (size > MAX_SAVE) return std::unexpected(path.string() + ": larger than 64 MiB");
-  auto bytes = formats::read_file(path);
+  auto bytes = formats::read_file(path, formats::FileKind::save);
   if (!bytes) return std::unexpected(bytes.error().display());
+  const std::size_t size = bytes->size();
   auto chunks = formats::chunks::load_packed(*bytes);
   if (!chunks) {
     // A record cut short inside the unpacked data: its figures are not the

@@ -35,8 +35,6 @@ std::vector<SaveEntry> pick_slots(const std::vector<std::vector<Listed>>& listin
 // "[05/03/2024] - Week 25".
 std::string save_line(const SaveEntry& e);
 
-// Files larger than this are not read for a description.
-inline constexpr std::uint64_t MAX_SAVE = 64ull << 20;
 // The settings lines and city size of a saved game, none when it holds no
 // settings, or the reader's error when it cannot be read or unpacked.
 std::expected<std::optional<std::string>, std::string> save_description(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/bytes.hpp"
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "formats/bmp.hpp"
 #include "platform/audio/device.hpp"
@@ -59,10 +60,10 @@ std::optional<fs::path> data_path(const formats::GameDir& dir, std::string_view 
   return std::move(*p);
 }
 
-formats::Result<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel) {
+std::optional<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel, formats::FileKind kind) {
   auto p = data_path(dir, rel);
-  if (!p) return std::unexpected(formats::Error::invalid(base::cat(rel, ": not a path in the game folder")));
-  return formats::read_file(*p);
+  if (!p) return std::nullopt;
+  return formats::read_optional(*p, kind);
 }
 
 std::vector<std::string> Video::opening_paths(const formats::GameDir& dir) {
@@ -81,12 +82,10 @@ std::vector<std::string> Video::opening_paths(const formats::GameDir& dir) {
   });
   std::optional<OpeningClip> best;
   for (const fs::path& p : smk) {
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) continue;
-    std::uint8_t head[16];
-    const bool full = std::fread(head, 1, 16, f) == 16;
-    std::fclose(f);
-    if (!full || std::string_view(reinterpret_cast<const char*>(head), 4) != "SMK2") continue;
+    auto start = base::read_regular_bytes(p, 16, base::Over::prefix);
+    if (!start || start->size() < 16) continue;
+    const auto& head = *start;
+    if (std::string_view(reinterpret_cast<const char*>(head.data()), 4) != "SMK2") continue;
     const std::uint32_t frames = base::le32(head, 12);
     if (frames == 0) continue;
     if (!best || frames >= best->frames) best = OpeningClip{p.filename().string(), frames};
@@ -100,16 +99,11 @@ std::optional<Video> Video::open(const formats::GameDir& dir, std::string_view p
   std::replace(rel.begin(), rel.end(), '\\', '/');
   auto where = data_path(dir, rel);
   if (!where) return std::nullopt;
-  const fs::path& full = *where;
-  std::error_code ec;
-  const auto size = fs::file_size(full, ec);
-  if (ec || size > MAX_FILE) return std::nullopt;
-  auto bytes = formats::read_file(full);
+  auto bytes = formats::read_optional(*where, formats::FileKind::video);
   if (!bytes) return std::nullopt;
   auto smk = formats::smk::Smk::parse(base::to_vector(*bytes));
   if (!smk) {
-    std::string line = base::cat(rel, ": ", smk.error().display(), "\n");
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    formats::warn_left_out(*where, smk.error().display());
     return std::nullopt;
   }
   if (smk->width > 1024 || smk->height > 768) return std::nullopt;
@@ -244,9 +238,8 @@ bool draw_loading_bitmap(const formats::GameDir& dir, gfx::Frame& frame, const s
     }
   }
   const char* size = frame.width == 800 ? "800" : frame.width >= 1024 ? "1024" : "640";
-  auto bytes = dir.read(base::cat("Graphics/", prison ? "Prison" : "Loading", size, ".bmp"));
-  if (!bytes) return false;
-  auto pic = formats::bmp::parse(*bytes);
+  auto pic = formats::parse_optional(dir, base::cat("Graphics/", prison ? "Prison" : "Loading", size, ".bmp"),
+                                     formats::FileKind::picture, formats::bmp::parse);
   if (!pic || pic->pixels.size() < std::size_t{pic->width} * pic->height) return false;
   gfx::Colours pal{};
   for (std::size_t i = 0; i < pic->palette.size() && i < 256; ++i)

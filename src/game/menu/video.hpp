@@ -27,8 +27,6 @@ struct World;
 
 namespace game::menu::video {
 
-// Files larger than this are not opened.
-inline constexpr std::uint64_t MAX_FILE = 256ull << 20;
 // A sound track of more samples plays the video silently.
 inline constexpr std::uint64_t MAX_SAMPLES = 64ull << 20;
 
@@ -36,8 +34,9 @@ inline constexpr std::uint64_t MAX_SAMPLES = 64ull << 20;
 // part a plain file name and the file under the installation's root; none
 // otherwise.
 std::optional<std::filesystem::path> data_path(const formats::GameDir& dir, std::string_view rel);
-// The file at such a path; a refused path reads as a missing file.
-formats::Result<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel);
+// The file at such a path, of that kind: none when it is missing or the path
+// is refused; one that cannot be read is named once (formats::read_optional).
+std::optional<base::ByteBuf> read_data(const formats::GameDir& dir, std::string_view rel, formats::FileKind kind);
 
 struct OpeningClip {
   std::string path;

@@ -98,7 +98,7 @@ std::expected<OrgArt, std::string> OrgArt::load(const formats::GameDir& game, bo
   art.width = small ? 640 : 800;
   art.height = small ? 480 : 600;
   auto read = [&](std::string_view name) -> std::expected<base::ByteBuf, std::string> {
-    auto b = game.read(prefix + std::string(name));
+    auto b = game.read(prefix + std::string(name), formats::FileKind::picture);
     if (!b) return Message(std::string(name) + ": " + b.error().display());
     return std::move(*b);
   };
@@ -128,9 +128,9 @@ std::expected<OrgArt, std::string> OrgArt::load(const formats::GameDir& game, bo
     if (exe) art.pos640 = pos_table(*exe);
     if (!art.pos640) return Message("selected executable: no 640 records");
     art.edge640 = map_records(*exe);
-  } else if (auto b = game.read(prefix + "Newspaper1024.bmp")) {
-    auto desk = formats::bmp::parse(*b);
-    if (desk && desk->width == 1024 && desk->height == 768)
+  } else if (auto desk = formats::parse_optional(game, prefix + "Newspaper1024.bmp", formats::FileKind::picture,
+                                                   formats::bmp::parse)) {
+    if (desk->width == 1024 && desk->height == 768)
       art.desk_picture = Desk{std::move(desk->pixels), gfx::colour_table(desk->palette)};
   }
   return art;

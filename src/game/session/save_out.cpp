@@ -1,12 +1,16 @@
 #include "game/session/save_out.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <variant>
 
@@ -60,11 +64,66 @@ int finish(int fd, int err) {
   return err;
 }
 
+// The part files this process writes, each open and locked from its creation
+// until it is renamed or removed, so that the saves of other processes leave
+// it alone.
+struct Held {
+  std::mutex m;
+  std::map<fs::path, int> fds;
+};
+Held& held() {
+  static Held& h = *new Held;
+  return h;
+}
+
+void hold(const fs::path& p, int fd) {
+  Held& h = held();
+  std::lock_guard g(h.m);
+  if (auto [it, fresh] = h.fds.try_emplace(p, fd); !fresh) {
+    ::close(it->second);
+    it->second = fd;
+  }
+}
+
+void let_go(const fs::path& p) {
+  Held& h = held();
+  std::lock_guard g(h.m);
+  if (auto it = h.fds.find(p); it != h.fds.end()) {
+    ::close(it->second);
+    h.fds.erase(it);
+  }
+}
+
+// A fresh part file, locked. A file that another save's clean-up removed
+// between its creation and the lock is made again.
+int create_locked(const fs::path& p) {
+  for (int tries = 0;; ++tries) {
+    int fd = open_fresh(p);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return -1;
+    }
+    if (st.st_nlink > 0 || tries == 3) return fd;
+    ::close(fd);
+  }
+}
+
 struct Posix final : Fs {
   int write_fresh(const fs::path& p, std::span<const std::uint8_t> bytes) override {
-    int fd = open_fresh(p);
+    int fd = create_locked(p);
     if (fd < 0) return errno;
-    return finish(fd, write_all(fd, bytes.data(), bytes.size()));
+    int err = write_all(fd, bytes.data(), bytes.size());
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (err) {
+      ::close(fd);
+      return err;
+    }
+    hold(p, fd);
+    return 0;
   }
   int copy_fresh(const fs::path& from, const fs::path& to) override {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -95,9 +154,15 @@ struct Posix final : Fs {
     if (::stat(from.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
     return ::chmod(to.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
   }
-  int remove(const fs::path& p) override { return ::unlink(p.c_str()) == 0 ? 0 : errno; }
+  int remove(const fs::path& p) override {
+    const int e = ::unlink(p.c_str()) == 0 ? 0 : errno;
+    let_go(p);
+    return e;
+  }
   int rename(const fs::path& from, const fs::path& to) override {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    const int e = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (!e) let_go(from);
+    return e;
   }
   int sync_folder(const fs::path& folder) override {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,12 +206,6 @@ Root& root_cell() {
   return r;
 }
 
-std::optional<fs::path> installed_root() {
-  Root& r = root_cell();
-  std::lock_guard g(r.lock);
-  return r.path;
-}
-
 std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g,
                                             const std::optional<fs::path>& game_root, Fs& fs) {
   if (g < 1 || g > MAX_GENERATIONS) return std::unexpected("backup generation count is out of range");
@@ -184,11 +243,80 @@ std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g
   return {};
 }
 
+// The process id in a temporary copy's name, ".tolvane-backup-PID-N.part".
+std::optional<long> copy_owner(std::string_view name) {
+  constexpr std::string_view HEAD = ".tolvane-backup-", TAIL = ".part";
+  if (!name.starts_with(HEAD) || !name.ends_with(TAIL)) return std::nullopt;
+  const std::string_view mid = name.substr(HEAD.size(), name.size() - HEAD.size() - TAIL.size());
+  const std::size_t dash = mid.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == mid.size()) return std::nullopt;
+  long pid = 0;
+  for (std::size_t i = 0; i < mid.size(); ++i) {
+    const char c = mid[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    if (i < dash) {
+      if (pid > 1'000'000'000) return std::nullopt;
+      pid = pid * 10 + (c - '0');
+    }
+  }
+  return pid;
+}
+
+bool gone(long pid) {
+  return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes a regular file (not through a link) that no process holds locked,
+// while holding its lock, and only when the name still leads to it.
+void remove_unheld(const fs::path& p) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {}, now {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(p.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+    ::unlink(p.c_str());
+  ::close(fd);
+}
+
 }  // namespace
 
 Fs& posix() {
   static Posix p;
   return p;
+}
+
+void Fs::remove_leftovers(const fs::path& folder) { save_out::remove_leftovers(folder); }
+
+void remove_leftovers(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) return;
+    const std::string name = it->path().filename().string();
+    if (name.size() > PART_PREFIX.size() + PART_SUFFIX.size() && name.starts_with(PART_PREFIX) &&
+        name.ends_with(PART_SUFFIX)) {
+      remove_unheld(it->path());
+    } else if (auto pid = copy_owner(name); pid && gone(*pid)) {
+      struct stat st {};
+      if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+    }
+  }
+}
+
+std::optional<std::int32_t> generations(std::span<const shell::mods_glue::Request> requests) {
+  std::optional<std::int32_t> g;
+  for (const shell::mods_glue::Request& r : requests)
+    if (const auto* b = std::get_if<shell::mods_glue::BackupRequest>(&r))
+      g = std::max(g.value_or(b->generations), b->generations);
+  return g;
+}
+
+std::optional<fs::path> installed_root() {
+  Root& r = root_cell();
+  std::lock_guard g(r.lock);
+  return r.path;
 }
 
 std::string part_name(const std::string& file) { return base::cat(PART_PREFIX, file, PART_SUFFIX); }
@@ -232,9 +360,20 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
   const auto real = base::link_target(target);
   if (!real) return std::unexpected(shown + ": " + real.error());
   if (!file_name(*real)) return std::unexpected(real->string() + ": not a file name");
+  if (fs.exists(*real) && !fs.is_regular(*real)) {
+    const std::string what = base::not_regular(*real);
+    return std::unexpected(base::cat(shown, ": ", what.empty() ? "not a file" : what,
+                                     ", not a regular file: nothing written"));
+  }
   fs::path folder = real->parent_path();
   if (folder.empty()) folder = ".";
   const fs::path part = folder / part_name(real->filename().string());
+  fs.remove_leftovers(folder);
+  // The part file's lock goes with the save, however it ends.
+  struct LetGo {
+    const fs::path& p;
+    ~LetGo() { let_go(p); }
+  } let_go_part{part};
   if (int e = fs.write_fresh(part, bytes)) {
     fs.remove(part);
     // What stays in the part file's place (a folder) is named, not the target.

@@ -38,6 +38,8 @@ struct Fs {
   virtual bool exists(const std::filesystem::path& p) = 0;
   virtual bool is_regular(const std::filesystem::path& p) = 0;
   virtual std::optional<std::filesystem::path> canonical(const std::filesystem::path& p) = 0;
+  // Removes what killed saves left in `folder` (remove_leftovers).
+  virtual void remove_leftovers(const std::filesystem::path& folder);
 };
 
 // The system's own file operations.
@@ -51,6 +53,17 @@ inline constexpr std::string_view PART_PREFIX = ".", PART_SUFFIX = ".tolvane-par
 std::string part_name(const std::string& file);
 std::string generation_name(const std::string& file, std::int32_t k);
 std::string temporary_name(std::int32_t generations);
+
+// Removes the part files and temporary backup copies of saves that no longer
+// run from `folder`: a part file that no process holds (a save holds its part
+// file locked from its creation until it is renamed or removed), a copy named
+// with the id of a process that is gone. Links, folders and what a live
+// process holds stay; failures are ignored.
+void remove_leftovers(const std::filesystem::path& folder);
+
+// The largest generation count the requests ask for; none without a backup
+// request.
+std::optional<std::int32_t> generations(std::span<const shell::mods_glue::Request> requests);
 
 // The longest file name the file systems here take, and the longest save
 // name whose part file and backup generations still fit in it.
@@ -66,16 +79,20 @@ std::expected<void, std::string> backup_existing(const std::filesystem::path& pa
 // The installed game's folder the short forms below keep out of backups;
 // start-up sets it, the first value stays, and none is set before.
 void set_installed_root(const std::filesystem::path& root);
+std::optional<std::filesystem::path> installed_root();
 // The same with the backups the mods ask for through `mods` (none: no mod)
 // and the installed game's folder.
 std::expected<void, std::string> backup_existing(const std::filesystem::path& path, const shell::mods_glue::Glue* mods);
 
-// Writes "." + name + ".tolvane-part" (created fresh, not following a link),
-// flushes it, gives it the permission bits of the file it replaces, makes
-// the backups, renames it over the target and flushes the folder. A target
-// that is a symbolic link is saved through: the file the link leads to is the
-// one replaced (its part file beside it), and the link stays. The old file
-// stays whole on every failure, and no part file is left behind.
+// Removes the folder's leftovers, writes "." + name + ".tolvane-part"
+// (created fresh, not following a link), flushes it, gives it the permission
+// bits of the file it replaces, makes the backups, renames it over the
+// target and flushes the folder. A target that is a symbolic link is saved
+// through: the file the link leads to is the one replaced (its part file
+// beside it), and the link stays. A target that is there and is not a regular
+// file (a folder, a pipe, a device; through its links too) is refused before
+// anything is written. The old file stays whole on every failure, and no
+// part file is left behind.
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes,
                                               std::span<const shell::mods_glue::Request> requests,

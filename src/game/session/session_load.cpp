@@ -58,25 +58,22 @@ void Session::make_tick(const formats::GameDir& dir, const formats::people::Peop
                         const std::optional<formats::vehicles::VehicleSprites>& vehicles) {
   tick = sim::tick::run::TickState::make(world).with_people_sprites(people);
   if (vehicles) tick = std::move(tick).with_vehicle_sprites(*vehicles);
-  if (auto v = dir.read("Graphics/VehicleScript.vs")) {
-    if (auto scripts = formats::vehscript::parse(*v)) tick = std::move(tick).with_vehicle_scripts(*scripts);
-  }
+  if (auto scripts = formats::parse_optional(dir, "Graphics/VehicleScript.vs", formats::FileKind::table,
+                                              formats::vehscript::parse))
+    tick = std::move(tick).with_vehicle_scripts(*scripts);
   const shell::fixes::FixSet& faults = shell::fixes::global();
   tick.options = tick_flags(faults.tick_options());
   week_options = faults.week_options();
 }
 
 std::optional<formats::vehicles::VehicleSprites> vehicle_sprites(const formats::GameDir& dir) {
-  auto v = dir.read("Graphics/VehicleAndStreetFurnitureSprites.dat");
-  if (!v) return std::nullopt;
-  auto sprites = formats::vehicles::parse(*v);
-  if (!sprites) return std::nullopt;
-  return std::move(*sprites);
+  return formats::parse_optional(dir, "Graphics/VehicleAndStreetFurnitureSprites.dat", formats::FileKind::picture,
+                                 formats::vehicles::parse);
 }
 
 std::expected<Session, std::string> Session::load_file(const formats::GameDir& dir, const fs::path& path) {
   const std::string shown = path.string();
-  auto bytes = formats::read_file(path);
+  auto bytes = formats::read_file(path, formats::FileKind::save);
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
   if (!parsed) return std::unexpected(damaged(shown, parsed.error().display()));

@@ -101,7 +101,7 @@ std::optional<base::ByteBuf> data_table(const formats::GameDir& dir, std::string
 }
 
 nc::streets::Pool pool(const formats::GameDir& dir, std::string_view rel) {
-  auto bytes = dir.read(rel);
+  auto bytes = dir.read_optional(rel, formats::FileKind::table);
   return bytes ? nc::streets::parse_pool(*bytes) : nc::streets::Pool{};
 }
 
@@ -237,8 +237,9 @@ std::expected<Session, std::string> Session::new_city_with_clock(
   nc::gangs::gang_names(s.world, settings, installed_name);
 
   formats::people::PeopleSprites people;
-  if (auto bytes = dir.read("Graphics/PeopleSprites.dat"))
-    if (auto parsed = formats::people::parse(*bytes)) people = std::move(*parsed);
+  if (auto parsed = formats::parse_optional(dir, "Graphics/PeopleSprites.dat", formats::FileKind::picture,
+                                            formats::people::parse))
+    people = std::move(*parsed);
   s.make_tick(dir, people, vehicles);
   s.world.city_seed = seed;
 

@@ -95,8 +95,10 @@ void init(const formats::GameDir& dir) {
   if (h.dir == dir) return;
   h.dir = dir;
   const formats::names::Names* table = nullptr;
-  if (auto packed = dir.read("Data/Names/Names.dat"))
-    if (auto t = formats::names::parse_file(*packed)) table = &h.tables.emplace_back(std::move(*t));
+  // A game refuses to start without the file, naming it: not named here.
+  if (auto t = formats::parse_optional(dir, "Data/Names/Names.dat", formats::FileKind::table,
+                                      formats::names::parse_file, false))
+    table = &h.tables.emplace_back(std::move(*t));
   h.ready.store(table, std::memory_order_release);
 }
 

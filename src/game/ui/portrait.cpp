@@ -9,6 +9,7 @@
 #include "formats/exe_file.hpp"
 #include "formats/utf8.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/session/session_assets.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "sim/world/world.hpp"
@@ -54,13 +55,20 @@ void draw_layer(Portrait& p, const Heads& h, const formats::heads::ClothesLayer&
 
 namespace {
 
-// `folder` + `file` alone, without its part files.
-std::expected<Heads, std::string> read_set(const formats::GameDir& dir, std::string_view folder,
-                                           std::string_view file, std::int32_t size) {
-  auto bytes = dir.read(base::cat(folder, file));
-  if (!bytes) return std::unexpected(bytes.error().display());
-  auto parsed = formats::heads::parse(*bytes);
-  if (!parsed) return std::unexpected(parsed.error().display());
+// `folder` + `file` alone, without its part files: none when it is missing
+// (named once too with `missing_said`) or damaged (named once). The set a
+// game takes its faces from is not named here: a game refuses to start
+// without it, naming it.
+std::optional<Heads> read_set(const formats::GameDir& dir, std::string_view folder, std::string_view file,
+                              std::int32_t size, bool missing_said) {
+  const std::string rel = base::cat(folder, file);
+  const bool said = rel != session::ASSET_HEADS;
+  if (missing_said && said && !dir.exists(rel)) {
+    formats::warn_left_out(dir.path(rel), "no such file");
+    return std::nullopt;
+  }
+  auto parsed = formats::parse_optional(dir, rel, formats::FileKind::picture, formats::heads::parse, said);
+  if (!parsed) return std::nullopt;
   Heads h;
   h.file = std::move(*parsed);
   h.size = size;
@@ -68,7 +76,7 @@ std::expected<Heads, std::string> read_set(const formats::GameDir& dir, std::str
 }
 
 // The set's part files from `folder` + "Faces/"; one that cannot be read is
-// left out.
+// left out, named once when it is there.
 void read_parts(const formats::GameDir& dir, std::string_view folder, Heads& h) {
   const std::string faces = base::cat(folder, "Faces");
   auto add = [&](const std::string& name) {
@@ -77,10 +85,13 @@ void read_parts(const formats::GameDir& dir, std::string_view folder, Heads& h) 
     std::vector<std::uint8_t> raw = formats::utf8::to_latin1(name);
     auto path = dir.data_name_path(faces, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
     if (!path) return;
-    auto data = formats::read_file(*path);
+    auto data = formats::read_optional(*path, formats::FileKind::picture);
     if (!data) return;
     auto sprites = formats::spr::parse(*data);
-    if (!sprites) return;
+    if (!sprites) {
+      formats::warn_left_out(*path, sprites.error().display());
+      return;
+    }
     h.sprites.emplace(std::move(key), std::move(*sprites));
   };
   for (const std::string& n : h.file.names) add(n);
@@ -89,35 +100,24 @@ void read_parts(const formats::GameDir& dir, std::string_view folder, Heads& h) 
 
 }  // namespace
 
-std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, std::string_view folder,
-                                                   std::string_view file, std::int32_t size) {
-  auto h = read_set(dir, folder, file, size);
-  if (h) read_parts(dir, folder, *h);
-  return h;
-}
-
 const formats::spr::Sprite* Heads::sprite(std::string_view name, std::uint32_t number) const {
   auto it = sprites.find(lower_name(name));
   if (it == sprites.end() || number >= it->second.size()) return nullptr;
   return &it->second[number];
 }
 
-std::expected<Heads, std::string> Heads::load(const formats::GameDir& dir, bool is_640, std::string_view file) {
-  return load_file(dir, is_640 ? "Graphics/Interface/640/" : "Graphics/Interface/800/", file, is_640 ? 64 : 80);
-}
-
 namespace {
 
+// Both sizes alike: a set that is missing or damaged is named once and left
+// out.
 HeadPair load_pair(const formats::GameDir& dir, std::string_view file) {
   HeadPair out;
-  for (int i = 0; i < 2; ++i) {
-    auto h = Heads::load(dir, i == 1, file);
-    if (h) {
-      out[std::size_t(i)] = std::move(*h);
-      continue;
-    }
-    const std::string line = base::cat("portraits (", file, ", ", i == 1 ? "640" : "800", "): ", h.error(), "\n");
-    std::fputs(line.c_str(), stderr);
+  for (const bool is_640 : {false, true}) {
+    const std::string_view folder = is_640 ? "Graphics/Interface/640/" : "Graphics/Interface/800/";
+    auto h = read_set(dir, folder, file, is_640 ? 64 : 80, true);
+    if (!h) continue;
+    read_parts(dir, folder, *h);
+    out[is_640 ? 1 : 0] = std::move(*h);
   }
   return out;
 }
@@ -197,7 +197,7 @@ const Heads* menu_set() {
 
 void init_menu(const formats::GameDir& dir) {
   MENU.get([&]() -> std::optional<Heads> {
-    auto h = read_set(dir, MENU_FOLDER, "Heads.dat", 64);
+    auto h = read_set(dir, MENU_FOLDER, "Heads.dat", 64, false);
     if (!h) return std::nullopt;
     std::lock_guard lock(menu_parts().m);
     menu_parts().dir = dir;

@@ -34,12 +34,6 @@ struct Heads {
   std::unordered_map<std::string, std::vector<formats::spr::Sprite>> sprites;
   std::int32_t size = 64;  // side of every portrait of this set
 
-  // `folder` + `file`, and its part files from `folder` + "Faces/"; a part
-  // file that cannot be read is left out.
-  static std::expected<Heads, std::string> load_file(const formats::GameDir& dir, std::string_view folder,
-                                                     std::string_view file, std::int32_t size);
-  // `file` of "Graphics/Interface/640/" (size 64) or ".../800/" (size 80).
-  static std::expected<Heads, std::string> load(const formats::GameDir& dir, bool is_640, std::string_view file);
   const formats::spr::Sprite* sprite(std::string_view name, std::uint32_t number) const;
 };
 

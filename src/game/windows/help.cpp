@@ -32,11 +32,9 @@ std::string latin1(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::string> page_text(const formats::GameDir& dir, std::uint32_t page) {
   if (static_cast<std::int32_t>(page) < 0) return std::nullopt;
-  auto idx = dir.read("Help/Help.idx");
-  if (!idx) return std::nullopt;
-  auto entries = formats::help::parse_index(*idx);
+  auto entries = formats::parse_optional(dir, "Help/Help.idx", formats::FileKind::table, formats::help::parse_index);
   if (!entries) return std::nullopt;
-  auto dat = dir.read("Help/Help.dat");
+  auto dat = dir.read_optional("Help/Help.dat", formats::FileKind::table);
   if (!dat) return std::nullopt;
   return formats::help::text(*entries, *dat, page);
 }

@@ -57,9 +57,9 @@ void tile_row(gfx::Frame& f, const gfx::Colours& c, const formats::spr::Sprite& 
 void init(const formats::GameDir& dir) {
   static std::once_flag once;
   std::call_once(once, [&] {
-    auto bytes = dir.read("Graphics/MessageButtons.spr");
-    if (!bytes) return;
-    if (auto sheet = formats::spr::parse(*bytes)) button_cell() = std::move(*sheet);
+    if (auto sheet = formats::parse_optional(dir, "Graphics/MessageButtons.spr", formats::FileKind::picture,
+                                             formats::spr::parse))
+      button_cell() = std::move(*sheet);
   });
 }
 

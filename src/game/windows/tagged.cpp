@@ -34,9 +34,8 @@ gfx::Sprites& arrow_cell() {
 }
 
 void read_sheet(const formats::GameDir& dir, const char* name, gfx::Sprites& into) {
-  auto bytes = dir.read(name);
-  if (!bytes) return;
-  if (auto sheet = formats::spr::parse(*bytes)) into = std::move(*sheet);
+  if (auto sheet = formats::parse_optional(dir, name, formats::FileKind::picture, formats::spr::parse))
+    into = std::move(*sheet);
 }
 
 }  // namespace

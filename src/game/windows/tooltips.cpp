@@ -145,11 +145,12 @@ std::int32_t kept(std::int32_t at, std::int32_t size, std::int32_t frame_size) {
 
 Tooltips Tooltips::load(const formats::GameDir& dir) {
   Tooltips t;
-  if (auto idx = dir.read("Help/Tooltips.idx"))
-    if (auto entries = formats::help::parse_index(*idx)) t.index = std::move(*entries);
-  if (auto dat = dir.read("Help/Tooltips.dat")) t.data = std::move(*dat);
-  if (auto spr = dir.read("Graphics/TooltipFont.spr"))
-    if (auto glyphs = formats::spr::parse(*spr)) t.font = std::move(*glyphs);
+  using formats::FileKind;
+  if (auto entries = formats::parse_optional(dir, "Help/Tooltips.idx", FileKind::table, formats::help::parse_index))
+    t.index = std::move(*entries);
+  if (auto dat = dir.read_optional("Help/Tooltips.dat", FileKind::table)) t.data = std::move(*dat);
+  if (auto glyphs = formats::parse_optional(dir, "Graphics/TooltipFont.spr", FileKind::picture, formats::spr::parse))
+    t.font = std::move(*glyphs);
   return t;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "platform/headless/audio.hpp"
 #include "platform/win32/system.hpp"
@@ -82,6 +83,7 @@ void add_scaled(std::span<std::int16_t> out, std::span<const std::int16_t> music
 
 struct Track::Decoder {
   mpg123_handle* mh = nullptr;
+  base::OpenFile file;  // what the decoder reads, open for as long as it does
   bool ended = false;
 
   ~Decoder() {
@@ -108,8 +110,13 @@ std::expected<Track, std::string> Track::open(std::string_view path) {
   mpg123_format(t.d_->mh, OUTPUT_RATE, MPG123_STEREO, MPG123_ENC_SIGNED_16);
   long rate = 0;
   int channels = 0, encoding = 0;
-  const std::string name(path);
-  if (mpg123_open(t.d_->mh, name.c_str()) != MPG123_OK ||
+  // A pipe or a device is refused before the decoder reads from it.
+  auto file = base::open_regular(std::string(path), MAX_TRACK_FILE);
+  if (!file)
+    return std::unexpected(base::cat("MCI open ", path, ": error ", static_cast<std::uint32_t>(MPG123_BAD_FILE), " (",
+                                     file.error(), ")"));
+  t.d_->file = std::move(*file);
+  if (mpg123_open_fd(t.d_->mh, t.d_->file.fd()) != MPG123_OK ||
       mpg123_getformat(t.d_->mh, &rate, &channels, &encoding) != MPG123_OK)
     return failed(mpg123_errcode(t.d_->mh));
   return t;

@@ -96,8 +96,11 @@ class LockedMixer {
 // stereo, read from the file as the samples are asked for.
 class Track {
  public:
-  // "MCI open PATH: error N" when the file does not open as a track.
+  // "MCI open PATH: error N" when the file does not open as a track, with
+  // the reason in brackets when it is missing, not a regular file (never
+  // waited on) or larger than MAX_TRACK_FILE.
   static std::expected<Track, std::string> open(std::string_view path);
+  static constexpr std::size_t MAX_TRACK_FILE = std::size_t{128} << 20;
 
   Track();
   Track(Track&&) noexcept;

@@ -76,10 +76,12 @@ TEST(ArtLoad, FailuresNameTheFile) {
   for (const Case& c : std::vector<Case>{
            {"Graphics/Dots.spr", "", "Graphics/Dots.spr: "},
            {"Graphics/game.pal", "", "Graphics/game.pal: "},
-           {"Graphics/game.pal", "not a palette", "game.pal: "},
+           {"Graphics/game.pal", "not a palette", "Graphics/game.pal: invalid data: palette"},
            {"Graphics/Map Graphics/lowborders.tyl", "", "Graphics/Map Graphics/lowborders.tyl: "},
-           {"Graphics/Map Graphics/maptiles.tyl", "abc", "invalid data: tyl"},
-           {"Graphics/TextFont.spr", broken_spr, "spr table: need"},
+           {"Graphics/Map Graphics/maptiles.tyl", "abc", "Graphics/Map Graphics/maptiles.tyl: invalid data: tyl"},
+           {"Graphics/Map Graphics/lowborders.tyl", "ab", "Graphics/Map Graphics/lowborders.tyl: tyl: need 4"},
+           {"Graphics/Dots.spr", "xy", "Graphics/Dots.spr: spr: need 4 bytes, have 2"},
+           {"Graphics/TextFont.spr", broken_spr, "Graphics/TextFont.spr: spr table: need"},
        }) {
     MinimalArt m;
     if (c.content.empty()) std::filesystem::remove(m.dir / c.rel);

@@ -249,7 +249,7 @@ TEST(ClockPanel, ReadsTheInstalledSheets) {
   EXPECT_EQ(p.width(), 67);
   EXPECT_EQ(p.height(), 88);
   // Some opaque pixel of the faster button hits it.
-  auto sheet = formats::spr::parse(*game.read("Graphics/ClockButtons.spr"));
+  auto sheet = formats::spr::parse(*game.read("Graphics/ClockButtons.spr", formats::FileKind::picture));
   ASSERT_TRUE(sheet);
   ASSERT_GE(sheet->size(), 10u);
   const auto& b = (*sheet)[3];

@@ -177,7 +177,7 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
     for (const std::int32_t f : turn_figures[std::size_t(w)]) figures += base::cat(" ", f);
     EXPECT_TRUE(got[w].ends_with("figures" + figures)) << got[w];
   }
-  auto bytes = formats::read_file(out);
+  auto bytes = formats::read_file(out, formats::FileKind::save);
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(std::regex_match(got[2], m, line));
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[3].str());  // the third week's bytes
@@ -231,7 +231,7 @@ TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
   EXPECT_EQ(lines[0], "Week 1 has ended. (77 steps, 6 not reproduced yet)");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(lines[2], m, std::regex("^play-week 2: week 3 hash ([0-9a-f]{16}) "))) << lines[2];
-  auto bytes = formats::read_file(target);
+  auto bytes = formats::read_file(target, formats::FileKind::save);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[1].str());
   EXPECT_EQ(hof.calls, 3);

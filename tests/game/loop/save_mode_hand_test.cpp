@@ -195,7 +195,7 @@ struct HandSaves : testing::Test {
                     game.home.path());
     ASSERT_EQ(r.status, 0) << r.err;
 
-    auto bytes = formats::read_file(dst);
+    auto bytes = formats::read_file(dst, formats::FileKind::save);
     ASSERT_TRUE(bytes);
     auto back = formats::chunks::load_packed_fan(*bytes);
     ASSERT_TRUE(back) << back.error().display();

@@ -92,7 +92,7 @@ TEST_F(Snapshot, PlainFrameWithoutAUsableShownValue) {
     std::vector<std::string> extra;
     if (*shown) extra = {"--shown", shown};
     ASSERT_TRUE(snap(extra, px, 64, 48, ViewRect{8, 8, 16, 16}));
-    EXPECT_EQ(*formats::read_file(dir.path() / "out.png"), platform::png::encode(px, 64, 48));
+    EXPECT_EQ(*formats::read_file(dir.path() / "out.png", formats::FileKind::picture), platform::png::encode(px, 64, 48));
     EXPECT_TRUE(lines.empty());
   }
   decodes_to(dir.path() / "out.png", px, 64, 48, dir);
@@ -135,7 +135,7 @@ TEST_F(Snapshot, RawViewDump) {
   const auto px = test_frame(640, 480);
   test_support::ScopedEnv to{"QZ_DUMP_VIEW", (dir.path() / "view.raw").string()};
   ASSERT_TRUE(snap({"--shown", "640x480"}, px, 640, 480));
-  auto raw = formats::read_file(dir.path() / "view.raw");
+  auto raw = formats::read_file(dir.path() / "view.raw", formats::FileKind::picture);
   ASSERT_TRUE(raw);
   ASSERT_EQ(raw->size(), 8u + 640u * 480u * 4u);
   EXPECT_EQ(base::le32(*raw, 0), 640u);
@@ -143,7 +143,7 @@ TEST_F(Snapshot, RawViewDump) {
   EXPECT_EQ(base::le32(*raw, 8 + 4 * 641), px[641]);
 
   ASSERT_TRUE(snap({"--shown", "640x480"}, px, 640, 480, ViewRect{1, 2, 3, 4}));  // the view alone
-  raw = formats::read_file(dir.path() / "view.raw");
+  raw = formats::read_file(dir.path() / "view.raw", formats::FileKind::picture);
   ASSERT_EQ(raw->size(), 8u + 3u * 4u * 4u);
   EXPECT_EQ(base::le32(*raw, 8 + 4 * 4), px[3 * 640 + 2]);  // row 1, column 1 of the view
 

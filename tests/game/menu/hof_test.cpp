@@ -1,5 +1,7 @@
 #include "game/menu/hof.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,6 +283,24 @@ TEST(HallOfFame, ShortFilesAreNeverOverwritten) {
   r.game_file(1000);
   EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0, nullptr));
   EXPECT_FALSE(fs::exists(r.user / "Saved Games/Hall Of Fame.dat"));
+}
+
+// A pipe or a folder where the player's file belongs is never waited on:
+// the menu shows the game's table, and a week end records nothing, saying
+// why, and leaves it as it is.
+TEST(HallOfFame, AFileThatIsNoRegularFileIsNotRead) {
+  Recording r;
+  auto w = four_gangs();
+  const fs::path user = r.user / "Saved Games/Hall Of Fame.dat";
+  fs::create_directories(user.parent_path());
+  ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
+  r.game_file(1144);
+  EXPECT_EQ(Table::load(r.dir).entries[0].bytes[0], 9);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0, nullptr));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Hall of Fame: Saved Games/Hall Of Fame.dat: not a regular file (a pipe)\n");
+  EXPECT_EQ(fs::status(user).type(), fs::file_type::fifo);
 }
 
 TEST(HallOfFame, AFailedSaveIsReported) {

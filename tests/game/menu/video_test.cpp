@@ -134,7 +134,9 @@ TEST(Video, OnlyAMonoTrackIsHeard) {
   const auto dir = formats::GameDir::from_root(d.path());
   testing::internal::CaptureStderr();
   EXPECT_FALSE(video::Video::open(dir, "broken.smk"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("broken.smk: ", 0), 0u);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("warning: " + (d / "broken.smk").string() + ": ", 0), 0u) << said;
+  EXPECT_TRUE(said.ends_with(" (left out)\n")) << said;
   EXPECT_FALSE(video::Video::open(dir, "missing.smk"));
   EXPECT_FALSE(video::Video::open(dir, "../mono.smk"));
   auto stereo = video::Video::open(dir, "stereo.smk");

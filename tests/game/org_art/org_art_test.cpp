@@ -24,7 +24,7 @@ TEST(OrgArtLoad, BothSetsFromTheSyntheticFolders) {
   ASSERT_EQ(big->sheets.size(), 30u);
   EXPECT_EQ(big->sheets[28].size(), synth::art::ORG_SHEET_SPRITES);
   EXPECT_EQ(big->sheets[7][5], synth::art::org_sprite(7, 5, false));
-  auto pic = formats::bmp::parse(*inst.game.read("Graphics/Interface/800/Newspaper.bmp"));
+  auto pic = formats::bmp::parse(*inst.game.read("Graphics/Interface/800/Newspaper.bmp", formats::FileKind::picture));
   EXPECT_EQ(big->book_pixels, pic->pixels);
   EXPECT_EQ(big->colours, gfx::colour_table(pic->palette));
   ASSERT_TRUE(big->desk_picture);

@@ -1,7 +1,15 @@
 #include "game/session/save_out.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -178,6 +186,145 @@ TEST_F(SaveOut, AFolderInThePartFilesPlaceIsNamed) {
   EXPECT_EQ(r.error(), (dir / ".Week 1.tolvane-part").string() + ": Is a directory");
   EXPECT_EQ(slurp(target), "old");
   EXPECT_TRUE(fs::is_directory(dir / ".Week 1.tolvane-part"));
+}
+
+// What is not a regular file is never replaced: a pipe, a device, a folder
+// or a socket at the target, or at the end of its link, is refused before a
+// byte is written, and stays what it was.
+TEST_F(SaveOut, ATargetThatIsNoRegularFileIsRefused) {
+  put("file", "old");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink(dir / "pipe", dir / "to-pipe");
+  // A device of its own where one may be made (as root): never one of the
+  // system's.
+  const bool device = ::mknod((dir / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+  struct Case {
+    const char* name;
+    fs::path shown_as;
+    const char* what;
+    fs::file_type stays;
+  } cases[] = {
+      {"pipe", dir / "pipe", "a pipe", fs::file_type::fifo},
+      {"to-pipe", dir / "to-pipe", "a pipe", fs::file_type::fifo},
+      {"folder", dir / "folder", "a folder", fs::file_type::directory},
+      {"device", dir / "device", "a device", fs::file_type::character},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stays == fs::file_type::character && !device) continue;
+    const fs::path t = dir / c.name;
+    auto r = write_atomic(t, as_bytes("new"), gens(3), std::nullopt, posix());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), c.shown_as.string() + ": " + c.what + ", not a regular file: nothing written");
+    EXPECT_EQ(fs::status(t).type(), c.stays);
+  }
+  for (const char* part : {".pipe.tolvane-part", ".folder.tolvane-part"}) EXPECT_FALSE(fs::exists(dir / part)) << part;
+  EXPECT_EQ(slurp(dir / "file"), "old");
+}
+
+// A save removes what saves that were killed left in its folder: part files
+// no process holds and temporary copies named with a process that is gone.
+// A part file a live save holds, a copy of a live process, links and other
+// files stay.
+TEST_F(SaveOut, LeftoversOfKilledSavesGoWithTheNextSave) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+  put(".Week 9.tolvane-part", "killed while written");
+  put(".tolvane-backup-" + dead + "-3.part", "killed while backed up");
+  put(".tolvane-backup-" + live + "-3.part", "a live process's copy");
+  put(".Held.tolvane-part", "being written");
+  put("elsewhere", "keep");
+  fs::create_symlink(dir / "elsewhere", dir / ".Linked.tolvane-part");
+  put("Week 9", "kept");
+  // Another save's hold on its part file.
+  const int held = ::open((dir / ".Held.tolvane-part").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_TRUE(save("new", 3));
+  ::close(held);
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{
+                                    {".Held.tolvane-part", "being written"},
+                                    {".Linked.tolvane-part", "keep"},
+                                    {".tolvane-backup-" + live + "-3.part", "a live process's copy"},
+                                    {"Week 1", "new"},
+                                    {"Week 9", "kept"},
+                                    {"elsewhere", "keep"},
+                                }));
+  EXPECT_TRUE(fs::is_symlink(dir / ".Linked.tolvane-part"));
+  // Once let go, the next save's clean-up takes it.
+  ASSERT_TRUE(save("newer", 3));
+  EXPECT_FALSE(fs::exists(dir / ".Held.tolvane-part"));
+}
+
+// A save killed while it backs up the old file leaves its part file and its
+// copy of the old file, named with its process; the next save into the
+// folder removes both, and the old file stays as it was.
+TEST_F(SaveOut, ASaveKilledDuringItsBackupLeavesNothingForTheNextOne) {
+  put("Week 1", "old");
+  // Forked as it stands, so that the killed save writes into this folder.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  struct KilledAfterTheCopy final : Fs {
+    int write_fresh(const fs::path& p, std::span<const std::uint8_t> b) override { return posix().write_fresh(p, b); }
+    int copy_fresh(const fs::path& f, const fs::path& t) override {
+      posix().copy_fresh(f, t);
+      ::_exit(9);
+    }
+    int keep_mode(const fs::path& f, const fs::path& t) override { return posix().keep_mode(f, t); }
+    int remove(const fs::path& p) override { return posix().remove(p); }
+    int rename(const fs::path& f, const fs::path& t) override { return posix().rename(f, t); }
+    int sync_folder(const fs::path& d) override { return posix().sync_folder(d); }
+    bool exists(const fs::path& p) override { return posix().exists(p); }
+    bool is_regular(const fs::path& p) override { return posix().is_regular(p); }
+    std::optional<fs::path> canonical(const fs::path& p) override { return posix().canonical(p); }
+  };
+  EXPECT_EXIT(
+      {
+        KilledAfterTheCopy killed;
+        (void)write_atomic(target, as_bytes("new"), gens(3), std::nullopt, killed);
+      },
+      testing::ExitedWithCode(9), "");
+  GTEST_FLAG_SET(death_test_style, style);
+  auto left = folder(dir.path());
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left.at("Week 1"), "old");
+  EXPECT_EQ(left.at(".Week 1.tolvane-part"), "new");
+  const auto copy = std::ranges::find_if(left, [](const auto& e) { return e.first.starts_with(".tolvane-backup-"); });
+  ASSERT_NE(copy, left.end());
+  EXPECT_EQ(copy->second, "old");
+  ASSERT_TRUE(write_atomic(dir / "Week 2", as_bytes("other"), {}, std::nullopt, posix()));
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{{"Week 1", "old"}, {"Week 2", "other"}}));
+}
+
+// While a save runs, its part file is held: a clean-up by another save (here
+// the same process's, as a second process's would be) leaves it alone.
+TEST_F(SaveOut, ASavesOwnPartFileIsHeldUntilItIsRenamed) {
+  struct Watching final : Fs {
+    fs::path folder;
+    bool part_stayed = false;
+    int write_fresh(const fs::path& p, std::span<const std::uint8_t> b) override { return posix().write_fresh(p, b); }
+    int copy_fresh(const fs::path& f, const fs::path& t) override { return posix().copy_fresh(f, t); }
+    int keep_mode(const fs::path& f, const fs::path& t) override { return posix().keep_mode(f, t); }
+    int remove(const fs::path& p) override { return posix().remove(p); }
+    int rename(const fs::path& f, const fs::path& t) override {
+      remove_leftovers(folder);
+      part_stayed = fs::exists(f);
+      return posix().rename(f, t);
+    }
+    int sync_folder(const fs::path& d) override { return posix().sync_folder(d); }
+    bool exists(const fs::path& p) override { return posix().exists(p); }
+    bool is_regular(const fs::path& p) override { return posix().is_regular(p); }
+    std::optional<fs::path> canonical(const fs::path& p) override { return posix().canonical(p); }
+  } watching;
+  watching.folder = dir.path();
+  put("Week 1", "old");
+  ASSERT_TRUE(write_atomic(target, as_bytes("new"), gens(3), std::nullopt, watching));
+  EXPECT_TRUE(watching.part_stayed);
+  EXPECT_EQ(slurp(target), "new");
 }
 
 TEST_F(SaveOut, FailureOrStopAtEveryOperationLosesNothing) {

@@ -60,7 +60,7 @@ struct NewCity : ::testing::Test {
     auto added = synth::add_saved_games(in.dir.path());
     EXPECT_TRUE(added) << (added ? "" : added.error());
   }
-  nc::streets::Pool pool(std::string_view rel) { return nc::streets::parse_pool(*in.game.read(rel)); }
+  nc::streets::Pool pool(std::string_view rel) { return nc::streets::parse_pool(*in.game.read(rel, formats::FileKind::table)); }
 };
 
 TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {

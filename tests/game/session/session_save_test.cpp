@@ -72,7 +72,7 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
 
     // A second load of the written file gives the same records and bytes.
     ASSERT_TRUE(game::session::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
-    EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "Out.011"), *out);
+    EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "Out.011", formats::FileKind::save), *out);
     auto again = Session::load(in.game, "Out.011");
     ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(again->fan, s->fan);
@@ -102,7 +102,7 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   ASSERT_FALSE(out);
   EXPECT_TRUE(out.error().starts_with("write: ")) << out.error();
   EXPECT_FALSE(game::session::save_out::write(*s, cwd / "Saved Games" / "In.011"));
-  EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "In.011"), *file);
+  EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "In.011", formats::FileKind::save), *file);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Media {
     EXPECT_TRUE(in.ok()) << in.error;
   }
   formats::names::Names table() const {
-    auto packed = game.read("Data/Names/Names.dat");
+    auto packed = game.read("Data/Names/Names.dat", formats::FileKind::table);
     auto bytes = formats::pack::unpack(*packed);
     return *formats::names::parse(*bytes);
   }

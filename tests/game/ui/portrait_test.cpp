@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -258,10 +259,29 @@ TEST(PortraitHolders, InitReadsBothSetsOrSaysWhy) {
   test_support::TempDir empty;
   pt::init(formats::GameDir::from_root(empty.path()));
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("portraits (Heads.dat, 800): "), std::string::npos) << err;
-  EXPECT_NE(err.find("portraits (Hatless Heads.dat, 640): "), std::string::npos) << err;
+  // Each file once, both sizes alike; the set the game's faces come from is
+  // named by the game's refusal to start instead.
+  for (const char* rel : {"Graphics/Interface/800/Heads.dat", "Graphics/Interface/800/Hatless Heads.dat",
+                          "Graphics/Interface/640/Hatless Heads.dat"})
+    EXPECT_NE(err.find("warning: " + (empty / rel).string() + ": no such file (left out)\n"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   ASSERT_TRUE(pt::HEADS.has_value());
   EXPECT_FALSE(pt::HEADS.get([] { return pt::HeadPair{}; })[0]);
+  // Damaged files of both sizes are named alike, and left out.
+  Holders::reset();
+  test_support::TempDir bad;
+  for (const char* res : {"640", "800"})
+    for (const char* file : {"Heads.dat", "Hatless Heads.dat"})
+      bad.write(std::string("Graphics/Interface/") + res + "/" + file, "ab");
+  testing::internal::CaptureStderr();
+  pt::init(formats::GameDir::from_root(bad.path()));
+  const std::string damaged = testing::internal::GetCapturedStderr();
+  std::string want;
+  for (const char* rel : {"800/Heads.dat", "800/Hatless Heads.dat", "640/Hatless Heads.dat"})
+    want += "warning: " + (bad / "Graphics/Interface" / rel).string() + ": Heads.dat: need 4 bytes, have 2 (left out)\n";
+  EXPECT_EQ(damaged, want);
+  EXPECT_FALSE(pt::HEADS.get([] { return pt::HeadPair{}; })[0]);
+  EXPECT_FALSE(pt::HEADS.get([] { return pt::HeadPair{}; })[1]);
   Holders::reset();
   pt::init(menu_fx::install());
   const auto& h = pt::HEADS.get([] { return pt::HeadPair{}; });

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,6 +75,15 @@ TEST(Music, OpenFailureNamesThePathWithoutQuotes) {
   std::erase(text, '"');
   EXPECT_EQ(r.error().rfind("MCI open " + text + ": error ", 0), 0u) << r.error();
   EXPECT_FALSE(m.is_open());
+}
+
+// A track that is a pipe is refused before the decoder would wait on it.
+TEST(Music, APipeIsRefusedNotWaitedOn) {
+  test_support::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "0.mp3").c_str(), 0600), 0);
+  auto t = platform::audio::device::Track::open((dir / "0.mp3").string());
+  ASSERT_FALSE(t);
+  EXPECT_TRUE(t.error().ends_with(" (not a regular file (a pipe))")) << t.error();
 }
 
 // The reader the device plays from: whole buffers while the track lasts,

@@ -119,7 +119,7 @@ namespace {
 TEST(TickState, BuildersTakeTheInstalledFiles) {
   test_support::SynthInstall install;
   auto read = [&](std::string_view rel) {
-    auto b = install.game.read(rel);
+    auto b = install.game.read(rel, formats::FileKind::picture);
     EXPECT_TRUE(b) << rel;
     return b ? *b : base::ByteBuf{};
   };

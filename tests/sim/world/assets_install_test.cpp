@@ -19,7 +19,7 @@ TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
   auto built = synth::build(dir.path());
   ASSERT_TRUE(built) << built.error();
   auto game = formats::GameDir::from_root(dir.path());
-  auto read = [&](std::string_view rel) { return test_support::ok_or_fail(game.read(rel), rel); };
+  auto read = [&](std::string_view rel) { return test_support::ok_or_fail(game.read(rel, formats::FileKind::picture), rel); };
 
   auto a = test_support::game_assets(game);
   ASSERT_FALSE(HasFailure());

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
 #include "game/organiser/organiser.hpp"
@@ -266,30 +267,35 @@ std::expected<Script, std::string> read(std::string_view text) {
 }
 
 std::expected<Script, std::string> read_file(const std::filesystem::path& path) {
-  // The type first: opening a FIFO or a device to read it could wait for ever.
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type == std::filesystem::file_type::not_found)
-    return std::unexpected(base::cat("script: cannot read ", path.string(), ": no such file"));
-  if (type != std::filesystem::file_type::regular)
-    return std::unexpected(base::cat("script: cannot read ", path.string(), ": not a regular file"));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(base::cat("script: cannot read ", path.string()));
-  // One byte past the bound tells an over-long file without reading it all.
-  std::string text(MAX_SCRIPT + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) return std::unexpected(base::cat("script: cannot read ", path.string()));
-  text.resize(std::size_t(in.gcount()));
-  if (text.size() > MAX_SCRIPT)
-    return std::unexpected(base::cat("script: ", path.string(), " is over ", MAX_SCRIPT, " bytes"));
-  auto script = read(text);
+  // A pipe or a device is refused, never waited on; a longer file before it
+  // is read.
+  auto text = base::read_regular(path, MAX_SCRIPT);
+  if (!text) return std::unexpected(base::cat("script: cannot read ", path.string(), ": ", text.error()));
+  auto script = read(*text);
   if (script) script->folder = path.parent_path();
   return script;
 }
 
 std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view name) {
+  namespace fs = std::filesystem;
   if (!relative_inside(name)) return std::nullopt;
-  return folder / std::filesystem::path(name).lexically_normal();
+  const fs::path p = folder / fs::path(name).lexically_normal();
+  // Where the parts that exist lead, links followed.
+  std::error_code ec;
+  const fs::path home = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return std::nullopt;
+  // The file itself may be a link to a file not made yet.
+  const auto target = base::link_target(p);
+  if (!target) return std::nullopt;
+  const fs::path real = fs::weakly_canonical(*target, ec);
+  if (ec) return std::nullopt;
+  auto r = real.begin();
+  for (auto h = home.begin(); h != home.end(); ++h, ++r) {
+    if (h->empty()) continue;
+    if (r == real.end() || *r != *h) return std::nullopt;
+  }
+  if (r == real.end()) return std::nullopt;
+  return p;
 }
 
 }  // namespace game::loop::playscript

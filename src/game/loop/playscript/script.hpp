@@ -69,11 +69,13 @@ struct Script {
 std::expected<std::optional<Step>, std::string> read_line(std::string_view text, std::size_t line);
 // A whole script's text; lines end at "\n" (a "\r" before it is dropped).
 std::expected<Script, std::string> read(std::string_view text);
-// The script file, refused when missing or over MAX_SCRIPT bytes.
+// The script file, refused when missing, not a regular file (a pipe is never
+// waited on) or over MAX_SCRIPT bytes.
 std::expected<Script, std::string> read_file(const std::filesystem::path& path);
 
 // A path step's file under the script's folder: a bare name or a relative
-// path that never leaves the folder.
+// path that never leaves the folder, neither as it is spelt nor through the
+// links of its folders or of the file itself.
 std::optional<std::filesystem::path> inside(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace game::loop::playscript

@@ -20,7 +20,14 @@ namespace game::organiser::pages {
 // The slot of the week counter's automatic save (11 or 12).
 std::size_t autosave_slot(std::uint32_t week);
 // The path written, none when nothing is saved (the tutorial), or the error.
+// The file it replaces is backed up as the backup mod asks, and the backups
+// of the automatic saves are kept to that many generations across their
+// names (the newest first: of the later week, then by generation).
 using Autosaved = std::expected<std::optional<std::filesystem::path>, std::string>;
 Autosaved autosave(session::Session& s, const Folders& at, session::save_out::Fs& fs);
+// Keeps the `generations` newest backups of the automatic saves ("Week N"
+// in slots 11 and 12) in `folder` and removes the others.
+void keep_autosave_backups(const std::filesystem::path& folder, std::int32_t generations,
+                           session::save_out::Fs& fs);
 
 }  // namespace game::organiser::pages

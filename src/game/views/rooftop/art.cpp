@@ -12,28 +12,25 @@ namespace {
 std::once_flag once;
 std::optional<RoofArt> held;
 
+using formats::FileKind;
+
 std::vector<formats::spr::Sprite> sheet(const formats::GameDir& game, const char* rel) {
-  auto bytes = game.read(rel);
-  if (!bytes) return {};
-  auto s = formats::spr::parse(*bytes);
-  if (!s) return {};
-  return std::move(*s);
+  auto s = formats::parse_optional(game, rel, FileKind::picture, formats::spr::parse);
+  return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
 }
 
 }  // namespace
 
 std::optional<RoofArt> load(const formats::GameDir& game) {
-  auto roof_bytes = game.read("Graphics/Map Graphics/mediumroofs.tyl");
-  if (!roof_bytes) return std::nullopt;
-  auto roofs = formats::tyl::parse_raw(*roof_bytes, 20);
+  // The view goes without its art when one of these is missing or damaged.
+  auto roofs = formats::parse_optional(game, "Graphics/Map Graphics/mediumroofs.tyl", FileKind::picture,
+                                       [](std::span<const std::uint8_t> b) { return formats::tyl::parse_raw(b, 20); });
   if (!roofs) return std::nullopt;
-  auto border_bytes = game.read("Graphics/Map Graphics/medborders.tyl");
-  if (!border_bytes) return std::nullopt;
-  auto borders = formats::tyl::parse_counted(*border_bytes, 20);
+  auto borders = formats::parse_optional(game, "Graphics/Map Graphics/medborders.tyl", FileKind::picture,
+                                         [](std::span<const std::uint8_t> b) { return formats::tyl::parse_counted(b, 20); });
   if (!borders) return std::nullopt;
-  auto loc_bytes = game.read("Graphics/Map Graphics/locations.dat");
-  if (!loc_bytes) return std::nullopt;
-  auto locs = formats::locations::parse_locations(*loc_bytes);
+  auto locs = formats::parse_optional(game, "Graphics/Map Graphics/locations.dat", FileKind::picture,
+                                      formats::locations::parse_locations);
   if (!locs) return std::nullopt;
   RoofArt a;
   for (std::size_t k = 0; 2 * k + 1 < roofs->size(); ++k) {

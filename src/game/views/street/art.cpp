@@ -6,9 +6,10 @@ namespace game::views::street {
 
 namespace {
 
+// A parse failure names the file.
 template <class T>
-std::expected<T, std::string> parsed(formats::Result<T> r) {
-  if (!r) return std::unexpected(r.error().display());
+std::expected<T, std::string> parsed(std::string_view rel, formats::Result<T> r) {
+  if (!r) return std::unexpected(base::cat(rel, ": ", r.error().display()));
   return std::move(*r);
 }
 
@@ -17,7 +18,7 @@ std::expected<T, std::string> parsed(formats::Result<T> r) {
 std::expected<StreetArt, std::string> StreetArt::load(const formats::GameDir& game) {
   StreetArt a;
   auto read = [&](std::string_view rel) -> std::expected<base::ByteBuf, std::string> {
-    auto bytes = game.read(rel);
+    auto bytes = game.read(rel, formats::FileKind::picture);
     if (!bytes) return std::unexpected(base::cat(rel, ": ", bytes.error().display()));
     return std::move(*bytes);
   };
@@ -27,31 +28,31 @@ std::expected<StreetArt, std::string> StreetArt::load(const formats::GameDir& ga
 
   auto locations = read("Graphics/Map Graphics/locations.dat");
   if (!locations) return std::unexpected(locations.error());
-  auto l = parsed(formats::locations::parse_locations(*locations));
+  auto l = parsed("Graphics/Map Graphics/locations.dat", formats::locations::parse_locations(*locations));
   if (!l) return std::unexpected(l.error());
   a.locations = std::move(*l);
 
   auto people = read("Graphics/PeopleSprites.dat");
   if (!people) return std::unexpected(people.error());
-  auto p = parsed(formats::people::parse(*people));
+  auto p = parsed("Graphics/PeopleSprites.dat", formats::people::parse(*people));
   if (!p) return std::unexpected(p.error());
   a.people = std::move(*p);
 
   auto vehicles = read("Graphics/VehicleAndStreetFurnitureSprites.dat");
   if (!vehicles) return std::unexpected(vehicles.error());
-  auto v = parsed(formats::vehicles::parse(*vehicles));
+  auto v = parsed("Graphics/VehicleAndStreetFurnitureSprites.dat", formats::vehicles::parse(*vehicles));
   if (!v) return std::unexpected(v.error());
   a.vehicles = std::move(*v);
 
   auto shadow = read("Graphics/shadow.spr");
   if (!shadow) return std::unexpected(shadow.error());
-  auto s = parsed(formats::spr::parse(*shadow));
+  auto s = parsed("Graphics/shadow.spr", formats::spr::parse(*shadow));
   if (!s) return std::unexpected(s.error());
-  if (s->empty()) return std::unexpected(std::string("shadow.spr: no sprite"));
+  if (s->empty()) return std::unexpected(std::string("Graphics/shadow.spr: no sprite"));
   a.shadow = std::move(s->front());
 
-  if (auto damage = game.read("Graphics/Damage.dat"))
-    if (auto d = formats::locations::parse_damage(*damage))
+  if (auto d = formats::parse_optional(game, "Graphics/Damage.dat", formats::FileKind::picture,
+                                      formats::locations::parse_damage))
       for (const auto& group : d->groups) {
         auto& set = a.damage.emplace_back();
         for (const auto& ds : group) {

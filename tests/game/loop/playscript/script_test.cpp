@@ -175,17 +175,31 @@ TEST(PlayScriptReader, SizeBounds) {
     std::ofstream(dir / "big.txt", std::ios::binary) << big;
     std::ofstream(dir / "ok.txt", std::ios::binary) << "week\npng shots/w1.png\n";
   }
-  EXPECT_TRUE(ps::read_file(dir / "big.txt").error().ends_with("big.txt is over 1048576 bytes"));
-  EXPECT_TRUE(ps::read_file(dir / "none.txt").error().ends_with("none.txt: no such file"));
-  EXPECT_TRUE(ps::read_file(dir).error().starts_with("script: cannot read "));
-  // A FIFO is refused before it is opened: opening it would wait for a writer.
+  // Each refusal names the file and what is wrong; a FIFO is refused before
+  // it is opened (opening it would wait for a writer), a larger file before
+  // it is read.
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ps::read_file(dir / "pipe").error(), "script: cannot read " + (dir / "pipe").string() + ": not a regular file");
+  const auto cannot = [&](const char* name, const char* why) {
+    EXPECT_EQ(ps::read_file(dir / name).error(), "script: cannot read " + (dir / name).string() + ": " + why);
+  };
+  cannot("big.txt", "too large: 1048577 bytes, at most 1048576");
+  cannot("none.txt", "No such file or directory");
+  cannot("", "Is a directory");
+  cannot("pipe", "not a regular file (a pipe)");
   auto ok = ps::read_file(dir / "ok.txt");
   ASSERT_TRUE(ok.has_value()) << ok.error();
   EXPECT_EQ(ok->folder, dir);
   EXPECT_EQ(ps::inside(ok->folder, ok->steps[1].arg), dir / "shots" / "w1.png");
   EXPECT_EQ(ps::inside(dir, "../x.png"), std::nullopt);
+  // A folder of the path, or the file itself, that leads outside through a
+  // link is refused too; a link that stays inside is followed.
+  const test_support::TempDir outside;
+  std::filesystem::create_symlink(outside.path(), dir / "out");
+  std::filesystem::create_directory(dir / "real");
+  std::filesystem::create_symlink("real", dir / "in");
+  std::filesystem::create_symlink(outside / "x.png", dir / "shot.png");
+  for (const char* away : {"out/x.png", "out/new/x.png", "shot.png"}) EXPECT_EQ(ps::inside(dir, away), std::nullopt) << away;
+  EXPECT_EQ(ps::inside(dir, "in/x.png"), dir / "in" / "x.png");
 }
 
 }  // namespace

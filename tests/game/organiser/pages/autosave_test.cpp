@@ -65,6 +65,26 @@ TEST_F(Autosaving, TheSlotsOlderFileIsBackedUpTheSameWeeksIsNot) {
   EXPECT_EQ(names(folders.user), (Names{"Week 5.011.bak1", "Week 6.012", "Week 7.011"}));
 }
 
+// A mod layer whose backup mod asks two generations.
+struct TwoBackups final : test_support::QuietLayer {
+  std::vector<glue::Asked> before_save() override { return {glue::Asked{"savebackup", glue::BackupRequest{2}}}; }
+};
+
+// The automatic save takes a new name every week: its backups are kept to
+// the generations asked across those names, the newest weeks first, while
+// the backups of other saves stay.
+TEST_F(Autosaving, BackupsAreKeptAcrossTheWeeksNames) {
+  TwoBackups layer;
+  glue::Glue mods{&layer};
+  Session s = running();
+  s.mods = &mods;
+  cwd.write("Saved Games/Week 3.011.bak2", "older");
+  cwd.write("Saved Games/hand.011.bak1", "the player's");
+  for (std::uint32_t week = 4; week <= 9; ++week) ASSERT_TRUE(end_week(s, week)) << week;
+  EXPECT_EQ(names(folders.user),
+            (Names{"Week 10.012", "Week 7.011.bak1", "Week 8.012.bak1", "Week 9.011", "hand.011.bak1"}));
+}
+
 TEST_F(Autosaving, OnlyTheFirstOwnFileOfTheSlotGoes) {
   Session s = running();
   cwd.write("Saved Games/Week 1.011", "a");
@@ -96,7 +116,7 @@ TEST_F(Autosaving, FailuresKeepThePreviousSave) {
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().find("Week 5.011"), std::string::npos) << failed.error();
   EXPECT_EQ(names(folders.user), Names{"Week 3.011"});
-  EXPECT_EQ(formats::read_file(old)->size(), 8u);
+  EXPECT_EQ(formats::read_file(old, formats::FileKind::save)->size(), 8u);
 
   cwd.write("Blocked", "x");
   const fs::path blocked = cwd / "Blocked" / "Saved Games";

@@ -212,7 +212,7 @@ TEST_F(Saving, FailuresLeaveTheOldFileWhole) {
   ASSERT_FALSE(failed);
   EXPECT_NE(failed.error().find("New.03"), std::string::npos) << failed.error();
   EXPECT_EQ(names(folders.user), std::vector<std::string>{"Old.03"});
-  EXPECT_EQ(*formats::read_file(old), std::vector<std::uint8_t>({'o', 'l', 'd', ' ', 's', 'a', 'v', 'e'}));
+  EXPECT_EQ(*formats::read_file(old, formats::FileKind::save), std::vector<std::uint8_t>({'o', 'l', 'd', ' ', 's', 'a', 'v', 'e'}));
 
   for (const char* bad : {"a/b", "..", ""}) {
     SCOPED_TRACE(bad);

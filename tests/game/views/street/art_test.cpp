@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "game/views/street/art_fx.hpp"
@@ -51,11 +52,28 @@ TEST(StreetArt, LoadsTheInstallationAndNamesWhatFails) {
   a = StreetArt::load(in.game);
   ASSERT_TRUE(a);
   EXPECT_TRUE(a->damage.empty());
+  // A damaged one is named once, and the view goes on without it.
+  in.dir.write("Graphics/Damage.dat", "junk");
+  testing::internal::CaptureStderr();
+  a = StreetArt::load(in.game);
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->damage.empty());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("warning: " + (root / "Graphics/Damage.dat").string() + ": ", 0), 0u) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // A file the view needs that is damaged names the file.
+  const auto people = in.game.read("Graphics/PeopleSprites.dat", formats::FileKind::picture);
+  ASSERT_TRUE(people);
+  in.dir.write("Graphics/PeopleSprites.dat", "ab");
+  a = StreetArt::load(in.game);
+  ASSERT_FALSE(a);
+  EXPECT_EQ(a.error().rfind("Graphics/PeopleSprites.dat: ", 0), 0u) << a.error();
+  in.dir.write("Graphics/PeopleSprites.dat", *people);
   // A shadow file without sprites, then none at all.
   in.dir.write("Graphics/shadow.spr", std::vector<std::uint8_t>{0, 0, 0, 0});
   a = StreetArt::load(in.game);
   ASSERT_FALSE(a);
-  EXPECT_EQ(a.error(), "shadow.spr: no sprite");
+  EXPECT_EQ(a.error(), "Graphics/shadow.spr: no sprite");
   std::filesystem::remove(root / "Graphics/shadow.spr");
   a = StreetArt::load(in.game);
   ASSERT_FALSE(a);

@@ -147,7 +147,7 @@ namespace {
 
 TEST(Manoeuvre, TheInstalledScriptsPlayToTheirEnd) {
   test_support::SynthInstall install;
-  const auto bytes = install.game.read("Graphics/VehicleScript.vs");
+  const auto bytes = install.game.read("Graphics/VehicleScript.vs", formats::FileKind::table);
   ASSERT_TRUE(bytes);
   const auto file = formats::vehscript::parse(*bytes);
   ASSERT_TRUE(file) << file.error().display();
