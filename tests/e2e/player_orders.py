@@ -5,10 +5,11 @@ organiser as a player gives them, and followed for two weeks.
 For each new city of CITIES a first script reads which verbs of the order
 categories the first lieutenant is offered. Then each offered kind is given
 to him on the job card at the start of the first week (its target picked on
-the map, on the map's rooftop form or from the clipboard's first row;
-Priority set, so that the squad reports its start and end; a question box
-answered with Enter), a few short ones together in a run, the others alone,
-and two weeks are played at the top speed. Each order must be given ("Order
+the map, on the map's rooftop form or from the clipboard's first row, which is
+tried too when the map offers no cell; Priority set, so that the squad
+reports its start and end; a question box answered with Enter), a few short
+ones together in a run, the others alone, and two weeks are played at the
+top speed. Each order must be given ("Order
 given.") and listed by `week_report --plans` in the save made then, or
 refused with one of the plan store's texts, or find no target on the card;
 a given order must start within the two weeks ("I'm about to start ..." in
@@ -123,7 +124,7 @@ def week_steps(n):
                          "print roster", "save played%d" % n]
 
 
-def script_for(kinds):
+def script_for(kinds, targets=None):
     """The orders of `kinds` given at the start of the first week, each week
     begun from the news page and played at the top speed; an extortion is
     followed by a collection of protection in the second."""
@@ -132,7 +133,7 @@ def script_for(kinds):
         lines += ["organiser lieutenants", FIRST_LT] + ARM
     for kind in kinds:
         _, cat, row, target = KINDS[kind]
-        lines += order_steps(cat, row, target)
+        lines += order_steps(cat, row, (targets or {}).get(kind, target))
     lines += ["save given"] + week_steps(1)
     if "extort" in kinds:
         _, cat, row, target = COLLECT
@@ -369,8 +370,8 @@ def check_city(tolvane, week_report, install, tmp, seed, size, gangs, pool):
     check(all(k in kinds for k in ("bribe", "extort", "kill", "guard", "raid")), "%s: offered %s" % (name, verbs))
     groups = [[k for k in g if k in kinds] for g in GROUPS]
 
-    def play(group, tag):
-        run = Run(tolvane, install, tmp, "%s-%s" % (name, tag), city, script_for(group))
+    def play(group, tag, targets=None):
+        run = Run(tolvane, install, tmp, "%s-%s" % (name, tag), city, script_for(group, targets))
         return check_run("%s %s" % (name, tag), run, week_report, group)
 
     results = [o for g in pool.map(lambda i: play(groups[i], "run%d" % i), range(len(groups))) for o in g]
@@ -379,6 +380,10 @@ def check_city(tolvane, week_report, install, tmp, seed, size, gangs, pool):
                (o == "not started" or o == "refused" and why.startswith(("Not enough time", "Not enough men")))]
     alone = [o for g in pool.map(lambda k: play([k], k.replace(" ", "-") + "-alone"), crowded) for o in g]
     kept = [r for r in results if r[0] not in crowded] + alone
+    # A target the map offers no cell for may still be on the clipboard.
+    listed = [k for k, o, _ in kept if o == "no target" and KINDS[k][3] != LIST]
+    kept = [r for r in kept if r[0] not in listed] + [
+        o for g in pool.map(lambda k: play([k], k.replace(" ", "-") + "-listed", {k: LIST}), listed) for o in g]
     for k, o, why in kept:
         check(o != "not started", "%s %s: given, never started in two weeks" % (name, k))
     return [(name, k, o, why) for k, o, why in kept] + [(name, k, "not offered", None) for k in KINDS if k not in kinds]
