@@ -94,7 +94,7 @@ constexpr std::string_view USAGE =
     "goals K... (the first three walks with their targets, \"2@X,Y\")\").\n"
     "With --plans, prints the loaded game's plans without playing: per gang slot each\n"
     "lieutenant's plans and week copies (\"plan SLOT LT a|b ID TYPE at X,Y person P men M\n"
-    "money N flags F\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
+    "money N flags F area WxH:SET\", game ids, \"-\" for no tile or person) and its lawyers' and\n"
     "accountants' queued jobs (\"job SLOT ROLE ID TYPE target P\") and the lawyers' jobs\n"
     "given this turn, which the week start queues (\"given SLOT lawyer ID TYPE target P\").\n"
     "With --roster, prints each gang's people and holdings without playing, one line\n"
@@ -577,7 +577,7 @@ void print_plans(const sim::world::World& w) {
                           " ", int{h.order_type}, " at ", at, " person ",
                           id_text(w, store::plan_link(w, lt, store::links_of(which).head, i)), " men ", int{h.men},
                           " money ", static_cast<std::uint32_t>(h.value), " flags 0x",
-                          base::hex(store::plan_flags(plans[i]))));
+                          base::hex(store::plan_flags(plans[i])), " area ", area(h.grid_28)));
           }
         }
       }

@@ -25,10 +25,12 @@ TICKS = 3000
 # Report kinds (8 failed, 9 changed, 10 started, 11 carried out) and crime
 # types seen per gang slot after TICKS ticks, and the number of "+0xF4"
 # links: the extortion and recruiting of gang 0 and the intimidation of
-# gang 1 start and end again, both lawyers' bribes are refused by the judge
-# after the police job's time runs out, and both accountants tie their
-# audit's link.
-REPORTS = {(0, 10, 15), (0, 11, 15), (0, 10, 18), (0, 11, 18), (1, 10, 19), (1, 11, 19), (0, 8, 41), (1, 8, 41)}
+# gang 1 are carried out once and the plans after them begin (gang 0's
+# donation, gang 1's exploration), both lawyers begin their jobs and their
+# bribes are refused by the judge after the police job's time runs out, and
+# both accountants begin their audit and tie its link.
+REPORTS = {(0, 10, 15), (0, 11, 15), (0, 10, 18), (0, 11, 18), (0, 10, 8), (0, 10, 36), (0, 10, 41), (0, 8, 41),
+           (1, 10, 19), (1, 11, 19), (1, 10, 12), (1, 10, 36), (1, 10, 38), (1, 10, 41), (1, 8, 41)}
 LINKS = 2
 
 

@@ -281,6 +281,11 @@ class ViewDouble : public game::loop::ViewHost {
     note("org_biz_rows", {});
     return org_biz_rows_answer;
   }
+  std::vector<std::string> org_card_lines_answer;
+  std::vector<std::string> org_card_lines(const game::session::Session&) const override {
+    note("org_card_lines", {});
+    return org_card_lines_answer;
+  }
   std::optional<std::string> org_running_box_answer;
   std::optional<std::string> org_running_box(const game::session::Session&) const override {
     note("org_running_box", {});

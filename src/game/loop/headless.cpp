@@ -32,7 +32,10 @@
 #include "platform/win32/display.hpp"
 #include "sim/core/timing.hpp"
 #include "sim/economy/buildings.hpp"
+#include "game/shell/names.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/news/message_text.hpp"
+#include "sim/news/ctx.hpp"
 #include "sim/world/block_grid.hpp"
 
 namespace game::loop {
@@ -635,6 +638,26 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
   return {};
 }
 
+std::vector<std::string> log_report(const sim::world::World& w) {
+  std::vector<std::string> out;
+  if (w.player_gang >= w.logs.logs.size()) return out;
+  const auto& log = w.logs.logs[w.player_gang];
+  const sim::news::Ctx ctx(w, shell::names::all());
+  for (std::size_t c = 0; c < log.lists.size(); ++c) {
+    std::string serials;
+    for (const auto& m : log.lists[c]) serials += base::cat(serials.empty() ? "" : ",", m.serial);
+    out.push_back(base::cat("player's log ", c, ": ", log.lists[c].size(), " messages, serials ", serials));
+    for (const auto& m : log.lists[c]) {
+      // The message line of the window's text, without its sender and place.
+      const std::string text = sim::news::message_log::text(m, ctx);
+      const std::size_t at = text.find("\nMessage: ");
+      out.push_back(base::cat("player's log ", c, " message ", m.serial, " kind ", int{m.kind}, " type ", int{m.detail},
+                              ": ", at == std::string::npos ? text : text.substr(at + 10)));
+    }
+  }
+  return out;
+}
+
 std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print) {
   session::Session& s = st.session;
   const shell::Args args = st.args;
@@ -682,14 +705,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
     print(base::cat("world hash ", base::hex(week_hash(*bytes), 16)));
   }
   // The player's message log after the scripted input, list by list.
-  if (shell::present(args, "--log-report") && s.world.player_gang < s.world.logs.logs.size()) {
-    const auto& log = s.world.logs.logs[s.world.player_gang];
-    for (std::size_t c = 0; c < log.lists.size(); ++c) {
-      std::string serials;
-      for (const auto& m : log.lists[c]) serials += base::cat(serials.empty() ? "" : ",", m.serial);
-      print(base::cat("player's log ", c, ": ", log.lists[c].size(), " messages, serials ", serials));
-    }
-  }
+  if (shell::present(args, "--log-report"))
+    for (const std::string& l : log_report(s.world)) print(l);
 
   if (auto t = shell::arg(args, "--tile-report"))
     if (auto p = shell::pair(*t)) print(tile_report(s.world, p->first, p->second));

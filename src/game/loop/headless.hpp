@@ -15,6 +15,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/shell/options.hpp"
 #include "platform/display/settings.hpp"
+#include "sim/world/fwd.hpp"
 
 namespace game::session {
 struct Session;
@@ -154,10 +155,15 @@ std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& fram
 // "--ticks" (or "--week-box"), then the street picture alone with "--view street", or the
 // plan's scroll at "--at", a timed run, the scripted steps ("--weeks-after"
 // then plays weekly turns, "--world-hash" prints the hash of the game's saved
-// bytes, "--log-report" the serials of the player's message log,
+// bytes, "--log-report" the player's message log (`log_report`),
 // "--tile-report" a tile's controller, owner and building flags) and the
 // picture written to `target` with its report lines. The error is the text to print.
 std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print);
+// The player's message log, list by list: "player's log C: N messages,
+// serials S,..." and a line a message, "player's log C message SERIAL kind K
+// type T: TEXT" (T the order's crime type of kinds 8 to 11, TEXT the
+// window's message line).
+std::vector<std::string> log_report(const sim::world::World& w);
 // "--view street": a street view of the frame's size alone, centred on the
 // tile of "--at", written to `target`.
 std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,

@@ -601,6 +601,20 @@ void view_keys_step(Run& r) {
       case 0x2D:
         switch_view(r.s, r.ui);
         break;
+      // The speed keys: a step faster or slower, or back to speed 1.
+      case 0x6B: case 0xBB: case 0xBE: case 0xDD:
+      case 0x6D: case 0xBD: case 0xBC: case 0xDB:
+      case 0x08:
+        if (r.ui.clock) {
+          clock::SessionGame game(r.s);
+          if (code == 0x08) {
+            r.s.set_speed(1);
+            r.ui.clock->normal(game);
+          } else {
+            r.ui.clock->step(game, code == 0x6B || code == 0xBB || code == 0xBE || code == 0xDD ? 1 : -1);
+          }
+        }
+        break;
       default:
         break;
     }

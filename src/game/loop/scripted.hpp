@@ -164,7 +164,8 @@ void hover_step(Run& r);
 std::expected<void, std::string> script_step(Run& r);
 // The clock panel's speed display and the title line.
 void clock_step(Run& r);
-// "--keys" to the views, when the organiser is closed.
+// "--keys" to the views, when the organiser is closed: the views' keys and
+// the clock's speed keys.
 void view_keys_step(Run& r);
 // The pointer's hover over the plan or rooftop picks.
 void pointer_step(Run& r);

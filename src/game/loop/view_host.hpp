@@ -458,6 +458,9 @@ class ViewHost {
   // The first order box's question: its lieutenant, target tile and who
   // holds it; none without such a box.
   virtual std::optional<std::string> org_running_box(const session::Session& s) const = 0;
+  // The job card's kind, rows and the orders panel's last message, one line
+  // each (none while the organiser is closed).
+  virtual std::vector<std::string> org_card_lines(const session::Session& s) const = 0;
   // Keys and characters: a sub-window open, a text field focused.
   virtual bool org_sub_open() const = 0;
   virtual bool org_edit_focus() const = 0;

@@ -58,9 +58,9 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
   if (!lt_is_t1f) return;
   auto& r = *w.obj_mut(lt).data.get<Class::Lieutenant>();
   std::vector<std::size_t> noted;
-  for (std::size_t i = 0; i < r.plans_a.size(); ++i)
-    if (r.plans_a[i].head.serial == order.serial) {
-      r.plans_a[i].head.value = order.value;
+  for (std::size_t i = 0; i < r.plans_b.size(); ++i)
+    if (r.plans_b[i].head.serial == order.serial) {
+      r.plans_b[i].head.value = order.value;
       noted.push_back(i);
     }
   const std::uint16_t f = fl::get(order);
@@ -74,7 +74,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
       const bool in_squad = occupant && std::find(squad.begin(), squad.end(), *occupant) != squad.end();
       if (!silent) {
         for (auto& entry : slot.hours.v)
-          if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_a[k].plan_id; }))
+          if (entry && std::any_of(noted.begin(), noted.end(), [&](std::size_t k) { return *entry == r.plans_b[k].plan_id; }))
             entry.reset();
         if (in_squad) slot.state = 0;
       } else if (in_squad) {
@@ -83,8 +83,8 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
     }
     if (!silent)
       for (std::size_t k : noted) {
-        r.plans_a[k].head = order;
-        r.plans_a[k].settled = 1;
+        r.plans_b[k].head = order;
+        r.plans_b[k].settled = 1;
       }
   }
   r.reschedule_asked = 1;

@@ -213,8 +213,10 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       head.countdown = c;
       return true;
     case 18:
+      // The planned businesses stay in grid_28, where the step picks them;
+      // grid_38 gets the all-clear tile grid it marks each visit in.
       head.countdown = c;
-      head.grid_28 = plans::grid(static_cast<std::uint32_t>(world::tiles_across(bw)), static_cast<std::uint32_t>(world::tiles_across(bh)));
+      head.grid_38 = plans::grid(static_cast<std::uint32_t>(world::tiles_across(bw)), static_cast<std::uint32_t>(world::tiles_across(bh)));
       return true;
     case 25: case 27: case 28:
       head.countdown = c;

@@ -115,7 +115,11 @@ void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx
   }
   const std::uint8_t jj = frames_of(run, p);
   if (p.action != 19 && p.action != 20) {
-    advance_frame(p, s, jj);
+    // A standing person's frame goes back to 0 once it reaches the count, so
+    // that every cycle ends on frame 0, where the stand is looked at, at any
+    // speed (taken modulo, a speed of 10 over four frames never came back).
+    const std::uint32_t f = std::uint32_t{p.frame} + s;
+    p.frame = static_cast<std::uint8_t>(f >= jj ? 0 : f);
   } else if (!goals.empty() && goals.front().kind() == sim::world::goals::kind::STAND && goals.front().i16(TIMER) <= jj) {
     const std::uint32_t f = p.frame + s;
     if (static_cast<std::uint8_t>(f) >= jj || f >= jj) {

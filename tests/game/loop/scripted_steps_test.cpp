@@ -282,6 +282,27 @@ TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
   EXPECT_EQ(lines, Lines{"rooftop pick (street): size Some((0, 0)), rectangle at None"});
 }
 
+// The clock's speed keys step the street week's speed as the loop's keys
+// do, one level a key, and Backspace goes back to speed 1.
+TEST_F(Steps, SpeedKeysStepTheClock) {
+  ui.clock.emplace(std::vector<formats::spr::Sprite>{}, std::vector<formats::spr::Sprite>{}, 800, 600);
+  s.set_speed(1);
+  struct Case {
+    const char* keys;
+    std::uint8_t speed;
+  };
+  for (const Case& c : {Case{"107,0xBB,0xBE", 8}, Case{"0xDD,0xDD", 10}, Case{"0x6D,0xBD", 4}, Case{"0xBC,0xDB", 1},
+                        Case{"107,107,8", 1}}) {
+    SCOPED_TRACE(c.keys);
+    game::loop::scripted::view_keys_step(run({"--keys", c.keys}));
+    EXPECT_EQ(s.tick.clock.speed, c.speed);
+  }
+  // With the organiser open its hot keys take them.
+  views->organiser = true;
+  game::loop::scripted::view_keys_step(run({"--keys", "107"}));
+  EXPECT_EQ(s.tick.clock.speed, 1);
+}
+
 TEST_F(Steps, HoverFrameAndPointerLines) {
   views->tooltip_shown_answer = "Hi \"there\"";
   game::loop::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});

@@ -23,12 +23,17 @@ struct LtFx : Fx {
     w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG}));
     auto& r = *w.obj_mut(LT).data.get<Class::Lieutenant>();
     r.base.takings = 40;  // the lieutenant figure
-    r.plans_a.resize(3);
+    // The week copies the slots' hours name; a standing order of the same
+    // serial stays as it was given.
+    r.plans_b.resize(3);
+    r.plans_b[0].head.serial = 9;
+    r.plans_b[0].plan_id = 1001;
+    r.plans_b[1].head.serial = 8;
+    r.plans_b[2].head.serial = 9;
+    r.plans_b[2].plan_id = 1002;
+    r.plans_a.resize(1);
     r.plans_a[0].head.serial = 9;
     r.plans_a[0].plan_id = 1001;
-    r.plans_a[1].head.serial = 8;
-    r.plans_a[2].head.serial = 9;
-    r.plans_a[2].plan_id = 1002;
     r.slots.resize(2);
     r.slots[0].hours[3] = 1001;
     r.slots[0].hours[4] = 1003;
@@ -74,10 +79,14 @@ TEST(OrderDone, PlannedOrdersWriteTheirPlansAndFreeTheirSlots) {
   order_done_world_with(fx.w, LEADER, LT, o, 0);
   const auto& r = fx.lt();
   for (std::size_t k : {0u, 2u}) {
-    EXPECT_TRUE(sim::world::head_eq(r.plans_a[k].head, o)) << k;
-    EXPECT_EQ(r.plans_a[k].settled, 1u);
+    EXPECT_TRUE(sim::world::head_eq(r.plans_b[k].head, o)) << k;
+    EXPECT_EQ(r.plans_b[k].settled, 1u);
   }
-  EXPECT_EQ(r.plans_a[1].settled, 0u);
+  EXPECT_EQ(r.plans_b[1].settled, 0u);
+  EXPECT_EQ(r.plans_a[0].settled, 0u);
+  EXPECT_EQ(r.plans_a[0].head.order_type, 0);
+  // The hour of the finished copy is free: the rescheduling does not start
+  // the order again.
   EXPECT_FALSE(r.slots[0].hours[3]);
   EXPECT_EQ(r.slots[0].hours[4], std::optional<std::uint32_t>{1003});
   EXPECT_EQ(r.slots[0].state, 0);  // held by member 2
@@ -91,8 +100,8 @@ TEST(OrderDone, SilentOrdersOnlyMarkTheSquadsSlots) {
     const auto& r = fx.lt();
     EXPECT_EQ(r.slots[0].state, extra ? 0 : 2);
     EXPECT_EQ(r.slots[1].state, 5);
-    EXPECT_EQ(r.plans_a[0].settled, 0u);
-    EXPECT_EQ(r.plans_a[0].head.value.v, 77u);  // the carried value still goes back
+    EXPECT_EQ(r.plans_b[0].settled, 0u);
+    EXPECT_EQ(r.plans_b[0].head.value.v, 77u);  // the carried value still goes back
     EXPECT_EQ(r.slots[0].hours[3], std::optional<std::uint32_t>{1001});
   }
 }

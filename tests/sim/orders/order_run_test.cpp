@@ -9,9 +9,11 @@
 
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "support/python.hpp"
@@ -85,10 +87,17 @@ TEST(TakeRule, BombOnACornerAndExtortGrids) {
     const std::int32_t bw = w.city_width() <= 40 && w.city_height() <= 32 ? 40 : w.city_width();
     const std::int32_t bh = w.city_width() <= 40 && w.city_height() <= 32 ? 32 : w.city_height();
     RouteHead ext = head_of(18);
+    ext.grid_28 = sim::plans::grid(c.cw, c.ch);
+    sim::world::gset(ext.grid_28, 11, 12);
+    const auto planned = ext.grid_28;
     take_plan_order_in(bw, bh, ext, 1, HQ1, HQ2);
-    EXPECT_EQ(ext.grid_28.w, c.cw);
-    EXPECT_EQ(ext.grid_28.h, c.ch);
-    EXPECT_EQ(ext.grid_28.data.size(), c.bytes);
+    // The businesses planned stay for the step to pick; the visits' grid is
+    // new and clear.
+    EXPECT_EQ(ext.grid_28, planned);
+    EXPECT_EQ(ext.grid_38.w, c.cw);
+    EXPECT_EQ(ext.grid_38.h, c.ch);
+    EXPECT_EQ(ext.grid_38.data.size(), c.bytes);
+    EXPECT_EQ(sim::plans::gcount(ext.grid_38), 0);
   }
 }
 

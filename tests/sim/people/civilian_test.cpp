@@ -116,6 +116,41 @@ TEST(Civilian, WithNowhereToGoStandsAWhile) {
   EXPECT_TRUE(any_destination(t.map));
 }
 
+// A stand is looked at only on frame 0, and the frame goes back to 0 once it
+// reaches the count at any speed: from every frame a stand that has run out
+// ends within a cycle (taken modulo, at speed 10 over four frames, a stand
+// begun on an odd frame never ended).
+TEST(Civilian, AStandRunOutEndsAtAnySpeed) {
+  for (const std::uint8_t speed : {1, 3, 10})
+    for (const std::uint8_t frame : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "speed " << int{speed} << " frame " << int{frame});
+      auto w = city(1);
+      auto t = sim::tick::run::TickState::make(w);
+      shops(t.map);
+      auto run = sim::tick::run::people_run(t);
+      w.speed = speed;
+      const ObjId id = w.lists.rows[0].front();
+      auto p = *run.load(w, id);
+      p.goals.clear();
+      auto stand = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
+      stand.set_i16(8, 5);
+      p.goals.push_back(std::move(stand));
+      p.frame = frame;
+      run.store(w, p);
+      const auto stands = [&] {
+        const auto q = Person::load(w, id);
+        return !q->goals.empty() && q->goals.front().kind() == sim::world::goals::kind::STAND &&
+               q->goals.front().i16(8) <= 5;
+      };
+      int ticks = 0;
+      while (stands() && ticks < 40) {
+        ASSERT_TRUE(step_object(w, id, run));
+        ++ticks;
+      }
+      EXPECT_LT(ticks, 40);
+    }
+}
+
 TEST(Civilian, GangSightsCountDownEachTick) {
   auto w = city(1);
   auto t = sim::tick::run::TickState::make(w);

@@ -183,6 +183,7 @@ class Host final : public ViewHost {
   std::optional<OrgPick> org_pick(session::Session& s, std::optional<std::size_t> index) override;
   std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const override;
   std::optional<std::string> org_running_box(const session::Session& s) const override;
+  std::vector<std::string> org_card_lines(const session::Session& s) const override;
   bool org_sub_open() const override;
   bool org_edit_focus() const override;
   bool org_keys_covered(std::int32_t, std::int32_t) const override;

@@ -216,6 +216,11 @@ std::optional<std::string> Host::org_running_box(const session::Session& s) cons
   return organiser::running_box_info(*org_, s);
 }
 
+std::vector<std::string> Host::org_card_lines(const session::Session& s) const {
+  if (!org_) return {};
+  return organiser::orders::card_lines(*org_, s);
+}
+
 bool Host::org_sub_open() const { return org_ && org_->editor_open(); }
 
 bool Host::org_edit_focus() const { return org_ && org_->edit_focus(); }

@@ -48,10 +48,10 @@ constexpr std::pair<std::string_view, Op> OPS[] = {
     {"turn", Op::Turn},
 };
 
-constexpr std::array<std::string_view, 16> PRINTS = {"buttons", "tips",    "boxes",   "running", "info",
-                                                     "prefs",   "biz",     "look",    "markers", "reports",
-                                                     "staff",   "roster",  "gangs",   "areas",   "tile",
-                                                     "officials"};
+constexpr std::array<std::string_view, 18> PRINTS = {"buttons", "tips",      "boxes",   "running", "info",
+                                                     "prefs",   "biz",       "look",    "markers", "reports",
+                                                     "staff",   "roster",    "gangs",   "areas",   "tile",
+                                                     "officials", "log",     "order"};
 
 using Result = std::expected<std::optional<Step>, std::string>;
 
@@ -230,8 +230,8 @@ Result read_line(std::string_view text, std::size_t line) {
       }
       if (!found)
         return needs(
-            "buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, roster, gangs, areas or "
-            "tile X,Y");
+            "buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, roster, gangs, areas, "
+            "officials, log, order or tile X,Y");
       break;
     }
     case Op::InStreet:

@@ -39,7 +39,7 @@ std::string_view op_name(Op op);
 
 enum class Print : std::uint8_t {
   Buttons, Tips, Boxes, Running, Info, Prefs, Biz, Look, Markers, Reports, Staff, Roster, Gangs, Areas, Tile,
-  Officials
+  Officials, Log, Order
 };
 std::string_view print_name(Print p);
 

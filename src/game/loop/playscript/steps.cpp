@@ -423,6 +423,16 @@ void print(Context& c, const Step& st) {
     case Print::Areas: print_areas(c); break;
     case Print::Tile: print_tile(c, st.at); break;
     case Print::Officials: print_officials(c); break;
+    case Print::Log:
+      for (const std::string& l : headless::log_report(c.s.world)) c.print(l);
+      break;
+    case Print::Order: {
+      // What the organiser's last frame shows.
+      Input in(c, {});
+      scripted::compose(in.run);
+      for (const std::string& l : v.org_card_lines(c.s)) c.print(l);
+      break;
+    }
     case Print::Running: {
       const std::optional<std::string> box = v.org_running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));

@@ -114,6 +114,26 @@ bool viewed_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
   return true;
 }
 
+}  // namespace
+
+std::array<std::string, 4> new_card_rows(const Organiser& o, const session::Session& s, std::uint32_t lt) {
+  const OrdUi& u = o.orders.ord;
+  const CardSel* sel = u.job_card && u.card_in_use ? &*u.job_card : nullptr;
+  const std::uint8_t crime = sel ? u.card_crime : ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
+  std::array<std::string, 4> texts =
+      rows(s, u.prefer ? u.prefer : std::optional(lt), crime, sel ? std::nullopt : u.target);
+  texts[3] = !u.priced                ? std::string()
+             : crime == 6             ? base::cat("Cost $", u.money)
+             : crime == 17            ? base::cat("With $", u.money)
+                                      : std::string();
+  if (sel)
+    for (std::size_t i = 0; i < sel->rows.size(); ++i)
+      if (sel->rows[i]) texts[i + 1] = *sel->rows[i];
+  return texts;
+}
+
+namespace {
+
 bool new_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,
               session::Session& s, std::uint32_t lt, bool clicks) {
   OrdUi& u = o.orders.ord;
@@ -150,19 +170,11 @@ bool new_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
   const bool can_add = men < most && n && static_cast<std::size_t>((d.sprite + men) & 0xFF) < *n;
   push(o, digits, ord(OrdBtn::Men, can_add ? 1 : 0));
 
-  std::array<std::string, 4> texts = rows(s, u.prefer ? u.prefer : std::optional(lt), crime, target);
-  texts[3] = !u.priced                ? std::string()
-             : crime == 6             ? base::cat("Cost $", u.money)
-             : crime == 17            ? base::cat("With $", u.money)
-                                      : std::string();
-  if (sel) {
-    for (std::size_t i = 0; i < sel->rows.size(); ++i)
-      if (sel->rows[i]) texts[i + 1] = *sel->rows[i];
-    if (sel->wrapped) {
-      const JobRecs::Text& box = r.boxes[1];
-      const std::vector<std::string> lines = wrap_text(art, *sel->wrapped, f.scaled640 ? box.r640.w : box.r800.w);
-      for (std::size_t i = 0; i < 3; ++i) texts[i + 1] = i < lines.size() ? lines[i] : std::string();
-    }
+  std::array<std::string, 4> texts = new_card_rows(o, s, lt);
+  if (sel && sel->wrapped) {
+    const JobRecs::Text& box = r.boxes[1];
+    const std::vector<std::string> lines = wrap_text(art, *sel->wrapped, f.scaled640 ? box.r640.w : box.r800.w);
+    for (std::size_t i = 0; i < 3; ++i) texts[i + 1] = i < lines.size() ? lines[i] : std::string();
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (i == 2 && target_row && texts[2].empty()) {

@@ -98,6 +98,9 @@ void manpower_tip(const gfx::Frame& f, const org_art::OrgArt& oa, const JobRecs&
 // The four rows of a new order: the person, the order word, the target, nothing.
 std::array<std::string, 4> rows(const session::Session& s, std::optional<std::uint32_t> person, std::uint8_t crime,
                                 const std::optional<sim::orders::order_issue::Target>& target);
+// The four rows of the new order the card shows for lieutenant `lt`, a
+// card's own texts in place of its rows (its wrapped text left out).
+std::array<std::string, 4> new_card_rows(const Organiser& o, const session::Session& s, std::uint32_t lt);
 // The four rows of a stored order.
 std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::optional<std::uint32_t> person,
                                              const sim::orders::order_issue::PlanLine& line);

@@ -1,8 +1,10 @@
 #pragma once
 // What scripted play asks of the orders panel: where to press to pick a
-// target cell of the open job card.
+// target cell of the open job card, and what the card shows.
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/organiser/orders/map_pick.hpp"
 
@@ -16,5 +18,12 @@ struct CardPick {
   bool operator==(const CardPick&) const = default;
 };
 std::optional<CardPick> card_pick(Organiser& o, session::Session& s, std::optional<std::size_t> index);
+
+// The job card as its lieutenant's rows show it: "order card: new C, ready
+// R" (C the crime type), "order card: viewed C" for a given order or "order
+// card: none", then its rows ("order row I: TEXT", the prompt where it
+// waits for a target), then the orders panel's last status line ("order
+// message: TEXT", "-" for none).
+std::vector<std::string> card_lines(const Organiser& o, const session::Session& s);
 
 }  // namespace game::organiser::orders

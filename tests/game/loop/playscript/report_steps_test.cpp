@@ -37,7 +37,7 @@ TEST(PlayScriptReportSteps, TurnAndPrintReportsRead) {
   EXPECT_EQ(ps::read_line("turn 2", 4).error(), "script 4: turn: takes nothing, got \"2\"");
   EXPECT_EQ(ps::read_line("print report", 4).error(),
             "script 4: print: expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, "
-            "roster, gangs, areas or tile X,Y, got \"report\"");
+            "roster, gangs, areas, officials, log, order or tile X,Y, got \"report\"");
 }
 
 struct Played {
@@ -133,6 +133,41 @@ TEST(PlayScriptReportSteps, PrintRosterListsThePlayersLieutenants) {
   EXPECT_EQ(p.lines[1].rfind("roster gang #11 cash ", 0), 0u) << p.lines[1];
   EXPECT_EQ(p.lines[2], "roster lieutenant #12 weapons 0,0,0,0,0,0 vehicles 0,0,0 hoods #13 squad #14[#15]");
   EXPECT_EQ(p.lines[3], "roster lieutenant #16 weapons 0,0,0,0,0,0 vehicles 0,0,0 hoods");
+}
+
+// The player's message log list by list, each message with its kind, the
+// order's crime type and the window's message line; another gang's log is
+// not shown.
+TEST(PlayScriptReportSteps, PrintLogListsThePlayersMessages) {
+  Played p;
+  fix_fx::Builder b;
+  const auto hood = b.add(Class::Hood, 31);
+  p.s.world = b.world();
+  auto& w = p.s.world;
+  w.tables.crime_types.resize(27);
+  w.tables.crime_types[17].name = "Bribe";
+  w.tables.crime_types[26].name = "Kill";
+  w.player_gang = 1;
+  using sim::world::message_log::LogMessage;
+  const auto msg = [&](std::uint32_t serial, std::uint8_t kind, std::uint8_t type) {
+    LogMessage m;
+    m.serial = serial;
+    m.from = hood;
+    m.kind = kind;
+    m.detail = type;
+    return m;
+  };
+  w.logs.logs[1].lists[2] = {msg(4, 8, 17)};
+  w.logs.logs[1].lists[3] = {msg(5, 10, 26), msg(6, 11, 26)};
+  w.logs.logs[0].lists[2] = {msg(3, 8, 26)};
+  auto done = p.play("print log\nexpect Kill order");
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_EQ(p.lines, (Lines{"player's log 0: 0 messages, serials ", "player's log 1: 0 messages, serials ",
+                            "player's log 2: 1 messages, serials 4",
+                            "player's log 2 message 4 kind 8 type 17: Bribe order failed.",
+                            "player's log 3: 2 messages, serials 5,6",
+                            "player's log 3 message 5 kind 10 type 26: I'm about to start the Kill order.",
+                            "player's log 3 message 6 kind 11 type 26: I've completed the Kill order."}));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(PlayScriptWorldReads, PrintNamesRead) {
   }
   const std::string expected =
       "expected buttons, tips, boxes, running, info, prefs, biz, look, markers, reports, staff, roster, gangs, "
-      "areas or tile X,Y, got ";
+      "areas, officials, log, order or tile X,Y, got ";
   for (const std::string_view bad : {"print tile", "print tile 4", "print tile x,y", "print gangs 2", "print areas all",
                                      "print tiles 4,5", "print roster 1,2"}) {
     SCOPED_TRACE(bad);

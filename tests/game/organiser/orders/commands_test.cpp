@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "game/organiser/orders/panel.hpp"
+#include "game/organiser/orders/script_reads.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
 #include "game/organiser/organiser.hpp"
@@ -502,6 +504,26 @@ TEST_F(Commands, GiveVoiceUsesTheLieutenantsSex) {
   actor->bits_24.v.resize(at + 1);
   EXPECT_FALSE(orders::give_voice(o, s, ids.lt_a, -1));
   EXPECT_EQ(u.voice_req, (orders::VoiceReq{"NotEnoughTime", 0}));
+}
+
+// What a play script reads of the card: its kind and rows while it is
+// composed, the given order it then views, the panel's last message.
+TEST_F(Commands, TheCardLinesFollowTheOrderFromCardToPlan) {
+  const auto first = [&] { return orders::card_lines(o, s).front(); };
+  const auto message = [&] { return orders::card_lines(o, s).back(); };
+  EXPECT_EQ(first(), "order card: none");
+  EXPECT_EQ(message(), "order message: -");
+  open_card(6, 1, {{6, 6}}, 1 << 30);
+  EXPECT_EQ(first(), "order card: new 6, ready 1");
+  click(OrdBtn::Give);
+  EXPECT_EQ(first(), "order card: new 6, ready 1");
+  EXPECT_EQ(message(), "order message: The gang cannot pay for that.");
+  go_card(6, 6);
+  click(OrdBtn::Give);
+  const std::vector<std::string> given = orders::card_lines(o, s);
+  EXPECT_EQ(given.front(), "order card: viewed 0");
+  EXPECT_NE(std::find(given.begin(), given.end(), "order row 1: " + orders::label(0)), given.end());
+  EXPECT_EQ(given.back(), "order message: Order given.");
 }
 
 }  // namespace
