@@ -405,10 +405,11 @@ void print_intel(const sim::world::World& w, std::uint32_t week) {
 void print_carried(std::uint32_t week) {
   namespace ot = sim::core::order_trace;
   struct Tally {
-    std::array<std::uint32_t, 7> by{};
+    std::array<std::uint32_t, 8> by{};
     std::map<std::pair<ot::Event, std::string_view>, std::uint32_t> why;
     std::set<std::pair<sim::world::object::ObjId, std::uint16_t>> open;
     std::map<std::uint8_t, std::uint32_t> done_at;  // by phase
+    std::int64_t money = 0, counted = 0;            // the squads' takings; what the gang's counters grew by
   };
   std::map<std::pair<std::uint32_t, std::uint32_t>, Tally> t;  // (slot, type)
   for (const auto& e : ot::take()) {
@@ -418,6 +419,11 @@ void print_carried(std::uint32_t week) {
     if (e.event == ot::Event::Failed || e.event == ot::Event::GivenUp || e.event == ot::Event::Released)
       ++x.why[{e.event, e.why}];
     if (e.event == ot::Event::Ended) ++x.done_at[e.phase];
+    if (e.event == ot::Event::Takings) {
+      x.money += e.amount;
+      x.counted += e.figure;
+      continue;
+    }
     if (e.event == ot::Event::Started)
       x.open.insert({e.person, e.serial});
     else if (e.event != ot::Event::Failed)
@@ -435,6 +441,9 @@ void print_carried(std::uint32_t week) {
       for (const auto& [ph, count] : x.done_at) line += base::cat(" ", int{ph}, ":", count);
       out(line);
     }
+    if (x.by[static_cast<std::size_t>(ot::Event::Takings)] != 0)
+      out(base::cat("carried week ", week, " slot ", slot, " type ", type, ": takings ", x.money, " in ",
+                    x.by[static_cast<std::size_t>(ot::Event::Takings)], " orders, counted for the gang ", x.counted));
     for (const auto& [ew, count] : x.why)
       out(base::cat("carried week ", week, " slot ", slot, " type ", type, ": ", ot::event_name(ew.first), " ", count,
                     " by ", ew.second));

@@ -52,7 +52,8 @@ std::string business_row(const std::string& name, int i) {
   for (int j = 2; j <= 37; ++j) {
     int v = j + 10 * i;
     if (j == 3 || j == 8 || j == 9 || j == 17) v = lot_field(i, j, v);
-    if (j == 12) v = 40000;       // 16-bit field: -25536
+    // The protection rate: a business at protection level 2 pays it a week.
+    if (j == 12) v = 10 + (i * 13) % 90;
     if (j == 2 && i == 0) v = 300;  // 8-bit field: 44
     s += cat(v, j % 12 == 1 ? "\n" : " ");
   }

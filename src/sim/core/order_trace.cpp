@@ -23,6 +23,7 @@ std::string_view event_name(Event e) {
     case Event::Released: return "released";
     case Event::Cancelled: return "cancelled";
     case Event::Replaced: return "replaced";
+    case Event::Takings: return "takings";
   }
   return "?";
 }

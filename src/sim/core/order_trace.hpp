@@ -17,6 +17,7 @@ enum class Event : std::uint8_t {
   Released,   // a go-to without a target, let go
   Cancelled,  // cancelled from outside
   Replaced,   // another order took its place
+  Takings,    // a finished order's money moved to its lieutenant and gang
 };
 
 struct Entry {
@@ -27,6 +28,8 @@ struct Entry {
   std::uint8_t phase = 0;    // the step machine's phase at the event
   Event event = Event::Started;
   std::string_view why;      // a static text: the rule or step
+  std::int64_t amount = 0;   // Takings: the squad's money; `phase` 1 when the gang got the lieutenant's figure
+  std::int64_t figure = 0;   // Takings: what the gang's counter grew by
   bool operator==(const Entry&) const = default;
 };
 

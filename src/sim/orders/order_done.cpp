@@ -1,11 +1,14 @@
 #include "sim/orders/order_done.hpp"
 
+#include "sim/core/order_trace.hpp"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "sim/core/order_trace.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/world/world.hpp"
@@ -50,6 +53,11 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
         auto& counter = w.gang_takings[s][type == os::type::RAID ? 1 : 0];
         counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) +
                                             (takings_switch != 0 ? amount : figure));
+        if (core::order_trace::on())
+          core::order_trace::book({static_cast<std::uint32_t>(s), person, static_cast<std::uint16_t>(order.order_id), type,
+                                   static_cast<std::uint8_t>(takings_switch != 0 ? 0 : 1),
+                                   core::order_trace::Event::Takings, "", amount,
+                                   takings_switch != 0 ? std::int64_t{amount} : std::int64_t{figure}});
         break;
       }
     }

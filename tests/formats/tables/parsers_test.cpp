@@ -104,7 +104,22 @@ TEST(EconomicsTables, GroupsAndFillers) {
   EXPECT_EQ(e->businesses[1].group, 5);
   EXPECT_EQ(e->businesses[1].t37, 37);
   EXPECT_EQ(e->businesses[1].text5, "e");
+  EXPECT_EQ(e->businesses[1].t12, 12);
   EXPECT_EQ(e->businesses[2], economics::Business{});
+  // The 16-bit field keeps its low bits.
+  auto wide = economics::Economics::parse(
+      b("1 1
+1 0
+Wide
+" + numbers(2, 11) + " 40000 " + numbers(13, 37) + "
+a
+b
+c
+d
+e
+"));
+  ASSERT_TRUE(wide) << wide.error().display();
+  EXPECT_EQ(wide->businesses[0].t12, -25536);
   EXPECT_EQ(e->group(5).size(), 2u);
   EXPECT_TRUE(e->group(0).empty());
 

@@ -23,7 +23,7 @@ TEST(Tables, LoadsTheSyntheticInstallation) {
   EXPECT_EQ(t->economics.group(1).size(), 75u);
   EXPECT_EQ(t->economics.group(5).size(), 1u);
   EXPECT_EQ(t->economics.businesses[0].t2, 44);
-  EXPECT_EQ(t->economics.businesses[0].t12, -25536);
+  EXPECT_EQ(t->economics.businesses[0].t12, 10);
   EXPECT_EQ(t->economics.businesses[150].name, "Shop 7.0");
   EXPECT_EQ(t->economics.businesses[151].name, "");
   EXPECT_EQ(t->running_costs.columns, 3);
