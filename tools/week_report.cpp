@@ -294,13 +294,15 @@ void print_orders(const sim::world::World& w, std::uint32_t week) {
   }
 }
 
-// The gang members who lead or may lead a squad: bosses' and squad
-// leaders' records (class Gangster) and lieutenants, alive, with a gang slot.
+// The gang members who lead or may lead a squad: the gangs' bosses, squad
+// leaders (class Gangster) and lieutenants, alive, with a gang slot.
 std::vector<sim::world::object::ObjId> leaders(const sim::world::World& w) {
   std::vector<sim::world::object::ObjId> v;
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
     const auto cls = w.obj(id).cls;
-    if ((cls != sim::world::object::Class::Gangster && cls != sim::world::object::Class::Lieutenant) || w.is_dead(id))
+    if ((cls != sim::world::object::Class::Gangster && cls != sim::world::object::Class::Lieutenant &&
+         cls != sim::world::object::Class::Gang) ||
+        w.is_dead(id))
       continue;
     const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
     if (hb && (hb->flags & 0x1F) < 8) v.push_back(id);

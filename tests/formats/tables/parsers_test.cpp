@@ -108,16 +108,7 @@ TEST(EconomicsTables, GroupsAndFillers) {
   EXPECT_EQ(e->businesses[2], economics::Business{});
   // The 16-bit field keeps its low bits.
   auto wide = economics::Economics::parse(
-      b("1 1
-1 0
-Wide
-" + numbers(2, 11) + " 40000 " + numbers(13, 37) + "
-a
-b
-c
-d
-e
-"));
+      b("1 1\n1 0\nWide\n" + numbers(2, 11) + " 40000 " + numbers(13, 37) + "\na\nb\nc\nd\ne\n"));
   ASSERT_TRUE(wide) << wide.error().display();
   EXPECT_EQ(wide->businesses[0].t12, -25536);
   EXPECT_EQ(e->group(5).size(), 2u);
