@@ -66,7 +66,9 @@ constexpr std::string_view USAGE =
     "line before, rule by rule (\"income week W slot S: legal L, illegal I\" for what its\n"
     "businesses and the men posted at them made, \"money week W slot S: cash A to B,\n"
     "credits C, debits D\", then \"money week W slot S credit|debit RULE N\", and \"...\n"
-    "unbooked N\" for a change no rule booked), its holdings (\"gang week W slot S: people N, legal L, ...\"), what changed\n"
+    "unbooked N\" for a change no rule booked, or \"... new gang ID\" when another gang\n"
+    "holds the slot since the line before, whose books start afresh), its holdings (\"gang week W slot S: people N, legal L, ..., candidates C\", C the people\n"
+    "signed up in the street and not yet hired or let go), what changed\n"
     "(\"event week W slot S: ...\") and its lieutenants' orders by type (\"orders week W slot S:\n"
     "TYPExN ...\"), then the orders its people carried out in the street week, by\n"
     "type and how each ended (\"carried week W slot S type T: started N, done D,\n"
@@ -146,6 +148,19 @@ void print_report(const sim::week::WeekReport& r, std::string_view part) {
 // Each gang's cash at the last money lines, by slot.
 std::vector<std::int64_t> cash_before;
 
+// Each slot's gang at the last money lines, by game id: a slot whose gang is
+// another since then starts its books afresh.
+std::vector<std::uint32_t> gangs_before;
+
+std::vector<std::uint32_t> gangs_now(const sim::world::World& w) {
+  std::vector<std::uint32_t> g;
+  for (const auto& slot : w.gang_slots) {
+    const auto* a = slot.gang < w.objects.size() ? w.obj(slot.gang).data.actor() : nullptr;
+    g.push_back(a ? a->game_id : 0);
+  }
+  return g;
+}
+
 std::vector<std::int64_t> cash_now(const sim::world::World& w) {
   std::vector<std::int64_t> c;
   for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) c.push_back(sim::gangs::gang_merger::cash(w, slot));
@@ -191,10 +206,14 @@ void print_money(const sim::world::World& w, std::uint32_t week) {
       if (sums.first != 0) out(base::cat(head, sep, "credit", sep, rule, sep, sums.first));
       if (sums.second != 0) out(base::cat(head, sep, "debit", sep, rule, sep, sums.second));
     }
-    if (const std::int64_t left = now[slot] - before - credits - debits; left != 0)
+    const auto gangs = gangs_now(w);
+    if (slot < gangs_before.size() && gangs_before[slot] != gangs[slot])
+      out(base::cat(head, sep, "new gang", sep, gangs[slot]));
+    else if (const std::int64_t left = now[slot] - before - credits - debits; left != 0)
       out(base::cat(head, sep, "unbooked", sep, left));
   }
   cash_before = now;
+  gangs_before = gangs_now(w);
 }
 
 std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id);
@@ -203,6 +222,7 @@ std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id);
 // blocks, staff and whether it runs for mayor.
 struct Holdings {
   std::uint32_t people = 0, blocks = 0;
+  std::uint32_t candidates = 0;  // signed up in the street, not yet hired or let go
   std::set<std::uint32_t> block_cells;  // x | y << 16
   std::array<std::set<std::uint32_t>, 5> lists;  // legal, illegal, third, stores, kind 7: packed x | y << 16
   std::set<std::uint32_t> lawyers, accountants;  // game ids
@@ -229,6 +249,7 @@ std::vector<Holdings> holdings(const sim::world::World& w) {
       h.block_cells = grid_cells(g->grid_b);
       h.blocks = static_cast<std::uint32_t>(h.block_cells.size());
       h.running = g->running_for_mayor != 0;
+      h.candidates = static_cast<std::uint32_t>(w.obj(slot.gang).child_list("any").size());
       for (const auto id : w.obj(slot.gang).child_list("t1b")) h.lawyers.insert(game_id(w, id));
       for (const auto id : w.obj(slot.gang).child_list("t1a")) h.accountants.insert(game_id(w, id));
     }
@@ -252,7 +273,7 @@ void print_holdings(const sim::world::World& w, std::uint32_t week) {
     out(base::cat("gang week ", week, " slot ", slot, ": people ", h.people, ", legal ", h.lists[0].size(), ", illegal ",
                   h.lists[1].size(), ", stores ", h.lists[3].size(), ", kind-7 ", h.lists[4].size(), ", blocks ",
                   h.blocks, ", lawyers ", h.lawyers.size(), ", accountants ", h.accountants.size(), ", running ",
-                  h.running ? 1 : 0));
+                  h.running ? 1 : 0, ", candidates ", h.candidates));
     if (slot >= held_before.size()) continue;
     const auto& b = held_before[slot];
     const std::string head = base::cat("event week ", week, " slot ", slot, ": ");
@@ -764,6 +785,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = {"--speed", "10"};
   sim::core::money_trace::start();
   cash_before = cash_now(session->world);
+  gangs_before = gangs_now(session->world);
   held_before = holdings(session->world);
   const game::loop::headless::Print print = [&session](std::string_view line) {
     out(line);

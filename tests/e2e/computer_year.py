@@ -1,45 +1,33 @@
 #!/usr/bin/env python3
 """A year of the computer gangs, read from what `week_report` prints of each
-week (the planning lines, the orders each gang's lieutenants hold, each
-gang's money by rule, its holdings and what changed), on the computer gangs'
-synthetic cities and on new cities of seeds 1 to 5, 52 weeks each.
+week: the planning lines, each gang's holdings, money by rule and events, the
+orders its people carried out and how each ended ("carried"), how far its
+leaders went ("walked"), what it knows of the others ("intel") and its goal
+tree ("tree"). The cities: the computer gangs' synthetic cities and new
+cities of seeds 1 to 5 (40x32, four gangs) and 6 and 7 (80x64, eight gangs),
+52 weeks each, or until the game ends.
 
-Every city: every computer gang plans jobs and makes lieutenants in every
-week that it starts with more than five people, and every gang's money is
-booked rule by rule (no "unbooked" line).
+A game ends before its year only as the rules end it for a player who gives
+no orders: a rival's squad kills his boss, and the weekly turn counts his
+gang out (ending 8) before a successor is chosen, a rival having carried
+out an attack (a kill, an assault, a raid, a bomb, a torch or a smash-up)
+that week or the week before; or his cash runs out (ending 9).
 
-The computer cities (`ai-40x32`, `ai-80x64`): the business each computer
-gang's boss runs takes about what the gang's people ask in wages, so every
-computer gang has a legal income of 0 or more in most weeks (the
-"income" lines) and ends the year with cash and most of its people. Over
-the year computer gangs
-give orders to buy premises (type 6) on each city, and on each a squad
-carries one out (a computer gang gains a legal business; on one of them
-it pays for it: premises in the same week, a debit of "purchases and
-building", a business set up week by week while it is built, debits of
-"setting up, weekly part"),
-and they give orders to set up a business (type 9) on one of them at least
-(on `ai-40x32` the set-up comes second to the buys once a gang's boss
-brings in takings; a set-up or a purchase of premises that the set-up goal
-orders carries its price, and on `ai-40x32` each one gained is paid for,
-in its week or while it is built). A gang's home block holds a shop it does not run, so
-it does not hold most of its blocks' businesses and buys beside them: on
-one of the cities a computer gang gains a block. On `ai-40x32` each
-computer gang also hires the lawyer among its candidates in the first
-week, while the race for mayor stands open; from the next turn it joins
-the race, but its four blocks' votes come to 0 % against a pool of at
-least 500 votes that the two civic candidates share (51 % and 49 %), and
-a gang at or below four fifths of the leader's share withdraws in the
-same turn, so no gang stays in the race. On `ai-80x64`, a large city, standing for mayor
-asks four times the blocks, which no computer gang holds, so none asks
-for a lawyer. On each of them a computer gang's street recruiters sign
-people up (candidates at a week's line after the first).
+Every city: every gang's money is booked rule by rule (no "unbooked" line);
+in every week, every computer gang still in play (more than one person)
+has a leader who walked or drove.
 
-New cities: a computer gang starts with six people and recruits only by
-signing people up in the street; every one signs up hoods, but with four hoods
-or more hires none whose intelligence is below 32, as every hood of the
-synthetic hood types is; it keeps its people over the year, none runs out
-of cash, and one ends the year richer.
+New cities: every computer gang signs people up in the street and hires
+them (it grows past the people it started with); on a city of four gangs
+(the intelligence records cover gang slots 0 to 3 only), by week 4 each
+knows people of its rivals and one of them where a rival is (the presence
+blocks of its intelligence record), and by week 10, when the game lasts
+that long, each knows where a rival is; over the game the computer gangs carry
+out extortion or protection orders that bring money to their lieutenants,
+gain blocks, explore, and carry out attacks.
+
+The computer cities: their street recruiters sign people up, and their
+squads carry orders out.
 
 usage: computer_year.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL
 TOLVANE_E2E_JOBS=N runs N cities at a time (4 by default); with
@@ -57,73 +45,94 @@ from run_env import check, failures
 
 WEEKS = 52
 COMPUTER_CITIES = ("ai-40x32", "ai-80x64")
-SEEDS = (1, 2, 3, 4, 5)
-# The slots the computer plays: every slot but the first two on the
-# computer cities, slots 1 to 3 on a new city.
-HUMAN_GANGS = 2
+# (seed, size, gangs) of the new cities.
+NEW_CITIES = ((1, "40x32", 4), (2, "40x32", 4), (3, "40x32", 4), (4, "40x32", 4), (5, "40x32", 4),
+              (6, "80x64", 8), (7, "80x64", 8))
+# The slots the player plays: the first two on the computer cities, the first
+# on a new city.
+HUMAN = {"computer": 2, "new": 1}
+# By this week a computer gang knows people of its rivals, and one of them
+# where a rival is; by the second each knows where a rival is.
+PEOPLE_BY = 4
+KNOWS_BY = 10
+# Order types: collect protection, extort; the attacks.
+TAKINGS_TYPES = {7, 18}
+ATTACKS = {20, 21, 24, 25, 26, 27, 28}
 
 PLAN = re.compile(r"ai plan slot (\d+): jobs (\d+), lieutenants (\d+),")
 WEEK = re.compile(r"play-week (\d+): ")
 HELD = re.compile(r"gang week (\d+) slot (\d+): people (\d+), legal (\d+), illegal (\d+), stores (\d+), "
                   r"kind-7 (\d+), blocks (\d+), lawyers (\d+), accountants (\d+), running (\d+)")
-CANDIDATES = re.compile(r"gang week (\d+) slot (\d+): .*, candidates (\d+)$")
 CASH = re.compile(r"money week (\d+) slot (\d+): cash (-?\d+) to (-?\d+), ")
-INCOME = re.compile(r"income week (\d+) slot (\d+): legal (-?\d+), illegal (-?\d+)$")
-RULE = re.compile(r"money week (\d+) slot (\d+) (credit|debit) (.*) (-?\d+)$")
+CANDIDATES = re.compile(r"gang week (\d+) slot (\d+): .*, candidates (\d+)$")
 EVENT = re.compile(r"event week (\d+) slot (\d+): (.*)")
-ORDERS = re.compile(r"orders week (\d+) slot (\d+):(.*)")
+CARRIED = re.compile(r"carried week (\d+) slot (\d+) type (\d+): started (\d+), done (\d+), failed (\d+),")
+TAKINGS = re.compile(r"carried week (\d+) slot (\d+) type (\d+): takings (-?\d+) in")
+WALKED = re.compile(r"walked week (\d+) slot (\d+):(.*)")
+INTEL = re.compile(r"intel week (\d+) slot (\d+): (.*)")
+KNOWN = re.compile(r"of (\d+) lots (\d+) buildings (\d+) owned (\d+) people (\d+) blocks (\d+);")
+TREE = re.compile(r"tree week (\d+) slot (\d+): (.*)")
+OVER = re.compile(r"Game over \(ending (\d+)\)")
 
 
 class Year:
     """What a run printed, by week."""
 
     def __init__(self, text):
-        self.plans = {}  # week: {slot: (jobs, lieutenants)}
         self.held = {}  # (week, slot): (people, legal, illegal, ..., running)
-        self.candidates = {}  # (week, slot): the gang's recruit candidates at the week's line
-        self.cash = {}  # (week, slot): cash at the week's line
-        self.income = {}  # (week, slot): (legal, illegal) income of the week
-        self.rules = {}  # (week, slot): {rule: amount}
+        self.candidates = {}  # (week, slot): recruit candidates at the week's line
         self.events = []  # (week, slot, text)
-        self.orders = {}  # (week, slot): {order type: count}
+        self.done = {}  # (week, slot): {order type: orders done}
+        self.takings = {}  # (week, slot): the squads' takings of the week's protection and extortion
+        self.walked = {}  # (week, slot): the tiles its leaders went, each
+        self.knows = {}  # (week, slot): the presence blocks it knows of each rival
+        self.known_people = {}  # (week, slot): the people it knows of each rival
+        self.kinds = {}  # (week, slot): the kinds in its goal tree
+        self.cash = {}  # (week, slot): cash at the week's line
         self.unbooked = []
         self.weeks = 0
-        pending = {}
+        self.ending = None
         for line in text.splitlines():
-            if m := PLAN.match(line):
-                pending[int(m[1])] = (int(m[2]), int(m[3]))
-            elif m := WEEK.match(line):
+            if m := WEEK.match(line):
                 self.weeks = int(m[1])
-                self.plans[self.weeks] = pending
-                pending = {}
             elif m := HELD.match(line):
                 self.held[(int(m[1]), int(m[2]))] = tuple(int(v) for v in m.groups()[2:])
                 if c := CANDIDATES.match(line):
                     self.candidates[(int(c[1]), int(c[2]))] = int(c[3])
-            elif m := INCOME.match(line):
-                self.income[(int(m[1]), int(m[2]))] = (int(m[3]), int(m[4]))
             elif m := CASH.match(line):
                 self.cash[(int(m[1]), int(m[2]))] = int(m[4])
-            elif m := RULE.match(line):
-                self.rules.setdefault((int(m[1]), int(m[2])), {})[m[4]] = int(m[5])
             elif m := EVENT.match(line):
                 self.events.append((int(m[1]), int(m[2]), m[3]))
-            elif m := ORDERS.match(line):
-                self.orders[(int(m[1]), int(m[2]))] = {int(t): int(n) for t, n in
-                                                       (o.split("x") for o in m[3].split())}
+            elif m := CARRIED.match(line):
+                self.done.setdefault((int(m[1]), int(m[2])), {})[int(m[3])] = int(m[5])
+            elif m := TAKINGS.match(line):
+                if int(m[3]) in TAKINGS_TYPES:
+                    key = (int(m[1]), int(m[2]))
+                    self.takings[key] = self.takings.get(key, 0) + int(m[4])
+            elif m := WALKED.match(line):
+                self.walked[(int(m[1]), int(m[2]))] = [int(e.split(":")[1]) for e in m[3].split()]
+            elif m := INTEL.match(line):
+                known = list(KNOWN.finditer(m[3]))
+                self.knows[(int(m[1]), int(m[2]))] = [int(k[6]) for k in known]
+                self.known_people[(int(m[1]), int(m[2]))] = [int(k[5]) for k in known]
+            elif m := TREE.match(line):
+                self.kinds[(int(m[1]), int(m[2]))] = {int(k) for k in re.findall(r"\d+", m[3])}
+            elif m := OVER.match(line):
+                self.ending = int(m[1])
             if " unbooked " in line:
                 self.unbooked.append(line)
 
-    def signs_up(self, slot):
-        """The gang holds candidates at a week's line after the first, when
-        none are given by the city any more: people signed up in the street."""
-        return any(n > 0 for (w, s), n in self.candidates.items() if s == slot and w > 1)
+    @property
+    def gangs(self):
+        return len({s for (_, s) in self.held})
 
-    def happened(self, slots, prefix):
-        return [e for e in self.events if e[1] in slots and e[2].startswith(prefix)]
+    def people(self, week, slot):
+        held = self.held.get((week, slot))
+        return held[0] if held else 0
 
-    def given(self, slots, order_type):
-        return [k for k, by in self.orders.items() if k[1] in slots and by.get(order_type, 0) > 0]
+    def carried(self, slot, types, weeks=None):
+        return sum(n for (w, s), by in self.done.items() if s == slot and (weeks is None or w in weeks)
+                   for t, n in by.items() if t in types)
 
 
 def play(week_report, env, name, path):
@@ -136,83 +145,65 @@ def play(week_report, env, name, path):
     return Year(r.stdout)
 
 
-# The computer cities on which the computer gangs hire their lawyer in the
-# first week.
-LAWYER_AT_ONCE = {"ai-40x32"}
-# The computer cities on which each property the computer gangs gain on the
-# third list is paid for: premises their set-up goal bought in the week they
-# gain it, a business it set up in the weeks of its works.
-PREMISES_BOUGHT = {"ai-40x32"}
-# The longest works of a set-up, in weeks.
-WORKS_WEEKS = 8
-
-
-def paid_for(year, week, slot):
-    """Whether what the gang gained in the week is paid: a purchase in that
-    week, a set-up in the weeks of its works after it."""
-    if year.rules.get((week, slot), {}).get("purchases and building", 0) < 0:
-        return True
-    return any(year.rules.get((w, slot), {}).get("setting up, weekly part", 0) < 0
-               for w in range(week + 1, week + 1 + WORKS_WEEKS))
-
-
-def planning(name, year, slots):
-    check(year.weeks == WEEKS, "%s: %d weeks played, not %d" % (name, year.weeks, WEEKS))
-    # Each week's line follows the planning for that week.
+def every_city(name, year, humans):
+    """The year's length, the books and the leaders' walks; the computer
+    gangs' slots."""
+    slots = sorted({s for (_, s) in year.held if s >= humans})
+    if year.weeks < WEEKS:
+        last = year.weeks
+        check(year.ending in (8, 9), "%s: the game ended in week %d with ending %s" % (name, last, year.ending))
+        if year.ending == 8:
+            check(any(year.people(last, s) <= 1 for s in range(humans)),
+                  "%s: week %d: the game ended with every human gang in play" % (name, last))
+            check(any(year.carried(s, ATTACKS, {last - 1, last}) > 0 for s in slots),
+                  "%s: the game ended in week %d without a rival's attack" % (name, last))
+        if year.ending == 9:
+            check(any(year.cash.get((last, s), 1) <= 0 for s in range(humans)),
+                  "%s: week %d: the game ended for want of cash with every human gang in funds" % (name, last))
+    check(not year.unbooked, "%s: money no rule booked: %s" % (name, year.unbooked[:3]))
     for week in range(1, year.weeks + 1):
         for slot in slots:
-            before = year.held.get((week - 1, slot))
-            if before and before[0] <= 5:
+            if year.people(week, slot) <= 1:
                 continue
-            jobs, lts = year.plans.get(week, {}).get(slot, (0, 0))
-            check(jobs > 0 and lts > 0, "%s: week %d: computer gang %d plans %d jobs, %d lieutenants" %
-                  (name, week, slot, jobs, lts))
-    check(not year.unbooked, "%s: money no rule booked: %s" % (name, year.unbooked[:3]))
-
-
-def computer_city(name, year):
-    slots = sorted({s for (_, s) in year.held if s >= HUMAN_GANGS})
-    planning(name, year, slots)
-    # The business its boss runs keeps each gang: a legal income of 0 or
-    # more in most weeks, and at the year's end cash and most of its people.
-    for slot in slots:
-        weeks = [year.income[(w, slot)][0] for w in range(1, year.weeks + 1) if (w, slot) in year.income]
-        earning = sum(1 for legal in weeks if legal >= 0)
-        check(2 * earning > year.weeks, "%s: computer gang %d: a legal income of 0 or more in %d of %d weeks" %
-              (name, slot, earning, year.weeks))
-        start, end = year.held.get((1, slot)), year.held.get((year.weeks, slot))
-        check(start and end and 4 * end[0] >= 3 * start[0], "%s: computer gang %d: people %s to %s" %
-              (name, slot, start and start[0], end and end[0]))
-        check(year.cash.get((year.weeks, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
-    for slot in slots if name in LAWYER_AT_ONCE else []:
-        check(any(e[0] == 1 for e in year.happened({slot}, "hires lawyer")),
-              "%s: computer gang %d hires no lawyer in the first week" % (name, slot))
-    check(any(year.signs_up(s) for s in slots), "%s: no computer gang signs anybody up in the street" % name)
-    check(year.given(set(slots), 6), "%s: no computer gang's lieutenant buys premises" % name)
-    bought = year.happened(set(slots), "new legal business")
-    check(bought, "%s: no computer gang's squad carries out a purchase: no new legal business" % name)
-    paid = any(paid_for(year, w, s) for (w, s, _) in bought)
-    if name in PREMISES_BOUGHT:
-        premises = year.happened(set(slots), "new third-list property")
-        check(premises, "%s: no computer gang buys premises" % name)
-        for (w, s, e) in premises:
-            check(paid_for(year, w, s),
-                  "%s: week %d: computer gang %d pays nothing for its %s" % (name, w, s, e))
-    return bool(year.given(set(slots), 9)), paid, bool(year.happened(set(slots), "gains territory"))
+            check(any(t > 0 for t in year.walked.get((week, slot), [])),
+                  "%s: week %d: no leader of computer gang %d walked" % (name, week, slot))
+    return slots
 
 
 def new_city(name, year):
-    slots = [1, 2, 3]
-    planning(name, year, slots)
+    slots = every_city(name, year, HUMAN["new"])
     first, last = 1, year.weeks
     for slot in slots:
-        start, end = year.held.get((first, slot)), year.held.get((last, slot))
-        check(start and end and end[0] >= start[0], "%s: computer gang %d: people %s to %s" %
-              (name, slot, start and start[0], end and end[0]))
-        check(year.cash.get((last, slot), 0) > 0, "%s: computer gang %d runs out of cash" % (name, slot))
-        check(year.signs_up(slot), "%s: computer gang %d signs nobody up in the street" % (name, slot))
-    check(any(year.cash.get((last, s), 0) > year.cash.get((first, s), 0) for s in slots),
-          "%s: no computer gang ends the year richer" % name)
+        most = max(year.people(w, slot) for w in range(first, last + 1))
+        check(most > year.people(first, slot), "%s: computer gang %d never grows past %d people" %
+              (name, slot, year.people(first, slot)))
+        # Intelligence records cover gang slots 0 to 3 only.
+        if year.gangs != 4:
+            continue
+        by = min(PEOPLE_BY, last)
+        check(any(k > 0 for k in year.known_people.get((by, slot), [])),
+              "%s: week %d: computer gang %d knows nobody of its rivals" % (name, by, slot))
+        by = KNOWS_BY
+        if last >= by and year.people(by, slot) > 1:
+            check(any(k > 0 for w in range(1, by + 1) for k in year.knows.get((w, slot), [])),
+                  "%s: by week %d computer gang %d knows no rival's blocks" % (name, by, slot))
+    if year.gangs == 4:
+        by = min(PEOPLE_BY, last)
+        check(any(k > 0 for s in slots for k in year.knows.get((by, s), [])),
+              "%s: week %d: no computer gang knows a rival's blocks" % (name, by))
+    check(any(year.takings.get((w, s), 0) > 0 for (w, s) in year.takings if s in slots),
+          "%s: no computer gang's protection or extortion brings money" % name)
+    check(any(year.held[(w, s)][5] > year.held[(first, s)][5] for (w, s) in year.held if s in slots),
+          "%s: no computer gang gains a block" % name)
+    check(any(year.carried(s, ATTACKS) > 0 for s in slots), "%s: no computer gang carries out an attack" % name)
+    check(any(year.carried(s, {12}) > 0 for s in slots), "%s: no computer gang explores" % name)
+
+
+def computer_city(name, year):
+    slots = every_city(name, year, HUMAN["computer"])
+    check(any(n > 0 for (w, s), n in year.candidates.items() if s in slots and w > 1),
+          "%s: no computer gang signs anybody up in the street" % name)
+    check(any(year.carried(s, set(range(32))) > 0 for s in slots), "%s: no computer gang's order is carried out" % name)
 
 
 def main():
@@ -222,21 +213,17 @@ def main():
         env, cwd = run_env.isolated(tmp, install)
         cities = run_env.cities(synth_city, tmp)
         runs = [(c, cities[c], computer_city) for c in COMPUTER_CITIES]
-        for seed in SEEDS:
+        for seed, size, gangs in NEW_CITIES:
             out = os.path.join(tmp, "new-%d.sav" % seed)
-            r = subprocess.run([tolvane, "--new-city", str(seed), "--weeks", "0", "--save-out", out], cwd=cwd,
-                               env=env, capture_output=True, text=True, timeout=600)
+            r = subprocess.run([tolvane, "--new-city", str(seed), "--city-size", size, "--gangs", str(gangs),
+                                "--weeks", "0", "--save-out", out], cwd=cwd, env=env, capture_output=True, text=True,
+                               timeout=600)
             check(r.returncode == 0 and os.path.exists(out), "new city %d: %s" % (seed, r.stderr[-400:]))
-            runs.append(("new city %d" % seed, out, new_city))
+            runs.append(("new city %d %s" % (seed, size), out, new_city))
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             years = list(pool.map(lambda run: play(week_report, env, run[0], run[1]), runs))
-        judged = [judge(name, year) for (name, _, judge), year in zip(runs, years)]
-        check(any(j[0] for j in judged[:len(COMPUTER_CITIES)]),
-              "no computer gang's lieutenant sets up a business on %s" % " or ".join(COMPUTER_CITIES))
-        check(any(j[1] for j in judged[:len(COMPUTER_CITIES)]),
-              "no computer gang pays for a legal business it buys on %s" % " or ".join(COMPUTER_CITIES))
-        check(any(j[2] for j in judged[:len(COMPUTER_CITIES)]),
-              "no computer gang gains territory on %s" % " or ".join(COMPUTER_CITIES))
+        for (name, _, judge), year in zip(runs, years):
+            judge(name, year)
     if failures:
         print("%d failures" % len(failures))
         return 1

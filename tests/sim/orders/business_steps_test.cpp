@@ -455,8 +455,9 @@ TEST(RecruitStep, SearchingSignsUpFiveWhoAccept) {
     EXPECT_EQ(std::vector<ObjId>(any.begin(), any.end()), want) << tag;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       const bool in = std::ranges::find(c.signed_up, i) != c.signed_up.end();
-      if (const auto* hb = f.w.obj(ids[i]).data.part<person::HoodBase>())
+      if (const auto* hb = f.w.obj(ids[i]).data.part<person::HoodBase>()) {
         EXPECT_EQ(hb->flags & 0x1F, in ? 1u : people[i].slot) << tag << " " << i;
+      }
       EXPECT_EQ(std::ranges::find(f.w.lists.rows[5], ids[i]) != f.w.lists.rows[5].end(), !in) << tag << " " << i;
     }
     EXPECT_EQ(p.head->value, c.signed_up.size()) << tag;
