@@ -26,7 +26,7 @@ struct Rules {
   std::uint8_t merger_answer = 2;
   // The recruit terms set by the player; a term not set is taken from the
   // city each week (people::hoods::settle_recruit_terms).
-  std::optional<std::int32_t> recruit_t0, recruit_t1, recruit_t2;
+  std::optional<std::int32_t> recruit_t0{}, recruit_t1{}, recruit_t2{};
   bool operator==(const Rules&) const = default;
 };
 
