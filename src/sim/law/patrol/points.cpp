@@ -288,12 +288,12 @@ std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng
   return found;
 }
 
-void check_near(const world::map::Map& map, GameRng before, std::int32_t cx, std::int32_t cy, std::uint32_t tries,
+void check_near(const world::map::Map& map, GameRng rng, std::int32_t cx, std::int32_t cy, std::uint32_t tries,
                 const std::optional<world::Pos>& found, const GameRng& after) {
-  const auto plain = near_business_plain(map, before, cx, cy, tries);
-  if (plain != found || before.state != after.state)
+  const auto plain = near_business_plain(map, rng, cx, cy, tries);
+  if (plain != found || rng.state != after.state)
     base::fatal(base::cat("QZ_NEAR_VERIFY: search around (", cx, ", ", cy, ") with ", tries, " tries: plain ",
-                          plain ? "found" : "none", " state ", before.state, ", fast ", found ? "found" : "none",
+                          plain ? "found" : "none", " state ", rng.state, ", fast ", found ? "found" : "none",
                           " state ", after.state));
 }
 
