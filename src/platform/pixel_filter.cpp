@@ -6,6 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "base/pool.hpp"
+#include "base/text.hpp"
 
 namespace platform::pixel_filter {
 
@@ -52,6 +53,27 @@ void upscale_bands(std::span<const std::uint32_t> decision, std::span<const std:
   if (!ok) base::fatal("a scoped thread panicked");
 }
 
+namespace {
+
+// Under verify(): stops at the first source row whose output rows differ
+// from the frame enlarged afresh in the plain form by a window of its own.
+void verify_frame(std::span<const std::uint32_t> src, std::size_t w, std::size_t h, std::size_t s,
+                  const Tables& tables, std::span<const std::uint32_t> out) {
+  Window plain;
+  plain.plain_steps = true;
+  plain.prepare(w, s, tables, false);
+  const std::size_t block_row = w * s * s;
+  std::vector<std::uint32_t> want(block_row);
+  for (std::size_t y = 0; y < h; ++y) {
+    plain.row(src, src, w, h, y, want.data());
+    if (std::memcmp(want.data(), out.data() + y * block_row, block_row * sizeof(std::uint32_t)) != 0)
+      base::fatal(base::cat("QZ_PIXEL_VERIFY: the output rows of source row ", y,
+                            " differ from the frame enlarged afresh"));
+  }
+}
+
+}  // namespace
+
 Tables PixelFilter::tables(std::size_t s) {
   if (weight_tables.size() <= s) weight_tables.resize(s + 1);
   Tables& t = weight_tables[s];
@@ -95,6 +117,7 @@ std::span<const std::uint32_t> PixelFilter::run(std::span<const std::uint32_t> s
   if (changes == 0) {
     changed = false;
     rows_redrawn.assign(h, false);
+    if (verify()) verify_frame(src, w, h, s, tables(s), output);
     return output;
   }
   if (!same) {
@@ -128,6 +151,7 @@ std::span<const std::uint32_t> PixelFilter::run(std::span<const std::uint32_t> s
     previous.assign(src.begin(), src.end());
   }
   rows_redrawn = std::move(redraw);
+  if (verify()) verify_frame(src, w, h, s, t, output);
   return output;
 }
 

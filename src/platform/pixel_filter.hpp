@@ -23,9 +23,22 @@ bool avx2();
 bool avx512();
 
 // QZ_PIXEL_VERIFY (set, not zero; read once): every row step the kernel
-// takes in a wide form is done again in the plain form, and a difference
-// stops the program with a message naming the step and the row.
+// takes in a wide form is done again in the plain form, and every frame a
+// PixelFilter gives is compared with the frame enlarged afresh in the plain
+// form, row by row without the kept rows or frame; a difference stops the
+// program with a message naming the step or the output row.
 bool verify();
+// Fixes verify()'s answer while alive, then puts the one before back.
+class ForceVerify {
+ public:
+  explicit ForceVerify(bool on);
+  ~ForceVerify();
+  ForceVerify(const ForceVerify&) = delete;
+  ForceVerify& operator=(const ForceVerify&) = delete;
+
+ private:
+  int old_;
+};
 
 // One cut-weight table: the area of each sub-pixel beyond the kind's cut line.
 std::vector<std::uint16_t> cut_weights(std::size_t factor, std::size_t kind);
@@ -130,6 +143,8 @@ struct Window {
   std::array<std::size_t, RING> source_tags{};
   std::array<std::size_t, RING> yuv_tags{};
   std::array<std::size_t, RING> distance_tags{};
+  // Every row step in the plain form, whatever the processor offers.
+  bool plain_steps = false;
 
   // Enlarges the source rows row_from .. row_to - 1 marked in rows. out holds
   // exactly those source rows' output rows (width * scale pixels each).

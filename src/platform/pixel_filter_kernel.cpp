@@ -1,5 +1,6 @@
 // The per-band kernel of the pixel-art filter (plain path and shared steps).
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -175,13 +176,22 @@ void check_step(const T* wide, const std::vector<T>& plain, const char* step, st
 
 }  // namespace
 
+namespace {
+// verify()'s answer fixed by a ForceVerify: -1 none, else 0 or 1.
+std::atomic<int> forced_verify{-1};
+}  // namespace
+
 bool verify() {
   static const bool VERIFY = [] {
     const char* v = std::getenv("QZ_PIXEL_VERIFY");
     return v != nullptr && *v != '\0' && std::string_view(v) != "0";
   }();
-  return VERIFY;
+  const int forced = forced_verify.load(std::memory_order_relaxed);
+  return forced < 0 ? VERIFY : forced != 0;
 }
+
+ForceVerify::ForceVerify(bool on) : old_(forced_verify.exchange(on ? 1 : 0, std::memory_order_relaxed)) {}
+ForceVerify::~ForceVerify() { forced_verify.store(old_, std::memory_order_relaxed); }
 
 std::vector<std::uint16_t> cut_weights(std::size_t s, std::size_t kind) {
   constexpr int GRID = 48;
@@ -315,8 +325,9 @@ void Window::need_yuv(std::span<const std::uint32_t> decision,
   }
   if (yuv_tags[slot] != r) {
     std::int32_t* yuv = yuv_rows.data() + slot * 3 * len;
-    steps().yuv(decision_rows.data() + slot * len, len, yuv, yuv + len, yuv + 2 * len);
-    if (verify() && steps().yuv != PLAIN.yuv) {
+    const Steps& st = plain_steps ? PLAIN : steps();
+    st.yuv(decision_rows.data() + slot * len, len, yuv, yuv + len, yuv + 2 * len);
+    if (verify() && st.yuv != PLAIN.yuv) {
       std::vector<std::int32_t> plain(3 * len);
       yuv_row(decision_rows.data() + slot * len, len, plain.data(), plain.data() + len, plain.data() + 2 * len);
       check_step(yuv, plain, "colour transform", r);
@@ -330,8 +341,9 @@ void Window::distance_row(std::size_t r) {
   const std::int32_t* upper = yuv_rows.data() + (r % RING) * 3 * len;
   const std::int32_t* lower = yuv_rows.data() + ((r + 1) % RING) * 3 * len;
   std::uint16_t* out = distance_rows.data() + (r % RING) * 4 * len;
-  steps().dist(upper, lower, len, out);
-  if (verify() && steps().dist != PLAIN.dist) {
+  const Steps& st = plain_steps ? PLAIN : steps();
+  st.dist(upper, lower, len, out);
+  if (verify() && st.dist != PLAIN.dist) {
     std::vector<std::uint16_t> plain(4 * len);
     dist_row(upper, lower, len, plain.data());
     check_step(out, plain, "distance row", r);
@@ -406,7 +418,7 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
   }
 #endif
 
-  const Steps& wide = steps();
+  const Steps& wide = plain_steps ? PLAIN : steps();
   std::uint8_t* flags = corner_flags.data();
   std::array<TestStreams, 4> streams{};
   for (std::size_t k = 0; k < 4; ++k) {

@@ -94,6 +94,20 @@ TEST(PixelFilter, ChangedRowsRedrawTheirReach) {
   }
 }
 
+// The kept frame set to the new one while the output still holds the one
+// before: nothing seems changed, and the self-check, enlarging the frame
+// afresh, stops.
+TEST(PixelFilterDeathTest, TheSelfCheckStopsOnAKeptFrameThatIsNotTheOneShown) {
+  const std::size_t w = 40, h = 30;
+  const Px before = random_frame(w, h, 2), now = random_frame(w, h, 3);
+  pf::PixelFilter f;
+  f.run(before, w, h, 2);
+  f.previous = now;
+  const pf::ForceVerify verify(true);
+  EXPECT_DEATH(f.run(now, w, h, 2),
+               "QZ_PIXEL_VERIFY: the output rows of source row 0 differ from the frame enlarged afresh");
+}
+
 TEST(PixelFilter, NewGeometryRedrawsEverything) {
   const Px src = random_frame(20, 10, 4);
   pf::PixelFilter f;

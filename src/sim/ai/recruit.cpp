@@ -78,12 +78,13 @@ struct MayRecruit {
   }
 };
 
-// The tiles that may recruit as the whole walk meets them.
-void verify_places(const world::World& w, const MayRecruit& may, const world::Pos& hq, std::int32_t cw,
-                   std::int32_t ch, const std::vector<std::pair<std::uint64_t, map::territory::Xy>>& places) {
+// The tiles that may recruit as the whole walk meets them, each read from
+// its saved tile rather than the kept masks.
+void verify_places(const world::World& w, const world::Pos& hq, std::int32_t cw, std::int32_t ch,
+                   const std::vector<std::pair<std::uint64_t, map::territory::Xy>>& places) {
   std::vector<map::territory::Xy> walked;
   map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
-    if (may.at(w, x, y)) walked.emplace_back(x, y);
+    if (const auto c = map::tile_virtuals::saved_cell(w, x, y); c && may_recruit(*c->tile)) walked.emplace_back(x, y);
     return true;
   });
   std::vector<map::territory::Xy> listed;
@@ -199,7 +200,7 @@ RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
       if (key >> 32 <= static_cast<std::uint64_t>(std::max<std::int64_t>(last, 0))) places.push_back({key, {x, y}});
     }
   std::ranges::sort(places, {}, &std::pair<std::uint64_t, map::territory::Xy>::first);
-  if (WALK_VERIFY.on()) verify_places(w, may, hq, cw, ch, places);
+  if (WALK_VERIFY.on()) verify_places(w, hq, cw, ch, places);
   std::size_t i = 0;
   bool go_on = marked < out.budget;
   if (!places.empty() && places[0].first == 0) {

@@ -41,8 +41,14 @@ city_week::Cells cells_of(const world::World& w, std::uint32_t block) {
   return cells;
 }
 
+// QZ_BLOCK_WEEK_VERIFY: the block's business count read from its tiles
+// themselves, not through the summary.
 std::uint32_t business_count(const world::World& w, std::uint32_t block) {
-  return city_week::count_buildings(cells_of(w, block));
+  const auto& tiles = w.game.city.blocks[block].tiles;
+  city_week::Cells cells{};
+  const std::uint8_t n = tile_count(w.game.city.blocks[block]);
+  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {tiles[t].a != -1, tiles[t].kind};
+  return city_week::count_buildings(cells);
 }
 
 }  // namespace

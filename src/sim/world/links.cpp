@@ -28,6 +28,23 @@ void verify_find(const std::vector<TileLink>& links, std::size_t block, std::siz
                           " link of block ", block, " tile ", tile, " than the list"));
 }
 
+// QZ_LINK_MAP_VERIFY: a map against the list walked from its end, where the
+// first link met of each key is its last; a key of no link makes the sizes
+// differ.
+void verify_map(const fast_hash::LinkMap& map, const std::vector<TileLink>& links) {
+  std::unordered_set<std::uint64_t> seen;
+  for (auto l = links.rbegin(); l != links.rend(); ++l) {
+    if (!seen.insert(key_of(l->block, l->tile)).second) continue;
+    const auto m = map.find({l->block, l->tile});
+    if (m == map.end() || !(m->second.first == l->controller) || !(m->second.second == l->owner))
+      base::fatal(base::cat("QZ_LINK_MAP_VERIFY: the kept link map differs from the list at block ", l->block,
+                            " tile ", int{l->tile}));
+  }
+  if (map.size() != seen.size())
+    base::fatal(base::cat("QZ_LINK_MAP_VERIFY: the kept link map holds ", map.size(), " tiles, the list ",
+                          seen.size()));
+}
+
 std::shared_ptr<fast_hash::LinkMap> build_link_map(const std::vector<TileLink>& links) {
   auto map = std::make_shared<fast_hash::LinkMap>();
   map->reserve(links.size());
@@ -159,8 +176,7 @@ std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
       k.unique = k.map->size() == links_.size();
     }
     k.touched.clear();
-    if (LINK_MAP_VERIFY.on() && *k.map != *build_link_map(links_))
-      base::fatal("QZ_LINK_MAP_VERIFY: the kept link map differs from one built afresh");
+    if (LINK_MAP_VERIFY.on()) verify_map(*k.map, links_);
     return k.map;
   });
 }

@@ -19,8 +19,8 @@
 
 namespace sim::world {
 
-// Compares each kept link map with one built afresh, and each find with a
-// walk of the list.
+// Compares each kept link map with the list walked from its end, and each
+// find with a walk of the list.
 inline constinit core::EnvCell LINK_MAP_VERIFY{"QZ_LINK_MAP_VERIFY", core::EnvRule::SetNotZero};
 
 struct TileLink {

@@ -360,7 +360,8 @@ bool riding(const World& world, ObjId id);
 // bodies already there.
 void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y, bool fix);
 
-// QZ_SYNC_VERIFY: after each full tile sync, a second pass must change nothing.
+// QZ_SYNC_VERIFY: after each full tile sync, a second pass that takes no
+// object as settled by its kept key must change nothing.
 inline constinit core::EnvCell SYNC_VERIFY{"QZ_SYNC_VERIFY", core::EnvRule::ExactlyOne};
 // QZ_SYNCKEY_VERIFY: a sync skipped by its key must leave the listing right.
 inline constinit core::EnvCell SYNCKEY_VERIFY{"QZ_SYNCKEY_VERIFY", core::EnvRule::SetNotZero};

@@ -270,6 +270,8 @@ void World::sync_all_tiles() {
 
   if (tile_people::sync_verify()) {
     tile_people::TilePeople before = tp;
+    // Without the kept keys no object counts as settled: each is synced in full.
+    sd.keys.clear();
     for (std::size_t i = 0; i < n; ++i) sync_tile(static_cast<ObjId>(i));
     if (!before.same_lists(tp)) {
       std::string who = "None None";

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "ai_fx.hpp"
+#include "sim/ai/gang_intel.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/grid.hpp"
 
@@ -253,6 +255,44 @@ TEST(FactCacheUse, OneChangedBlockRefreshesOneEntry) {
   pl::filter_places(f.w, 0, places, 2);
   EXPECT_EQ(c->entries.at(0).facts[7].business, 0);
   EXPECT_EQ(c->entries.at(1).facts[7].business, 99);
+}
+
+// Both kept forms of the city's facts against a planted difference: an entry
+// of the places' cache written over, and a tile the intelligence's kept
+// blocks were not told of (written past the blocks' stamps). The self-check
+// reads the tiles afresh and stops.
+TEST(FactCacheDeathTest, TheSelfCheckStopsOnKeptFactsThatDifferFromTheTiles) {
+  namespace gi = sim::ai::gang_intel;
+  const sim::core::EnvCell::Force verify(pl::FACTS_VERIFY, true);
+  struct Case {
+    const char* name;
+    std::function<void(sim::world::World&)> use;    // fills the kept form
+    std::function<void(sim::world::World&)> plant;  // makes it differ from the tiles
+    const char* message;
+  };
+  const std::vector<pl::Place> places{{pl::pack(2, 2), 0, 0}, {pl::pack(7, 2), 0, 0}};
+  const auto filter = [&](sim::world::World& w) {
+    auto copy = places;
+    pl::filter_places(w, 0, copy, 2);
+  };
+  const Case cases[] = {
+      {"a places entry", filter,
+       [](sim::world::World&) { pl::facts()->entries.at(1).facts[0].kind = 2; },
+       "QZ_FACTS_VERIFY: kept facts of block 1 differ"},
+      {"an intelligence block", [](sim::world::World& w) { gi::WorldIntel(w).index_links(); },
+       [](sim::world::World& w) {
+         const_cast<formats::save::city::Tile&>(w.game.city.blocks[6].tiles[12]).kind = 2;
+       },
+       "QZ_FACTS_VERIFY: kept intelligence facts of block 6 differ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ai_fx::Gangs f;
+    pl::FactsReset reset;
+    c.use(f.w);
+    c.plant(f.w);
+    EXPECT_DEATH(c.use(f.w), c.message);
+  }
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ TEST(RecruitTiles, PlacesNearestTheHeadquartersWithinTheBudget) {
   }
 }
 
+// An office opened behind the blocks' stamps: the kept masks still say its
+// tile cannot recruit, and the self-check, reading the saved tiles round the
+// headquarters, stops.
+TEST(RecruitTilesDeathTest, TheSelfCheckStopsOnMasksTheStampsLeftBehind) {
+  City f;
+  f.office(6, 7);
+  f.budget(5);
+  (void)rc::recruit_tiles(f.w, 0);
+  auto& t = const_cast<city::Tile&>(f.w.game.city.blocks[1 * 4 + 2].tiles[7 % 5 * 5 + 11 % 5]);  // (11, 7)
+  t = plans_fx::tile_of(3, 11, 7);
+  std::get<city::body::Kind3>(t.body).k3.business = 57;
+  const sim::core::EnvCell::Force verify(rc::WALK_VERIFY, true);
+  EXPECT_DEATH((void)rc::recruit_tiles(f.w, 0), "QZ_RECRUIT_VERIFY: the recruiting tiles differ from the walk's");
+}
+
 TEST(RecruitNode, OneAreaPerCutAndOneSerialForThePass) {
   for (const bool office : {false, true}) {
     City f;

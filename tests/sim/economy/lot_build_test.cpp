@@ -306,6 +306,25 @@ TEST(LotRecords, KeptChoiceAsTheWholeSearch) {
   EXPECT_GT(unread, 300u);
 }
 
+// The kept bits of the record the whole search chooses cleared behind the
+// records' back: the search over the bits takes another, and the self-check,
+// searching every candidate, stops it.
+TEST(LotRecordsDeathTest, TheSelfCheckStopsOnKeptBitsThatDifferFromTheRecords) {
+  auto r = records();
+  for (std::size_t i = 10; i < 15; ++i) wanted(r, i);  // every record of class 0
+  LotRecords kept{r};
+  const auto t = empty_lots();
+  sim::core::rng::GameRng a{1};
+  const auto whole = choose_record(t, 2, 1, 15, 0, classes(), r, a);  // a drawn start in class 0
+  ASSERT_TRUE(whole);
+  for (std::uint8_t limit = 0; limit <= LotRecords::MAX_LIMIT; ++limit)
+    const_cast<LotRecords::Bits&>(kept.opens(limit))[0] &= ~(std::uint64_t{1} << *whole);
+  const sim::core::EnvCell::Force verify(LOT_CHOICE_VERIFY, true);
+  sim::core::rng::GameRng b{1};
+  EXPECT_DEATH((void)choose_record(t, 2, 1, 15, 0, classes(), kept, b),
+               "QZ_LOT_CHOICE_VERIFY: the search over the kept bits chose another record");
+}
+
 TEST(ChooseRecord, MayChooseTellsWhereAChoiceCanBeMade) {
   // Every record takes any lot: where a choice can be made it gives a
   // record or makes a draw.

@@ -67,4 +67,18 @@ TEST(TileRefs, ClearsTheNamedTilesOfTheBlockOnly) {
   }
 }
 
+// A link moved to another tile behind the links' index: the clear through the
+// index clears it as the tile it no longer names, and the self-check's walk
+// of the list stops.
+TEST(TileRefsDeathTest, TheSelfCheckStopsOnAClearThroughAStaleIndex) {
+  const sim::core::EnvCell::Force check(sim::economy::tile_refs::TILE_REFS_VERIFY, true);
+  auto w = city_fx::city_of(4, 4);
+  w.tile_links = sim::world::TileLinks({tl(2, 6, To{1}, To{2}), tl(2, 9, To{3}, To{4})});
+  const std::uint32_t tiles[] = {6};
+  ASSERT_EQ(w.tile_links.find(2, 6), &w.tile_links.links()[0]);  // the index is built
+  const_cast<std::vector<TileLink>&>(w.tile_links.links())[0].tile = 8;
+  EXPECT_DEATH(sim::economy::tile_refs::clear(w, 2, tiles),
+               "QZ_TILE_REFS_VERIFY: block 2: the links cleared through the index differ from a walk");
+}
+
 }  // namespace

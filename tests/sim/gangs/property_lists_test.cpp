@@ -130,6 +130,19 @@ TEST(PropertyLists, ColumnOrderOnACityWiderThanTheStandardOne) {
   EXPECT_EQ(w.gang_slots[0].tiles.tiles_1fc, (Tiles{{3, 2}, {3, 9}, {100, 0}, {220, 1}, {224, 9}}));
 }
 
+// A listed tile made a lot behind the blocks' stamps: the walk kept from the
+// last rebuild still lists it, and the self-check's walk of the columns,
+// reading the tiles, stops.
+TEST(PropertyListsDeathTest, TheSelfCheckStopsOnAKeptWalkTheStampsLeftBehind) {
+  World w = lists_world();
+  put(w, 3, 2, 2, To{GANG});
+  EXPECT_EQ(pl::rebuild_property_lists(w, 0), (pl::RebuildCounts{0, 1, 0, 0, 0}));
+  const_cast<city::Tile&>(w.game.city.blocks[0].tiles[2 * 5 + 3]).kind = 1;  // (3, 2)
+  const sim::core::EnvCell::Force verify(pl::PROPERTY_WALK_VERIFY, true);
+  EXPECT_DEATH((void)pl::rebuild_property_lists(w, 0),
+               "QZ_PROPERTY_WALK_VERIFY: the kept tile walk differs from one walked afresh");
+}
+
 TEST(PropertyLists, ASlotPastTheListAndAnEmptyLinkMapChangeNothing) {
   World w = lists_world();
   w.gang_slots[0].tiles.tiles_1fc = {{1, 1}};

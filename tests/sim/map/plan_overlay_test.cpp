@@ -269,6 +269,21 @@ TEST(PlanOverlay, TheEdgesPassReadsAPartThroughItsMainTile) {
   EXPECT_EQ(w.obj(GANG).data.get<Class::Gang>()->grid_a.data.bytes(), (std::vector<std::uint8_t>{0x10, 0x08}));
 }
 
+// The player comes to know the rival's plot behind the blocks' stamps: the
+// edges pass still reads the block as unknown from its kept knowledge bits,
+// and the full overlays, built from the tiles, stop it.
+TEST(PlanOverlayDeathTest, TheEdgesCheckStopsOnKnowledgeTheStampsMissed) {
+  const sim::core::EnvCell::Force verify(po::EDGES_VERIFY, true);
+  World w = overlay_world();
+  w.game.city.blocks.get_mut(6)->presence[1] = 1;
+  build(w, 6, PLOT0, 1, 0);  // not known to the player
+  control(w, 6, PLOT0, Null{}, To{FREE + 1});
+  po::territory_edges(w);
+  auto& lot = const_cast<city::Tile&>(w.game.city.blocks[6].tiles.v[PLOT0]);
+  std::get<city::body::Kind1>(lot.body).building.bits_28 = 1;
+  EXPECT_DEATH(po::territory_edges(w), "QZ_EDGES_VERIFY: the territory edges of block [0-9]+ differ from the full overlays");
+}
+
 TEST(PlanOverlay, HitTests) {
   po::Plots plots{};
   plots[0] = {300, 300, 3, 0b100, 0, 0, 0, 15, false, true, true, true, false};

@@ -104,6 +104,24 @@ TEST(OrderTime, ToursAreKeptByTheIdentityOfTheAreaBytes) {
   }
 }
 
+// A tour kept under the plan's key with another time than its walk gives:
+// the self-check walks it again and stops.
+TEST(OrderTimeDeathTest, TheSelfCheckStopsOnAKeptTimeTheWalkDoesNotGive) {
+  Fx fx;
+  Plan collect = plan(7);
+  collect.area = galloc(40, 32);
+  sim::world::gset(collect.area, 3, 3);
+  const std::int32_t t = order_time(collect, Pos::centre(0, 0), 0, fx.env());
+  area_times().put(collect.area.data, AreaKey{0, 0, 40, 32, 40, 32, 700, 7, 0}, t + 1);
+  {
+    sim::core::EnvCell::Force off(AREA_VERIFY, false);
+    ASSERT_EQ(order_time(collect, Pos::centre(0, 0), 0, fx.env()), t + 1);  // the kept time is what it answers
+  }
+  sim::core::EnvCell::Force on(AREA_VERIFY, true);
+  EXPECT_DEATH((void)order_time(collect, Pos::centre(0, 0), 0, fx.env()),
+               "QZ_AREA_VERIFY: kept order time differs");
+}
+
 TEST(OrderTime, TheCacheDropsItsOldestHalfWhenFull) {
   AreaTimes cache;
   std::vector<GridBytes> bytes(257, GridBytes(std::vector<std::uint8_t>{1}));

@@ -208,6 +208,36 @@ TEST(SlotsRun, ASetReadInPartIsTheWholeSet) {
   }
 }
 
+// A set stored as loaded though it was changed, whole and read in part: the
+// self-check stores it into a copy of the record and stops on the change.
+TEST(SlotsRunDeathTest, TheSelfCheckStopsOnASetThatIsNotAsLoaded) {
+  using sim::world::object::Link;
+  const auto m = street_map();
+  vsr::rec::Vehicle v;
+  v.tiles[0].x = 3;
+  v.tiles[0].y = 2;
+  v.tiles[0].bits = {0xA5, 0xD7};
+  v.depth = 9;
+  vsr::TurnCodes codes{};
+  codes[0] = 2;
+  const std::vector<Link> links;
+  struct Case {
+    const char* name;
+    std::size_t head;  // the slots read, all of them at 12
+  };
+  const sim::core::EnvCell::Force verify(vsr::SLOTS_VERIFY, true);
+  for (const Case c : {Case{"whole", 12}, Case{"in part", 2}}) {
+    SCOPED_TRACE(c.name);
+    bool clears = false;
+    auto set = vsr::load_slots(v, links, m, codes, clears, c.head);
+    set.slots[0].bits ^= 1;
+    vsr::rec::Vehicle record = v;
+    std::vector<Link> record_links = links;
+    EXPECT_DEATH((void)vsr::store_loaded_slots(set, record, record_links, clears, c.head, codes),
+                 "QZ_SLOTS_VERIFY: a loaded slot set stored differs from its record");
+  }
+}
+
 // A junction slot of index 2 and three cars in the store.
 struct JunctionWorld {
   formats::save::game::GameState game;

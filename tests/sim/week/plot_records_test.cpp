@@ -3,7 +3,10 @@
 // summary as it goes ends with the summary of its tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "sim/core/env_switch.hpp"
 #include "sim/week/block_week.hpp"
@@ -99,6 +102,100 @@ TEST(BlockWeek, TheCountAfterALotIsBuiltHoldsTheNewBusiness) {
     }
   }
   EXPECT_GT(grew, 0u) << "no lot became a business";
+}
+
+// The first inner tile of a block that `fits`, as (block, tile).
+std::optional<std::pair<std::uint32_t, std::uint32_t>> first_tile(
+    const World& w, const std::function<bool(std::uint32_t, const formats::save::city::Tile&)>& fits) {
+  const auto& blocks = w.game.city.blocks;
+  for (std::uint32_t b = 0; b < blocks.size(); ++b)
+    for (std::uint32_t t = 0; t < blocks[b].tiles.size(); ++t)
+      if (t != 12 && fits(b, blocks[b].tiles[t])) return std::pair{b, t};
+  return std::nullopt;
+}
+
+// Each check of the block week against a change that reached the tiles or
+// the links behind the backs of the summary and the link map: a tile's kind,
+// a business the summary does not count, and a link's controller.
+TEST(BlockWeekDeathTest, TheSelfCheckStopsOnKeptStateThatDiffersFromTheTiles) {
+  namespace ts = sim::world::tile_summary;
+  namespace city = formats::save::city;
+  const EnvCell::Force verify(sim::week::BLOCK_WEEK_VERIFY, true);
+  const World city_world = full_city_fx::full_city_installed();
+  struct Case {
+    const char* name;
+    std::function<std::optional<std::pair<std::uint32_t, std::uint32_t>>(World&)> plant;
+    const char* message;
+  };
+  const auto tile_behind = [](World& w, std::uint32_t b, std::uint32_t t) -> city::Tile& {
+    return const_cast<city::Tile&>(w.game.city.blocks[b].tiles[t]);  // no stamp: the summary keeps its entry
+  };
+  const Case cases[] = {
+      {"an illegal business become a lot",
+       [&](World& w) {
+         const auto at = first_tile(w, [](std::uint32_t, const city::Tile& t) { return t.kind == 2 && t.a == -1; });
+         if (at) tile_behind(w, at->first, at->second).kind = 1;
+         return at;
+       },
+       "QZ_BLOCK_WEEK_VERIFY: block [0-9]+ tile [0-9]+: the kept kind 2 differs from the tile's 1"},
+      {"a street tile become a business of its own",
+       [&](World& w) {
+         // In a block without lots, so that no lot built reads its tiles again.
+         const auto no_lots = [&](std::uint32_t b) {
+           return std::ranges::none_of(w.game.city.blocks[b].tiles, [](const city::Tile& t) { return t.kind == 1; });
+         };
+         const auto at = first_tile(w, [&](std::uint32_t b, const city::Tile& t) { return t.kind == 0 && no_lots(b); });
+         if (at) {
+           tile_behind(w, at->first, at->second).kind = 3;
+           tile_behind(w, at->first, at->second).a = -1;
+         }
+         return at;
+       },
+       "QZ_BLOCK_WEEK_VERIFY: block [0-9]+: the kept business count differs"},
+      {"a business's link given another controller",
+       [&](World& w) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+         const auto& links = w.tile_links.links();
+         for (std::size_t i = links.size(); i-- > 0;) {
+           const auto& l = links[i];
+           if (l.block >= w.game.city.blocks.size() || l.tile >= w.game.city.blocks[l.block].tiles.size()) continue;
+           const city::Tile& t = w.game.city.blocks[l.block].tiles[l.tile];
+           if (l.tile == 12 || !(t.kind == 2 && t.a == -1) || !l.controller.to()) continue;
+           if (w.tile_links.find_last(l.block, l.tile) != &l) continue;
+           const_cast<sim::world::TileLink&>(l).controller = sim::world::object::Ref();  // behind the map's back
+           return std::pair{l.block, std::uint32_t{l.tile}};
+         }
+         return std::nullopt;
+       },
+       "QZ_BLOCK_WEEK_VERIFY: block [0-9]+ tile [0-9]+: the live links differ from the link map's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w = city_world;
+    (void)ts::kept().of(w.game.city.blocks);
+    (void)w.tile_links.link_map();
+    const auto at = c.plant(w);
+    ASSERT_TRUE(at) << "the city holds no such tile";
+    sim::week::Figures f{};
+    EXPECT_DEATH((void)sim::week::block_week_one(w, at->first, f), c.message);
+  }
+}
+
+// The economy's records changed behind the kept copy's back, after every
+// block: the next lot choice that finds the copy still current stops.
+TEST(KeptPlotRecordsDeathTest, TheSelfCheckStopsOnRecordsTheEconomyNoLongerHolds) {
+  const EnvCell::Force verify(sim::week::PLOT_RECORDS_VERIFY, true);
+  World w = full_city_fx::full_city_installed();
+  ASSERT_FALSE(w.game.economy.businesses.empty());
+  EXPECT_DEATH(
+      {
+        sim::week::KeptPlotRecords records;
+        sim::week::Figures f{};
+        for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) {
+          (void)sim::week::block_week_one(w, b, f, &records);
+          w.game.economy.businesses.back().max_land_value ^= 1;
+        }
+      },
+      "QZ_PLOT_RECORDS_VERIFY: the kept lot-choice records differ from the economy's");
 }
 
 }  // namespace

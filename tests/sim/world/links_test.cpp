@@ -230,6 +230,33 @@ TEST(TileLinksDeathTest, SelfCheckCatchesAFindIndexThatDiffersFromTheList) {
   EXPECT_DEATH((void)t.find(20000, 1), "QZ_LINK_MAP_VERIFY: the find index gives another first link of block 20000");
 }
 
+// The kept map written over behind the list's back, at a key of a link and
+// at one of none: it is brought up to date only at the keys touched since,
+// so the written-over entry stays, and the self-check's walk of the list
+// stops.
+TEST(TileLinksDeathTest, SelfCheckCatchesAKeptMapThatDiffersFromTheList) {
+  sim::core::EnvCell::Force verify(LINK_MAP_VERIFY, true);
+  struct Case {
+    const char* name;
+    std::pair<std::uint32_t, std::uint8_t> key;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a link's tile", {3, 4}, "QZ_LINK_MAP_VERIFY: the kept link map differs from the list at block 3 tile 4"},
+      {"a tile of no link", {7, 1}, "QZ_LINK_MAP_VERIFY: the kept link map holds 3 tiles, the list 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TileLinks t({tl(3, 4, To{1}), tl(3, 5, To{2})});
+    {
+      const auto map = t.link_map();
+      const_cast<fast_hash::LinkMap&>(*map)[c.key].first = To{9};
+    }
+    ASSERT_TRUE(t.find_mut(3, 5));  // touches another key and drops the shared map
+    EXPECT_DEATH((void)t.link_map(), c.message);
+  }
+}
+
 TEST(GameLinksDeathTest, SelfCheckCatchesACorruptedIndex) {
   sim::core::EnvCell::Force verify(GLINKS_VERIFY, true);
   GameLinks g({slot_link(0, 7, To{4})});

@@ -1,7 +1,10 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/person_kept.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
@@ -333,6 +336,43 @@ TEST(PersonDeathTest, PoisonedStepsStopTheirReaders) {
   GoalList goals;
   EXPECT_DEATH(sim::world::decode_goals(copy.links, sim::world::person_part(copy.data)->base.route->steps, goals),
                "QZ_LIVE_POISON: Person::load read the poisoned route steps of a live person");
+}
+
+// The person store's self-checks against what the record no longer holds:
+// the tile listing forced wrong before a store that skips the sync, and a
+// kept person whose record was written past it before its fields are read
+// again. Each check reads the record afresh and stops.
+TEST(PersonDeathTest, TheStoresSelfChecksStopOnWhatTheRecordNoLongerHolds) {
+  struct Case {
+    const char* name;
+    const sim::core::EnvCell& check;
+    std::function<void(World&, Person&)> plant;
+    std::function<void(World&, Person&)> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a listing the skipped sync leaves wrong", sim::world::tile_people::STORESYNC_VERIFY,
+       [](World& w, Person&) { w.tile_people.listed_at.insert(0, sim::world::tile_people::Tile{9, 9}); },
+       [](World& w, Person& ps) { Person::store(ps, w); },
+       "QZ_STORESYNC_VERIFY: a skipped sync would move ObjId\\(0\\) \\(Some\\(\\(9, 9\\)\\) -> "
+       "Some\\(\\(6, 4\\)\\)\\)"},
+      {"a kept person the record moved past", sim::world::PERSON_VERIFY,
+       [](World& w, Person&) { w.objects.at_mut(0).data.entity()->heading = 7; },
+       [](World& w, Person& ps) { (void)sim::world::reload_fields(w, 0, ps); },
+       "QZ_PERSON_VERIFY: a kept person differs from Person::load \\(0\\)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w = world_of({walker(3, 4)});
+    auto ps = *Person::load(w, 0);
+    ps.pos.x = 6;
+    Person::store(ps, w);  // listed at (6, 4), the sync's marks cleared
+    ps.heading = 5;
+    Person::store(ps, w);
+    c.plant(w, ps);
+    const sim::core::EnvCell::Force verify(c.check, true);
+    EXPECT_DEATH(c.run(w, ps), c.message);
+  }
 }
 
 TEST(WorldCtx, PlainAccessorsAndAnimationLookups) {

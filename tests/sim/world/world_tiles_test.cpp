@@ -276,6 +276,20 @@ TEST(VerifySwitches, StopOnAChangeTheSyncDidNotSee) {
                "QZ_SYNCKEY_VERIFY: a skipped sync would move ObjId\\(0\\) \\(Some\\(\\(9, 9\\)\\) -> Some\\(\\(3, 3\\)\\)\\)");
 }
 
+// A move past the marks whose kept key is written as the moved record's: the
+// sync takes the object as settled, and the check's second pass, which
+// trusts no kept key, relists it and stops.
+TEST(TileSyncDeathTest, TheSyncCheckStopsOnAKeptKeyThatHidesAMove) {
+  Synced s({at(Class::Hood, 3, 3)});
+  World& w = s.w;
+  sim::core::EnvCell::Force key(tp::SYNCKEY_VERIFY, false);
+  sim::core::EnvCell::Force sync(tp::SYNC_VERIFY, true);
+  w.sync_all_tiles();
+  w.objects.at_mut(0).data.entity()->pos.x = 4;  // a move past obj_mut
+  w.tile_people.sync.keys.at(0) = w.sync_key(0);
+  EXPECT_DEATH(w.sync_all_tiles(), "QZ_SYNC_VERIFY: an unmarked object changed tile: Some\\(ObjId\\(0\\)\\) Some\\(Hood\\)");
+}
+
 // Moves, kills, unlinks, re-places and removes people over many ticks; after
 // each tick the lists must be those a fresh rebuild gives, but for the
 // objects held off the map.

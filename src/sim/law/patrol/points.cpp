@@ -87,6 +87,17 @@ std::optional<world::Pos> point_phase(const world::map::Map& map, GameRng& rng, 
   return std::nullopt;
 }
 
+// The block phase of the plain loop: two real draws a try, up to `count`.
+BlockHit plain_block_tries(GameRng& rng, std::int32_t w, std::int32_t h, const BitGrid& grid, std::uint32_t count) {
+  for (std::uint32_t n = 0; n < count;) {
+    const std::int32_t x = static_cast<std::int32_t>(rng.next()) % w;
+    const std::int32_t y = static_cast<std::int32_t>(rng.next()) % h;
+    ++n;
+    if (cell(grid, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))) return {true, x, y, n};
+  }
+  return {};
+}
+
 bool fast_sizes(std::int32_t w, std::int32_t h) { return w >= 1 && w <= 32767 && h >= 1 && h <= 32767; }
 
 std::bitset<256> column_set(const BitGrid& grid, std::uint32_t map_w, std::uint32_t map_h) {
@@ -159,15 +170,9 @@ BlockHit block_tries_cols(GameRng& rng, std::uint32_t, std::uint32_t h, const Bi
 std::optional<world::Pos> pick_point_plain(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
                                            std::uint32_t tries) {
   if (map.width <= 0 || map.height <= 0) return std::nullopt;
-  std::uint32_t n = 0;
-  do {
-    const std::int32_t x = static_cast<std::int32_t>(rng.next()) % map.width;
-    const std::int32_t y = static_cast<std::int32_t>(rng.next()) % map.height;
-    ++n;
-    if (cell(grid, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)))
-      return point_phase(map, rng, x, y, n, tries);
-  } while (n < tries);
-  return std::nullopt;
+  const BlockHit b = plain_block_tries(rng, map.width, map.height, grid, std::max<std::uint32_t>(tries, 1));
+  if (!b.found) return std::nullopt;
+  return point_phase(map, rng, b.x, b.y, b.count, tries);
 }
 
 std::optional<world::Pos> pick_point(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
@@ -181,7 +186,7 @@ std::optional<world::Pos> pick_point(const world::map::Map& map, GameRng& rng, c
   std::optional<std::pair<BlockHit, std::uint32_t>> reference;
   if (PICK_VERIFY.on()) {
     GameRng copy = rng;
-    const BlockHit b = block_tries(copy, w, h, grid, f);
+    const BlockHit b = plain_block_tries(copy, map.width, map.height, grid, f);
     reference.emplace(b, copy.state);
   }
   BlockHit hit = block_tries(rng, w, h, grid, std::min<std::uint32_t>(f, 16));
@@ -271,12 +276,7 @@ std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng
                                         std::uint32_t tries) {
   // The draw trace names every draw, so a traced run takes the plain loop.
   if (tries <= NEAR_PLAIN_TRIES || core::rng::draw_trace_active()) return near_business_plain(map, rng, cx, cy, tries);
-  std::optional<std::pair<std::optional<world::Pos>, std::uint32_t>> reference;
-  if (NEAR_VERIFY.on()) {
-    GameRng copy = rng;
-    auto p = near_business_plain(map, copy, cx, cy, tries);
-    reference.emplace(p, copy.state);
-  }
+  const GameRng before = rng;
   std::optional<world::Pos> found = near_tries(map, rng, cx, cy, 1, NEAR_PLAIN_TRIES);
   if (!found) {
     if (has_business(map))
@@ -284,11 +284,17 @@ std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng
     else
       advance(rng, 4 * std::uint64_t{tries - NEAR_PLAIN_TRIES});
   }
-  if (reference && (reference->first != found || reference->second != rng.state))
-    base::fatal(base::cat("QZ_NEAR_VERIFY: search around (", cx, ", ", cy, ") with ", tries, " tries: plain ",
-                          reference->first ? "found" : "none", " state ", reference->second, ", fast ",
-                          found ? "found" : "none", " state ", rng.state));
+  if (NEAR_VERIFY.on()) check_near(map, before, cx, cy, tries, found, rng);
   return found;
+}
+
+void check_near(const world::map::Map& map, GameRng rng, std::int32_t cx, std::int32_t cy, std::uint32_t tries,
+                const std::optional<world::Pos>& found, const GameRng& after) {
+  const auto plain = near_business_plain(map, rng, cx, cy, tries);
+  if (plain != found || rng.state != after.state)
+    base::fatal(base::cat("QZ_NEAR_VERIFY: search around (", cx, ", ", cy, ") with ", tries, " tries: plain ",
+                          plain ? "found" : "none", " state ", rng.state, ", fast ", found ? "found" : "none",
+                          " state ", after.state));
 }
 
 bool drives(const world::map::Map& map, const world::Pos& from, const std::optional<world::Pos>& car,

@@ -83,6 +83,11 @@ inline constinit core::EnvCell NEAR_VERIFY{"QZ_NEAR_VERIFY", core::EnvRule::Exac
 // draws each) instead of made.
 std::optional<world::Pos> near_business(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
                                         std::int32_t cy, std::uint32_t tries);
+// NEAR_VERIFY's check of a fast search's answer: the plain loop from `rng`,
+// the generator as it was before the search, must find `found` and leave
+// the generator as `after`; stops the program otherwise.
+void check_near(const world::map::Map& map, core::rng::GameRng rng, std::int32_t cx, std::int32_t cy,
+                std::uint32_t tries, const std::optional<world::Pos>& found, const core::rng::GameRng& after);
 // The plain loop of the same.
 std::optional<world::Pos> near_business_plain(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
                                               std::int32_t cy, std::uint32_t tries);

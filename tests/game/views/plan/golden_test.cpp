@@ -69,6 +69,7 @@ TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
     const char* name;
     const char* city;
     std::vector<std::string> args;
+    const char* ticks = "600";
   };
   const std::vector<std::string> roof = {"--in-rooftop", "--roof-at", "60,50"};
   auto with = [](std::vector<std::string> a, std::initializer_list<std::string> b) {
@@ -78,6 +79,12 @@ TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
   // A game starts in the street view; the plan key turns to the plan,
   // centred where the street view was.
   const std::vector<std::string> plan = {"--keys", "0x2D"};
+  // A drag over the player's headquarters and the block south of it, where
+  // his gang is present, paints them into the lieutenant's area: on the plan
+  // after the plan key (a play script keeps that order), and on the rooftop
+  // view, which opens at the headquarters.
+  const fs::path lt_script = c.home / "lieutenant_area.txt";
+  std::ofstream(lt_script) << "keys 0x2D\ndrag 330,250:470,380\n";
   const Case cases[] = {
       {"plan/picture_mode", "plan_full_40x32", "full-40x32.sav", plan},
       {"plan/picture_mode", "plan_land", "full-40x32.sav", with(plan, {"--overlay", "land"})},
@@ -86,20 +93,21 @@ TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
       {"plan/picture_mode", "plan_hostility", "full-40x32.sav", with(plan, {"--overlay", "hostility"})},
       {"plan/picture_mode", "plan_crime", "full-40x32.sav", with(plan, {"--overlay", "crime"})},
       {"plan/picture_mode", "plan_lieutenant", "full-40x32.sav",
-       with(plan, {"--overlay", "lieutenant", "--lieutenant", "1"})},
+       {"--overlay", "lieutenant", "--lieutenant", "1", "--script", lt_script.string()}},
       {"plan/picture_mode", "plan_controlled", "full-40x32.sav", with(plan, {"--overlay", "controlled"})},
       {"plan/picture_mode", "plan_types", "full-40x32.sav", with(plan, {"--overlay", "types", "--biz-type", "1"})},
-      {"plan/picture_mode", "plan_events", "full-40x32.sav", with(plan, {"--overlay", "events"})},
+      // The violent city once its squads have fought and burnt.
+      {"plan/picture_mode", "plan_events", "violent-40x32.sav", with(plan, {"--overlay", "events"}), "3000"},
       {"plan/picture_mode", "plan_full_80x64", "full-80x64.sav", with(plan, {"--overlay", "territory", "--people"})},
       {"rooftop/picture_mode", "roof_full_40x32", "full-40x32.sav", roof},
       {"rooftop/picture_mode", "roof_lieutenant_area", "full-40x32.sav",
-       with(roof, {"--overlay", "lieutenant", "--lieutenant", "1", "--drag", "300,300:500,420"})},
+       {"--in-rooftop", "--overlay", "lieutenant", "--lieutenant", "1", "--drag", "300,250:500,400"}},
       {"rooftop/picture_mode", "roof_full_80x64", "full-80x64.sav", with(roof, {"--overlay", "territory"})},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const fs::path png = c.home / (std::string(k.name) + ".png");
-    std::vector<std::string> args = {"--save", c.city(k.city).string(), "--ticks", "600", "--png", png.string()};
+    std::vector<std::string> args = {"--save", c.city(k.city).string(), "--ticks", k.ticks, "--png", png.string()};
     args.insert(args.end(), k.args.begin(), k.args.end());
     const Ran r = c.run(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -165,17 +173,24 @@ TEST(PlanPictures, PlanAndRooftopInProcess) {
   // Centred on the player's headquarters, where his areas and edges are.
   const auto& hq = sim::week::gang_data(w40, 0).pos_2d0;
   const std::int32_t cx = hq.x * 96 / 15, cy = hq.y * 96 / 15;
+  // The same city with an event of each icon in the blocks west and east
+  // of the headquarters: a fight, a fire of each kind and a body.
+  sim::world::World with_events = w40;
+  const std::int32_t hq_block = (hq.y / 5) * w40.city_width() + hq.x / 5;
+  const std::pair<std::int32_t, std::uint8_t> events[] = {{-2, 0x40}, {-1, 0x04}, {1, 0x01}, {2, 0x02}};
+  for (const auto& [dx, flag] : events) with_events.set_hot_spot(static_cast<std::uint32_t>(hq_block + dx), 12, flag);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    const sim::world::World& w = k.overlay == 9 ? with_events : w40;
     vp::PlanSwitches sw;
     vp::set_lieutenant(sw, 1);
     if (k.overlay == 8) vp::set_filter(sw, 1);
     game::gfx::Frame f(800, 600);
     const std::uint32_t set = vp::OVERLAY_BITS[k.overlay];
     vp::View v{4, 45, 792, 551, 0, 0};
-    v.centre(cx, cy, w40);
-    vp::draw(f, d.art, w40, v, set, sw, std::nullopt, vp::PlanFocus{});
-    d.frame_around(f, w40, 1, set);
+    v.centre(cx, cy, w);
+    vp::draw(f, d.art, w, v, set, sw, std::nullopt, vp::PlanFocus{});
+    d.frame_around(f, w, 1, set);
     d.save_and_check(f, "plan", k.name);
   }
   {

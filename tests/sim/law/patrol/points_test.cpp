@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -198,6 +200,45 @@ TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
   GameRng rng{5};
   EXPECT_EQ(pt::near_business(none, rng, 2, 2, 1200000), std::nullopt);
   EXPECT_EQ(rng.drawn, 4800000u);
+}
+
+// Each search's self-check against a planted difference from its plain
+// loop: the kept modulo table written over, so that the block search past
+// its first 16 tries reads other columns; and a business search's answer
+// given to its check with the generator one draw further on.
+TEST(PatrolPointsDeathTest, TheSelfChecksStopOnADifferenceFromThePlainLoop) {
+  const sim::core::EnvCell::Force pick(pt::PICK_VERIFY, true);
+  const sim::core::EnvCell::Force near(pt::NEAR_VERIFY, true);
+  const Map map = street_map(40, 2);
+  const BitGrid one = grid(40, 2, {{1, 1}});
+  GameRng missing{1};  // a generator whose first 16 block tries miss the grid's one cell
+  for (GameRng probe = missing; pt::block_tries(probe, 40, 2, one, 16).found; probe = missing) ++missing.state;
+  const Map none = street_map(4, 4);  // no business
+  GameRng before{5}, after{5};
+  const auto found = pt::near_business(none, after, 2, 2, 100);
+  (void)after.next();
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the block search's modulo table",
+       [&] {
+         auto& mods = const_cast<std::vector<std::uint8_t>&>(pt::mod_table(40));
+         std::fill(mods.begin(), mods.end(), std::uint8_t{39});  // column 39 only
+         GameRng rng = missing;
+         (void)pt::pick_point(map, rng, one, 100000);
+       },
+       "QZ_PICK_VERIFY: grid 40x2, map 40x2, max 100000: plain found"},
+      {"the business search's generator",
+       [&] { pt::check_near(none, before, 2, 2, 100, found, after); },
+       "QZ_NEAR_VERIFY: search around \\(2, 2\\) with 100 tries: plain none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(c.run(), c.message);
+  }
 }
 
 TEST(PatrolPoints, DrivesByDistanceAndTheRiver) {

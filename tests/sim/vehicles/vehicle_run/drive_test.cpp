@@ -225,6 +225,21 @@ TEST(Drive, ALongRouteKeepsItsRestEntryForEntry) {
   }
 }
 
+// A saved entry behind the working path that is off the saved form (a
+// drive point without its two bytes): the drive keeps it as it is, a write
+// of the whole route would give it its bytes, and the self-check stops.
+TEST(DriveDeathTest, TheRouteCheckStopsOnAKeptRestTheWholeWriteWouldChange) {
+  const sim::core::EnvCell::Force force(vrun::ROUTE_VERIFY, true);
+  DriveFx f(40);
+  auto& v = *f.w.objects.get_mut(1)->data.vehicle();
+  auto route = points_east(2 * 96 + 11, 600);
+  route.back().f_08.reset();
+  v.waypoints = route;
+  v.pos = route.back().head.pos;
+  EXPECT_DEATH(vrun::drive_with(f.w, f.ctx, 1),
+               "QZ_ROUTE_VERIFY: vehicle 1's saved route differs from the whole route's at entry [0-9]+");
+}
+
 TEST(Drive, AManoeuvrePutInFrontOfALongRouteKeepsTheRestBehindIt) {
   // The car 35 units short of (3, 2), where a vehicle stands (the tile's
   // stop mark), with 200 drive points beyond that tile: it drives to the
