@@ -70,15 +70,15 @@ std::optional<shell::mods_glue::Building> bar_building(sim::world::World& w, std
 }
 
 // The bottom HUD's bar: the docked order column in the street view and the
-// portrait of the clicked person, or of the first picked one; a clicked
-// building's lines for the bar's panel.
+// portrait of the clicked person, or of the first picked one; in the street,
+// a clicked building's lines for the bar's panel.
 void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::uint8_t mode) {
   ViewHost& h = *ui.views;
   f.fill(0, f.height - 100, f.width, 100, 0xD0BC8C);
   f.fill(0, f.height - 100, f.width, 2, 0x604020);
   if (mode == 0) h.column_draw_docked(f, art);
   ui.hud_building.reset();
-  if (h.street_present() && ui.plan_press.kind == 0)
+  if (mode == 0 && h.street_present() && ui.plan_press.kind == 0)
     ui.hud_building = bar_building(s.world, ui.plan_press.tx, ui.plan_press.ty);
   std::optional<std::uint32_t> who;
   if (h.street_present()) {

@@ -218,8 +218,9 @@ TEST_F(Hud, TheBottomBarShowsTheClickedPersonsPortrait) {
   EXPECT_TRUE(named("hud_portrait").empty());
 }
 
-// A clicked building: the bar reads its window's title and lines each frame
-// it is drawn; a person clicked since, or the bar switched off, clears them.
+// A building clicked in the street: the bar reads its window's title and
+// lines each frame it is drawn; off the map, off the street or with the bar
+// switched off it holds none.
 TEST_F(Hud, TheBottomBarReadsTheClickedBuilding) {
   s.world = city_fx::city_of(2, 2);  // every tile a plain street tile
   street();
@@ -233,6 +234,12 @@ TEST_F(Hud, TheBottomBarReadsTheClickedBuilding) {
   game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.hud_building);
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
+  game::loop::render(f, art, s, ui, {});
+  ASSERT_TRUE(ui.hud_building);
+  ui.in_street = false;  // the plan: a block clicked there is not shown in the bar
+  game::loop::render(f, art, s, ui, {});
+  EXPECT_FALSE(ui.hud_building);
+  ui.in_street = true;
   game::loop::render(f, art, s, ui, {});
   panel.on = false;
   game::loop::render(f, art, s, ui, {});

@@ -130,8 +130,8 @@ TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   EXPECT_TRUE(off.drawables.empty());
 }
 
-// A clicked building goes to the bar as the loop last read it; a person
-// clicked since, or no street, shows none.
+// A building clicked in the street goes to the bar as the loop last read
+// it; a person clicked since, or another view, shows none.
 TEST_F(ModsGlueSession, SnapshotOfAClickedBuilding) {
   street();
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
