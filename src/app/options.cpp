@@ -69,7 +69,7 @@ constexpr Option TABLE[] = {
     {"--new-city", "SEED", V::special, N::nothing, "", "start a new city built on SEED (0 to 4294967295)",
      "app::start_up", GAME},
     {"--city-size", "WxH", V::special, N::nothing, "",
-     "the new city's size in blocks: the game's 40x32 (the default) or 80x64; a size between (40 to 80 across, 32 to 64 down) lays out on some seeds only", "app::start_up", GAME},
+     "the new city's size in blocks: the game's 40x32 (the default) or the huge 80x64", "app::start_up", GAME},
     {"--gangs", "N", V::special, N::nothing, "", "the new city's number of gangs, 2 to 8 (4)", "app::start_up", GAME},
     {"--seed", "N", V::u32, N::nothing, "", "the seed of a new city started from the main menu", "app::start_up",
      GAME},

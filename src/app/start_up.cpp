@@ -102,13 +102,11 @@ std::string refused(std::string_view option, std::optional<std::string_view> val
 std::optional<std::pair<std::uint32_t, std::uint32_t>> city_size(std::string_view v) {
   if (v.empty() || v.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
   const auto size = game::shell::two_numbers(v, v.find('x') != std::string_view::npos ? 'x' : 'X');
-  const auto in = [](std::int32_t n, std::uint32_t lo, std::uint32_t hi) {
-    return n >= static_cast<std::int32_t>(lo) && n <= static_cast<std::int32_t>(hi);
-  };
-  if (!size || !in(size->first, session::CITY_MIN_WIDTH, session::CITY_MAX_WIDTH) ||
-      !in(size->second, session::CITY_MIN_HEIGHT, session::CITY_MAX_HEIGHT))
-    return std::nullopt;
-  return std::pair{static_cast<std::uint32_t>(size->first), static_cast<std::uint32_t>(size->second)};
+  if (!size) return std::nullopt;
+  for (const session::CitySize c : session::CITY_SIZES)
+    if (size->first == static_cast<std::int32_t>(c.width) && size->second == static_cast<std::int32_t>(c.height))
+      return std::pair{c.width, c.height};
+  return std::nullopt;
 }
 
 std::optional<std::uint32_t> gang_count(std::string_view v) {
@@ -122,8 +120,8 @@ std::optional<std::uint32_t> gang_count(std::string_view v) {
 std::optional<std::string> new_city_fault(std::string_view option, std::string_view value) {
   if (option == "--new-city" && !number<std::uint32_t>(value)) return std::string("a seed from 0 to 4294967295");
   if (option == "--city-size" && !city_size(value))
-    return base::cat("WxH with ", session::CITY_MIN_WIDTH, " to ", session::CITY_MAX_WIDTH, " blocks across and ",
-                     session::CITY_MIN_HEIGHT, " to ", session::CITY_MAX_HEIGHT, " down (e.g. 60x48)");
+    return base::cat(session::CITY_SIZES[0].width, "x", session::CITY_SIZES[0].height, " or ",
+                     session::CITY_SIZES[1].width, "x", session::CITY_SIZES[1].height);
   if (option == "--gangs" && !gang_count(value))
     return base::cat("a number of gangs from ", session::CITY_MIN_GANGS, " to ", session::CITY_MAX_GANGS);
   return std::nullopt;

@@ -16,9 +16,8 @@ installation changes, the rows it reaches change here.
 
 The new cities of every size and gang count the command line takes (SIZES,
 GANGS) on seeds 1 to 10: each writes a save that loads, plays four weeks
-and passes the check, unless the street plan or the headquarters search
-refuses the size for that seed, which the one line of the refusal names
-(never for the standard size).
+and passes the check; neither the street plan nor the headquarters search
+refuses a size the command line takes.
 
 With NEW_CITY_DRAWS, the new cities of a few seeds are built twice, each time
 in a process of its own: both give the same generator words at the build's
@@ -78,12 +77,13 @@ ROWS = [
     ("new-city-hex-seed", ["--new-city", "0x10", "--save-out", "OUT"],
      fails("--new-city 0x10: expected a seed from 0 to 4294967295")),
     ("new-city-bad-size", ["--new-city", "1", "--city-size", "100x100", "--save-out", "OUT"],
-     fails("--city-size 100x100: expected WxH with 40 to 80 blocks across and 32 to 64 down")),
+     fails("--city-size 100x100: expected 40x32 or 80x64")),
     ("new-city-bad-gangs", ["--new-city", "1", "--gangs", "9", "--save-out", "OUT"],
      fails("--gangs 9: expected a number of gangs from 2 to 8")),
-    # A size the street plan cannot lay out for the seed says so.
+    # A size between the two is not offered: the street plan lays it out
+    # on some seeds only.
     ("new-city-41x32", ["--new-city", "1", "--city-size", "41x32", "--save-out", "OUT"],
-     fails("new city: Layout(step 8: no room for core site 2)")),
+     fails("--city-size 41x32: expected 40x32 or 80x64")),
     # The scenario's start, saved before its first week.
     ("menu-scenario-weeks-0", ["--menu", "scenario", "Scene1.dat", "--weeks", "0", "--save-out", "OUT"], OK),
     # Four weeks of the scenarios of the installation.
@@ -111,8 +111,8 @@ WEEKS = {"new-city-weeks-52": 52, "menu-new-weeks-52": 52, "new-city-8-gangs": 4
 WEEK_KEPT = {"new-city-weeks-52": 53, "menu-new-weeks-52": 53}
 
 # The new cities of every size and gang count on these seeds; the street
-# plan's and the headquarters search's refusals of a size for a seed.
-SIZES = ["40x32", "60x48", "80x64"]
+# plan's and the headquarters search's refusals, which no seed meets.
+SIZES = ["40x32", "80x64"]
 GANGS = [4, 8]
 SIZE_SEEDS = range(1, 11)
 REFUSALS = ("new city: Layout(", "new city: NoHq")
@@ -173,7 +173,7 @@ def check_draws(new_city_draws, install, env, cwd):
 
 def check_sizes(tolvane, synth_city, env, cwd, tmp):
     """Every size and gang count on SIZE_SEEDS: a save that loads and plays
-    four weeks, or a refusal by the plan or the headquarters search."""
+    four weeks."""
     def one(size, gangs, seed):
         name = "size-%s-%d-%d" % (size, gangs, seed)
         out = os.path.join(tmp, name + ".sav")
@@ -184,8 +184,8 @@ def check_sizes(tolvane, synth_city, env, cwd, tmp):
         if r.returncode != 0:
             said = r.stderr.strip().splitlines()
             refused = r.returncode == 1 and len(said) == 1 and said[0].startswith(REFUSALS)
-            check(refused and size != SIZES[0] and not os.path.exists(out),
-                  "%s: status %d: %s" % (name, r.returncode, r.stderr.strip()))
+            check(False, "%s: %s: status %d: %s" % (name, "refused" if refused else "failed", r.returncode,
+                                                    r.stderr.strip()))
             return None
         r = subprocess.run([tolvane, "--save", out, "--weeks", "4", "--save-out", again, "--mute", "--no-video"],
                            cwd=cwd, env=env, capture_output=True, text=True, timeout=300)

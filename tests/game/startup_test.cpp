@@ -154,7 +154,6 @@ TEST_F(StartUp, DirectRoutes) {
       {{"--save", "a", "--new-city", "7", "--city-size", "80X64", "--gangs", "8"},
        {"organiser new city 7 80x64 gangs=8 money=6000 Earl", "play"},
        false},
-      {{"--new-city", "0", "--city-size", "60x48"}, {"organiser new city 0 60x48 gangs=4 money=6000 Earl", "play"}, false},
   };
   for (const Case& c : cases) {
     r = {};
@@ -173,7 +172,7 @@ TEST_F(StartUp, DirectRoutes) {
 // with one line that names the option and what it takes.
 TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
   const std::string seed = ": expected a seed from 0 to 4294967295\n";
-  const std::string size = ": expected WxH with 40 to 80 blocks across and 32 to 64 down (e.g. 60x48)\n";
+  const std::string size = ": expected 40x32 or 80x64\n";
   const std::string gangs = ": expected a number of gangs from 2 to 8\n";
   struct Case {
     std::vector<std::string> args;
@@ -187,6 +186,8 @@ TEST_F(StartUp, NewCityOptionsRefuseBadValues) {
       {{"--new-city"}, "--new-city needs a value (SEED)\n"},
       {{"--new-city", "1", "--city-size", "39x32"}, "--city-size 39x32" + size},
       {{"--new-city", "1", "--city-size", "80x65"}, "--city-size 80x65" + size},
+      {{"--new-city", "0", "--city-size", "60x48"}, "--city-size 60x48" + size},  // between the two sizes
+      {{"--new-city", "1", "--city-size", "80x32"}, "--city-size 80x32" + size},
       {{"--new-city", "1", "--city-size", "60"}, "--city-size 60" + size},
       {{"--new-city", "1", "--city-size", "60 x48"}, "--city-size 60 x48" + size},
       {{"--city-size", "40x32x2"}, "--city-size 40x32x2" + size},

@@ -708,8 +708,8 @@ void Loop::act(const KeyAction& a) {
     case KeyAct::o_key:
       o_key(s, ui_);
       return;
-    case KeyAct::lt_balloons:
-      h.lt_key(s, art, a.value, views::street::now_ms());
+    case KeyAct::lt_balloons:  // the digit 1 to 8: lieutenant 0 to 7
+      h.lt_key(s, art, a.value - 1, views::street::now_ms());
       return;
     case KeyAct::street_scroll:
       h.street_scroll(a.dx, a.dy);

@@ -16,6 +16,7 @@
 #include "game/ui/quitbox.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/mods_glue/snapshot.hpp"
 #include "game/shell/start_view.hpp"
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
@@ -153,6 +154,8 @@ struct Ui {
   std::uint32_t follow_object = 0;
   // The bottom HUD's portrait picture is held by the host.
   bool hud_portrait = false;
+  // The building the bottom HUD shows, read again each frame the bar is drawn.
+  std::optional<shell::mods_glue::Building> hud_building;
   std::optional<PlanLabel> plan_label;
   std::optional<HelpWindow> help;
   std::optional<ui::quitbox::QuitBox> quit_box;

@@ -59,7 +59,8 @@ constexpr Binding TABLE[] = {
     {vk::right, vk::right, When::always, KeyAct::plan_scroll, 0, 32, 0},
     {vk::down, vk::down, When::always, KeyAct::plan_scroll, 0, 0, 32},
     {'1', '8', When::street, KeyAct::lt_balloons, 1, 0, 0,
-     {"1 to 8", "in the street: show the crew of lieutenant 1 to 8, one man a press"}},
+     {"1 to 8", "in the street: show lieutenant 1 to 8 (while he is on an order), then each of his squads, one a "
+                "press"}},
     {'H', 'H', When::street, KeyAct::street_hq, 0, 0, 0, {"H", "centre the view on your headquarters"}},
     {'H', 'H', When::always, KeyAct::hq_centre},
     {'P', 'P', When::always, KeyAct::pause, 0, 0, 0, {"P", "pause the street week, or go on"}},

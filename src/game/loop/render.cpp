@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/text.hpp"
 #include "game/ui/cursor.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/ui/msgbox.hpp"
@@ -15,6 +16,7 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
+#include "game/windows/building.hpp"
 
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
@@ -54,13 +56,30 @@ void on_ui(gfx::Frame& f, ui::uiscale::UiLayer& layer, Draw&& draw) {
   ui::uiscale::with_ui_layer(layer, std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
 }
 
+// What the bar shows of the building on a tile: its window's title, then
+// the lines of its header and text; none off the map.
+std::optional<shell::mods_glue::Building> bar_building(sim::world::World& w, std::int32_t tx, std::int32_t ty) {
+  auto win = windows::building_win::BuildingWin::open(w, tx, ty);
+  if (!win) return std::nullopt;
+  shell::mods_glue::Building b{tx, ty, win->title, {}};
+  for (const std::string& text : {win->header_text(w), win->body_text(w)})
+    base::each_piece(text, '\n', [&](std::string_view line) {
+      if (const std::string_view t = base::trim(line); !t.empty()) b.lines.emplace_back(t);
+    });
+  return b;
+}
+
 // The bottom HUD's bar: the docked order column in the street view and the
-// portrait of the clicked person, or of the first picked one.
+// portrait of the clicked person, or of the first picked one; in the street,
+// a clicked building's lines for the bar's panel.
 void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::uint8_t mode) {
   ViewHost& h = *ui.views;
   f.fill(0, f.height - 100, f.width, 100, 0xD0BC8C);
   f.fill(0, f.height - 100, f.width, 2, 0x604020);
   if (mode == 0) h.column_draw_docked(f, art);
+  ui.hud_building.reset();
+  if (mode == 0 && h.street_present() && ui.plan_press.kind == 0)
+    ui.hud_building = bar_building(s.world, ui.plan_press.tx, ui.plan_press.ty);
   std::optional<std::uint32_t> who;
   if (h.street_present()) {
     if (ui.plan_press.kind == 1) {
@@ -317,8 +336,12 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);
-  if (shell::mods_glue::hud_active(ui.mods)) bottom_bar(f, art, s, ui, mode);
-  else if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
+  if (shell::mods_glue::hud_active(ui.mods)) {
+    bottom_bar(f, art, s, ui, mode);
+  } else {
+    ui.hud_building.reset();
+    if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
+  }
   if (ui.clock) {
     clock::SessionGame game(s);
     ui.clock->draw(f, art.colours, game);

@@ -1,5 +1,6 @@
 #include "game/session/start.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "sim/city_gen/new_city/plan/frame.hpp"
@@ -7,8 +8,10 @@
 namespace game::session {
 
 namespace plan = sim::city_gen::new_city::plan;
-static_assert(CITY_MIN_WIDTH == plan::MIN_WIDTH && CITY_MAX_WIDTH == plan::MAX_WIDTH &&
-              CITY_MIN_HEIGHT == plan::MIN_HEIGHT && CITY_MAX_HEIGHT == plan::MAX_HEIGHT);
+static_assert(std::ranges::all_of(CITY_SIZES, [](CitySize c) {
+  return c.width >= plan::MIN_WIDTH && c.width <= plan::MAX_WIDTH && c.height >= plan::MIN_HEIGHT &&
+         c.height <= plan::MAX_HEIGHT;
+}));
 
 std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& l,
                                                          bool seed_given, std::uint32_t seed,

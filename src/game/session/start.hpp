@@ -1,6 +1,7 @@
 #pragma once
 // What a game is started from (the main menu's choice or the command
 // line's), and the running session made from it.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -30,9 +31,12 @@ struct Tutorial {
   shell::setup::Leader leader;
   bool operator==(const Tutorial&) const = default;
 };
-// The city sizes a new city's street plan takes, in blocks, and the
-// numbers of gangs it takes.
-inline constexpr std::uint32_t CITY_MIN_WIDTH = 40, CITY_MAX_WIDTH = 80, CITY_MIN_HEIGHT = 32, CITY_MAX_HEIGHT = 64;
+// The city sizes a new city is offered in, in blocks (across, down): the
+// game's own, first, and the huge one; and the numbers of gangs it takes.
+struct CitySize {
+  std::uint32_t width, height;
+};
+inline constexpr std::array<CitySize, 2> CITY_SIZES{{{40, 32}, {80, 64}}};
 inline constexpr std::uint32_t CITY_MIN_GANGS = 2, CITY_MAX_GANGS = 8;
 
 struct NewCity {

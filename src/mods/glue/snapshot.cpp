@@ -128,6 +128,7 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
     }
   }
   if (const auto who = focused(s, ui)) out.focus = person(w, *who);
+  else if (out.view == View::street && ui.plan_press.kind == 0) out.building = ui.hud_building;
   // The newest lines of the player's log, over its four lists.
   if (w.player_gang < w.logs.logs.size()) {
     std::vector<const sim::world::message_log::LogMessage*> all;

@@ -1,6 +1,7 @@
 #pragma once
 // The bottom HUD bar: the docked orders strip, the clock and the portrait of
-// the person it follows, with that person's status word and controls.
+// the person it follows, with that person's status word and controls, or
+// the name and lines of the building clicked.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -10,6 +10,7 @@ namespace platform::sdl::api {
 #define TVN_SDL_CALLS(X)                                                                                              \
   X(CaptureMouse) X(CloseAudioDevice) X(CreateRGBSurfaceWithFormatFrom) X(CreateWindow) X(DestroyWindow) X(FillRect) \
   X(FreeSurface) X(GetDisplayBounds) X(GetDisplayUsableBounds) X(GetGlobalMouseState) X(GetModState)                \
+  X(GetMouseFocus) X(GetMouseState)                                                                                   \
   X(GetWindowBordersSize) X(GetWindowDisplayIndex) X(GetWindowFlags) X(GetWindowID) X(GetWindowPosition)             \
   X(GetWindowSize) X(GetWindowSurface) X(InitSubSystem) X(LogSetPriority) X(MapRGB) X(MaximizeWindow)                \
   X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(RestoreWindow)       \

@@ -138,8 +138,16 @@ class System final : public win32::System {
     report_size();
   }
 
+  // Over the window, the pointer of its own motion events: the X backend
+  // renews its global position only on raw input, so a pointer moved by a
+  // warp (as remote-control tools move it) left that position behind.
   std::optional<std::pair<std::int32_t, std::int32_t>> cursor_client(Handle h) override {
     if (!mine(h)) return std::nullopt;
+    if (api::sdl().GetMouseFocus() == win_) {
+      int x = 0, y = 0;
+      api::sdl().GetMouseState(&x, &y);
+      return std::pair{x, y};
+    }
     int gx = 0, gy = 0;
     api::sdl().GetGlobalMouseState(&gx, &gy);
     return screen_to_client(h, gx, gy);

@@ -8,6 +8,8 @@
 #include "game/shell/mods_glue.hpp"
 #include "game/loop/render.hpp"
 #include "game/ui/uiscale.hpp"
+#include "game/windows/building.hpp"
+#include "sim/support/city_fx.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
 #include "support/view_double.hpp"
@@ -214,6 +216,34 @@ TEST_F(Hud, TheBottomBarShowsTheClickedPersonsPortrait) {
   v->take();
   game::loop::render(f, art, s, ui, {});
   EXPECT_TRUE(named("hud_portrait").empty());
+}
+
+// A building clicked in the street: the bar reads its window's title and
+// lines each frame it is drawn; off the map, off the street or with the bar
+// switched off it holds none.
+TEST_F(Hud, TheBottomBarReadsTheClickedBuilding) {
+  s.world = city_fx::city_of(2, 2);  // every tile a plain street tile
+  street();
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
+  game::loop::render(f, art, s, ui, {});
+  const auto win = game::windows::building_win::BuildingWin::open(s.world, 3, 2, {});
+  ASSERT_TRUE(win);
+  ASSERT_TRUE(ui.hud_building);
+  EXPECT_EQ(*ui.hud_building, (game::shell::mods_glue::Building{3, 2, win->title, {"Nothing here to run, boss."}}));
+  ui.plan_press = game::loop::PlanPress{0, 2, 0, 12, 2};  // off the 10-tile-wide map
+  game::loop::render(f, art, s, ui, {});
+  EXPECT_FALSE(ui.hud_building);
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
+  game::loop::render(f, art, s, ui, {});
+  ASSERT_TRUE(ui.hud_building);
+  ui.in_street = false;  // the plan: a block clicked there is not shown in the bar
+  game::loop::render(f, art, s, ui, {});
+  EXPECT_FALSE(ui.hud_building);
+  ui.in_street = true;
+  game::loop::render(f, art, s, ui, {});
+  panel.on = false;
+  game::loop::render(f, art, s, ui, {});
+  EXPECT_FALSE(ui.hud_building);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/session/small_session.hpp"
 #include "game/gfx/art.hpp"
@@ -124,6 +127,22 @@ TEST_F(LoopTurn, AClosedWindowEndsTheLoop) {
   win.batch_end();
   loop->turn();
   EXPECT_EQ(loop->turn(), TurnEnd::window_gone);
+}
+
+// In the street the keys 1 to 8 show the crews of lieutenants 1 to 8: the
+// view's lieutenant index is the digit less one.
+TEST_F(LoopTurn, TheNumberKeysShowLieutenantsOneToEight) {
+  views->street_state = game::loop::StreetInfo{};
+  ui.in_street = true;
+  for (const auto& [vk, scan] : {std::pair{'1', 2}, std::pair{'8', 9}})
+    win.sys->post(platform::win32::WM_KEYDOWN, std::uint64_t(vk), std::int64_t(scan) << 16);
+  win.batch_end();
+  views->take();
+  loop->turn();
+  std::vector<std::string> asked;
+  for (const std::string& c : views->take())
+    if (c.starts_with("lt_key")) asked.push_back(c);
+  EXPECT_EQ(asked, (std::vector<std::string>{"lt_key(0)", "lt_key(7)"}));
 }
 
 }  // namespace

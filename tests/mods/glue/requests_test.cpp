@@ -130,6 +130,23 @@ TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   EXPECT_TRUE(off.drawables.empty());
 }
 
+// A building clicked in the street goes to the bar as the loop last read
+// it; a person clicked since, or another view, shows none.
+TEST_F(ModsGlueSession, SnapshotOfAClickedBuilding) {
+  street();
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
+  ui.hud_building = glue::Building{3, 2, "Shop", {"Gain: $5"}};
+  EXPECT_EQ(mods::glue::snapshot(s, ui, 800, 600).building, ui.hud_building);
+  ui.plan_press = game::loop::PlanPress{1, static_cast<std::int32_t>(own), 0, 0, 0};
+  const glue::Snapshot person = mods::glue::snapshot(s, ui, 800, 600);
+  EXPECT_TRUE(person.focus);
+  EXPECT_FALSE(person.building);
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
+  ui.in_street = false;
+  v->street_state.reset();
+  EXPECT_FALSE(mods::glue::snapshot(s, ui, 800, 600).building);
+}
+
 TEST_F(ModsGlueSession, EveryRequestIsCarriedOutOrRefused) {
   street();
   v->column_describe_answer = "Walk";

@@ -1,5 +1,6 @@
 // The SDL backend on a virtual X display: a real window shows the scaled
 // frame, read back with a screenshot of the display.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,9 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/display/layout.hpp"
@@ -131,27 +134,22 @@ TEST(SdlMessageBox, TextIsWrappedToTheBox) {
   EXPECT_EQ(platform::sdl::box_columns(0), platform::sdl::box_columns(640));
 }
 
-TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) {
-  auto xvfb_exe = find_program("Xvfb");
-  auto xwd_exe = find_program("xwd");
-  if (!xvfb_exe || !xwd_exe) GTEST_SKIP() << "Xvfb or xwd is not installed";
-  Xvfb x;
-  ASSERT_TRUE(x.start(*xvfb_exe, 800, 600)) << "Xvfb did not start";
-  std::string disp = ":" + std::to_string(x.display);
-
-  // The window lives in a child process: the display libraries SDL loads and
-  // unloads stay out of this process, and the child never outlives the server.
+// Runs `check` with the display named DISPLAY in a child process and gives
+// what it said ("ok" when the check gave no text). The window lives in the
+// child: the display libraries SDL loads and unloads stay out of this
+// process, and the child never outlives the server.
+std::string in_child(const std::string& disp, const std::function<std::string()>& check) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  if (::pipe(fds) != 0) return "no pipe";
   pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return "no child";
   if (child == 0) {
     ::close(fds[0]);
     ::setenv("DISPLAY", disp.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     detail::state() = detail::State{};
-    std::string result = show_and_compare(disp, *xwd_exe);
+    std::string result = check();
     use_system(nullptr);
     detail::state() = detail::State{};
     if (result.empty()) result = "ok";
@@ -175,7 +173,75 @@ TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) {
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
   }
-  EXPECT_EQ(got, "ok");
+  return got;
+}
+
+TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) {
+  auto xvfb_exe = find_program("Xvfb");
+  auto xwd_exe = find_program("xwd");
+  if (!xvfb_exe || !xwd_exe) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb_exe, 800, 600)) << "Xvfb did not start";
+  std::string disp = ":" + std::to_string(x.display);
+  EXPECT_EQ(in_child(disp, [&] { return show_and_compare(disp, *xwd_exe); }), "ok");
+}
+
+// Warps the pointer of the display to screen points as a remote-control
+// tool does (no raw input: the X server sends the window its crossing and
+// motion events only) and reads the pointer the window layer sees there.
+std::string follow_warped_pointer(const std::string& disp) {
+  using OpenFn = void* (*)(const char*);
+  using RootFn = unsigned long (*)(void*);
+  using WarpFn = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
+  using FlushFn = int (*)(void*);
+  void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return "no libX11";
+  const auto open_display = reinterpret_cast<OpenFn>(::dlsym(x11, "XOpenDisplay"));
+  const auto root_of = reinterpret_cast<RootFn>(::dlsym(x11, "XDefaultRootWindow"));
+  const auto warp = reinterpret_cast<WarpFn>(::dlsym(x11, "XWarpPointer"));
+  const auto flush = reinterpret_cast<FlushFn>(::dlsym(x11, "XFlush"));
+  if (!open_display || !root_of || !warp || !flush) return "libX11 lacks a call";
+  void* dpy = open_display(disp.c_str());
+  if (!dpy) return "no X connection";
+
+  auto sys = platform::sdl::make();
+  if (!sys) return "SDL could not open the virtual display";
+  use_system(std::move(sys));
+  display::Settings s;
+  s.fullscreen = false;
+  set_display_settings(s);
+  auto made = Window::create("Tolvane", 640, 480, 1, false);
+  if (!made) return made.error();
+  Window w = std::move(*made);
+  for (int i = 0; i < 10; ++i) {  // lets the window map
+    w.poll_events(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  auto origin = system().screen_to_client(w.handle, 0, 0);
+  if (!origin) return "no window position";
+  for (const auto& [x, y] : {std::pair{100, 80}, std::pair{420, 300}, std::pair{37, 411}}) {
+    warp(dpy, 0, root_of(dpy), 0, 0, 0, 0, x - origin->first, y - origin->second);
+    flush(dpy);
+    std::optional<std::pair<std::int32_t, std::int32_t>> seen;
+    for (int i = 0; i < 40 && seen != std::pair{x, y}; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      w.poll_events(false);
+      seen = system().cursor_client(w.handle);
+    }
+    if (seen != std::pair{x, y})
+      return "pointer warped to " + std::to_string(x) + "," + std::to_string(y) + ", seen at " +
+             (seen ? std::to_string(seen->first) + "," + std::to_string(seen->second) : std::string("none"));
+  }
+  return {};
+}
+
+TEST(SdlWindow, ThePointerFollowsAWarpOverTheWindow) {
+  auto xvfb_exe = find_program("Xvfb");
+  if (!xvfb_exe) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb_exe, 800, 600)) << "Xvfb did not start";
+  std::string disp = ":" + std::to_string(x.display);
+  EXPECT_EQ(in_child(disp, [&] { return follow_warped_pointer(disp); }), "ok");
 }
 
 #else

@@ -47,6 +47,14 @@ struct Person {
   bool operator==(const Person&) const = default;
 };
 
+// The building the HUD shows: its name and the lines of its window.
+struct Building {
+  std::int32_t x = 0, y = 0;  // the tile clicked
+  std::string name;
+  std::vector<std::string> lines;
+  bool operator==(const Building&) const = default;
+};
+
 // One drawable of the street view inside the view's rectangle.
 struct Drawable {
   std::uint32_t id = 0;     // object id, 0 for effects
@@ -79,6 +87,7 @@ struct Snapshot {
   std::int32_t week = 0;  // the week being played, from 1, as the game names it
   std::vector<Figure> week_figures;
   std::optional<Person> focus;
+  std::optional<Building> building;  // shown when no person is
   std::vector<Drawable> drawables;
   std::vector<LogLine> log;
   std::int32_t weapons = 0;  // the rows of the weapon table
