@@ -107,6 +107,10 @@ for _command in ("save-out", "weeks-1", "weeks-52", "play-weeks-4", "play-weeks-
 for _city in ("bare-80x64", "street-80x64", "full-80x64"):
     ROWS[(_city, "weeks-52")] = long(OK)
     ROWS[(_city, "play-weeks-4")] = long(OK)
+# Runs whose game ends before their weeks are played: (weeks played, ending).
+# On the computer gangs' small city a rival's kill order takes the idle
+# player's boss in week 5.
+ENDS_EARLY = {("ai-40x32", "play-weeks-52"): (5, 8)}
 # Cities without gang squads tick through.
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
@@ -275,8 +279,14 @@ def main():
             if "weeks" in command:
                 weeks = int(command.rsplit("-", 1)[1])
                 played = len(hashes) if command.startswith("play-") else len(list(filter(WEEK_BOX.match, lines)))
+                over = [l for l in lines if l.startswith("Game over")]
+                if (city, command) in ENDS_EARLY:
+                    weeks, ending = ENDS_EARLY[(city, command)]
+                    check(over == ["Game over (ending %d)." % ending], "%s: %s, the table says ending %d" %
+                          (name, over or lines[-1:], ending))
+                else:
+                    check(not over, "%s: %s" % (name, lines[-1:]))
                 check(played == weeks, "%s: %d week lines in %r" % (name, played, r.stdout[-400:]))
-                check(not [l for l in lines if l.startswith("Game over")], "%s: %s" % (name, lines[-1:]))
                 if isinstance(expected, tuple):
                     check(hashes == list(expected[1]), "%s: week hashes %s, the table says %s" % (name, hashes, expected[1]))
             if command == "save-out":

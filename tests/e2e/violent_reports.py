@@ -33,8 +33,9 @@ MESSAGES = [(0, 7, 0), (0, 10, 25), (0, 10, 20), (1, 7, 0), (1, 8, 6), (1, 10, 2
 ENTRIES = [2]
 # The squads running an order after the ticks: (slot, order).
 RUNNING = {(0, 20), (0, 25), (1, 21), (1, 24)}
-# The long run's order ends (kind 11) and failures (kind 8).
-ENDS = [(0, 11, 20), (0, 11, 25), (0, 11, 27), (0, 11, 28), (1, 8, 6)]
+# The long run's order ends (kind 11) and failures (kind 8); gang 0's torch
+# (order 28) is still under way at the last tick.
+ENDS = [(0, 11, 20), (0, 11, 25), (0, 11, 27), (1, 8, 6)]
 # The kidnap's entry: kind 3, the kidnapper's game id, the victim's (gang
 # 1's lieutenant beside gang 0's home) and the tile of gang 0's home.
 KIDNAP_ENTRY = ["3", "24", "34", "51", "37"]

@@ -397,7 +397,7 @@ TEST_F(Compositor, TailWritesTheStatusLineOverTheArtWhenNoClipboardOrBusinessPan
     gfx::Frame f(800, 600);
     f.set_clip(0, 48, 800, 577);
     page_tail(o, f, art, Chrome{"title", c.art});
-    EXPECT_EQ(px(f, 66, 558) == 0xFFFFFF, c.line);
+    EXPECT_EQ(px(f, 66, 558) == 0x302010, c.line);  // dark ink on the paper
     EXPECT_EQ(clip_of(f), (std::array{0, 0, 800, 600}));
   }
 }

@@ -170,8 +170,8 @@ TEST(ComputerCity, FourTurnsOfStreetJobs) {
   // turn, as the city plays today: a change of the computer gangs' rules
   // changes them (remade then, as the pinned results are).
   EXPECT_EQ(a.crimes, (std::map<std::uint8_t, std::size_t>{
-                          {1, 8}, {2, 10}, {7, 16}, {12, 296}, {14, 8}, {19, 4}, {25, 12}, {26, 1}}));
-  EXPECT_EQ(a.allowances, (std::vector<std::int32_t>{39272, 39250, 33809, 34188, 36396, 31722, 33145, 31182}));
+                          {1, 8}, {2, 10}, {7, 16}, {12, 299}, {14, 8}, {19, 4}, {25, 12}, {26, 1}}));
+  EXPECT_EQ(a.allowances, (std::vector<std::int32_t>{39179, 39616, 34558, 35633, 37029, 35542, 33662, 32382}));
 }
 
 // What the computer gangs did over the weeks, by gang slot and kind of act.
