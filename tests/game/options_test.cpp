@@ -1,6 +1,7 @@
 // The one table of command-line options: every option the code looks up is
-// in it and every listed one is looked up by the part it names, the README
-// shows its --help text, and a command line is checked against it.
+// in it and every listed one is looked up by the part it names,
+// docs/command-line.md shows its --help text and docs/playing.md the key
+// table, and a command line is checked against it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,24 +74,24 @@ TEST(OptionTable, EveryOptionTheCodeLooksUpIsListedAndEveryListedOneIsLookedUpBy
 }
 
 // The text between a heading and the next one.
-std::optional<std::string> section(const std::string& readme, const std::string& heading) {
+std::optional<std::string> section(const std::string& doc, const std::string& heading) {
   const std::string head = "\n## " + heading + "\n\n";
-  const auto at = readme.find(head);
+  const auto at = doc.find(head);
   if (at == std::string::npos) return std::nullopt;
   const auto from = at + head.size();
-  const auto to = readme.find("\n## ", from);
-  return readme.substr(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+  const auto to = doc.find("\n## ", from);
+  return doc.substr(from, to == std::string::npos ? std::string::npos : to + 1 - from);
 }
 
-TEST(OptionTable, TheReadmeShowsTheHelpTextAndTheKeyTable) {
-  const std::string readme = read(SOURCE / "README.md");
-  const auto cl = section(readme, "Command line");
-  ASSERT_TRUE(cl) << "no Command line section";
+TEST(OptionTable, TheDocsShowTheHelpTextAndTheKeyTable) {
+  const std::string command_line = read(SOURCE / "docs" / "command-line.md");
+  const auto cl = section(command_line, "Options");
+  ASSERT_TRUE(cl) << "no Options section in docs/command-line.md";
   EXPECT_NE(cl->find("```\n" + options::help_text() + "```\n"), std::string::npos)
-      << "the Command line section does not hold `tolvane --help`:\n" << options::help_text();
-  const auto playing = section(readme, "Playing");
-  ASSERT_TRUE(playing) << "no Playing section";
-  EXPECT_EQ(*playing, game::loop::main_loop::playing_text() + "\n");
+      << "docs/command-line.md's Options section does not hold `tolvane --help`:\n" << options::help_text();
+  const auto keys = section(read(SOURCE / "docs" / "playing.md"), "Keys and mouse");
+  ASSERT_TRUE(keys) << "no Keys and mouse section in docs/playing.md";
+  EXPECT_EQ(*keys, game::loop::main_loop::playing_text() + "\n");
 }
 
 TEST(OptionTable, ACommandLineIsCheckedBeforeAnythingIsRead) {

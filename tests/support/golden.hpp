@@ -54,7 +54,7 @@ inline void check(const std::filesystem::path& png, const std::filesystem::path&
     EXPECT_TRUE(remake(png, want)) << name;
     return;
   }
-  ASSERT_TRUE(std::filesystem::exists(want)) << want << " is missing; remake the pictures (see the README)";
+  ASSERT_TRUE(std::filesystem::exists(want)) << want << " is missing; remake the pictures (see docs/testing.md)";
   EXPECT_EQ(compare(png, want, scratch), "") << name;
 }
 

@@ -142,7 +142,7 @@ TEST(MenuProgram, PagesMatchTheirImages) {
       EXPECT_TRUE(remake(png, want));
       continue;
     }
-    ASSERT_TRUE(fs::exists(want)) << want << " is missing; remake the images (see the README)";
+    ASSERT_TRUE(fs::exists(want)) << want << " is missing; remake the images (see docs/testing.md)";
     EXPECT_EQ(compare(png, want, u.home.path()), "");
   }
 }
