@@ -324,7 +324,7 @@ KeyAction table_key(std::uint32_t key, const KeyPlace& at);
 
 // What a player presses and what it does, one line each, as the loop binds
 // it: the keys handed on before the key table, then the table's own; and
-// the mouse. `playing_text` is the README's "Playing" section.
+// the mouse. `playing_text` is docs/playing.md's "Keys and mouse".
 struct GuideLine {
   std::string_view keys, does;
 };

@@ -1,7 +1,7 @@
 // The loop's key table: the keys left once the mods, the boxes, the
 // organiser and the street order keys have had their turn, with the lines
-// that say what each does. The README's "Playing" section is made from the
-// same lines (a test compares them).
+// that say what each does. The "Keys and mouse" section of docs/playing.md
+// is made from the same lines (a test compares them).
 #include <span>
 
 #include "base/text.hpp"

@@ -3,9 +3,10 @@
 // a gang's cash is kept with the gang's slot and the rule that made it, for
 // the reports of a run. Without `start` nothing is kept.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "sim/core/thread_log.hpp"
 
 namespace sim::core::money_trace {
 
@@ -16,23 +17,18 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
-namespace detail {
-inline std::optional<std::vector<Entry>>& log() {
-  thread_local std::optional<std::vector<Entry>> v;
-  return v;
-}
-}  // namespace detail
+using Log = ThreadLog<Entry>;
 
 // Keeps the changes from now on (what was kept is dropped).
-void start();
+inline void start() { Log::start(); }
 // The changes kept since `start` or the last `take`; keeping goes on.
-std::vector<Entry> take();
+inline std::vector<Entry> take() { return Log::take(); }
 // Keeps nothing more.
-void stop();
+inline void stop() { Log::stop(); }
 
 // A change of `amount` to the cash of the gang of `slot`, by `rule`.
 inline void book(std::uint32_t slot, std::string_view rule, std::int64_t amount) {
-  if (auto& log = detail::log(); log && amount != 0) log->push_back(Entry{slot, rule, amount});
+  if (amount != 0 && Log::on()) Log::add(Entry{slot, rule, amount});
 }
 
 }  // namespace sim::core::money_trace

@@ -1,18 +1,6 @@
 #include "sim/core/order_trace.hpp"
 
-#include <utility>
-
 namespace sim::core::order_trace {
-
-void start() { detail::log().emplace(); }
-
-std::vector<Entry> take() {
-  auto& log = detail::log();
-  if (!log) return {};
-  return std::exchange(*log, {});
-}
-
-void stop() { detail::log().reset(); }
 
 std::string_view event_name(Event e) {
   switch (e) {

@@ -3,9 +3,10 @@
 // order a person takes and how each ended are kept, for the reports of a
 // run. Without `start` nothing is kept.
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "sim/core/thread_log.hpp"
 
 namespace sim::core::order_trace {
 
@@ -33,24 +34,17 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
-namespace detail {
-inline std::optional<std::vector<Entry>>& log() {
-  thread_local std::optional<std::vector<Entry>> v;
-  return v;
-}
-}  // namespace detail
+using Log = ThreadLog<Entry>;
 
 // Keeps the events from now on (what was kept is dropped).
-void start();
+inline void start() { Log::start(); }
 // The events kept since `start` or the last `take`; keeping goes on.
-std::vector<Entry> take();
+inline std::vector<Entry> take() { return Log::take(); }
 // Keeps nothing more.
-void stop();
+inline void stop() { Log::stop(); }
 
-inline bool on() { return detail::log().has_value(); }
-inline void book(const Entry& e) {
-  if (auto& log = detail::log()) log->push_back(e);
-}
+inline bool on() { return Log::on(); }
+inline void book(const Entry& e) { Log::add(e); }
 
 std::string_view event_name(Event e);
 
