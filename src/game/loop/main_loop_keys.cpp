@@ -105,9 +105,10 @@ constexpr Binding TABLE[] = {
 // and the window's.
 constexpr GuideLine BEFORE[] = {
     {"F1 to F8", "in the organiser: its pages (lieutenants, accountant, lawyer, gangs, newspaper, graphs, maps, "
-     "options)"},
+     "options), with the pointer off the maps (over a map the keys are the map's)"},
     {"Ctrl+S, Ctrl+L", "in the organiser: save or load a game (its options page)"},
-    {"Ctrl+Q", "in the organiser: save automatically and go back to the main menu; in a view: the quit question"},
+    {"Ctrl+Q", "in the organiser: save automatically and go back to the main menu; in a view: the quit question, "
+     "which leaves the program (Yes or Enter; No or Escape goes back to the game)"},
     {"Escape", "No in a question box (in the organiser every box closes); else cancel a pick, close the building "
      "windows and, in the street, drop the chosen gangsters"},
     {"F1 to F4, End", "in the street: the orders column's buttons for the chosen gangsters"},
