@@ -54,7 +54,10 @@ inline constexpr ObjId EMPTY = 0xFFFFFFFFu;
 class TileList {
  public:
   std::span<const ObjId> ids() const;
-  bool empty() const { return ids().empty(); }
+  bool empty() const {
+    if (const auto* a = std::get_if<Inline>(&v_)) return (*a)[0] == EMPTY;
+    return std::get<std::vector<ObjId>>(v_).empty();
+  }
   bool inline_form() const { return v_.index() == 0; }
   // Inserts at the front; a full inline list turns into the list form.
   void push_front(ObjId id);
@@ -82,6 +85,14 @@ class TileLists {
 
   // The tile's list; empty when it has no entry.
   std::span<const ObjId> get(Tile t) const;
+  // Whether the tile's list is empty: get(t).empty() without the span.
+  bool none_at(Tile t) const {
+    if (!is_dense(t)) return get(t).empty();
+    const auto x = static_cast<std::uint16_t>(t.x), y = static_cast<std::uint16_t>(t.y);
+    if ((x | y) >> shift_ != 0) return true;
+    const std::size_t i = std::size_t{x} | std::size_t{y} << shift_;
+    return i >= dense_.size() || dense_[i].empty();
+  }
   // The tile's list in list form; null when it has no entry (none is made).
   std::vector<ObjId>* get_mut(Tile t);
   // Widens the dense rows so that (x, y) fits.
@@ -309,6 +320,7 @@ struct TilePeople {
 
   // ---- people lists ----
   std::span<const ObjId> at(std::int16_t x, std::int16_t y) const { return lists.get({x, y}); }
+  bool none_at(std::int16_t x, std::int16_t y) const { return lists.none_at({x, y}); }
   std::vector<std::pair<Tile, std::span<const ObjId>>> tiles() const { return lists.sorted(); }
   // Lists the id at the front of the tile's list; true when newly inserted.
   bool join(ObjId id, std::int16_t x, std::int16_t y);

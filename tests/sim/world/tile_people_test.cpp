@@ -57,6 +57,24 @@ TEST(TileLists, JoiningWhereAlreadyListedOnlyMovesTheListing) {
   EXPECT_EQ(*p.listed_at.get(1), (Tile{4, 5}));
 }
 
+// none_at answers as at(...).empty() for every form a tile's list takes.
+TEST(TileLists, NoneAtAgreesWithTheList) {
+  TilePeople p = city();
+  p.join(1, 4, 5);  // inline
+  for (ObjId id = 2; id <= 6; ++id) p.join(id, 9, 9);  // list form
+  p.join(7, 12, 12);
+  p.leave(7);  // an emptied inline entry
+  for (ObjId id = 8; id <= 12; ++id) p.join(id, 20, 20);
+  for (ObjId id = 8; id <= 12; ++id) p.leave(id);  // an emptied list form
+  p.join(13, -3, 7);  // far, off the map
+  const std::vector<Tile> tiles = {{4, 5},     {9, 9},   {12, 12}, {20, 20}, {-3, 7},     {0, 0},
+                                   {199, 159}, {200, 5}, {5, 160}, {-1, -1}, {4000, 4000}};
+  for (const Tile t : tiles) EXPECT_EQ(p.none_at(t.x, t.y), p.at(t.x, t.y).empty()) << t.x << "," << t.y;
+  EXPECT_FALSE(p.none_at(9, 9));
+  EXPECT_TRUE(p.none_at(20, 20));
+  EXPECT_FALSE(p.none_at(-3, 7));
+}
+
 TEST(TileLists, RowsWidenAndFarTilesStayOutOfThem) {
   TilePeople p;
   p.lists = TileLists(100, 10);  // 500 x 50 tiles

@@ -208,7 +208,7 @@ void scan(world::Person& o, world::World& w, people::PeopleRun& run, std::vector
   for (const auto& [dx, dy] : *order) {
     const std::int32_t x = o.pos.x + dx, y = o.pos.y + dy;
     // Most tiles hold nobody: their lists are asked first.
-    if (w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)).empty()) continue;
+    if (w.tile_people.none_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) continue;
     if (tile_kind(w, x, y) != std::uint8_t{0}) continue;
     street_at(w, x, y, here);
     for (const ObjId id : here) {
