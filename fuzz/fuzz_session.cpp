@@ -3,7 +3,8 @@
 // made over, a scenario, a tutorial and a player's save, each read with the
 // installation's tables and assets. Byte 0: bits 0 and 1 pick the file,
 // bit 2 the rest is the file as stored (else the unpacked chunk container,
-// packed here first). A session that loads has two to eight gangs and the
+// packed here first with plain_pack.hpp's copy-cost packing: the packer has
+// its own target). A session that loads has two to eight gangs and the
 // file it was found as; a tutorial gives its gangs' leaders; the base scene
 // brings the installed street-name pools; and one session in sixteen must
 // save (packing a city costs more than loading it, and the world target
@@ -21,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "formats/pack_write.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
 #include "game/session/session_launch.hpp"
+#include "plain_pack.hpp"
 #include "read_once.hpp"
 #include "support.hpp"
 #include "synth/install.hpp"
@@ -110,9 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Span rest(data + 1, size - 1);
   std::vector<std::uint8_t> packed;
   if (!(flags & PACKED)) {
-    auto p = formats::pack_write::pack(rest);
-    if (!p) return 0;  // fewer than two distinct bytes
-    packed = std::move(*p);
+    packed = fuzz::plain_pack(rest);
+    fuzz::check_plain_pack_once(rest, packed);
   }
   try {
     load(flags, flags & PACKED ? rest : fuzz::Span(packed));

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/pool.hpp"
 #include "formats/pack.hpp"
@@ -57,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   base::pool::fuzz_workers(3);
+  // The four-part path needs all three: a run without them fuzzes nothing
+  // it is for.
+  if (base::pool::workers() != 3) {
+    std::fprintf(stderr, "fuzz_unpack_threads: %zu of 3 workers started\n", base::pool::workers());
+    std::abort();
+  }
   fuzz::records::default_max_len(argc, argv, std::size_t{8} << 20);
   return 0;
 }

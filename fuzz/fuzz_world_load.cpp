@@ -6,9 +6,10 @@
 // map, the extension block's records, then the save of a running game
 // (lanes, the weekly reference repair, the seen lists, the records written
 // back) and the writer (one in eight of those to the packed file). A world
-// that loads must save (checked for one input in two: the save costs as much
-// as the load, and its paths are reached by half the inputs as well as by all
-// of them), and what it saves must load again (one in four of those).
+// that loads must save (checked for one input in eight: the save costs as
+// much as the load, and its paths are reached by a sample of the inputs as
+// well as by all of them), and what it saves must load again (one in four of
+// those).
 //
 // Under libFuzzer a custom mutator changes the save at the level of its
 // records (fuzz/save_records.hpp) and writes it back with the project's
@@ -97,17 +98,17 @@ void load_and_save(std::uint8_t flags, fuzz::Span raw, Reach& r) {
   ++r.built;
   fuzz::check(s->world.gang_slots.size() >= 2 && s->world.gang_slots.size() <= 8);
   const std::uint32_t h = fuzz::hash(raw);
-  if (h % 2 != 0) return;
+  if (h % 8 != 0) return;
 
   // One input in eight goes through the packed file, the others through
   // the container before packing (the packer has a target of its own).
-  const bool packed = h / 2 % 8 == 0;
+  const bool packed = h / 8 % 8 == 0;
   auto bytes = packed ? game::session::save_out::file_bytes(*s) : game::session::save_out::file_container(*s);
   if (!bytes) std::fprintf(stderr, "a world that loaded does not save: %s\n", bytes.error().c_str());
   fuzz::check(bytes.has_value());
   ++r.saved;
   // Reading it all again costs as much as the load: one input in four.
-  if (h / 16 % 4 != 0) return;
+  if (h / 64 % 4 != 0) return;
   auto again = packed ? save::parse_fan(*bytes) : save::parse_unpacked(*bytes);
   if (!again) std::fprintf(stderr, "a saved world does not read: %s\n", again.error().display().c_str());
   fuzz::check(again.has_value());

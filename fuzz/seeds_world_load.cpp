@@ -5,11 +5,13 @@
 // The large city is 41 x 1 blocks: one block past the standard width makes
 // a city large (its gangs' grids are widened after a load) in 41 blocks,
 // where 41 x 33 takes 1353 and made its inputs a hundred times slower. Saves of other origins (generated cities)
-// belong in this list too.
+// belong in this list too; and two saves whose inputs go through the save
+// and its reading back.
 #include <string>
 
 #include "formats/pack.hpp"
 #include "seeds.hpp"
+#include "support.hpp"
 #include "synth/save.hpp"
 
 int main(int argc, char** argv) {
@@ -30,6 +32,19 @@ int main(int argc, char** argv) {
       // A player's save for every other seed; the verdicts in turn.
       const auto flags = static_cast<std::uint8_t>((i % 2) | (i / 2 % 4) << 1);
       w.put(name, fuzz::seeds::seed({flags}, raw));
+    }
+    // The target saves a sample of its inputs by hash: the first field seeds
+    // from 100 on that reach the save read again, once from the container
+    // and once from the packed file.
+    for (const bool packed : {false, true}) {
+      for (std::uint32_t seed = 100;; ++seed) {
+        TRY(auto file, synth::save_bytes(synth::SaveSpec{4, 4, 3, true, seed}));
+        TRY(auto raw, formats::pack::unpack(file));
+        const std::uint32_t h = fuzz::hash(raw);
+        if (h % 8 != 0 || h / 64 % 4 != 0 || (h / 8 % 8 == 0) != packed) continue;
+        w.put(packed ? "g4_4x3_save_saved_packed" : "g4_4x3_save_saved", fuzz::seeds::seed({1}, raw));
+        break;
+      }
     }
     return {};
   });
