@@ -484,6 +484,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/core/traces.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -617,7 +618,7 @@ void apply_week_marks(world::World& w) {
         base::fatal("QZ_MAPCACHE_VERIFY: the week marks from the lent map's written tiles differ from the whole map's");
     }
   }
-  if (std::getenv("NG_TRACE_WEEKMARKS"))
+  if (core::traces::WEEKMARKS.on())
     for (const Triple& t : triples)
       std::fprintf(stderr, "%s\n", base::cat("WEEKMARK (", t.x, ",", t.y, ") -> 0x", base::hex(t.flags)).c_str());
   std::uint32_t width = w.game.city.width;
