@@ -12,7 +12,7 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/support/save_world.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "synth/save.hpp"
@@ -62,7 +62,7 @@ struct Fx {
 
 void BM_TickDeliveries(benchmark::State& state) {
   Fx fx;
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   for (auto _ : state) {
     state.PauseTiming();
     fx.reset();

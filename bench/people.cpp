@@ -13,13 +13,13 @@
 #include "sim/world/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "support/street_squads.hpp"
 #include "support/street_world.hpp"
 
 namespace {
 
-using sim::tick::run::TickState;
+using sim::people::TickState;
 using sim::world::World;
 
 const World& street_city() {
@@ -44,7 +44,7 @@ void BM_PeopleGoalSteps(benchmark::State& state) {
   World w = street_city();
   TickState t = TickState::make(w);
   shops(t.map, SIZE_MAX);
-  auto run = sim::tick::run::people_run(t);
+  auto run = sim::people::people_run(t);
   // The civilians, then each squad gangster, which steps its hoods.
   std::vector<sim::world::object::ObjId> people = w.lists.rows[0];
   std::size_t members = 0;

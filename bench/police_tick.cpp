@@ -16,7 +16,7 @@
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -109,9 +109,9 @@ sim::world::World squads_city(std::uint32_t width, std::uint32_t height) {
 
 void police_pass(benchmark::State& state, std::uint32_t width, std::uint32_t height) {
   sim::world::World w = squads_city(width, height);
-  auto t = sim::tick::run::TickState::make(w);
+  auto t = sim::people::TickState::make(w);
   t.lod = sim::law::lod::Lod::for_city(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-  auto run = sim::tick::run::people_run(t);
+  auto run = sim::people::people_run(t);
   for (auto _ : state) {
     t.lod.begin(w);
     sim::law::patrol::squad::police_fbi_tick_lod(w, run, 0, &t.lod);

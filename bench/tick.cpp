@@ -8,13 +8,13 @@
 
 #include "sim/world/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/core/timing.hpp"
 #include "support/street_world.hpp"
 
 namespace {
 
-using sim::tick::run::TickState;
+using sim::people::TickState;
 using sim::world::World;
 
 synth::StreetSpec city() {

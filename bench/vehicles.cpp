@@ -7,7 +7,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_run/draw_count.hpp"
@@ -78,7 +78,7 @@ void BM_CruiseSearch(benchmark::State& state) {
   w.chunk_values.chunk14_head[5] = 200;
   w.tile_people.join(1, 2, 2);
   const auto people = w.tile_people;
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   tick.map = sim::world::map::Map::from_world(w);
   tick.map.doors.assign(8, {48, 48, 48, 48});  // every building has a door on each side
   auto ctx = sim::vehicles::vehicle_tick::drive_ctx(tick);

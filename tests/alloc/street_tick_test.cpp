@@ -14,7 +14,7 @@
 
 #include "sim/lifecycle/load.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
@@ -105,7 +105,7 @@ TEST(StreetTickAllocations, NoneAfterTheFirstTicks) {
     ASSERT_TRUE(save) << city;
     auto w = sim::lifecycle::from_save(std::move(*save), {});
     ASSERT_TRUE(w) << city;
-    auto t = sim::tick::run::TickState::make(*w);
+    auto t = sim::people::TickState::make(*w);
     auto tick = [&] {
       if (sim::tick::run::run_tick(*w, t).week_over()) t.clock.start_week(w->speed);
     };

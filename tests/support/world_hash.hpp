@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "formats/save/objects/record.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace test_support {
@@ -32,7 +32,7 @@ struct Fnv64 {
   }
 };
 
-inline std::uint64_t world_hash(const sim::world::World& w, const sim::tick::run::TickState& t) {
+inline std::uint64_t world_hash(const sim::world::World& w, const sim::people::TickState& t) {
   Fnv64 f;
   f.u64(w.rng.state);
   const auto& c = t.clock;

@@ -31,6 +31,7 @@
 #include "platform/png.hpp"
 #include "platform/win32/display.hpp"
 #include "sim/core/timing.hpp"
+#include "sim/world/person.hpp"
 #include "sim/economy/buildings.hpp"
 #include "game/shell/names.hpp"
 #include "sim/map/tile_controller.hpp"
@@ -204,7 +205,7 @@ void bench_week(session::Session& s, std::uint8_t speed, const Print& print) {
   print(base::cat("bench-week ticks only: ", base::fixed(ticked_ms / per, 3), " ms/tick, week end ",
                   base::fixed(total_ms - ticked_ms, 1), " ms"));
   print(base::cat("bench-week ticks only: ", base::fixed(double(ticked_cpu_ns) / 1e6 / per, 3), " ms CPU/tick"));
-  if (const char* live = std::getenv("QZ_LIVE_STATS"); live && std::string_view(live) == "1") {
+  if (sim::world::LIVE_STATS.on()) {
     const auto& l = s.world.live_table.stats;
     print(base::cat("live table: LiveStats { live_stores: ", l.live_stores, ", other_stores: ", l.other_stores,
                     ", flush_one: ", l.flush_one, ", flush_one_changed: ", l.flush_one_changed,

@@ -351,7 +351,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
     return std::nullopt;
   }
 
-  const bool g5 = shell::fixes::global().has("G5");
+  const bool g5 = shell::fixes::global().screen_faults().g5;
   bool changed = false;
   std::optional<std::size_t> result;
   const std::size_t gangs = world.gang_count();

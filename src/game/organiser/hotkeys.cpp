@@ -3,6 +3,7 @@
 #include "game/organiser/orders/commands.hpp"
 #include "game/organiser/orders/targets.hpp"
 #include "game/organiser/organiser.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace game::organiser {
 
@@ -10,10 +11,11 @@ namespace hotkeys {
 
 namespace {
 
-constexpr std::uint8_t G0[] = {6, 9, 2, 7, 5, 31, 8};
-constexpr std::uint8_t G1[] = {1, 14, 12, 15, 0};
-constexpr std::uint8_t G2[] = {17, 19, 18, 21, 20};
-constexpr std::uint8_t G3[] = {27, 24, 28, 25, 26, 23};
+// The crime types of each verb group's buttons, in row order.
+constexpr auto G0 = sim::world::verb_group_kinds<0>();
+constexpr auto G1 = sim::world::verb_group_kinds<1>();
+constexpr auto G2 = sim::world::verb_group_kinds<2>();
+constexpr auto G3 = sim::world::verb_group_kinds<3>();
 
 }  // namespace
 

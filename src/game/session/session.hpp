@@ -31,7 +31,7 @@
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/news/newspaper.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/week/week_turn.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/world.hpp"
@@ -127,7 +127,7 @@ struct GangNotes {
 
 struct Session {
   sim::world::World world;
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   std::optional<std::string> week_box;  // open exactly while present
   std::optional<WeekSummary> report;
   std::filesystem::path path;

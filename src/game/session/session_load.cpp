@@ -32,10 +32,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const shell::fixes::TickOptions& o) {
+std::array<std::uint8_t, sim::people::TICK_OPTIONS> tick_flags(const shell::fixes::TickOptions& o) {
   const bool in_order[] = {o.gk1, o.gs1, o.gt1, o.gb2, o.gb3, o.gb4, o.gb7, o.gb8,
                            o.go5, o.gp6, o.gp4, o.od1, o.gy1, o.gq10, o.gq4, o.gc1};
-  std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> out{};
+  std::array<std::uint8_t, sim::people::TICK_OPTIONS> out{};
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_order[i] ? 1 : 0;
   return out;
 }
@@ -56,7 +56,7 @@ std::expected<Session, std::string> Session::load_named(const formats::GameDir& 
 
 void Session::make_tick(const formats::GameDir& dir, const formats::people::PeopleSprites& people,
                         const std::optional<formats::vehicles::VehicleSprites>& vehicles) {
-  tick = sim::tick::run::TickState::make(world).with_people_sprites(people);
+  tick = sim::people::TickState::make(world).with_people_sprites(people);
   if (vehicles) tick = std::move(tick).with_vehicle_sprites(*vehicles);
   if (auto scripts = formats::parse_optional(dir, "Graphics/VehicleScript.vs", formats::FileKind::table,
                                               formats::vehscript::parse))

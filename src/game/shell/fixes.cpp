@@ -114,6 +114,12 @@ OrganiserFaults FixSet::organiser_faults() const {
   return f;
 }
 
+ScreenFaults FixSet::screen_faults() const {
+  ScreenFaults f;
+  fill_flags(*this, f, SCREEN_FLAGS);
+  return f;
+}
+
 const FaultOption* fault_option(std::string_view arg) {
   const auto it = std::ranges::find(FAULT_OPTIONS, arg, &FaultOption::name);
   return it == FAULT_OPTIONS.end() ? nullptr : &*it;

@@ -3,6 +3,13 @@
 // can correct, the set of corrections switched on for this run, and the
 // records handed on from it: the tick's and the weekly turn's options and
 // the world's own fault flags. Nothing else holds a fault switch.
+//
+// Every switch that changes results is listed here: each catalogue id sets
+// one flag of one table below (TICK_FLAGS, ORGANISER_FLAGS, SCREEN_FLAGS,
+// PLANNING_FLAGS, WEEK_FLAGS, and sim::core::FAULT_FLAGS for the world's
+// own), or is one of SWITCHES_NOTHING; beside the catalogue, the large-city
+// rules' environment switches are LARGE_CITY_SWITCHES. docs/switches.md
+// lists every environment variable the program reads.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,7 +20,10 @@
 #include <vector>
 
 #include "game/shell/options.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/core/faults.hpp"
+#include "sim/law/lod.hpp"
+#include "sim/map/map_size.hpp"
 #include "sim/world/week_options.hpp"
 
 namespace game::shell::fixes {
@@ -67,6 +77,29 @@ inline constexpr std::array<sim::core::FlagOf<OrganiserFaults>, 14> ORGANISER_FL
 }};
 inline bool OrganiserFaults::set(std::string_view id, bool on) { return sim::core::set_flag(*this, ORGANISER_FLAGS, id, on); }
 
+// The corrections of the menus and the floating windows.
+struct ScreenFaults {
+  bool g5 = false;    // hall of fame: the money band's threshold
+  bool gu19 = false;  // building window: the wage's limits
+  bool gu20 = false;  // building window: the takeover row
+  bool operator==(const ScreenFaults&) const = default;
+};
+inline constexpr std::array<sim::core::FlagOf<ScreenFaults>, 3> SCREEN_FLAGS = {{
+    {"G5", &ScreenFaults::g5}, {"GU19", &ScreenFaults::gu19}, {"GU20", &ScreenFaults::gu20},
+}};
+
+// Catalogue ids that switch nothing: no flag reads them. They stay in the
+// catalogue so that settings and command lines naming them stay valid.
+inline constexpr std::array<std::string_view, 4> SWITCHES_NOTHING = {"GU2", "GU9", "GU12", "GU13"};
+
+// The switches of the large-city rules, beside the catalogue: environment
+// variables, each on unless set to "0"; a standard city never reads them.
+inline constexpr std::array<const sim::core::EnvCell*, 7> LARGE_CITY_SWITCHES = {
+    &sim::map::map_size::FL1,      &sim::map::map_size::FL2,  &sim::map::map_size::FL3,
+    &sim::map::map_size::FBI_AREA, &sim::law::lod::FAR_VEHICLES, &sim::law::lod::PARKED,
+    &sim::law::lod::FAR_RIVER,
+};
+
 using PlanningFlags = sim::world::PlanningFlags;
 using WeekOptions = sim::world::WeekOptions;
 // The weekly turn's fault flags: the computer gangs' planning and the rest.
@@ -105,6 +138,8 @@ struct FixSet {
   sim::core::Faults sim_faults() const;
   // The flags the organiser applies.
   OrganiserFaults organiser_faults() const;
+  // The flags of the menus and windows.
+  ScreenFaults screen_faults() const;
   bool operator==(const FixSet&) const = default;
 };
 

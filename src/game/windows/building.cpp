@@ -118,8 +118,8 @@ std::optional<View> read_view(sim::world::World& w, std::int32_t x, std::int32_t
 }
 
 Fixes Fixes::global() {
-  const auto& set = shell::fixes::global();
-  return {set.has("GU19"), set.has("GU20")};
+  const shell::fixes::ScreenFaults f = shell::fixes::global().screen_faults();
+  return {f.gu19, f.gu20};
 }
 
 std::optional<BuildingWin> BuildingWin::open(sim::world::World& w, std::int32_t x, std::int32_t y, Fixes fixes) {

@@ -74,7 +74,7 @@ struct Carry {
   Outcome operator()(const ControlPress& c) const {
     if (!player_person(s.world, c.id)) return {false, "the object is no person of the player's gang"};
     if (c.control < 0 || c.control > 2) return {false, "there is no such control"};
-    auto run = sim::tick::run::people_run(s.tick);
+    auto run = sim::people::people_run(s.tick);
     const bool given =
         windows::person_popup::press_hud_control(s.world, run, c.id, static_cast<std::uint32_t>(c.control));
     return {true, given ? "Order given." : "Nothing to do."};

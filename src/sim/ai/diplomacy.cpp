@@ -6,6 +6,7 @@
 #include "sim/core/arith.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace sim::ai::diplomacy {
 
@@ -209,20 +210,11 @@ Manpower job_manpower_with(std::uint16_t so_far, std::span<const std::pair<std::
                            bool fix) {
   Manpower r{so_far, 0};
   for (const auto& [type, n] : jobs) {
-    bool add = false;
-    std::uint32_t bits = 0;
-    switch (type) {
-      case 1: add = true; bits = fix ? 1u << 8 : 1u << 7; break;
-      case 2: case 6: case 9: add = true; bits = 1u << 3 | 1u << 9; break;
-      case 7: case 12: case 15: add = true; break;
-      case 14: case 23: add = true; bits = 1u << 0 | 1u << 4 | 1u << 7; break;
-      case 18: case 19: add = true; bits = 1u << 6; break;
-      case 20: case 26: bits = 1u << 4 | 1u << 6 | 1u << 7; break;
-      case 24: bits = 1u << 1 | 1u << 4 | 1u << 6 | 1u << 8; break;
-      case 25: bits = 1u << 5; break;
-      case 28: bits = 1u << 0; break;
-      default: break;
-    }
+    const world::OrderKindRow* row = world::order_kind_row(type);
+    const bool add = row && row->men_add;
+    std::uint32_t bits = row ? row->skills : 0u;
+    // Uncorrected, guarding a business asks the skill one place below its own.
+    if (type == static_cast<std::uint8_t>(world::OrderKind::GuardBusiness) && !fix) bits = 1u << 7;
     r.men = add ? static_cast<std::uint16_t>(r.men + n) : std::max<std::uint16_t>(r.men, n);
     r.mask |= bits;
   }

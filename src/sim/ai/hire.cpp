@@ -12,6 +12,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::hire {
@@ -103,27 +104,19 @@ std::uint32_t lieutenants_wanted(std::uint32_t hoods) {
 
 bool suits_failed_orders(std::uint8_t intelligence, const std::array<std::uint8_t, 10>& s, std::uint32_t mask) {
   if (intelligence < 32) return false;
-  const auto at_least = [&](std::initializer_list<std::size_t> ks) {
-    return std::ranges::all_of(ks, [&](std::size_t k) { return s[k] >= 20; });
+  // Each skill of the mask 20 or more.
+  const auto at_least = [&](std::uint16_t skills) {
+    for (std::size_t k = 0; k < s.size(); ++k)
+      if ((skills >> k & 1u) != 0 && s[k] < 20) return false;
+    return true;
   };
   bool untested = false;
   for (std::uint32_t k = 0; k < 32; ++k) {
     if (!(mask >> k & 1)) continue;
-    std::optional<bool> pass;
-    switch (k) {
-      case 1: pass = at_least({8}); break;
-      case 2: case 6: case 9: pass = at_least({3, 9}); break;
-      case 14: case 23: pass = at_least({0, 4, 7}); break;
-      case 18: case 19: pass = at_least({6}); break;
-      case 20: case 26: pass = at_least({4, 6, 7}); break;
-      case 24: pass = at_least({1, 4, 6, 8}); break;
-      case 25: pass = at_least({5}); break;
-      case 28: pass = at_least({0}); break;
-      default: break;
-    }
-    if (!pass)
+    const std::uint16_t skills = world::ORDER_KIND_ROWS[k].skills;
+    if (skills == 0)
       untested = true;
-    else if (*pass)
+    else if (at_least(skills))
       return true;
   }
   return untested;

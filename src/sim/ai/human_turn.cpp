@@ -11,8 +11,7 @@
 #include "sim/gangs/member_links.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/orders/order_run.hpp"
-#include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -95,9 +94,9 @@ void lawyer_next_order_now(world::World& w, ObjId lawyer) {
   namespace rec = formats::save::objects::person;
   if (const auto* person = w.obj(lawyer).data.part<rec::Person>(); person && person->route)
     w.obj_mut(lawyer).data.part<rec::Person>()->route->head.bits_0c[0] |= 0x40;
-  tick::run::TickState state = tick::run::TickState::make(w);
+  people::TickState state = people::TickState::make(w);
   state.last_order_id = w.order_serial;
-  auto run = tick::run::people_run(state);
+  auto run = people::people_run(state);
   if (auto p = run.load(w, lawyer)) {
     orders::lawyer::next_order(*p, w, run);
     run.store(w, *p);

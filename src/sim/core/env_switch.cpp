@@ -20,6 +20,8 @@ bool env_switch(const char* name, EnvRule rule) {
     }
     case EnvRule::OnUnlessZero:
       return !(raw && std::strcmp(raw, "0") == 0);
+    case EnvRule::Present:
+      return raw != nullptr;
   }
   return false;
 }

@@ -10,10 +10,23 @@ enum class EnvRule : std::uint8_t {
   ExactlyOne,    // on only for "1"
   SetNotZero,    // on when set, valid text, not empty and not "0"
   OnUnlessZero,  // on unless exactly "0" (unset is on)
+  Present,       // on when set, also to an empty value
 };
 
 // Reads the variable now and applies the rule.
 bool env_switch(const char* name, EnvRule rule);
+
+// A switch read again at every use, so that a test can turn it on and off.
+class EnvNow {
+ public:
+  constexpr EnvNow(const char* name, EnvRule rule) : name_(name), rule_(rule) {}
+  bool on() const { return env_switch(name_, rule_); }
+  const char* name() const { return name_; }
+
+ private:
+  const char* name_;
+  EnvRule rule_;
+};
 
 // A switch read once, at its first use, for the rest of the run.
 class EnvCell {

@@ -12,7 +12,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
@@ -418,7 +418,7 @@ class SlotRun {
 
 }  // namespace
 
-std::vector<std::string> tick_deliveries(World& w, tick::run::TickState& tick, std::size_t slot) {
+std::vector<std::string> tick_deliveries(World& w, people::TickState& tick, std::size_t slot) {
   SlotRun run(w, slot, "tick_deliveries");
   if (run.items.empty()) return {};
   std::vector<bool> skip(run.items.size());

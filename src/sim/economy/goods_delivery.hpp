@@ -21,7 +21,7 @@ struct GangSlot;
 namespace sim::vehicles::vehicle {
 class SpriteFrames;
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 namespace sim::core::rng {
@@ -137,7 +137,7 @@ class PeopleDrive {
 // drive's copy, a release is recorded and handed to `on_release`).
 class WorldVehicles final : public DeliveryVehicles {
  public:
-  explicit WorldVehicles(tick::run::TickState* tick) : tick_(tick) {}
+  explicit WorldVehicles(people::TickState* tick) : tick_(tick) {}
   // The people tick's setting; it drives only with both a map and driving data.
   WorldVehicles(const world::map::Map* base, const DriveData* data, std::function<void(world::World&, ObjId)> release);
   std::optional<std::uint8_t> first_waypoint_kind(world::World& w, std::uint32_t vehicle) override;
@@ -156,14 +156,14 @@ class WorldVehicles final : public DeliveryVehicles {
   std::function<void(world::World&, ObjId)> on_release;
 
  private:
-  tick::run::TickState* tick_ = nullptr;
+  people::TickState* tick_ = nullptr;
 };
 
 // Removes the first waypoint of a truck or car, if it has one.
 void pop_waypoint(world::World& w, ObjId id);
 
 // Steps the deliveries of one gang slot; the notes it took a way out for.
-std::vector<std::string> tick_deliveries(world::World& world, tick::run::TickState& tick, std::size_t slot);
+std::vector<std::string> tick_deliveries(world::World& world, people::TickState& tick, std::size_t slot);
 
 // ---- loads and trucks ----
 

@@ -11,6 +11,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/refs_report.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/core/trig.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
@@ -933,7 +934,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
     }
   }
   const std::uint32_t serial = w.take_vehicle_ids();
-  if (std::getenv("NG_TRACE_CARS"))
+  if (core::traces::CARS.on())
     std::fputs(base::cat("GOODSCAR building=", w.next_game_id, " counter=", serial, "\n").c_str(), stderr);
   const auto tables = core::trig::Tables::build();
   const auto* car = data.get_if<rec::Car>();

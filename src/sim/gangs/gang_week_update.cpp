@@ -13,6 +13,7 @@
 #include "sim/ai/move_hq.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/combat/gangster_die.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/actions.hpp"
@@ -581,7 +582,7 @@ std::pair<bool, std::int32_t> lawyer_bribes_week(world::World& w, std::uint32_t 
       clear_payroll(w, o, g);
     }
   }
-  if (std::getenv("WF_TRACE_PAIRS") != nullptr) {
+  if (core::traces::PAIRS.on()) {
     const auto gid = w.obj(*lawyer).data.game_id();
     std::cerr << "SET_BRIBES id=" << (gid ? *gid : *lawyer) << " n=" << kept.size() << "\n";
   }

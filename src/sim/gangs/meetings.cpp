@@ -12,8 +12,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
-#include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -186,9 +185,9 @@ MeetingLog gang_ai_meetings(world::World& w, people::PeopleRun& run, ObjId gang,
 
 namespace {
 
-MeetingLog run_on(world::World& w, ObjId gang, bool place, tick::run::TickState& state, const world::map::Map& map) {
+MeetingLog run_on(world::World& w, ObjId gang, bool place, people::TickState& state, const world::map::Map& map) {
   w.obj(gang);
-  auto run = tick::run::people_run(state);
+  auto run = people::people_run(state);
   run.tables.map = &map;
   state.last_order_id = w.order_serial;
   auto log = gang_ai_meetings(w, run, gang, place);
@@ -198,15 +197,15 @@ MeetingLog run_on(world::World& w, ObjId gang, bool place, tick::run::TickState&
 
 }  // namespace
 
-MeetingLog run_with(world::World& w, ObjId gang, bool place, tick::run::TickState&& tick) {
-  tick::run::TickState state = std::move(tick);
+MeetingLog run_with(world::World& w, ObjId gang, bool place, people::TickState&& tick) {
+  people::TickState state = std::move(tick);
   return run_on(w, gang, place, state, state.map);
 }
 
 MeetingLog run_on_world(world::World& w, ObjId gang, bool place) {
   // The world's shared map, held for the run, in place of the tick's copy.
   const auto map = w.place_map_shared();
-  tick::run::TickState state = tick::run::TickState::make_unmapped(w);
+  people::TickState state = people::TickState::make_unmapped(w);
   return run_on(w, gang, place, state, *map);
 }
 

@@ -11,7 +11,7 @@
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -35,7 +35,7 @@ struct MeetingLog {
 // The meetings over a fresh tick state of the world, on the world's shared
 // map; the world's order serial goes in and comes back.
 MeetingLog run_on_world(world::World& world, ObjId gang, bool place);
-MeetingLog run_with(world::World& world, ObjId gang, bool place, tick::run::TickState&& tick);
+MeetingLog run_with(world::World& world, ObjId gang, bool place, people::TickState&& tick);
 MeetingLog gang_ai_meetings(world::World& world, people::PeopleRun& run, ObjId gang, bool place);
 // Gives the person a meeting goal of that value (and an order record when
 // he has none).

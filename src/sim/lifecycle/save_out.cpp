@@ -484,9 +484,10 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/core/traces.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/world/person.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "formats/save/write_chunks/all_chunks.hpp"
 #include "sim/world/saved_layout.hpp"
@@ -569,7 +570,7 @@ std::vector<world::TileMark> week_differences(const world::World& w) {
 
 }  // namespace
 
-void sync_tick_map(world::World& w, const tick::run::TickState& tick) {
+void sync_tick_map(world::World& w, const people::TickState& tick) {
   auto shared = w.place_map_shared();
   std::uint32_t width = w.game.city.width;
   both_maps(w, *shared, tick.map, [&](std::int32_t x, std::int32_t y, const world::map::Tile& s, const world::map::Tile& t) {
@@ -617,7 +618,7 @@ void apply_week_marks(world::World& w) {
         base::fatal("QZ_MAPCACHE_VERIFY: the week marks from the lent map's written tiles differ from the whole map's");
     }
   }
-  if (std::getenv("NG_TRACE_WEEKMARKS"))
+  if (core::traces::WEEKMARKS.on())
     for (const Triple& t : triples)
       std::fprintf(stderr, "%s\n", base::cat("WEEKMARK (", t.x, ",", t.y, ") -> 0x", base::hex(t.flags)).c_str());
   std::uint32_t width = w.game.city.width;
@@ -629,7 +630,7 @@ void apply_week_marks(world::World& w) {
   w.retired_vehicles.clear();
 }
 
-void world_flags_into_map(const world::World& w, tick::run::TickState& tick) {
+void world_flags_into_map(const world::World& w, people::TickState& tick) {
   auto shared = w.place_map_shared();
   auto& m = tick.map;
   bool kinds = m.kinds.entries.size() == m.tiles.size();
@@ -654,7 +655,7 @@ void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const
   }
 }
 
-void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
+void save_prune_seen_with(world::World& w, people::TickState& tick) {
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
     const auto& d = w.obj(id).data;
@@ -687,7 +688,7 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
 }
 
 void save_prune_seen(world::World& w) {
-  auto tick = tick::run::TickState::make(w);
+  auto tick = people::TickState::make(w);
   tick.last_order_id = w.order_serial;
   save_prune_seen_with(w, tick);
 }
@@ -738,7 +739,7 @@ void marks_into_output(formats::save::Save& s, const world::World& w) {
     apply_tile_marks(s.game.city.blocks, s.game.city.width, week_differences(w));
 }
 
-formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
+formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, people::TickState* tick) {
   w.objects.flush_all();
   if (!w.saved_layout) world::saved_layout::to_saved_layout(w);
   if (tick) sync_tick_map(w, *tick);

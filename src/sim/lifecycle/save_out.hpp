@@ -12,7 +12,7 @@
 #include "sim/world/tile_mark.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -85,12 +85,12 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 // ---- the save of a running game ----
 
 // The tick map's changed tile flags into the saved city.
-void sync_tick_map(world::World& w, const tick::run::TickState& tick);
+void sync_tick_map(world::World& w, const people::TickState& tick);
 // The week's marks and leaving vehicles into the saved city's tile flags;
 // both lists are emptied.
 void apply_week_marks(world::World& w);
 // The saved city's tile flags back into the tick map.
-void world_flags_into_map(const world::World& w, tick::run::TickState& tick);
+void world_flags_into_map(const world::World& w, people::TickState& tick);
 // Marks applied to the tile flags of saved blocks `width` blocks wide.
 void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
                       std::span<const world::TileMark> marks);
@@ -98,7 +98,7 @@ void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
 // the saved city `s`, not the world.
 void marks_into_output(formats::save::Save& s, const world::World& w);
 // The people's seen lists pruned before a save.
-void save_prune_seen_with(world::World& w, tick::run::TickState& tick);
+void save_prune_seen_with(world::World& w, people::TickState& tick);
 void save_prune_seen(world::World& w);
 
 struct Anchor {
@@ -125,7 +125,7 @@ inline constexpr std::string_view KEPT_TILE_HEADER =
 // The save of a running game: the world brought into the state the saved
 // file describes (goals flushed, tile flags and week marks applied, lanes
 // trimmed, references repaired, seen lists pruned), then written.
-formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick);
+formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, people::TickState* tick);
 inline formats::save::Save game_save(world::World& w, std::vector<formats::chunks::Chunk> raw) {
   return game_save_with(w, std::move(raw), nullptr);
 }

@@ -14,6 +14,7 @@
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::order_issue {
@@ -95,8 +96,6 @@ namespace {
 namespace city = formats::save::city;
 namespace person_rec = formats::save::objects::person;
 
-bool in_mask(std::uint8_t t) { return t < 32 && (TARGET_MASK >> t & 1u) != 0; }
-
 const city::Tile* tile_at(const world::World& w, std::int64_t x, std::int64_t y) {
   const auto& c = w.game.city;
   if (x < 0 || y < 0 || c.width == 0) return nullptr;
@@ -132,16 +131,7 @@ bool is_gang(const world::World& w, ObjId id) { return id < w.objects.size() && 
 
 }  // namespace
 
-std::uint8_t target_class(std::uint8_t t) {
-  if (!in_mask(t)) return 0;
-  switch (t) {
-    case 0: case 1: case 2: case 6: case 9: case 21: case 25: case 27: case 28: return 1;
-    case 17: case 20: case 24: case 26: return 2;
-    case 7: case 12: case 14: return 3;
-    case 15: case 18: case 19: return 4;
-    default: return 0;
-  }
-}
+std::uint8_t target_class(std::uint8_t t) { return static_cast<std::uint8_t>(world::target_of(t)); }
 
 std::optional<std::string> pick_prompt(const formats::tables::exe::ExeTexts& texts, std::uint8_t t) {
   static constexpr std::array<std::size_t, 5> ENTRY = {0, 207, 208, 209, 209};

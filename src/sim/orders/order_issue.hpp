@@ -24,9 +24,6 @@ using plans::store::OrderCard;
 
 // ---- targets ----
 
-// The crime types that take a target: bit t for type t.
-inline constexpr std::uint32_t TARGET_MASK = 0x1F3ED2C7;
-
 struct Building {
   std::uint16_t x = 0, y = 0;
   std::uint8_t kind = 0;  // the tile's building kind 1..10
@@ -43,7 +40,7 @@ struct Block {
 using Target = std::variant<Building, Person, Block>;
 
 // 0 no target, 1 a building, 2 a person, 3 blocks at block resolution, 4 at
-// tile resolution.
+// tile resolution (world::TargetClass).
 std::uint8_t target_class(std::uint8_t crime_type);
 // The prompt of the target pick; none for a type without a target.
 std::optional<std::string> pick_prompt(const formats::tables::exe::ExeTexts& texts, std::uint8_t crime_type);

@@ -19,6 +19,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/people_anims.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/news/message_log.hpp"
@@ -158,12 +159,7 @@ std::uint32_t grid_bits(const formats::save::objects::BitGrid& g) {
 
 // Order types whose end raises the alarm around the person.
 constexpr bool alarms_at_end(std::uint8_t t) {
-  switch (t) {
-    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 12: case 14: case 15: case 17: case 18: case 19:
-    case 20: case 21: case 23: case 24: case 25: case 26: case 27: case 28: case 31:
-      return true;
-    default: return false;
-  }
+  return t < world::ORDER_KIND_COUNT && world::ORDER_KIND_ROWS[t].alarms_at_end;
 }
 
 void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {

@@ -22,9 +22,6 @@ namespace sim::map {
 namespace sim::combat::arrest_marker {
 struct Markers;
 }
-namespace sim::tick::run {
-struct TickState;
-}
 namespace sim::vehicles {
 struct VehicleAnims;
 }
@@ -34,6 +31,7 @@ namespace sim::people {
 using world::object::ObjId;
 
 class WorldCtx;
+struct TickState;
 
 // One row of the animation index table: an animation per action of a look,
 // 0xFFFF none.
@@ -58,7 +56,7 @@ enum class Opt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5, GP6
 // The context of one tick's people pass, handed to every person, actor,
 // gang and squad step.
 struct PeopleRun {
-  tick::run::TickState* tick = nullptr;
+  TickState* tick = nullptr;
   PeopleTables tables;
   Stubs* stubs = nullptr;
   std::uint16_t* route_counter = nullptr;  // the tick's last order id

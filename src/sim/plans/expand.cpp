@@ -15,6 +15,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/plans/order_time.hpp"
 #include "sim/map/territory.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace sim::plans {
 
@@ -30,24 +31,26 @@ using Centre = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
 template <class CentreOf>
 Pos end_pos_with(const Plan& plan, const world::map::Map& map, core::rng::GameRng& rng, CentreOf&& centre) {
   Pos p = Pos::none();
-  switch (plan.kind) {
-    case 0: case 1: case 2: case 6: case 8: case 9: case 13: case 16: case 17: case 21: case 25: case 27: case 28:
-    case 31:
+  const world::OrderKindRow* row = world::order_kind_row(plan.kind);
+  switch (row ? row->end_at : world::EndAt::Street) {
+    case world::EndAt::Target:
       return plan.target;
-    case 20: case 24: case 26:
+    case world::EndAt::SpotOrTarget:
       return plan.head_spot.value_or(plan.target);
-    case 7: case 12: case 14: case 23:
+    case world::EndAt::BlockCentre:
       if (const Centre c = centre())
         p = Pos::at(static_cast<std::int32_t>(5 * c->first + 2), static_cast<std::int32_t>(5 * c->second + 2), 0, 0);
       else
         p = Pos::at(-3, -3, 48, 48);
       break;
-    case 15: case 19: case 18:
-      if (plan.kind != 18 && plan.head_spot) return *plan.head_spot;
+    case world::EndAt::SpotOrTileCentre:
+      if (plan.head_spot) return *plan.head_spot;
+      [[fallthrough]];
+    case world::EndAt::TileCentre:
       if (const Centre c = centre())
         p = Pos::at(static_cast<std::int32_t>(c->first), static_cast<std::int32_t>(c->second), 0, 0);
       break;
-    default:
+    case world::EndAt::Street:
       break;
   }
   map::path::spiral_to_street(map, rng, p);

@@ -8,7 +8,7 @@
 #include "sim/law/patrol/cars.hpp"
 #include "sim/law/patrol/squad.hpp"
 #include "sim/vehicles/frames.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/tram/tram.hpp"
 #include "sim/world/tile_sync.hpp"
 #include "sim/world/world.hpp"

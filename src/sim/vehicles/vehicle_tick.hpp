@@ -15,13 +15,13 @@ namespace sim::people {
 struct PeopleRun;
 }
 
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
 namespace sim::vehicles::vehicle_tick {
 
-using tick::run::TickState;
+using people::TickState;
 using world::object::ObjId;
 
 // The driving context of one vehicle from the tick state.

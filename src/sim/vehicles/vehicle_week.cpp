@@ -7,6 +7,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
@@ -80,7 +81,7 @@ std::string hex(std::uint32_t v) {
   return b;
 }
 
-bool trace_on() { return std::getenv("WF_TRACE_VEHICLE") != nullptr; }
+bool trace_on() { return core::traces::VEHICLE.on(); }
 
 }  // namespace
 

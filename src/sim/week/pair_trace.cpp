@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "base/text.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week::pair_trace {
@@ -43,7 +44,7 @@ std::string pair_changes(std::string_view stage, std::span<const PairEntry> befo
   return out;
 }
 
-bool pair_trace_on() { return std::getenv("WF_TRACE_PAIRS") != nullptr; }
+bool pair_trace_on() { return core::traces::PAIRS.on(); }
 
 PairTrace::PairTrace(const world::World& w, bool on) {
   if (on) last_ = pair_snapshot(w);

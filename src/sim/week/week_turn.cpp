@@ -4,7 +4,7 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/week/pair_trace.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 
@@ -14,7 +14,7 @@ using combat::arrest_marker::WeekMarks;
 
 std::uint32_t processing_steps(const world::World& w) { return week::week_processing_steps(w); }
 
-orders::order_run::Started start_week(world::World& w, tick::run::TickState& tick, world::object::ObjId lieutenant) {
+orders::order_run::Started start_week(world::World& w, people::TickState& tick, world::object::ObjId lieutenant) {
   const WeekMarks before = WeekMarks::of(tick.markers, w);
   std::uint16_t serial = w.order_serial;
   orders::order_run::Started started = orders::order_run::start_week_with(w, lieutenant, serial);
@@ -23,7 +23,7 @@ orders::order_run::Started start_week(world::World& w, tick::run::TickState& tic
   return started;
 }
 
-std::pair<week::WeekReport, bool> week_processing_step(world::World& w, tick::run::TickState& tick, const RunStep& run_step,
+std::pair<week::WeekReport, bool> week_processing_step(world::World& w, people::TickState& tick, const RunStep& run_step,
                                                        std::uint32_t step, Carry& carry) {
   if (step == 0) carry = WeekMarks::of(tick.markers, w);
   auto result = run_step(w, step);
@@ -34,7 +34,7 @@ std::pair<week::WeekReport, bool> week_processing_step(world::World& w, tick::ru
   return result;
 }
 
-week::WeekReport end_week_with_ending(world::World& w, tick::run::TickState& tick, const RunWeek& run_week) {
+week::WeekReport end_week_with_ending(world::World& w, people::TickState& tick, const RunWeek& run_week) {
   pair_trace::PairTrace trace(w);
   tick.clock.half = 0;
   lifecycle::save_out::sync_tick_map(w, tick);

@@ -16,7 +16,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -32,16 +32,16 @@ using RunStep = std::function<std::pair<week::WeekReport, bool>(world::World&, s
 using Carry = std::optional<combat::arrest_marker::WeekMarks>;
 
 // Starts the week of one lieutenant (from the organiser's orders page).
-orders::order_run::Started start_week(world::World& world, tick::run::TickState& tick, world::object::ObjId lieutenant);
+orders::order_run::Started start_week(world::World& world, people::TickState& tick, world::object::ObjId lieutenant);
 
 // Step `step` of the weekly processing; the markers' hook runs after the
 // last step, or at once when a step reports that processing stops.
-std::pair<week::WeekReport, bool> week_processing_step(world::World& world, tick::run::TickState& tick,
+std::pair<week::WeekReport, bool> week_processing_step(world::World& world, people::TickState& tick,
                                                        const RunStep& run_step, std::uint32_t step, Carry& carry);
 
 // The end of the street week: the weekly turn between the tick's write-backs
 // and the markers' hooks.
-week::WeekReport end_week_with_ending(world::World& world, tick::run::TickState& tick, const RunWeek& run_week);
+week::WeekReport end_week_with_ending(world::World& world, people::TickState& tick, const RunWeek& run_week);
 
 // The number of weekly processing steps: twice the gang slot width.
 std::uint32_t processing_steps(const world::World& world);

@@ -5,11 +5,29 @@
 
 namespace sim::world {
 
-// Fault flags of the computer gangs' weekly planning, handed over as one.
+// Fault flags of the computer gangs' weekly planning, handed over as one;
+// each names the step it corrects.
 struct PlanningFlags {
-  bool go3 = false, ga15 = false, ga2 = false, ga3 = false, ga4 = false, ga5 = false, ga6 = false, ga7 = false,
-       ga10 = false, ga12 = false, ga16 = false, ga17 = false, ga22 = false, ga23 = false, ga14 = false,
-       ga19 = false, ga21 = false, ga9 = false, ga11 = false, ga13 = false;
+  bool go3 = false;   // a failed plan check: the plan shrinks and is checked again
+  bool ga15 = false;  // arming: weapons go to the highest score first
+  bool ga2 = false;   // the men each job group needs
+  bool ga3 = false;   // "make them weak": the rivals picked as targets
+  bool ga4 = false;   // protection and business attacks: the strikes
+  bool ga5 = false;   // robbery: the picks when candidates run short
+  bool ga6 = false;   // buying weapons
+  bool ga7 = false;   // the assets goal: when money is raised for wages
+  bool ga10 = false;  // a tile's gang level read from the gang bits
+  bool ga12 = false;  // grouping and sorting the jobs
+  bool ga16 = false;  // robbery candidates: tile positions within the block
+  bool ga17 = false;  // set-up and headquarters places: row 0 and column 0
+  bool ga22 = false;  // information: the area's centre tile
+  bool ga23 = false;  // patrol groups: the cells moved into a group
+  bool ga14 = false;  // deleting a goal node: its kind's mark
+  bool ga19 = false;  // a new headquarters: the threatened candidate
+  bool ga21 = false;  // the assets goal: protection held in the tree
+  bool ga9 = false;   // a court case: leaning on the jurors
+  bool ga11 = false;  // a court case: whom the bribe goes to
+  bool ga13 = false;  // a goal's children: expanding after a finished child
   bool operator==(const PlanningFlags&) const = default;
 };
 

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace game::session;
-using sim::tick::run::TickState;
+using sim::people::TickState;
 using sim::world::World;
 using game_fx::gang;
 

@@ -15,7 +15,7 @@ namespace {
 
 using game::session::Session;
 using game::session::summary_of;
-using sim::tick::run::TickState;
+using sim::people::TickState;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;

@@ -12,15 +12,15 @@
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/tick/clock.hpp"
+#include "sim/world/clock.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace game_fx {
 
 // The clock ends the week on the `ticks`-th tick from its start (2 or more)
 // at speed 1.
-inline void week_of(sim::tick::run::TickState& t, std::uint32_t ticks) {
-  t.clock.length = sim::tick::WEEK_END_MARGIN + sim::tick::UNITS_PER_SPEED * (ticks - 1);
+inline void week_of(sim::people::TickState& t, std::uint32_t ticks) {
+  t.clock.length = sim::world::WEEK_END_MARGIN + sim::world::UNITS_PER_SPEED * (ticks - 1);
 }
 
 // Every gang in a stance toward every other, also in the offers a human
@@ -60,7 +60,7 @@ inline sim::world::World small_world(std::size_t slots = 4) {
 inline game::session::Session small_session(std::uint32_t ticks = 3, std::size_t slots = 4) {
   game::session::Session s;
   s.world = small_world(slots);
-  s.tick = sim::tick::run::TickState::make(s.world);
+  s.tick = sim::people::TickState::make(s.world);
   week_of(s.tick, ticks);
   s.processing_pending = false;
   return s;

@@ -149,21 +149,25 @@ TEST(Fixes, EachFlagOfTheRecordsAlone) {
   each_flag_alone(sim::core::FAULT_FLAGS, [](const FixSet& s) { return s.sim_faults(); });
   each_flag_alone(fx::ORGANISER_FLAGS, [](const FixSet& s) { return s.organiser_faults(); });
   each_flag_alone(fx::TICK_FLAGS, [](const FixSet& s) { return s.tick_options(); });
+  each_flag_alone(fx::SCREEN_FLAGS, [](const FixSet& s) { return s.screen_faults(); });
   each_flag_alone(fx::PLANNING_FLAGS, [](const FixSet& s) { return s.week_options().planning; });
   each_flag_alone(fx::WEEK_FLAGS, [](const FixSet& s) {
     fx::WeekOptions w = s.week_options();
     w.planning = {};
     return w;
   });
-  // No id sets two flags: the records' tables together name each id once.
-  std::vector<std::string_view> named;
+  // The records' tables and the ids that switch nothing name each catalogue
+  // id once, and nothing else.
+  std::vector<std::string_view> named(fx::SWITCHES_NOTHING.begin(), fx::SWITCHES_NOTHING.end());
   auto add = [&](const auto& table) {
     for (const auto& f : table) named.push_back(f.id);
   };
   add(sim::core::FAULT_FLAGS), add(fx::ORGANISER_FLAGS), add(fx::TICK_FLAGS), add(fx::PLANNING_FLAGS),
-      add(fx::WEEK_FLAGS);
+      add(fx::WEEK_FLAGS), add(fx::SCREEN_FLAGS);
   std::ranges::sort(named);
-  EXPECT_EQ(std::ranges::adjacent_find(named), named.end());
+  std::vector<std::string_view> catalogue(fx::catalogue().begin(), fx::catalogue().end());
+  std::ranges::sort(catalogue);
+  EXPECT_EQ(named, catalogue);
   // Ids of another record, or not written exactly, set nothing.
   sim::core::Faults f;
   EXPECT_FALSE(f.set("GU3", true));

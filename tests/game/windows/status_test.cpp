@@ -19,7 +19,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/person/place_map.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/person.hpp"
 
 namespace {
@@ -207,8 +207,8 @@ TEST_F(Status, TitleMarksThePlayersPromotedMen) {
 
 TEST_F(Status, ControlStatesAndPresses) {
   const ObjId lt = man(Class::Gangster);
-  auto tick = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(tick);
+  auto tick = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(tick);
   const ObjId hood = man(Class::Hood);
   set_link(w, hood, "+0xBC", lt);
   EXPECT_EQ(pp::strip_states(w, hood), pp::ALL_OFF) << "no order";

@@ -23,15 +23,15 @@ Object officer(Class c, std::uint8_t kind, std::int16_t x) {
 
 struct OfficerFx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
   OfficerFx()
       : w(world_fx::world_of({world_fx::obj(Class::PoliceHead), world_fx::obj(Class::FbiHead), officer(Class::FbiLeader, 0x14, 2),
                                officer(Class::FbiAgent, 0x13, 3), officer(Class::FbiAgent, 0x13, 4),
                                world_fx::obj(Class::Car, 90), officer(Class::PoliceSquad, 0x12, 6),
                                officer(Class::FbiAgent, 0x13, 7)})),
-        t(sim::tick::run::TickState::make(w)) {
-    run = sim::tick::run::people_run(t);
+        t(sim::people::TickState::make(w)) {
+    run = sim::people::people_run(t);
     w.lists.police = POLICE;
     w.lists.fbi = FBI;
     w.obj_mut(HURT).data.actor()->bits_24b = 4;

@@ -10,7 +10,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_start.hpp"
@@ -358,7 +358,7 @@ TEST(TickDeliveries, ArriveUnloadAndFree) {
   RunFx fx;
   fx.at_stop(2, 6, 7);
   fx.w.gang_slots[0].deliveries = {{2, {1, 1, 6, 7}, 0, 4}, {gd::NO_TRUCK, {1, 1, 6, 7}, 0, 4}};
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   const auto rng = fx.w.rng.state;
   EXPECT_TRUE(gd::tick_deliveries(fx.w, tick, 0).empty());
   EXPECT_TRUE(fx.w.gang_slots[0].deliveries.empty());
@@ -376,7 +376,7 @@ TEST(TickDeliveries, TurnedBackThenGivenBack) {
   fx.at_stop(3, 8, 8);
   fx.w.gang_slots[0].deliveries = {{3, {1, 1, 8, 8}, 1 | gd::EXPORT, 6}};
   fx.w.gang_slots[0].stats[gl::EXPORT_PENDING + 1] = 10;
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   EXPECT_TRUE(gd::tick_deliveries(fx.w, tick, 0).empty());
   ASSERT_EQ(fx.w.gang_slots[0].deliveries.size(), 1u);
   const auto& d = fx.w.gang_slots[0].deliveries[0];
@@ -397,7 +397,7 @@ TEST(TickDeliveries, DeadVehicleStaysAndReleaseKeepsTheFreeListUnique) {
   fx.w.dead.insert(3);
   fx.w.lists.rows[13] = {2};
   fx.w.gang_slots[0].deliveries = {{3, {1, 1, 6, 7}, 0, 4}, {2, {1, 1, 6, 7}, 0, 4}};
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   EXPECT_TRUE(gd::tick_deliveries(fx.w, tick, 0).empty());
   EXPECT_EQ(fx.w.gang_slots[0].deliveries, (std::vector<sim::world::Delivery>{{3, {1, 1, 6, 7}, 0, 4}}));
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
@@ -434,9 +434,9 @@ TEST(WorldVehicles, OutsideTheTickRecordsReleasesAndNotes) {
 // and the driving data of its tick.
 struct StreetDrive {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   gd::DriveData data;
-  explicit StreetDrive(std::uint8_t speed) : w(street(speed)), t(sim::tick::run::TickState::make(w)), data{&t.vehicle_anims} {}
+  explicit StreetDrive(std::uint8_t speed) : w(street(speed)), t(sim::people::TickState::make(w)), data{&t.vehicle_anims} {}
   static World street(std::uint8_t speed) {
     synth::StreetSpec spec;
     spec.save.width = 4;

@@ -9,7 +9,7 @@
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
@@ -48,10 +48,10 @@ World load(fs::Save s) {
 // file read back.
 struct Saved {
   fs::Save save;
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
 };
 Saved save_running(World& w, std::vector<formats::chunks::Chunk> raw) {
-  Saved out{{}, sim::tick::run::TickState::make(w)};
+  Saved out{{}, sim::people::TickState::make(w)};
   auto file = fs::write::save_file(sim::lifecycle::save_out::game_save_with(w, std::move(raw), &out.tick), std::nullopt);
   EXPECT_TRUE(file) << file.error().display();
   if (!file) return out;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -176,7 +176,7 @@ TEST(WeekMarks, TraceWithAnEmptySettingToo) {
 // leaves the rest of the city alone.
 TEST(WeekMarks, TickMapFlagsAtThePositionsBothMapsHold) {
   World w = one_block();
-  auto tick = sim::tick::run::TickState::make(w);
+  auto tick = sim::people::TickState::make(w);
   tick.map.tiles.resize(12);  // rows 0 and 1, and (0, 2) and (1, 2)
   for (auto& t : tick.map.tiles) t.flags2c = 0xFF000021;
   sync_tick_map(w, tick);
@@ -208,7 +208,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   b.b_6f = 3;
   w.saved_layout = false;
   w.retired_vehicles.push_back(1);
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   sim::combat::arrest_marker::Marker marker;
   marker.people = {1, 3};
   tick.markers.markers.push_back(marker);
@@ -248,7 +248,7 @@ namespace {
 
 TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   World w = one_block();
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
   auto s = game_save_with(w, {}, &tick);
@@ -288,7 +288,7 @@ TEST_F(SaveSteps, KeptTileHeadersAreCounted) {
   World w = one_block();
   auto& t = w.game.city.blocks.get_mut(0)->tiles[2];
   t.body = street(0x10);
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   auto s = game_save_with(w, {}, &tick);
   const auto& out = s.game.city.blocks[0].tiles[2];
   EXPECT_EQ((TileHeader{out.a, out.kind, out.b}), (TileHeader{0, 0, 0}));

@@ -12,7 +12,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"

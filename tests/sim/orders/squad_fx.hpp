@@ -10,7 +10,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -47,16 +47,16 @@ inline Object member_obj(std::int16_t x) {
 
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
 
   Fx()
       : w(world_fx::world_of({leader_obj(), member_obj(1), member_obj(2), member_obj(3),
                                world_fx::person(Class::Lieutenant, 4, 4), world_fx::obj(Class::Gang)})),
-        t(sim::tick::run::TickState::make(w)) {
+        t(sim::people::TickState::make(w)) {
     w.gang_slots.resize(4);
     w.gang_slots[1].gang = GANG;
-    run = sim::tick::run::people_run(t);
+    run = sim::people::people_run(t);
   }
   Person load(ObjId id) { return *Person::load(w, id); }
   void store(Person& p) { Person::store(p, w); }

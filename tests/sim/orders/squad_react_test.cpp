@@ -62,8 +62,8 @@ struct Attacks {
 // The squad on open streets, 10 x 10 tiles, where the leader sees the rival.
 void on_streets(Fx& fx) {
   fx.w.game.city = city_fx::city_of(2, 2).game.city;
-  fx.t = sim::tick::run::TickState::make(fx.w);
-  fx.run = sim::tick::run::people_run(fx.t);
+  fx.t = sim::people::TickState::make(fx.w);
+  fx.run = sim::people::people_run(fx.t);
 }
 
 void arm(World& w, ObjId id) { w.obj_mut(id).data.part<person::Hood>()->weapon = 1; }

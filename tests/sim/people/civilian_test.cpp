@@ -14,7 +14,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 
@@ -43,9 +43,9 @@ void shops(sim::world::map::Map& m) {
 
 TEST(Civilian, WalksToItsDestination) {
   auto w = city(3);
-  auto t = sim::tick::run::TickState::make(w);
+  auto t = sim::people::TickState::make(w);
   shops(t.map);
-  auto run = sim::tick::run::people_run(t);
+  auto run = sim::people::people_run(t);
   const ObjId id = w.lists.rows[0].front();
   const auto start = Person::load(w, id)->pos;
   bool walked = false;
@@ -64,8 +64,8 @@ TEST(Civilian, WalksToItsDestination) {
 
 TEST(Civilian, ArrivedCivilianStands) {
   auto w = city(1);
-  auto t = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(t);
+  auto t = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(t);
   const ObjId id = w.lists.rows[0].front();
   auto p = *run.load(w, id);
   p.goals.clear();
@@ -90,8 +90,8 @@ TEST(Civilian, ArrivedCivilianStands) {
 TEST(Civilian, WithNowhereToGoStandsAWhile) {
   // The street city's houses are of kind 1, which no walk leads to.
   auto w = city(1);
-  auto t = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(t);
+  auto t = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(t);
   EXPECT_FALSE(any_destination(t.map));
   const ObjId id = w.lists.rows[0].front();
   auto p = *run.load(w, id);
@@ -125,9 +125,9 @@ TEST(Civilian, AStandRunOutEndsAtAnySpeed) {
     for (const std::uint8_t frame : {0, 1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << "speed " << int{speed} << " frame " << int{frame});
       auto w = city(1);
-      auto t = sim::tick::run::TickState::make(w);
+      auto t = sim::people::TickState::make(w);
       shops(t.map);
-      auto run = sim::tick::run::people_run(t);
+      auto run = sim::people::people_run(t);
       w.speed = speed;
       const ObjId id = w.lists.rows[0].front();
       auto p = *run.load(w, id);
@@ -153,8 +153,8 @@ TEST(Civilian, AStandRunOutEndsAtAnySpeed) {
 
 TEST(Civilian, GangSightsCountDownEachTick) {
   auto w = city(1);
-  auto t = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(t);
+  auto t = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(t);
   auto p = *run.load(w, w.lists.rows[0].front());
   // Each byte alone: the ones above 0 lose one, and no byte borrows from
   // or carries into its neighbour.

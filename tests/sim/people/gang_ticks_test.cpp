@@ -15,7 +15,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/world/world.hpp"
@@ -116,12 +116,12 @@ Object with(Object o, Link l) {
 struct Fx {
   Steps steps;
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
 
   explicit Fx(std::vector<Object> objects)
-      : w(world_fx::world_of(std::move(objects))), t(sim::tick::run::TickState::make(w)) {
-    run = sim::tick::run::people_run(t);
+      : w(world_fx::world_of(std::move(objects))), t(sim::people::TickState::make(w)) {
+    run = sim::people::people_run(t);
   }
   // The person of the id with the goals (none: its saved ones), at the counter.
   Person person(ObjId id, std::vector<sim::world::goals::Goal> list, std::uint8_t counter = 1) {
@@ -529,7 +529,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
       townsfolk.push_back(w.add_object(Class::Civilian, c.data));
       w.tile_people.join(townsfolk.back(), x, y);
     }
-  auto t = sim::tick::run::TickState::make(w);
+  auto t = sim::people::TickState::make(w);
   const auto on_street = [&](const sim::world::Pos& at) {
     const auto* tile = t.map.tile(at.x, at.y);
     return tile && tile->kind == 0;
@@ -541,7 +541,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   for (auto& tile : t.map.tiles)
     if (tile.kind == 1) tile.kind = 2;
   t.map.doors.assign(8, {48, 48, 48, 48});
-  auto run = sim::tick::run::people_run(t);
+  auto run = sim::people::people_run(t);
   // A new walk every tick until one is planned.
   for (int tries = 0; Person::load(w, id)->goals.empty(); ++tries) {
     ASSERT_LT(tries, 10);

@@ -8,7 +8,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 
@@ -24,13 +24,13 @@ using namespace sim::world::object;
 // spots (crime events) on street tiles.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
   ObjId group = 0, a = 0, b = 0;
   std::vector<ObjId> spots;
 
-  Fx() : w(make()), t(sim::tick::run::TickState::make(w)) {
-    run = sim::tick::run::people_run(t);
+  Fx() : w(make()), t(sim::people::TickState::make(w)) {
+    run = sim::people::people_run(t);
     std::vector<formats::save::objects::Pos> streets;
     for (std::int16_t y = 0; y < t.map.height * 5 && streets.size() < 4; y += 3)
       for (std::int16_t x = 0; x < t.map.width * 5 && streets.size() < 4; x += 7)

@@ -15,7 +15,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
@@ -158,8 +158,8 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   spec.save.height = 5;
   spec.population = {0, 0, 0, 0, false};
   auto w = test_support::street_world(spec);
-  auto t = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(t);
+  auto t = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(t);
   formats::save::objects::Pos pave{};
   bool found = false;
   for (std::int16_t y = 0; y < t.map.height * 5 && !found; ++y)
@@ -236,8 +236,8 @@ FPos moved(const FPos& p, std::int32_t dx, std::int32_t dy) {
 // (a stand: 2) and its one draw.
 struct Walkers {
   sim::world::World w = street();
-  sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
-  people::PeopleRun run = sim::tick::run::people_run(t);
+  sim::people::TickState t = sim::people::TickState::make(w);
+  people::PeopleRun run = sim::people::people_run(t);
   FPos pave{}, off{};
 
   static sim::world::World street() {

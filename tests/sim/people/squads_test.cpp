@@ -12,7 +12,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -27,11 +27,11 @@ using namespace sim::world::object;
 // ticks.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
 
-  explicit Fx(std::vector<Object> objects) : w(world_fx::world_of(std::move(objects))), t(sim::tick::run::TickState::make(w)) {
-    run = sim::tick::run::people_run(t);
+  explicit Fx(std::vector<Object> objects) : w(world_fx::world_of(std::move(objects))), t(sim::people::TickState::make(w)) {
+    run = sim::people::people_run(t);
     for (ObjId id = 0; id < w.objects.size(); ++id) {
       if (!stander(w.obj(id).cls)) continue;
       auto p = Person::load(w, id);

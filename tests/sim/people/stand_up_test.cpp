@@ -7,7 +7,6 @@
 
 namespace {
 
-using namespace sim::tick;
 
 TEST(StandUp, ModesAndPauses) {
   struct Case {

@@ -5,7 +5,7 @@
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -128,7 +128,7 @@ TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
   for (bool fix : {false, true}) {
     auto w = arrivals();
     w.faults.set("QZ7", fix);
-    sim::tick::run::TickState tick;
+    sim::people::TickState tick;
     sim::vehicles::car_riders::deliver_out(w, tick);
     EXPECT_EQ(told(w), fix ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 2, 3, 6})) << fix;
     EXPECT_EQ(ride_state(w, 4), 2) << "no getting-out kind";
@@ -141,7 +141,7 @@ TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
 TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {
   auto w = arrivals(2);
   w.rider_words = {0};
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   sim::vehicles::car_riders::deliver_out(w, tick);
   EXPECT_EQ(told(w), (std::vector<int>{1, 2}));
   EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 4, 3}));

@@ -7,7 +7,7 @@
 
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/plans_fx.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -30,7 +30,7 @@ World with_slots(std::size_t n) {
 struct Marked {
   ObjId dead = 0, alive = 0;
 };
-Marked mark_two(World& w, sim::tick::run::TickState& tick) {
+Marked mark_two(World& w, sim::people::TickState& tick) {
   Marked m;
   m.dead = w.objects.push(world_fx::obj(Class::Hood, 950));
   m.alive = w.objects.push(world_fx::obj(Class::Hood, 951));
@@ -43,7 +43,7 @@ Marked mark_two(World& w, sim::tick::run::TickState& tick) {
   return m;
 }
 
-bool hooked(const sim::tick::run::TickState& tick, const Marked& m) {
+bool hooked(const sim::people::TickState& tick, const Marked& m) {
   return !tick.markers.person_marker.contains(m.dead);
 }
 
@@ -64,7 +64,7 @@ TEST(WeekTurn, HookAfterTheLastStep) {
   };
   for (const Case& c : {Case{1, 99, {7}}, Case{3, 99, {5}}, Case{8, 99, {15}}, Case{3, 2, {2}}}) {
     World w = with_slots(c.slots);
-    auto tick = sim::tick::run::TickState::make(w);
+    auto tick = sim::people::TickState::make(w);
     const Marked m = mark_two(w, tick);
     wt::Carry carry;
     std::vector<std::uint32_t> hooks;
@@ -90,7 +90,7 @@ TEST(WeekTurn, HookAfterTheLastStep) {
 // and the releases are emptied.
 TEST(WeekTurn, EndOfWeekAroundTheWeeklyTurn) {
   World w = with_slots(4);
-  auto tick = sim::tick::run::TickState::make(w);
+  auto tick = sim::people::TickState::make(w);
   const Marked m = mark_two(w, tick);
   const ObjId kept = w.objects.push(world_fx::obj(Class::Hood, 952));
   tick.markers.gangster_msgs = {{m.alive, {{kept, 1}}}, {kept, {{m.alive, 2}}}, {m.dead, {}}};
@@ -128,7 +128,7 @@ TEST(WeekTurn, StartWeekCarriesTheSerial) {
   World w = plans_fx::world(&ids);
   w.order_serial = 40;
   World alone = w;
-  auto tick = sim::tick::run::TickState::make(w);
+  auto tick = sim::people::TickState::make(w);
   const Marked m = mark_two(w, tick);
   (void)sim::orders::order_run::start_week(alone, ids.lt_a);
   ASSERT_NE(alone.order_serial, 40);

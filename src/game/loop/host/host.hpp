@@ -24,7 +24,7 @@
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -234,7 +234,7 @@ class Host final : public ViewHost {
   // The session's world and tick state as last seen by a call that names
   // the session, for the street calls that do not.
   sim::world::World* world_ = nullptr;
-  sim::tick::run::TickState* session_tick_ = nullptr;
+  sim::people::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
   // The message log window with its switches, the world its switches were
   // loaded from, and the art of the last call that named it (for the

@@ -112,7 +112,7 @@ StreetClick Host::street_map_click(session::Session& s, const gfx::Art& art, std
                                    bool dbl, std::uint64_t now, bool docked) {
   bind(s);
   if (!street_ || !orders_) return {};
-  auto run = sim::tick::run::people_run(s.tick);
+  auto run = sim::people::people_run(s.tick);
   const vs::PressCtx ctx{*orders_, s.world, run, *street_, art, docked};
   return to_loop(vs::map_click(ctx, x, y, ctrl, dbl, now));
 }
@@ -237,7 +237,7 @@ void Host::column_draw_docked(gfx::Frame& f, const gfx::Art& art) {
 
 bool Host::press_column(std::int32_t button) {
   if (!orders_ || !world_ || !session_tick_) return false;
-  auto run = sim::tick::run::people_run(*session_tick_);
+  auto run = sim::people::people_run(*session_tick_);
   pressed_ = vs::press_column(*orders_, *world_, run, button);
   return true;
 }

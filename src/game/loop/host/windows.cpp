@@ -224,7 +224,7 @@ std::int32_t Host::popup_click(session::Session& s, const gfx::Art& art, std::in
                                std::int32_t& px, std::int32_t& py) {
   bind(s);
   popup_art_ = &art;
-  auto run = sim::tick::run::people_run(s.tick);
+  auto run = sim::people::people_run(s.tick);
   const auto r = popups_.click(art, s.world, run, u, v);
   if (r.kind == 3) px = r.x, py = r.y;
   return std::int32_t(r.kind);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/loop/playscript/script.hpp"
-#include "sim/tick/clock.hpp"
+#include "sim/world/clock.hpp"
 
 namespace game::loop::playscript {
 
@@ -23,9 +23,9 @@ struct Bound {
 };
 
 // The ticks the clock's week takes at its speed, from its start.
-std::uint64_t week_ticks(const sim::tick::Clock& c);
+std::uint64_t week_ticks(const sim::world::Clock& c);
 // A week (or ticks run into its end): twice the week's ticks.
-Bound week_bound(const sim::tick::Clock& c);
+Bound week_bound(const sim::world::Clock& c);
 // The street view's glide settling.
 Bound glide_bound();
 // The organiser's pending update, and a pick that waits on it.

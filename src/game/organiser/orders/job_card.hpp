@@ -12,6 +12,7 @@
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
 #include "sim/orders/order_issue.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace sim::world {
 struct World;
@@ -46,15 +47,7 @@ inline constexpr std::array<std::uint8_t, 31> TYPE_OF_CLASS = {0,  6,  9,  2,  7
 // The card's third option slot: 0 the Repeat button, 1 the Public button,
 // 2 none (Public drawn disabled).
 constexpr std::uint8_t option_rec(std::uint8_t crime) {
-  switch (crime) {
-    case 1:
-    case 7:
-    case 14: return 1;
-    case 25:
-    case 27:
-    case 28: return 0;
-    default: return 2;
-  }
+  return static_cast<std::uint8_t>(sim::world::third_option_of(crime));
 }
 // The option bits the card offers for a crime type.
 constexpr std::uint16_t allowed_flags(std::uint8_t crime) {

@@ -10,6 +10,7 @@
 
 #include "game/organiser/people/state.hpp"
 #include "sim/orders/order_issue.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace game::session {
 struct Session;
@@ -28,30 +29,19 @@ struct Organiser;
 namespace game::organiser::orders {
 
 // One kind of the new-order form: its crime type and what its target pick takes
-// (1 a building, 2 a person, 3 and 4 none).
+// (1 a building, 2 a person, 3 and 4 none: the kind's target class).
 struct OrderKind {
   std::uint8_t crime = 0, pick = 0;
 };
-// The form's kinds, in the order "<" and ">" step through them.
-inline constexpr std::array<OrderKind, 19> ORDER_KINDS = {{{0, 1},
-                                                          {1, 1},
-                                                          {2, 1},
-                                                          {6, 1},
-                                                          {9, 1},
-                                                          {7, 3},
-                                                          {12, 3},
-                                                          {14, 3},
-                                                          {15, 4},
-                                                          {18, 4},
-                                                          {19, 4},
-                                                          {17, 2},
-                                                          {20, 2},
-                                                          {24, 2},
-                                                          {26, 2},
-                                                          {21, 1},
-                                                          {25, 1},
-                                                          {27, 1},
-                                                          {28, 1}}};
+// The form's crime types, in the order "<" and ">" step through them.
+inline constexpr std::array<std::uint8_t, 19> FORM_KINDS = {0,  1,  2,  6,  9,  7,  12, 14, 15, 18,
+                                                             19, 17, 20, 24, 26, 21, 25, 27, 28};
+inline constexpr std::array<OrderKind, 19> ORDER_KINDS = [] {
+  std::array<OrderKind, 19> out{};
+  for (std::size_t i = 0; i < FORM_KINDS.size(); ++i)
+    out[i] = {FORM_KINDS[i], static_cast<std::uint8_t>(sim::world::target_of(FORM_KINDS[i]))};
+  return out;
+}();
 
 // The order options, each with its flag.
 struct OrderOption {
@@ -65,18 +55,12 @@ inline constexpr std::uint16_t OPTION_FLAGS = 0x306;
 
 // The options a crime type allows.
 constexpr std::uint16_t option_mask(std::uint8_t crime) {
-  switch (crime) {
-    case 1:
-    case 7:
-    case 14:
-      return 0x302;
-    case 25:
-    case 27:
-    case 28:
-      return 0x106;
-    default:
-      return 0x102;
+  switch (sim::world::third_option_of(crime)) {
+    case sim::world::ThirdOption::Public: return 0x302;
+    case sim::world::ThirdOption::Repeat: return 0x106;
+    case sim::world::ThirdOption::None: break;
   }
+  return 0x102;
 }
 
 // The verb word of a crime type; "Order" for one without its own.

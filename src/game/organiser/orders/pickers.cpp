@@ -14,6 +14,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -49,26 +50,10 @@ void mark(const sim::world::World& w, BitGrid& g, std::int32_t x, std::int32_t y
 
 // The target list a viewed order's crime type reads its cells from.
 std::optional<std::size_t> view_list(std::uint8_t crime) {
+  if (const sim::world::OrderKindRow* r = sim::world::order_kind_row(crime))
+    return r->target_list == sim::world::NO_LIST ? std::nullopt : std::optional<std::size_t>(r->target_list);
+  // The staff's orders: an audit and the lawyers' two.
   switch (crime) {
-    case 0: case 30: return 7;
-    case 1: return 9;
-    case 2: return 8;
-    case 5: case 7: return 1;
-    case 6: return 4;
-    case 8: return 12;
-    case 12: return 0;
-    case 14: return 6;
-    case 15: return 15;
-    case 17: return 13;
-    case 18: return 2;
-    case 19: return 11;
-    case 20: return 19;
-    case 21: return 18;
-    case 23: return 5;  // the ambush card's own list
-    case 24: return 10;
-    case 25: case 27: case 28: return 3;
-    case 26: return 20;
-    case 31: return 24;
     case 36: return 23;
     case 38: return 21;
     case 41: return 14;

@@ -18,6 +18,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/order_flags.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -44,17 +45,8 @@ std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
 
 // The turf orders whose people answer an attack.
 bool guards_turf(std::uint8_t type) {
-  switch (type) {
-    case 12:
-    case 18:
-    case 19:
-    case 21:
-    case 25:
-    case 26:
-    case 27:
-    case 28: return true;
-    default: return false;
-  }
+  const world::OrderKindRow* r = world::order_kind_row(type);
+  return r && r->guards_turf;
 }
 
 void squad_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjId target, std::size_t depth) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/world/block_grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::crime_commit {
@@ -16,45 +17,27 @@ using world::object::ObjId;
 constexpr std::uint8_t UNNAMED = 30;
 constexpr std::string_view NOTED = world::link_names::NOTED_EVENTS;
 
-// The priority by which noted events are ordered; 30 for the types a group
-// never notes.
+// The place of an order kind's crimes in the groups' lists; 30 for a kind
+// the groups never note.
 std::uint8_t table_priority(std::uint8_t type) {
-  if (type >= 45 && type <= 57) return 0;
-  switch (type) {
-    case 17: return 10;
-    case 18: return 9;
-    case 19: return 11;
-    case 20: return 6;
-    case 21: return 5;
-    case 23: return 1;
-    case 24: return 7;
-    case 25: return 3;
-    case 26: return 2;
-    case 27: return 8;
-    case 28: return 4;
-    default: return UNNAMED;
-  }
+  const world::OrderKindRow* r = world::order_kind_row(type);
+  return r && r->noted != world::Noted::Never ? r->rank : UNNAMED;
 }
 
 }  // namespace
 
 std::optional<std::uint8_t> announce_priority(std::uint8_t type, std::uint8_t state) {
-  switch (type) {
-    case 17:
-    case 18:
-    case 19:
-    case 21: return state == 4 ? std::optional(table_priority(type)) : std::nullopt;
-    case 20: return state == 2 ? std::optional(table_priority(type)) : std::nullopt;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28: return table_priority(type);
-    default:
-      if (type >= 45 && type <= 57 && state == 4) return 0;
-      return std::nullopt;
+  if (const world::OrderKindRow* r = world::order_kind_row(type)) {
+    switch (r->noted) {
+      case world::Noted::Always: return r->rank;
+      case world::Noted::InState2: return state == 2 ? std::optional(r->rank) : std::nullopt;
+      case world::Noted::InState4: return state == 4 ? std::optional(r->rank) : std::nullopt;
+      case world::Noted::Never: return std::nullopt;
+    }
   }
+  // The unlawful businesses' events, first in the lists once done.
+  if (type >= 45 && type <= 57 && state == 4) return 0;
+  return std::nullopt;
 }
 
 bool announce(world::World& w, ObjId group, ObjId event) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sim/core/rng.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/law/police_car/go_to_world.hpp"
 #include "sim/map/path/doors.hpp"
@@ -39,7 +40,7 @@ constexpr std::uint32_t FLAG_BIT = 1u << 2;   // look word bit always set in `fl
 constexpr std::uint8_t DOOR_STEP_MODE = 2;
 
 bool trace_cars() {
-  static const bool on = std::getenv("NG_TRACE_CARS") != nullptr;
+  static const bool on = core::traces::CARS.on();
   return on;
 }
 

@@ -10,6 +10,7 @@
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/core/money_trace.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
@@ -205,7 +206,7 @@ bool bought(const World& w, ObjId o, std::uint8_t g) {
 }
 
 void add_bribe(World& w, ObjId lawyer, std::uint8_t g, ObjId o) {
-  if (std::getenv("WF_TRACE_PAIRS") != nullptr) {
+  if (core::traces::PAIRS.on()) {
     const auto id_of = [&](ObjId id) { return w.obj(id).game_id.value_or(id); };
     std::cerr << "ADD_BRIBE lawyer=" << id_of(lawyer) << " target=" << id_of(o) << "\n";
   }

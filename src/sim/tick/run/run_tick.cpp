@@ -16,7 +16,7 @@
 #include "sim/vehicles/train/train.hpp"
 #include "sim/combat/projectile.hpp"
 #include "sim/people/birds.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/core/timing.hpp"
@@ -29,26 +29,11 @@
 
 namespace sim::tick::run {
 
+using people::TickOpt;
+using world::Clock;
 using world::object::Class;
 using world::World;
 namespace cp = checkpoint;
-
-people::PeopleRun people_run(TickState& tick) {
-  people::PeopleRun run;
-  run.tick = &tick;
-  run.tables.map = &tick.map;
-  run.tables.anims = &tick.people_anims;
-  run.tables.anim_index = tick.anim_index;
-  run.tables.sin = tick.sin;
-  run.tables.vehicle_anims = &tick.vehicle_anims;
-  run.stubs = &tick.notes;
-  run.route_counter = &tick.last_order_id;
-  run.flags = &tick.person_flags;
-  run.markers = &tick.markers;
-  std::copy_n(tick.options.begin(), 15, run.options.begin());
-  run.options[15] = 0;
-  return run;
-}
 
 namespace {
 

@@ -15,10 +15,13 @@
 namespace sim::world {
 struct World;
 }
+namespace sim::people {
+struct TickState;
+}
 
 namespace sim::tick::run {
 
-struct TickState;
+using people::TickState;
 using world::object::ObjId;
 
 // Bit 0: the tick ran; bits 8 to 15: the half flag it started with (1: the
@@ -33,9 +36,6 @@ struct TickReport {
 };
 
 TickReport run_tick(world::World& world, TickState& tick);
-
-// The people context of a tick.
-people::PeopleRun people_run(TickState& tick);
 
 // Draw checkpoints of the tick.
 namespace checkpoint {

@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
 

@@ -4,9 +4,13 @@ namespace sim::world {
 struct World;
 }
 
+namespace sim::people {
+struct TickState;
+}
+
 namespace sim::tick::run {
 
-struct TickState;
+using people::TickState;
 
 // Empties the world's queue of tile marks into the tick's map; marks off
 // the map are dropped.

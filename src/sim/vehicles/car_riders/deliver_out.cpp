@@ -4,8 +4,7 @@
 
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
-#include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/messages/messages.hpp"
 
@@ -17,13 +16,13 @@ namespace {
 constexpr std::uint8_t CAR_ARRIVED = 6;
 }
 
-void deliver_out(world::World& w, tick::run::TickState& tick) {
+void deliver_out(world::World& w, people::TickState& tick) {
   if (w.rider_words.empty()) return;
   std::vector<std::uint32_t> arrived;
   std::swap(arrived, w.rider_words);
   if (w.faults.qz7) std::erase_if(arrived, [&](std::uint32_t v) { return !at_its_stop(w, v); });
   if (arrived.empty()) return;
-  auto run = tick::run::people_run(tick);
+  auto run = people::people_run(tick);
   for (const std::uint32_t vehicle : arrived) {
     auto riders = passengers(w, vehicle);
     if (riders.empty()) continue;

@@ -3,7 +3,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -14,6 +14,6 @@ namespace sim::vehicles::car_riders {
 // (message 6 without a sender). A rider who leaves on the message ends the
 // walk over that vehicle. With the QZ7 flag on, vehicles short of their stop
 // are passed over.
-void deliver_out(world::World& world, tick::run::TickState& tick);
+void deliver_out(world::World& world, people::TickState& tick);
 
 }  // namespace sim::vehicles::car_riders

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -51,7 +51,7 @@ std::uint32_t queue_place(const world::World& w, std::uint32_t line, std::uint32
   return top ? *top + 1 : 0;
 }
 
-bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
+bool pre(world::World& w, ObjId id, people::TickState& tick) {
   const auto* o = w.objects.get(id);
   if (!o || o->cls != Class::Tram) return true;
   const auto* tram = o->data.get<Class::Tram>();
@@ -85,7 +85,7 @@ bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
   return gap >= (key < 2 ? 32 : 40);
 }
 
-void post(world::World& w, ObjId id, tick::run::TickState& tick) {
+void post(world::World& w, ObjId id, people::TickState& tick) {
   const auto* o = w.objects.get(id);
   if (!o || o->cls != Class::Tram || !o->data.get<Class::Tram>()) return;
   auto& tram = *w.obj_mut(id).data.get<Class::Tram>();

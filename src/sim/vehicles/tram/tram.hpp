@@ -10,7 +10,7 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -19,10 +19,10 @@ namespace sim::vehicles::tram {
 // Whether the tram may be driven this tick: a tram waiting off the map to
 // enter goes when it is first in its queue or far enough behind the tram
 // ahead. Every other object may be driven.
-bool pre(world::World& world, world::object::ObjId id, tick::run::TickState& tick);
+bool pre(world::World& world, world::object::ObjId id, people::TickState& tick);
 // Anim kind after the drive; at the line's end off the map the tram turns
 // round and moves to the queue of its new direction.
-void post(world::World& world, world::object::ObjId id, tick::run::TickState& tick);
+void post(world::World& world, world::object::ObjId id, people::TickState& tick);
 
 // The trams of one queue, in link order.
 std::vector<world::object::ObjId> queue(const world::World& world, std::uint32_t line, std::uint32_t key);

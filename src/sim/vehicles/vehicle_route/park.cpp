@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "base/text.hpp"
-#include "sim/core/env_switch.hpp"
+#include "sim/core/traces.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
@@ -14,7 +14,7 @@ namespace sim::vehicles::vehicle_route {
 
 namespace {
 
-bool trace_on() { return core::env_switch("WF_TRACE_VEHICLE", core::EnvRule::SetNotZero); }
+bool trace_on() { return core::traces::PARKING.on(); }
 
 std::string tile_debug(const world::map::Tile& t) {
   return base::cat("Tile { kind: ", t.kind, ", b6: ", t.overlay, ", b8: ", t.hot_spots, ", building_type: ", t.building_type,

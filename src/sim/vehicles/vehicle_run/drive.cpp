@@ -11,7 +11,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle/core.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
@@ -810,7 +810,7 @@ world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::obj
   return &obj;
 }
 
-void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id) {
+void drive(world::World& world, people::TickState& tick, world::object::ObjId id) {
   auto ctx = sim::vehicles::vehicle_tick::drive_ctx(tick);
   drive_with(world, ctx, id);
 }

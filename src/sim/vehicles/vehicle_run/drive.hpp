@@ -17,7 +17,7 @@ struct World;
 namespace sim::world::map {
 struct Map;
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 namespace sim::people {
@@ -51,7 +51,7 @@ struct DriveCtx {
 world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
 
 // Drives a vehicle with the context the tick state gives it.
-void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id);
+void drive(world::World& world, people::TickState& tick, world::object::ObjId id);
 
 // Warms the records of the vehicles after `index`; changes nothing.
 inline void prefetch_vehicles(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}

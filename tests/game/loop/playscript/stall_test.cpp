@@ -8,18 +8,18 @@
 namespace {
 
 namespace ps = game::loop::playscript;
-namespace tick = sim::tick;
+namespace world = sim::world;
 
 ps::Step step_at(std::string_view text, std::size_t line) { return **ps::read_line(text, line); }
 
 // Ticks the clock as the street week does, until the week is over.
-std::expected<std::uint64_t, std::string> week_on(tick::Clock& c, const ps::Step& s) {
+std::expected<std::uint64_t, std::string> week_on(world::Clock& c, const ps::Step& s) {
   return ps::wait_for(s, ps::week_bound(c), [&] { return c.week_over; }, [&] { c.finish(); });
 }
 
 TEST(StallMonitor, WeeksEndInsideTheirBoundAtEverySpeed) {
   for (std::uint8_t speed : {1, 2, 4, 8, 10, 255}) {
-    tick::Clock c;
+    world::Clock c;
     c.start_week(speed);
     c.clock = c.start = 12345;
     const std::uint64_t ticks = ps::week_ticks(c);
@@ -32,7 +32,7 @@ TEST(StallMonitor, WeeksEndInsideTheirBoundAtEverySpeed) {
 
 TEST(StallMonitor, AWeekThatCannotEndStops) {
   // A length inside the end margin ends the week at once, inside its bound.
-  tick::Clock c;
+  world::Clock c;
   c.start_week(10);
   c.length = 30;
   auto got = week_on(c, step_at("week", 4));
@@ -41,7 +41,7 @@ TEST(StallMonitor, AWeekThatCannotEndStops) {
   EXPECT_TRUE(c.week_over);
 
   // A stopped clock: ticks run into a week end that never comes.
-  tick::Clock still;
+  world::Clock still;
   still.start_week(1);
   auto ticks = ps::wait_for(step_at("ticks 50000", 9), ps::week_bound(still), [] { return false; }, [] {});
   ASSERT_FALSE(ticks.has_value());

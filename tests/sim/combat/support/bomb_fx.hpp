@@ -9,7 +9,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
@@ -28,7 +28,7 @@ struct Fx {
   sim::world::World w = city_fx::city_of(8, 8);
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   std::vector<ObjId> victims;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   sim::people::PeopleRun run;
 
   Fx() {
@@ -54,8 +54,8 @@ struct Fx {
       victims.push_back(id);
     }
     w.obj_mut(squad).children.push_back({"hoods", victims});
-    t = sim::tick::run::TickState::make(w);
-    run = sim::tick::run::people_run(t);
+    t = sim::people::TickState::make(w);
+    run = sim::people::people_run(t);
     run.tables.map = &map;
   }
 

@@ -10,7 +10,7 @@
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
@@ -32,7 +32,7 @@ using world_fx::obj;
 // are walkable everywhere.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
   sim::world::map::Map map;
   std::uint16_t counter = 100;
@@ -50,9 +50,9 @@ struct Fx {
     return {boss, officer(Class::Policeman, 0x11, 4, 3), officer(Class::Policeman, 0x11, 5, 3),
             officer(Class::FbiLeader, 0x14, 6, 6), police};
   }
-  Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
+  Fx() : w(world_fx::world_of(objects())), t(sim::people::TickState::make(w)) {
     w.lists.police = 4;
-    run = sim::tick::run::people_run(t);
+    run = sim::people::people_run(t);
     run.route_counter = &counter;
     map.width = map.height = 4;
     map.tiles.resize(400);

@@ -5,7 +5,7 @@
 #include "sim/law/patrol/officer/deliver.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -65,8 +65,8 @@ TEST(OfficerMessages, PendingSlotAndDelivery) {
   EXPECT_EQ(officer::pending(w, 0), std::nullopt);
 
   // Nothing for an officer whose state byte is set, nor for an empty queue.
-  auto t = sim::tick::run::TickState::make(w);
-  auto run = sim::tick::run::people_run(t);
+  auto t = sim::people::TickState::make(w);
+  auto run = sim::people::people_run(t);
   officer::queue_message(w, 0, 1, 7);
   auto boss = *sim::world::Person::load(w, 0);
   boss.bits_24b = 1;

@@ -10,7 +10,7 @@
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
@@ -32,15 +32,15 @@ thread_local std::vector<std::string> seen;
 // A detective (0) leading policemen 1 and 2.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
   sim::world::map::Map map;
   Fx() {
     Object boss = world_fx::person(Class::PoliceSquad, 3, 3);
     boss.children.push_back({"members", {1, 2}});
     w = world_fx::world_of({boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3)});
-    t = sim::tick::run::TickState::make(w);
-    run = sim::tick::run::people_run(t);
+    t = sim::people::TickState::make(w);
+    run = sim::people::people_run(t);
     map.width = map.height = 4;
     map.tiles.resize(400);
     run.tables.map = &map;

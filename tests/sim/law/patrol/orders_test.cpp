@@ -9,7 +9,7 @@
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -36,7 +36,7 @@ rec::Route route(std::uint8_t kind, std::vector<std::uint8_t> steps = {}) {
 // A detective (0) leading policemen 1 and 2; objects 3 and 4 are targets.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
 
   static std::vector<Object> objects() {
@@ -45,8 +45,8 @@ struct Fx {
     return {boss, world_fx::person(Class::Policeman, 4, 3), world_fx::person(Class::Policeman, 5, 3), obj(Class::Civilian),
             obj(Class::Civilian)};
   }
-  Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
-    run = sim::tick::run::people_run(t);
+  Fx() : w(world_fx::world_of(objects())), t(sim::people::TickState::make(w)) {
+    run = sim::people::people_run(t);
     for (ObjId id : {0u, 1u, 2u}) {
       auto p = *Person::load(w, id);
       p.head.reset();

@@ -17,7 +17,7 @@
 #include "sim/people/services.hpp"
 #include "sim/law/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -48,7 +48,7 @@ std::vector<ObjId> ids(std::span<const ObjId> s) { return {s.begin(), s.end()}; 
 // speed; a person's first standing step draws once for the idle pose.
 struct Fx {
   World w;
-  sim::tick::run::TickState t;
+  sim::people::TickState t;
   PeopleRun run;
   std::uint16_t counter = 100;
 
@@ -76,10 +76,10 @@ struct Fx {
             person(Class::PoliceSquad, 9),
             person(Class::Civilian, 10)};
   }
-  Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
+  Fx() : w(world_fx::world_of(objects())), t(sim::people::TickState::make(w)) {
     w.lists.police = 0;
     w.lists.fbi = 1;
-    run = sim::tick::run::people_run(t);
+    run = sim::people::people_run(t);
     run.route_counter = &counter;
     for (ObjId id = 2; id <= 9; ++id) {
       auto p = *Person::load(w, id);

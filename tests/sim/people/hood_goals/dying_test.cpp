@@ -205,8 +205,8 @@ TEST(Dying, DieHandsEachKindOn) {
       police_fx::equip(w);
       (k.cls == Class::PoliceHead ? w.lists.police : w.lists.fbi) = 0;
     }
-    auto t = sim::tick::run::TickState::make(w);
-    auto run = sim::tick::run::people_run(t);
+    auto t = sim::people::TickState::make(w);
+    auto run = sim::people::people_run(t);
     die(w, run, 0);
     if (k.head) {
       const auto heir = k.cls == Class::PoliceHead ? w.lists.police : w.lists.fbi;

@@ -16,7 +16,7 @@
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -213,7 +213,7 @@ TEST(Sight, SavePruneKeepsTheSeen) {
   const ObjId near = fx.hood(0x1D, 2, 6, 5), far = fx.hood(0x1D, 2, 19, 19), gone = fx.hood(0x1D, 2, 5, 6);
   fx.w.dead.insert(gone);
   fx.set_sightings(0, 5);
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   auto p = fx.person(looker);
   const std::vector<ObjId> list{far, near, gone};
   EXPECT_EQ(hg::prune(fx.w, p, list, tick), std::vector<ObjId>{near});

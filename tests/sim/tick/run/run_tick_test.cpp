@@ -12,7 +12,7 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
@@ -26,6 +26,7 @@
 namespace {
 
 using namespace sim::tick::run;
+using sim::people::TickOpt;
 using namespace sim::vehicles::vehicle_tick;
 using sim::world::World;
 using sim::world::object::Class;

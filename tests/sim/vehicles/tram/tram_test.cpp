@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/world/world_fx.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ v::Tram& tram(sim::world::World& w, ObjId id) { return *w.obj_mut(id).data.get<C
 struct Trams {
   sim::world::World w = world_of({obj(Class::Tram, 10), obj(Class::Tram, 11), obj(Class::Tram, 12),
                                   obj(Class::Tram, 13), obj(Class::Car, 14)});
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   Trams() {
     tick.map.width = 8;
     tick.map.height = 6;

@@ -16,7 +16,7 @@
 #include "sim/map/path/lanes.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/vehicles/vehicle_tick.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
@@ -38,7 +38,7 @@ constexpr std::string_view EIGHTH = "Vehicle_move: an 8th round in one tick (the
 // east at speed s, and the tick state its driving reads.
 struct DriveFx {
   sim::world::World w = city_fx::city_of(4, 1);
-  sim::tick::run::TickState tick;
+  sim::people::TickState tick;
   vrun::DriveCtx ctx;
 
   explicit DriveFx(std::uint8_t speed) {

@@ -1,15 +1,14 @@
 #include "sim/law/patrol/officer/prune.hpp"
 
 #include "sim/law/patrol/officer/sight.hpp"
-#include "sim/tick/run/run_tick.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 
 namespace sim::law::patrol::officer {
 
 std::vector<world::object::ObjId> prune(world::World& w, world::Person& p, std::span<const world::object::ObjId> seen,
-                                        tick::run::TickState& tick) {
+                                        people::TickState& tick) {
   std::vector<world::object::ObjId> list(seen.begin(), seen.end());
-  prune_list(p, w, tick::run::people_run(tick), list, false);
+  prune_list(p, w, people::people_run(tick), list, false);
   return list;
 }
 

@@ -14,7 +14,7 @@ struct Person;
 
 namespace sim::people {
 }
-namespace sim::tick::run {
+namespace sim::people {
 struct TickState;
 }
 
@@ -22,6 +22,6 @@ namespace sim::law::patrol::officer {
 
 // The seen list an officer keeps when the game is saved.
 std::vector<world::object::ObjId> prune(world::World& world, world::Person& person,
-                                        std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
+                                        std::span<const world::object::ObjId> seen, people::TickState& tick);
 
 }  // namespace sim::law::patrol::officer

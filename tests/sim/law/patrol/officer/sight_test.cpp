@@ -6,7 +6,7 @@
 
 #include "sim/law/patrol/officer/prune.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(OfficerSight, SavePruneKeepsTheSeen) {
   Fx fx;
   const ObjId gang = fx.sighting_gang();
   const ObjId near = fx.hood(7, 5), far = fx.hood(18, 5);
-  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto tick = sim::people::TickState::make(fx.w);
   auto cop = fx.person(fx.cop1);
   const std::vector<ObjId> list{far, near};
   EXPECT_EQ(off::prune(fx.w, cop, list, tick), std::vector<ObjId>{near});

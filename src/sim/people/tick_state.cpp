@@ -1,9 +1,28 @@
-#include "sim/tick/run/tick_state.hpp"
+#include "sim/people/tick_state.hpp"
+
+#include <algorithm>
 
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
 
-namespace sim::tick::run {
+namespace sim::people {
+
+PeopleRun people_run(TickState& tick) {
+  PeopleRun run;
+  run.tick = &tick;
+  run.tables.map = &tick.map;
+  run.tables.anims = &tick.people_anims;
+  run.tables.anim_index = tick.anim_index;
+  run.tables.sin = tick.sin;
+  run.tables.vehicle_anims = &tick.vehicle_anims;
+  run.stubs = &tick.notes;
+  run.route_counter = &tick.last_order_id;
+  run.flags = &tick.person_flags;
+  run.markers = &tick.markers;
+  std::copy_n(tick.options.begin(), 15, run.options.begin());
+  run.options[15] = 0;
+  return run;
+}
 
 TickState TickState::make(const world::World& w) {
   TickState t = make_unmapped(w);
@@ -27,7 +46,7 @@ TickState TickState::make_unmapped(const world::World& w) {
   t.tangents = trig.tangents;
   t.anim_index.reserve(w.tables.actions.rows.size());
   for (const auto& row : w.tables.actions.rows) {
-    people::AnimRow r{};
+    AnimRow r{};
     for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint16_t>(row[i]);
     t.anim_index.push_back(r);
   }
@@ -51,4 +70,4 @@ TickState TickState::with_vehicle_scripts(std::span<const formats::vehscript::Sc
   return std::move(*this);
 }
 
-}  // namespace sim::tick::run
+}  // namespace sim::people

@@ -11,9 +11,9 @@
 #include "formats/people.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
+#include "sim/world/clock.hpp"
 #include "sim/world/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/tick/clock.hpp"
 #include "sim/law/lod.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
@@ -27,7 +27,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::run {
+namespace sim::people {
 
 // The sixteen fault flags of the tick, in this order.
 enum class TickOpt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5, GP6, GP4, OD1, GY1, GQ10, GQ4, GC1 };
@@ -37,7 +37,7 @@ struct TickState {
   world::map::Map map;
   world::PeopleAnims people_anims;
   sim::vehicles::VehicleAnims vehicle_anims;
-  std::vector<people::AnimRow> anim_index;   // one row per look
+  std::vector<AnimRow> anim_index;   // one row per look
   std::array<std::int32_t, core::trig::SINE_LEN> sin{};  // the 256-direction table
   world::FlagTable person_flags;
   std::vector<world::PendingLeave> leaves;  // by object slot
@@ -45,9 +45,9 @@ struct TickState {
   sim::law::lod::Lod lod;
   std::array<std::uint8_t, TICK_OPTIONS> options{};
   std::shared_ptr<const world::Maneuvers> scripts;
-  people::Stubs notes;
+  Stubs notes;
   std::uint64_t ticks = 0;  // ticks run since the state was built
-  Clock clock;
+  world::Clock clock;
   std::array<std::int32_t, core::trig::EIGHTH> tangents{};
   std::uint16_t last_order_id = 0;
   // Kept buffers of the tick: the copy of the list being walked and the
@@ -67,4 +67,7 @@ struct TickState {
   std::uint8_t opt(TickOpt o) const { return options[static_cast<std::size_t>(o)]; }
 };
 
-}  // namespace sim::tick::run
+// The people context of a tick.
+PeopleRun people_run(TickState& tick);
+
+}  // namespace sim::people

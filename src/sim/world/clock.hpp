@@ -6,7 +6,7 @@
 
 #include "sim/core/rng.hpp"
 
-namespace sim::tick {
+namespace sim::world {
 
 inline constexpr std::uint32_t WEEK_LENGTH = 720000;
 inline constexpr std::uint32_t UNITS_PER_SPEED = 30;
@@ -65,4 +65,4 @@ struct Clock {
   bool operator==(const Clock&) const = default;
 };
 
-}  // namespace sim::tick
+}  // namespace sim::world
