@@ -58,7 +58,10 @@ std::string business_row(const std::string& name, int i) {
     s += cat(v, j % 12 == 1 ? "\n" : " ");
   }
   s += "\n";
-  for (int t = 1; t <= 5; ++t) s += cat(name, " text ", t, "\n");
+  // The five texts the newspaper and the messages set in their sentences:
+  // the place's name, then "bought ...", "died ...", "a bomb attack ...",
+  // "a fire set ...".
+  s += cat(name, "\nthe shop\nat the shop\non the shop\nat the shop\n");
   return s;
 }
 
@@ -93,7 +96,7 @@ std::string illegal_economics_text() {
     s += cat("\n", 1000 + k, "\n");
     for (int j = 16; j <= 22; ++j) s += cat(j * 2 + k, " ");
     s += "\n";
-    for (int t = 1; t <= 5; ++t) s += cat("Illicit ", k, " text ", t, "\n");
+    s += cat("Illicit trade ", k, "\nthe back room\nin the back room\non the back room\nin the back room\n");
   }
   return s;
 }
