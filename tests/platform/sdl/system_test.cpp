@@ -57,16 +57,21 @@ TEST(SdlKeymap, PositionsAndLayoutKeys) {
   EXPECT_EQ(virtual_key(47, 0x5E), 0u);  // a layout character with no key of its own
 }
 
-// Opens the window on the display, shows a frame and compares a screenshot
-// with it; the text says what went wrong, empty when all matched.
-std::string show_and_compare(const std::string& disp, const std::string& xwd_exe) {
+// Opens a 640 x 480 window of the SDL backend on the display.
+std::expected<Window, std::string> open_window() {
   auto sys = platform::sdl::make();
-  if (!sys) return "SDL could not open the virtual display";
+  if (!sys) return std::unexpected("SDL could not open the virtual display");
   use_system(std::move(sys));
   display::Settings s;
   s.fullscreen = false;
   set_display_settings(s);
-  auto made = Window::create("Tolvane", 640, 480, 1, false);
+  return Window::create("Tolvane", 640, 480, 1, false);
+}
+
+// Opens the window on the display, shows a frame and compares a screenshot
+// with it; the text says what went wrong, empty when all matched.
+std::string show_and_compare(const std::string& disp, const std::string& xwd_exe) {
+  auto made = open_window();
   if (!made) return made.error();
   Window w = std::move(*made);
   if (system().name() != "sdl") return "not the SDL backend";
@@ -204,13 +209,7 @@ std::string follow_warped_pointer(const std::string& disp) {
   void* dpy = open_display(disp.c_str());
   if (!dpy) return "no X connection";
 
-  auto sys = platform::sdl::make();
-  if (!sys) return "SDL could not open the virtual display";
-  use_system(std::move(sys));
-  display::Settings s;
-  s.fullscreen = false;
-  set_display_settings(s);
-  auto made = Window::create("Tolvane", 640, 480, 1, false);
+  auto made = open_window();
   if (!made) return made.error();
   Window w = std::move(*made);
   for (int i = 0; i < 10; ++i) {  // lets the window map
