@@ -390,6 +390,35 @@ TEST(Rivals, WeakTargetsMakeAttackChildren) {
   EXPECT_TRUE(n.always_run);
 }
 
+// At war with a rival whose headquarters it knows, the gang sends four men
+// to kill that rival's boss there; the hit, the accounts and the winner's
+// goals end in the turn they are made, and with them the attack and the
+// weakening goal, which the next turn makes afresh.
+TEST(Rivals, AKnownHeadquartersAtWarIsHitAndTheAttackEndsWithTheTurn) {
+  for (const std::uint8_t stance : {2, 3, 4}) {
+    SCOPED_TRACE(int{stance});
+    Turn t;
+    t.g.gang().stance.v = {0, stance, 1, 0, 0, 0, 0, 0};
+    t.g.w.week_state.alive = {1, 1, 1, 0, 0, 0, 0, 0};
+    auto& tile = t.g.w.game.city.blocks.get_mut(1)->tiles[2 * 5 + 2];  // rival 1's headquarters, (7, 2)
+    tile.kind = 2;
+    formats::save::city::body::Kind2 body;
+    body.building.bits_28 = 0x01;  // known to gang 0
+    tile.body = body;
+    GoalNode n = t.tree.new_node(23);
+    EXPECT_EQ(ig::make_them_weak(t.ctx, t.tree, n), 0);
+    EXPECT_TRUE(n.children.empty());
+    EXPECT_EQ(t.tree.counts[26], 0);
+    EXPECT_EQ(t.count(26), stance == 2 ? 0u : 1u);
+    if (stance == 2) continue;
+    const auto kill = std::ranges::find_if(t.ctx.jobs, [](const auto& j) { return j.crime == 26; });
+    EXPECT_EQ(kill->pos, Pos::at(7, 2, 48, 48));
+    EXPECT_EQ(kill->men, 4);
+    const auto k = static_cast<std::size_t>(kill - t.ctx.jobs.begin());
+    EXPECT_TRUE(std::ranges::any_of(t.ctx.extra.targets, [&](const auto& e) { return e == std::pair{k, t.g.rival1}; }));
+  }
+}
+
 // The attack's routine draws from a copy of the generator, which goes back
 // to the world after it (the draws of the goals it runs on the way are lost).
 TEST(Rivals, AttackBusinessKeepsTheDrawsOfItsCopy) {
