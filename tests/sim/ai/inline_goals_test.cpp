@@ -409,7 +409,7 @@ TEST(Rivals, AKnownHeadquartersAtWarIsHitAndTheAttackEndsWithTheTurn) {
     EXPECT_EQ(ig::make_them_weak(t.ctx, t.tree, n), 0);
     EXPECT_TRUE(n.children.empty());
     EXPECT_EQ(t.tree.counts[26], 0);
-    EXPECT_EQ(t.count(26), stance == 2 ? 0u : 1u);
+    ASSERT_EQ(t.count(26), stance == 2 ? 0u : 1u);
     if (stance == 2) continue;
     const auto kill = std::ranges::find_if(t.ctx.jobs, [](const auto& j) { return j.crime == 26; });
     EXPECT_EQ(kill->pos, Pos::at(7, 2, 48, 48));
