@@ -104,7 +104,8 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   // with the sync mark that obj_mut sets unless the listing stays settled.
   const bool settled = !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(*rec));
   if (!settled && !w.tile_people.sync.all_dirty) w.tile_people.sync.marked.set(id);
-  auto* actor = w.objects.at_mut(id).data.actor();
+  // The record stays an Actor's: its part is the record itself.
+  auto* actor = w.objects.at_mut(id).data.get<Class::Actor>();
   actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
   if (actor->tick_counter % 64 != 0) return;
   actor_message::drop_dead_links_world(w, id);

@@ -565,14 +565,28 @@ namespace {
 
 namespace {
 
-// canon_list_into's walk: both lists walked together.
+// Equal records and no nested lists: a pair canon_pair_into leaves as it is.
+[[gnu::always_inline]] inline bool flat_same(const goals::Goal& a, const goals::Goal& b) {
+  std::uint64_t diff = 0;
+  for (std::size_t i = 0; i < sizeof(goals::Raw); i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.raw.data() + i, 8);
+    std::memcpy(&y, b.raw.data() + i, 8);
+    diff |= x ^ y;
+  }
+  return diff == 0 && a.sub.empty() && b.sub.empty();
+}
+
+// canon_list_into's walk: both lists walked together. Most goals of a
+// stored list are unchanged: they are passed over by the cheaper compare.
 [[gnu::noinline]] bool canon_walk_into(goals::GoalList& dst, const goals::GoalList& src) {
   bool same = true;
   auto d = dst.begin();
   auto s = src.begin();
   const auto dst_end = dst.end();
   const auto src_end = src.end();
-  for (; d != dst_end && s != src_end; ++d, ++s) same = canon_pair_into(*d, *s) && same;
+  for (; d != dst_end && s != src_end; ++d, ++s)
+    if (!flat_same(*d, *s)) same = canon_pair_into(*d, *s) && same;
   if (d != dst_end) {
     dst.erase(d, dst_end);
   } else {
@@ -587,8 +601,12 @@ namespace {
 }  // namespace
 
 bool canon_list_into(goals::GoalList& dst, const goals::GoalList& src) {
+  if (src.empty()) {
+    dst.clear();
+    return true;
+  }
   // One goal each, the most common lists, without the walk's iterators.
-  if (!dst.empty() && !src.empty() && &dst.front() == &dst.back() && &src.front() == &src.back())
+  if (!dst.empty() && &dst.front() == &dst.back() && &src.front() == &src.back())
     return canon_pair_into(dst.front(), src.front());
   return canon_walk_into(dst, src);
 }

@@ -262,6 +262,23 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
+// A record without a route takes the person's head and goals; out of the
+// store's way, which meets it rarely.
+[[gnu::noinline, gnu::cold]] void make_route(const Person& ps, p::Person& person) {
+  // Made from the head, not over a default one with grids of its own.
+  p::Route r{*ps.head, {}};
+  r.steps.reserve(ps.goals.size());
+  for (const auto& g : ps.goals) r.steps.push_back(step_from_goal(g));
+  person.route = std::move(r);
+}
+
+// The live store's poisoned steps (QZ_LIVE_POISON).
+[[gnu::noinline, gnu::cold]] void poison_steps(object::Object& obj, std::size_t goals) {
+  auto& steps = person_part(obj.data)->base.route->steps;
+  steps.assign(goals + 1, Step{POISON_KIND, formats::save::objects::person::args::None{}, 0});
+  remove_route_links(obj.links);
+}
+
 // store_body on the record's person part `civ`; inlined into the store of
 // every step.
 [[gnu::always_inline]] inline bool store_fields(const Person& ps, ObjData& data, p::Civilian* civ) {
@@ -288,11 +305,7 @@ namespace {
       base::fatal("QZ_PERSON_VERIFY: head_eq differs from RouteHead ==");
     if (!eq) person.route->head = *ps.head;
   } else if (ps.head) {
-    // Made from the head, not over a default one with grids of its own.
-    p::Route r{*ps.head, {}};
-    r.steps.reserve(ps.goals.size());
-    for (const auto& g : ps.goals) r.steps.push_back(step_from_goal(g));
-    person.route = std::move(r);
+    make_route(ps, person);
   } else {
     person.route.reset();
   }
@@ -331,11 +344,7 @@ void store_person(Person& ps, world::World& w, std::uint64_t& loads_back) {
       ++cache.live;
     }
     ++cache.stats.live_stores;
-    if (LIVE_POISON.on()) {
-      auto& steps = person_part(obj.data)->base.route->steps;
-      steps.assign(slot.goals.size() + 1, Step{POISON_KIND, formats::save::objects::person::args::None{}, 0});
-      remove_route_links(obj.links);
-    }
+    if (LIVE_POISON.on()) poison_steps(obj, slot.goals.size());
   } else {
     object::Object& obj = store.at_mut(id);
     same = Person::store_body(ps, obj.data);

@@ -335,6 +335,51 @@ TEST(GoalSteps, ListFormOverLastFormsOfOtherLengths) {
   }
 }
 
+// The list form over the lists a store meets most: empty ones and long
+// ones (past a block of the list's storage) whose last form differs in a
+// few goals, or by a goal taken off or put on the front.
+TEST(GoalSteps, ListFormOverLongMostlyUnchangedLists) {
+  std::mt19937 gen(41);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t n = round < 4 ? 0 : gen() % 26;
+    GoalList src, want;
+    bool all = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      Goal g = random_bytes_goal(static_cast<std::uint8_t>(gen() % 20), gen, false);
+      if (g.ref() != 0) g.set_ref(1 + g.ref() % 30);
+      sim::world::canon_goal(g);
+      src.push_back(g);
+    }
+    GoalList dst = src;
+    switch (round % 4) {
+      case 0: break;
+      case 1:
+        dst.push_front(src.empty() ? Goal::make(2) : src.back());
+        break;
+      case 2:
+        if (!dst.empty()) dst.pop_front();
+        break;
+      default:
+        if (round % 8 == 3) dst.push_back(Goal::make(1));
+        break;
+    }
+    // A few goals changed since the last form, some out of their own form.
+    for (unsigned k = src.empty() ? 0 : gen() % 4; k > 0; --k) {
+      Goal& g = src[gen() % src.size()];
+      g.raw[4 + gen() % 36] = static_cast<std::uint8_t>(gen());
+      if (gen() % 6 == 0) g.sub.push_back(Goal::make(static_cast<std::uint8_t>(gen() % 16)));
+    }
+    for (const Goal& g : src) {
+      Goal c = g;
+      sim::world::canon_goal(c);
+      all = all && c == g;
+      want.push_back(c);
+    }
+    ASSERT_EQ(sim::world::canon_list_into(dst, src), all) << "round " << round;
+    ASSERT_EQ(dst, want) << "round " << round;
+  }
+}
+
 // canon_goal's direct form for the unpacked layouts equals the way through
 // a step, for every kind, on random bytes and with nested lists that the
 // form drops; the self-check runs the two side by side.
