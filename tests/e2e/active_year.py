@@ -47,6 +47,9 @@ IDLE_WEEKS = 4
 # hit on a boss).
 GROWTH_GOALS = {1, 3, 6, 14, 15, 30}
 ATTACK_GOALS = {23, 26, 54, 55, 56, 57, 58, 60}
+# A game over before this week may end before a computer gang's first
+# business (below).
+EARLY_END = 10
 # The week's round of orders for the first lieutenant; the guard comes last,
 # so that the shorter orders find their time first.
 ROUND = [["street recruit", "extort", "guard"], ["raid", "kill", "guard"], ["street recruit", "torch", "guard"],
@@ -186,7 +189,17 @@ def judge(city, idle):
     business = [(w, s, e) for w, s, e in year.events if s in slots and e.startswith(("new legal", "new illegal",
                                                                                       "new store"))]
     bought = sum(year.carried(s, {6}) for s in slots)
-    check(business or bought, "%s: no computer gang sets up or buys a business" % name)
+    # A game that ends in its first weeks may end before any: gain money
+    # (goal kind 1) tries extortion and robbery before an illegal business
+    # in most of its strategy rows, the set-up (kind 6) needs a place the gang
+    # holds or one next to its blocks, and asks for more blocks (kind 14)
+    # first when there is none; a legal business is bought under the assets
+    # goal's money goals in the same way (kind 3).
+    trees = [l.split(": ", 1)[1] for l in city.lines if (m := computer_year.TREE.match(l)) and int(m[2]) in slots]
+    waiting = all(t[m.start():].startswith("6[14") for t in trees for m in re.finditer(r"(?<!\d)6(?!\d)", t))
+    early = year.ending is not None and last < EARLY_END and waiting and not any(
+        re.search(r"(?<!\d)3(?!\d)", t) for t in trees)
+    check(business or bought or early, "%s: no computer gang sets up or buys a business" % name)
     # Blocks.
     block_changes = [(w, s) for (w, s), h in year.held.items()
                      if s in slots and w > 1 and h[5] != year.held.get((w - 1, s), h)[5]]
