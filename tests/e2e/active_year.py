@@ -6,8 +6,9 @@ Each week the player loads the game as the last week left it and, through
 the organiser as a player does, hires the people his recruiter signed up,
 arms his lieutenant, and gives him a week's orders from a four-week round:
 recruiting in the street, extorting (which takes blocks), raiding, killing,
-torching or assaulting what the map offers nearest, and every week a guard
-next to the headquarters, where the boss stays. The orders are saved, and
+torching or assaulting what the card offers nearest, and every week a
+guard of the place nearest the lieutenant, the tile beside the boss's in
+the headquarters. The orders are saved, and
 `week_report --weeks 1 --play-out` plays the week and writes the game the
 next week starts from. A city is played for WEEKS weeks or until the game
 ends, which is reported with its week and ending.
@@ -16,7 +17,8 @@ Per city, from week_report's lines and the player's reports: the computer
 gangs' goal trees hold growth goals and attack goals (or they carry out
 attacks); every computer gang in play signs people up and hires them (its
 people grow); a computer gang sets up or buys a business; the player loses
-men in a week whose reports hold a death or an arrest; a computer gang's
+men in a week the computer gangs carry out attacks and his reports hold a
+death or an arrest; a computer gang's
 blocks change; and the first weeks' cash differs from an idle player's
 game of the same city, for the player and for a computer gang.
 
