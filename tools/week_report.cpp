@@ -51,7 +51,7 @@
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: week_report CITY [--weeks N] [--every K] [--tsv] [--notes] [FAULT OPTIONS]\n"
+    "usage: week_report CITY [--weeks N] [--every K] [--tsv] [--notes] [--play-out FILE] [FAULT OPTIONS]\n"
     "       week_report CITY --ticks N [--every K]\n"
     "       week_report CITY --plans\n"
     "       week_report CITY --roster\n"
@@ -79,7 +79,8 @@ constexpr std::string_view USAGE =
     "gangs knows of the others (\"intel week W slot S: of O lots L buildings B owned N\n"
     "people P blocks K; ...\"), and each computer gang's goal tree as its goals' kinds,\n"
     "children in brackets (\"tree week W slot S: 49[50 25[22 24]]\"); with --tsv the fields are\n"
-    "separated by tabs. A run\n"
+    "separated by tabs; with --play-out FILE the last played week's saved game is\n"
+    "written to FILE, as the program's --play-out writes it. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -684,6 +685,7 @@ int main(int argc, char** argv) {
   std::uint32_t every = 0;
   bool plans = false;
   bool roster = false;
+  std::optional<std::string> play_out;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
@@ -700,6 +702,8 @@ int main(int argc, char** argv) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+    } else if (a == "--play-out" && i + 1 < argc) {
+      play_out = std::string(argv[++i]);
     } else if (a == "--every" && i + 1 < argc) {
       const std::string_view v = argv[++i];
       std::uint32_t n = 0;
@@ -782,7 +786,8 @@ int main(int argc, char** argv) {
   recorded.done = print_finished;
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);
-  const std::vector<std::string> args = {"--speed", "10"};
+  std::vector<std::string> args = {"--speed", "10"};
+  if (play_out) args.insert(args.end(), {"--play-out", *play_out});
   sim::core::money_trace::start();
   cash_before = cash_now(session->world);
   gangs_before = gangs_now(session->world);

@@ -56,6 +56,9 @@ LIST = ["click 32,475", "click 202,394"]
 BACK = ["click 735,67"]
 ARM = ["click 32,439", "click 685,316", "click 685,316"]
 START_WEEK = ["organiser news", "click 670,561", "click 336,334"]
+# The recruit page's hood candidates, the first one and his hire into the
+# first lieutenant's team, then the way back.
+HIRE = ["organiser recruit", "click 605,67", "click 420,86", "click 712,419", "click 735,67"]
 # The clock's faster key four times: the top speed, at which a week is 2400
 # ticks; all but the last few are played before its messages are read.
 FAST = "keys 107,107,107,107"
