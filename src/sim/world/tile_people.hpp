@@ -113,6 +113,19 @@ class TileLists {
     return t.x >= 0 && t.y >= 0 && t.x < width_tiles_ && t.y < height_tiles_ &&
            (static_cast<std::uint32_t>(t.x) | static_cast<std::uint32_t>(t.y)) <= DENSE_LIMIT;
   }
+  // Calls f(x) for every dense tile (x, y), x0 <= x < x1, whose list is not
+  // empty, in rising x: one pass over the row's entries.
+  template <class F>
+  void each_listed_in_row(std::int32_t y, std::int32_t x0, std::int32_t x1, F&& f) const {
+    if (y < 0 || y >= height_tiles_ || y > static_cast<std::int32_t>(DENSE_LIMIT) || (y >> shift_) != 0) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min({x1, width_tiles_, static_cast<std::int32_t>(DENSE_LIMIT) + 1, std::int32_t{1} << shift_});
+    const std::size_t row = static_cast<std::size_t>(y) << shift_;
+    if (x0 >= x1 || row >= dense_.size()) return;
+    const std::size_t end = std::min(dense_.size(), row + static_cast<std::size_t>(x1));
+    for (std::size_t i = row + static_cast<std::size_t>(x0); i < end; ++i)
+      if (!dense_[i].empty()) f(static_cast<std::int32_t>(i - row));
+  }
   // The dense tile's list, making its entry; null for a far tile.
   TileList* dense_entry(Tile t);
   // Whether the dense tile's list still has the inline form.

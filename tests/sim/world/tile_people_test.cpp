@@ -75,6 +75,42 @@ TEST(TileLists, NoneAtAgreesWithTheList) {
   EXPECT_FALSE(p.none_at(-3, 7));
 }
 
+// A row's listed tiles are those none_at finds listed among the dense
+// tiles of the span, whatever the span's ends and the rows' width.
+TEST(TileLists, ListedInRowAgreesWithNoneAt) {
+  TilePeople p;
+  p.lists = TileLists(100, 10);  // 500 x 50 tiles
+  p.join(1, 0, 0);
+  p.join(2, 7, 0);
+  for (ObjId id = 3; id <= 8; ++id) p.join(id, 8, 0);  // list form
+  p.join(9, 255, 3);
+  p.join(10, 499, 49);  // widens the rows
+  p.join(11, 12, 3);
+  p.leave(11);  // emptied
+  p.join(12, -2, 3);  // far
+  p.join(13, 500, 3);  // far, beside the map
+  struct Span {
+    std::int32_t y, x0, x1;
+  };
+  const Span spans[] = {{0, 0, 500},  {0, 1, 8},     {0, -5, 9},     {3, 0, 500}, {3, 256, 600},
+                        {49, 0, 500}, {49, 499, 500}, {50, 0, 500},  {-1, 0, 500}, {3, 20, 10}};
+  for (const Span s : spans) {
+    std::vector<std::int32_t> got, want;
+    p.lists.each_listed_in_row(s.y, s.x0, s.x1, [&](std::int32_t x) { got.push_back(x); });
+    for (std::int32_t x = s.x0; x < s.x1; ++x) {
+      const Tile t{static_cast<std::int16_t>(x), static_cast<std::int16_t>(s.y)};
+      if (p.lists.is_dense(t) && !p.none_at(t.x, t.y)) want.push_back(x);
+    }
+    EXPECT_EQ(got, want) << s.y << ": " << s.x0 << ".." << s.x1;
+  }
+  std::vector<std::int32_t> row0;
+  p.lists.each_listed_in_row(0, 0, 500, [&](std::int32_t x) { row0.push_back(x); });
+  EXPECT_EQ(row0, (std::vector<std::int32_t>{0, 7, 8}));
+  TilePeople none;  // no city: no dense tile
+  none.join(1, 0, 0);
+  none.lists.each_listed_in_row(0, 0, 10, [](std::int32_t) { ADD_FAILURE(); });
+}
+
 TEST(TileLists, RowsWidenAndFarTilesStayOutOfThem) {
   TilePeople p;
   p.lists = TileLists(100, 10);  // 500 x 50 tiles

@@ -1,6 +1,7 @@
 #include "sim/law/patrol/officer/sight.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "sim/combat/rules.hpp"
@@ -64,6 +65,48 @@ const std::vector<std::pair<std::int16_t, std::int16_t>>& ring_order() {
     return out;
   }();
   return order;
+}
+
+constexpr std::int32_t RING = 9, RING_SIDE = 2 * RING + 1;
+using RingPlaces = std::array<std::int16_t, RING_SIDE * RING_SIDE>;
+
+// The place of each offset of the ring order, over the ring's square.
+const RingPlaces& ring_places() {
+  static const auto places = [] {
+    RingPlaces out{};
+    out.fill(-1);
+    const auto& order = ring_order();
+    for (std::size_t i = 0; i < order.size(); ++i)
+      out[static_cast<std::size_t>((order[i].second + RING) * RING_SIDE + order[i].first + RING)] =
+          static_cast<std::int16_t>(i);
+    return out;
+  }();
+  return places;
+}
+
+// The places in the ring order of the ring's tiles around `at` that have
+// people listed, in that order; false when the tiles' lists are not all
+// in the dense rows.
+bool listed_ring_places(const world::World& w, const Pos& at, RingPlaces& out, std::size_t& count) {
+  count = 0;
+  // Off the map no tile is a street tile: the square is cut to the map.
+  const std::int32_t x0 = std::max<std::int32_t>(at.x - RING, 0), y0 = std::max<std::int32_t>(at.y - RING, 0);
+  const std::int32_t x1 = std::min<std::int32_t>(at.x + RING + 1, static_cast<std::int32_t>(world::tiles_across(std::int64_t{w.city_width()})));
+  const std::int32_t y1 = std::min<std::int32_t>(at.y + RING + 1, static_cast<std::int32_t>(world::tiles_across(std::int64_t{w.city_height()})));
+  if (x0 >= x1 || y0 >= y1) return true;
+  const auto& lists = w.tile_people.lists;
+  // Every tile of the cut square must have its list in the dense rows.
+  const auto dense = [&](std::int32_t x, std::int32_t y) {
+    return lists.is_dense({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+  };
+  if (!dense(x0, y0) || !dense(x1 - 1, y1 - 1)) return false;
+  const auto& places = ring_places();
+  for (std::int32_t y = y0; y < y1; ++y) {
+    const std::int32_t row = (y - at.y + RING) * RING_SIDE + RING - at.x;
+    lists.each_listed_in_row(y, x0, x1, [&](std::int32_t x) { out[count++] = places[static_cast<std::size_t>(row + x)]; });
+  }
+  std::sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
+  return true;
 }
 
 const std::vector<std::pair<std::int16_t, std::int16_t>>& cone_order(std::int8_t dx, std::int8_t dy) {
@@ -205,16 +248,30 @@ void scan(world::Person& o, world::World& w, people::PeopleRun& run, std::vector
   }
   const std::uint8_t bits = map::gang_bits::officer_mask(w, o.id);
   std::vector<ObjId> here;
-  for (const auto& [dx, dy] : *order) {
-    const std::int32_t x = o.pos.x + dx, y = o.pos.y + dy;
-    // Most tiles hold nobody: their lists are asked first.
-    if (w.tile_people.none_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) continue;
-    if (tile_kind(w, x, y) != std::uint8_t{0}) continue;
+  const auto look_at = [&](std::int32_t x, std::int32_t y) {
+    if (tile_kind(w, x, y) != std::uint8_t{0}) return;
     street_at(w, x, y, here);
     for (const ObjId id : here) {
       if (!world::is_person_class(w.obj(id).data.cls())) continue;
       if (notices(o, w, run, list, id, bits)) seen_add(list, id, options);
     }
+  };
+  if (order == &ring_order()) {
+    RingPlaces places;
+    std::size_t count = 0;
+    if (listed_ring_places(w, o.pos, places, count)) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const auto& [dx, dy] = (*order)[static_cast<std::size_t>(places[i])];
+        look_at(o.pos.x + dx, o.pos.y + dy);
+      }
+      return;
+    }
+  }
+  for (const auto& [dx, dy] : *order) {
+    const std::int32_t x = o.pos.x + dx, y = o.pos.y + dy;
+    // Most tiles hold nobody: their lists are asked first.
+    if (w.tile_people.none_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) continue;
+    look_at(x, y);
   }
 }
 

@@ -87,6 +87,32 @@ TEST(OfficerSight, ScanListsWhomTheOfficerNotices) {
   }
 }
 
+// The rings go outwards, each ring's columns at -j and +j row by row, then
+// its rows at -j and +j: the square around an officer by the map's edge
+// is met in that order, as when every tile of it is asked in turn.
+TEST(OfficerSight, ScanMeetsTheRingsInTheirOrder) {
+  for (const bool dense : {false, true}) {
+    Fx fx;
+    // Around cop1 at (6, 5): ring 1 at (-1, +1) and (0, -1), ring 2 at (+2, -2).
+    const ObjId a = fx.hood(8, 3), b = fx.hood(6, 4), c = fx.hood(5, 6);
+    if (dense) {
+      // The same people in the dense rows of the city's tiles.
+      auto t = sim::world::tile_people::TilePeople::fresh(4, 4);
+      for (const ObjId id : {fx.detective, fx.cop1, fx.cop2, a, b, c}) {
+        const auto& at = fx.w.obj(id).data.entity()->pos;
+        t.join(id, at.x, at.y);
+      }
+      fx.w.tile_people = std::move(t);
+    }
+    ASSERT_EQ(fx.w.tile_people.lists.is_dense({0, 0}), dense);
+    auto p = fx.person(fx.cop1);
+    stands(p);
+    std::vector<ObjId> list;
+    off::scan(p, fx.w, fx.run, list, 0);
+    EXPECT_EQ(list, (std::vector<ObjId>{c, b, a})) << dense;
+  }
+}
+
 TEST(OfficerSight, PickTargetTakesTheNearestUsableEarlierFirst) {
   Fx fx;
   const ObjId a = fx.hood(9, 5), b = fx.hood(6, 8), far = fx.hood(6, 15), down = fx.hood(6, 6);
