@@ -105,6 +105,15 @@ enum class Marks : std::uint8_t { None, Building, Target, TargetElseArea, Area }
 // or people of `gate_list`), an empty target grid, no lot to build on.
 enum class VerbGate : std::uint8_t { Always, Targets, Grid, Lots };
 
+// The code a squad's leader files for his order at the week's end: the
+// fallback code, 1, 1 unless the plan ended, 1 when done (else the
+// fallback), none, the building attack's, or the kind's own rule.
+enum class Report : std::uint8_t { Fallback, One, Reached, Done, Nothing, Attack, Own };
+
+// The code a lieutenant's settled plan of the kind is judged by: none, 1,
+// 1 at `judge_phase` (else 0), the building attack's, or the kind's own rule.
+enum class Judge : std::uint8_t { None, One, AtPhase, Attack, Own };
+
 // A person's ten skills, by their place.
 inline constexpr std::uint16_t skill(std::size_t k) { return static_cast<std::uint16_t>(1u << k); }
 
@@ -137,6 +146,9 @@ struct OrderKindRow {
   std::uint8_t card;  // the card class that shows an order of the kind (1 to 23); 0 none
   VerbGate gate;
   std::uint8_t gate_list;  // the target list of a gate; NO_LIST for none
+  Report report;
+  Judge judge;
+  std::uint8_t judge_phase;
 };
 inline constexpr std::uint8_t NO_BUTTON = 0xFF;
 inline constexpr std::uint8_t NO_LIST = 0xFF;
@@ -156,6 +168,8 @@ using Q = Requeue;
 using F = FarRule;
 using M = Marks;
 using G = VerbGate;
+using R = Report;
+using J = Judge;
 }  // namespace order_kind_detail
 
 // One row per kind, in the order of the kinds' bytes.
@@ -163,71 +177,71 @@ inline constexpr std::array<OrderKindRow, ORDER_KIND_COUNT> ORDER_KIND_ROWS = []
   using namespace order_kind_detail;
   return std::array<OrderKindRow, ORDER_KIND_COUNT>{{
       // kind, word, target, group, row, target list, third option, noted, rank, skills, men add, guards turf, alarms at end, end at,
-      //  start, plan time, plan check, requeue, far, marks, card, gate, gate list
+      //  start, plan time, plan check, requeue, far, marks, card, gate, gate list, report, judge, judge phase
       {K::GoTo, "go to", T::Building, 1, 4, 7, O::None, N::Never, 0, 0, false, false, false, E::Target,
-       S::Keep, P::WholeWeek, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 12, G::Always, NL},
+       S::Keep, P::WholeWeek, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 12, G::Always, NL, R::Reached, J::Own, 0},
       {K::GuardBusiness, "guard business", T::Building, 1, 0, 9, O::Public, N::Never, 0, skill(8), true, false, true, E::Target,
-       S::Keep, P::Base, C::None, Q::Done, {F::Phase, 2, 0}, M::None, 8, G::Targets, 9},
+       S::Keep, P::Base, C::None, Q::Done, {F::Phase, 2, 0}, M::None, 8, G::Targets, 9, R::Done, J::One, 0},
       {K::OwnBusiness, "own business", T::Building, 0, 2, 8, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
-       S::Now, P::Base, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 3, G::Targets, 8},
+       S::Now, P::Base, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 3, G::Targets, 8, R::Own, J::Own, 0},
       {K::Spare3, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Spare4, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Refuse, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Refuse, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Spare5, "", T::None, 0, 4, 1, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Refuse, P::Base, C::Untimed, Q::Reset, {F::Never, 0, 0}, M::Area, 5, G::Targets, 22},
+       S::Refuse, P::Base, C::Untimed, Q::Reset, {F::Never, 0, 0}, M::Area, 5, G::Targets, 22, R::Fallback, J::None, 0},
       {K::BuyPremises, "buy premises", T::Building, 0, 0, 4, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
-       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Building, 1, G::Targets, 4},
+       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Building, 1, G::Targets, 4, R::Own, J::Own, 0},
       {K::CollectProtection, "collect protection", T::Blocks, 0, 3, 1, O::Public, N::Never, 0, 0, true, false, true, E::BlockCentre,
-       S::Countdown, P::Collect, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 4, G::Targets, 1},
+       S::Countdown, P::Collect, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 4, G::Targets, 1, R::Own, J::Own, 0},
       {K::Donate, "donate", T::None, 0, 6, 12, O::None, N::Never, 0, 0, false, false, true, E::Target,
-       S::Countdown, P::ToTarget, C::Money, Q::Reset, {F::Phase, 3, 0}, M::Target, 7, G::Always, NL},
+       S::Countdown, P::ToTarget, C::Money, Q::Reset, {F::Phase, 3, 0}, M::Target, 7, G::Always, NL, R::Fallback, J::Own, 0},
       {K::SetUpBusiness, "set up business", T::Building, 0, 1, NL, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
-       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 2, 0}, M::None, 2, G::Lots, NL},
+       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 2, 0}, M::None, 2, G::Lots, NL, R::Own, J::Own, 0},
       {K::Spare10, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, true, E::Street,
-       S::Refuse, P::ToTarget, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Refuse, P::ToTarget, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Spare11, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Explore, "explore", T::Blocks, 1, 2, 0, O::None, N::Never, 0, 0, true, true, true, E::BlockCentre,
-       S::Countdown, P::Explore, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 10, G::Targets, 0},
+       S::Countdown, P::Explore, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 10, G::Targets, 0, R::Fallback, J::AtPhase, 4},
       {K::LieLow, "lie low", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target,
-       S::AtHideout, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::AtHideout, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::One, 0},
       {K::Patrol, "patrol", T::Blocks, 1, 1, 6, O::Public, N::Never, 0, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre,
-       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Area, 9, G::Targets, 6},
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Area, 9, G::Targets, 6, R::One, J::One, 0},
       {K::Recruit, "recruit", T::Tiles, 1, 3, 15, O::None, N::Never, 0, 0, true, false, true, E::SpotOrTileCentre,
-       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 2, 5}, M::None, 11, G::Always, NL},
+       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 2, 5}, M::None, 11, G::Always, NL, R::Own, J::Own, 0},
       {K::ReturnToBase, "return to base", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target,
-       S::AtBase, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::AtBase, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Nothing, J::None, 0},
       {K::Bribe, "bribe", T::Person, 2, 0, 13, O::None, N::InState4, 10, 0, false, false, true, E::Target,
-       S::Countdown, P::ToSpot, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Target, 13, G::Targets, 13},
+       S::Countdown, P::ToSpot, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Target, 13, G::Targets, 13, R::Fallback, J::AtPhase, 4},
       {K::Extort, "extort", T::Tiles, 2, 2, 2, O::None, N::InState4, 9, skill(6), true, true, true, E::TileCentre,
-       S::CountdownGrid, P::Tiles, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 15, G::Always, NL},
+       S::CountdownGrid, P::Tiles, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 15, G::Always, NL, R::Own, J::Own, 0},
       {K::Intimidate, "intimidate", T::Tiles, 2, 1, 11, O::None, N::InState4, 11, skill(6), true, true, true, E::SpotOrTileCentre,
-       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 4, 3}, M::TargetElseArea, 14, G::Targets, 2},
+       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 4, 3}, M::TargetElseArea, 14, G::Targets, 2, R::Own, J::Own, 0},
       {K::Kidnap, "kidnap", T::Person, 2, 4, 19, O::None, N::InState2, 6, skill(4) | skill(6) | skill(7), false, false, true, E::SpotOrTarget,
-       S::Keep, P::Base, C::None, Q::ResetBefore6, {F::TargetOnly, 7, 0}, M::Target, 17, G::Always, NL},
+       S::Keep, P::Base, C::None, Q::ResetBefore6, {F::TargetOnly, 7, 0}, M::Target, 17, G::Always, NL, R::Fallback, J::Own, 0},
       {K::Raid, "raid", T::Building, 2, 3, 18, O::None, N::InState4, 5, 0, false, true, true, E::Target,
-       S::Countdown, P::ToTarget, C::None, Q::Reset, {F::Phase, 4, 0}, M::Building, 16, G::Always, NL},
+       S::Countdown, P::ToTarget, C::None, Q::Reset, {F::Phase, 4, 0}, M::Building, 16, G::Always, NL, R::Fallback, J::Own, 0},
       {K::Spare22, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Ambush, "ambush", T::None, 3, 5, 5, O::None, N::Always, 1, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre,
-       S::Keep, P::Base, C::Weapons, Q::Reset, {F::Never, 0, 0}, M::Area, 23, G::Always, NL},
+       S::Keep, P::Base, C::Weapons, Q::Reset, {F::Never, 0, 0}, M::Area, 23, G::Always, NL, R::One, J::AtPhase, 4},
       {K::Assault, "assault", T::Person, 3, 1, 10, O::None, N::Always, 7, skill(1) | skill(4) | skill(6) | skill(8), false, false, true, E::SpotOrTarget,
-       S::Keep, P::Base, C::None, Q::Reset, {F::ByVictim, 4, 5}, M::Target, 19, G::Always, NL},
+       S::Keep, P::Base, C::None, Q::Reset, {F::ByVictim, 4, 5}, M::Target, 19, G::Always, NL, R::Fallback, J::Own, 0},
       {K::Bomb, "bomb", T::Building, 3, 3, 3, O::Repeat, N::Always, 3, skill(5), false, true, true, E::Target,
-       S::CountdownCorner, P::ToTarget, C::Bomb, Q::ResetEarly, {F::Repeat, 3, 4}, M::Building, 21, G::Always, NL},
+       S::CountdownCorner, P::ToTarget, C::Bomb, Q::ResetEarly, {F::Repeat, 3, 4}, M::Building, 21, G::Always, NL, R::Attack, J::Attack, 0},
       {K::Kill, "kill", T::Person, 3, 4, 20, O::None, N::Always, 2, skill(4) | skill(6) | skill(7), false, true, true, E::SpotOrTarget,
-       S::Keep, P::Base, C::Weapons, Q::Reset, {F::TargetOnly, 2, 0}, M::Target, 22, G::Always, NL},
+       S::Keep, P::Base, C::Weapons, Q::Reset, {F::TargetOnly, 2, 0}, M::Target, 22, G::Always, NL, R::Fallback, J::Own, 0},
       {K::SmashUp, "smash up", T::Building, 3, 0, 3, O::Repeat, N::Always, 8, 0, false, true, true, E::Target,
-       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 18, G::Always, NL},
+       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 18, G::Always, NL, R::Attack, J::Attack, 0},
       {K::Torch, "torch", T::Building, 3, 2, 3, O::Repeat, N::Always, 4, skill(0), false, true, true, E::Target,
-       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 20, G::Always, NL},
+       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 20, G::Always, NL, R::Attack, J::Attack, 0},
       {K::Tail, "tail", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL},
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0},
       {K::Wait, "wait", T::None, NB, NB, 7, O::None, N::Never, 0, 0, false, false, false, E::Street,
-       S::Countdown, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Building, 12, G::Always, NL},
+       S::Countdown, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Building, 12, G::Always, NL, R::Reached, J::None, 0},
       {K::Export, "export", T::None, 0, 5, 24, O::None, N::Never, 0, 0, false, false, true, E::Target,
-       S::Keep, P::ToTarget, C::Export, Q::Reset, {F::Phase, 3, 0}, M::None, 6, G::Grid, 24},
+       S::Keep, P::ToTarget, C::Export, Q::Reset, {F::Phase, 3, 0}, M::None, 6, G::Grid, 24, R::Fallback, J::AtPhase, 3},
   }};
 }();
 
