@@ -76,6 +76,12 @@ enum class Start : std::uint8_t { Keep, AtHideout, AtBase, Now, Countdown, Count
 // has one), a tour of its blocks collecting or exploring them.
 enum class PlanTime : std::uint8_t { Base, WholeWeek, ToTarget, ToSpot, SpotOrTiles, Tiles, Collect, Explore };
 
+// Whether the plan's time is a tour of its area, which a plan too long
+// for the week or its men may shrink.
+constexpr bool tours_area(PlanTime t) {
+  return t == PlanTime::SpotOrTiles || t == PlanTime::Tiles || t == PlanTime::Collect || t == PlanTime::Explore;
+}
+
 // What the plan check counts for the kind: nothing, its money against the
 // cash, its men against the weapons, a bomb, the export's goods; Untimed
 // for a kind left out of the week's timing.

@@ -137,6 +137,11 @@ TEST(OrderKind, RowsOfKnownKinds) {
   for (const OrderKindRow& r : ORDER_KIND_ROWS)
     if (r.target != TargetClass::None) mask |= 1u << static_cast<std::uint8_t>(r.kind);
   EXPECT_EQ(mask, 0x1F3ED2C7u);
+  // The kinds whose plans tour an area, which a check may shrink.
+  std::uint32_t tours = 0;
+  for (const OrderKindRow& r : ORDER_KIND_ROWS)
+    if (sim::world::tours_area(r.time)) tours |= 1u << static_cast<std::uint8_t>(r.kind);
+  EXPECT_EQ(tours, 1u << 7 | 1u << 12 | 1u << 15 | 1u << 18 | 1u << 19);
 }
 
 TEST(OrderKind, VerbGroupsInRowOrder) {
