@@ -142,6 +142,12 @@ TEST(OrderKind, RowsOfKnownKinds) {
   for (const OrderKindRow& r : ORDER_KIND_ROWS)
     if (sim::world::tours_area(r.time)) tours |= 1u << static_cast<std::uint8_t>(r.kind);
   EXPECT_EQ(tours, 1u << 7 | 1u << 12 | 1u << 15 | 1u << 18 | 1u << 19);
+  // The kinds whose squads every rival inside defends against: the attacks
+  // on people and buildings, not the ambush.
+  std::uint32_t hostile = 0;
+  for (const OrderKindRow& r : ORDER_KIND_ROWS)
+    if (r.hostile_entry) hostile |= 1u << static_cast<std::uint8_t>(r.kind);
+  EXPECT_EQ(hostile, 1u << 20 | 1u << 21 | 0x1Fu << 24);
 }
 
 TEST(OrderKind, VerbGroupsInRowOrder) {
