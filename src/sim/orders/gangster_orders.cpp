@@ -13,6 +13,7 @@
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -35,13 +36,15 @@ bool hood_class(Class c) { return c >= Class::Accountant && c <= Class::Lieutena
 std::uint16_t requeued_flags(std::uint8_t type, std::uint16_t f) {
   const std::uint16_t ph = fl::phase_of(f);
   const auto reset = static_cast<std::uint16_t>(f & ~fl::PHASE);
-  switch (type) {
-    case 1: return static_cast<std::uint16_t>(reset | fl::DONE);
-    case 10: case 11: case 22: return f;
-    case 20: return ph < 6 ? reset : f;
-    case 25: return ph <= ((f & fl::REPEAT) != 0 ? 3 : 1) ? reset : f;
-    default: return type > 31 ? f : reset;
+  const world::OrderKindRow* row = world::order_kind_row(type);
+  switch (row ? row->requeue : world::Requeue::Keep) {
+    case world::Requeue::Done: return static_cast<std::uint16_t>(reset | fl::DONE);
+    case world::Requeue::Keep: return f;
+    case world::Requeue::ResetBefore6: return ph < 6 ? reset : f;
+    case world::Requeue::ResetEarly: return ph <= ((f & fl::REPEAT) != 0 ? 3 : 1) ? reset : f;
+    case world::Requeue::Reset: return reset;
   }
+  return f;
 }
 
 }  // namespace

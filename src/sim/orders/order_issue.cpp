@@ -303,7 +303,8 @@ Given confirm_plan_with(world::World& w, ObjId gang, ObjId lt, std::int32_t id, 
   const plans::CheckError error = checked.result.error();
   std::optional<std::pair<std::int32_t, formats::save::objects::BitGrid>> smaller;
   const auto kind = kind_of();
-  const bool area_order = kind && (*kind == 7 || *kind == 12 || *kind == 15 || *kind == 18 || *kind == 19);
+  const world::OrderKindRow* row = kind ? world::order_kind_row(*kind) : nullptr;
+  const bool area_order = row && world::tours_area(row->time);
   if (area_order && (error.kind == plans::CheckError::Kind::Time || error.kind == plans::CheckError::Kind::Men)) {
     auto [code, area] = plans::checks::shrink_plan(w, gang, lt, id, checked.spot, serial);
     if (area) smaller.emplace(code, std::move(*area));

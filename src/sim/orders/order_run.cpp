@@ -21,6 +21,7 @@
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
@@ -197,35 +198,37 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
     head.pos_14.x = static_cast<std::int16_t>(p & 0xFFFF);
     head.pos_14.y = static_cast<std::int16_t>(static_cast<std::uint32_t>(p) >> 16);
   };
-  switch (head.order_type) {
-    case 0: case 1: case 3: case 14: case 20: case 23: case 24: case 26: case 29: case 31:
+  const world::OrderKindRow* row = world::order_kind_row(head.order_type);
+  switch (row ? row->start : world::Start::Refuse) {
+    case world::Start::Keep:
       return true;
-    case 13:
+    case world::Start::AtHideout:
       set_pos(second);
       return true;
-    case 16:
+    case world::Start::AtBase:
       set_pos(first);
       return true;
-    case 2: case 6: case 9:
+    case world::Start::Now:
       head.countdown = 0;
       return true;
-    case 7: case 8: case 12: case 15: case 17: case 19: case 21: case 30:
+    case world::Start::Countdown:
       head.countdown = c;
       return true;
-    case 18:
+    case world::Start::CountdownGrid:
       // The planned businesses stay in grid_28, where the step picks them;
       // grid_38 gets the all-clear tile grid it marks each visit in.
       head.countdown = c;
       head.grid_38 = plans::grid(static_cast<std::uint32_t>(world::tiles_across(bw)), static_cast<std::uint32_t>(world::tiles_across(bh)));
       return true;
-    case 25: case 27: case 28:
+    case world::Start::CountdownCorner:
       head.countdown = c;
       if (static_cast<std::int16_t>(world::in_block(head.pos_14.x)) == 2 && static_cast<std::int16_t>(world::in_block(head.pos_14.y)) == 2)
         head.bits_0c[0] |= ON_CORNER;
       return true;
-    default:
+    case world::Start::Refuse:
       return false;
   }
+  return false;
 }
 
 bool take_plan_order(RouteHead& head, std::int16_t c, HqPos first, HqPos second) {

@@ -59,40 +59,6 @@ namespace {
 
 constexpr std::string_view NO_STEP = "Gangster_next_order 0x4C5D70";
 
-constexpr std::array<std::string_view, os::type::TYPES> NAMES = {
-    "Order_goto_step 0x4CB870",
-    "guard business step 0x4CBD00",
-    "own business step 0x4CC070",
-    NO_STEP,
-    NO_STEP,
-    NO_STEP,
-    "buy premises step 0x4CC470",
-    "collect protection step 0x4CD730",
-    "donate step 0x4CE040",
-    "set up business step 0x4CCEF0",
-    NO_STEP,
-    NO_STEP,
-    "explore step 0x4CE760",
-    "lie low step 0x4CEB50",
-    "patrol step 0x4CEF70",
-    "Order_recruit_step 0x4CF0A0",
-    "Order_return_to_base_step 0x4CED60",
-    "bribe step 0x4D0060",
-    "extort step 0x4D0B10",
-    "intimidate step 0x4D1200",
-    "kidnap step 0x4D45B0",
-    "raid step 0x4D2250",
-    NO_STEP,
-    "ambush step 0x4D2840",
-    "assault step 0x4D6060",
-    "bomb step 0x4D2950",
-    "kill step 0x4D6E40",
-    "smash up step 0x4D3290",
-    "torch step 0x4D3AB0",
-    "tail step 0x4D4460",
-    "Order_wait_step 0x4CB0C0",
-    "export step 0x4CB340",
-};
 
 bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
   const Class c = w.obj(id).cls;
@@ -175,44 +141,72 @@ void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
 
 }  // namespace
 
-std::string_view step_name(std::uint8_t type) { return type < NAMES.size() ? NAMES[type] : NO_STEP; }
+namespace {
+
+using Step = void (*)(Person&, World&, people::PeopleRun&);
+using R = people::PeopleRun;
+
+// A kind's step routine and its name; the kinds without a step of their own
+// end the order.
+struct StepEntry {
+  std::string_view name;
+  Step step;
+};
+
+constexpr StepEntry NONE{NO_STEP, [](Person& p, World& w, R& run) { next_order(p, w, run); }};
+
+// One entry per order kind, in the order of the kinds' bytes.
+constexpr std::array<StepEntry, world::ORDER_KIND_COUNT> STEPS = {{
+    {"Order_goto_step 0x4CB870",
+     [](Person& p, World& w, R& run) {
+       if (p.head->pos_14.x == -1) {
+         os::trace(p, core::order_trace::Event::Released, "a go-to without a target");
+         p.head.reset();
+         return;
+       }
+       goto_step(p, w, run);
+     }},
+    {"guard business step 0x4CBD00", [](Person& p, World& w, R& run) { fight::guard_step(p, w, run); }},
+    {"own business step 0x4CC070", [](Person& p, World& w, R& run) { business::own_business_step(p, w, run); }},
+    NONE,
+    NONE,
+    NONE,
+    {"buy premises step 0x4CC470", [](Person& p, World& w, R& run) { business::buy_step(p, w, run); }},
+    {"collect protection step 0x4CD730", [](Person& p, World& w, R& run) { business::step(p, w, run, 7); }},
+    {"donate step 0x4CE040", [](Person& p, World& w, R& run) { business::donate_step(p, w, run); }},
+    {"set up business step 0x4CCEF0", [](Person& p, World& w, R& run) { business::set_up_step(p, w, run); }},
+    NONE,
+    NONE,
+    {"explore step 0x4CE760", [](Person& p, World& w, R& run) { explore::explore_step(p, w, run); }},
+    {"lie low step 0x4CEB50", [](Person& p, World& w, R& run) { return_step(p, w, run, false); }},
+    {"patrol step 0x4CEF70", [](Person& p, World& w, R& run) { block_walk_step(p, w, run, false); }},
+    {"Order_recruit_step 0x4CF0A0", [](Person& p, World& w, R& run) { recruit::recruit_step(p, w, run); }},
+    {"Order_return_to_base_step 0x4CED60", [](Person& p, World& w, R& run) { return_step(p, w, run, true); }},
+    {"bribe step 0x4D0060", [](Person& p, World& w, R& run) { business::bribe_step(p, w, run); }},
+    {"extort step 0x4D0B10", [](Person& p, World& w, R& run) { business::step(p, w, run, 18); }},
+    {"intimidate step 0x4D1200", [](Person& p, World& w, R& run) { business::intimidate_step(p, w, run); }},
+    {"kidnap step 0x4D45B0", [](Person& p, World& w, R& run) { fight::kidnap_step(p, w, run); }},
+    {"raid step 0x4D2250", [](Person& p, World& w, R& run) { fight::raid_step(p, w, run); }},
+    NONE,
+    {"ambush step 0x4D2840", [](Person& p, World& w, R& run) { block_walk_step(p, w, run, true); }},
+    {"assault step 0x4D6060", [](Person& p, World& w, R& run) { fight::step(p, w, run, false); }},
+    {"bomb step 0x4D2950", [](Person& p, World& w, R& run) { fight::attack_step(p, w, run, 25); }},
+    {"kill step 0x4D6E40", [](Person& p, World& w, R& run) { fight::step(p, w, run, true); }},
+    {"smash up step 0x4D3290", [](Person& p, World& w, R& run) { fight::attack_step(p, w, run, 27); }},
+    {"torch step 0x4D3AB0", [](Person& p, World& w, R& run) { fight::attack_step(p, w, run, 28); }},
+    {"tail step 0x4D4460", [](Person& p, World& w, R& run) { tail::step(p, w, run); }},
+    {"Order_wait_step 0x4CB0C0", [](Person& p, World& w, R& run) { order_wait::wait_step(p, w, run); }},
+    {"export step 0x4CB340", [](Person& p, World& w, R& run) { business::export_step(p, w, run); }},
+}};
+
+}  // namespace
+
+std::string_view step_name(std::uint8_t type) { return type < STEPS.size() ? STEPS[type].name : NO_STEP; }
 
 void step(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   const std::uint8_t t = p.head->order_type;
-  switch (t) {
-    case 0:
-      if (p.head->pos_14.x == -1) {
-        os::trace(p, core::order_trace::Event::Released, "a go-to without a target");
-        p.head.reset();
-        return;
-      }
-      return goto_step(p, w, run);
-    case 1: return fight::guard_step(p, w, run);
-    case 2: return business::own_business_step(p, w, run);
-    case 6: return business::buy_step(p, w, run);
-    case 7: return business::step(p, w, run, 7);
-    case 8: return business::donate_step(p, w, run);
-    case 9: return business::set_up_step(p, w, run);
-    case 12: return explore::explore_step(p, w, run);
-    case 13: return return_step(p, w, run, false);
-    case 14: return block_walk_step(p, w, run, false);
-    case 15: return recruit::recruit_step(p, w, run);
-    case 16: return return_step(p, w, run, true);
-    case 17: return business::bribe_step(p, w, run);
-    case 18: return business::step(p, w, run, 18);
-    case 19: return business::intimidate_step(p, w, run);
-    case 20: return fight::kidnap_step(p, w, run);
-    case 21: return fight::raid_step(p, w, run);
-    case 23: return block_walk_step(p, w, run, true);
-    case 24: return fight::step(p, w, run, false);
-    case 25: case 27: case 28: return fight::attack_step(p, w, run, t);
-    case 26: return fight::step(p, w, run, true);
-    case 29: return tail::step(p, w, run);
-    case 30: return order_wait::wait_step(p, w, run);
-    case 31: return business::export_step(p, w, run);
-    default: return next_order(p, w, run);  // 3, 4, 5, 10, 11, 22 and above 31
-  }
+  (t < STEPS.size() ? STEPS[t] : NONE).step(p, w, run);  // above 31: ends the order
 }
 
 bool squad_ready(const World& w, ObjId leader) {

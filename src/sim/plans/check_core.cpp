@@ -10,6 +10,7 @@
 #include "sim/plans/order_time.hpp"
 #include "sim/plans/schedule.hpp"
 #include "sim/plans/sorts.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace sim::plans::check_core {
 
@@ -54,32 +55,35 @@ std::int32_t check_core(Lt& lt, Arena& arena, const Env& env, Layout& layout, co
   for (std::size_t u : order) {
     Plan& plan = plans[u];
     if (plan.men == 0) return -2;
-    switch (plan.kind) {
-      case 6: case 8: case 9: case 17:
+    const world::OrderKindRow* row = world::order_kind_row(plan.kind);
+    const world::PlanCheck check = row ? row->check : world::PlanCheck::None;
+    switch (check) {
+      case world::PlanCheck::Money:
         if (!recheck) {
           money += static_cast<std::uint32_t>(plan.money);
           lt.money_own += static_cast<std::uint32_t>(plan.money);
           if (lt.cash < money) return -7;  // unsigned, as the played game compares
         }
         break;
-      case 23: case 26:
+      case world::PlanCheck::Weapons:
         if (!recheck && plan.men > weapons && !lt.no_weapon_check) return -12;
         break;
-      case 25:
+      case world::PlanCheck::Bomb:
         ++lt.bombs_counted;
         if (lt.bombs_held < lt.bombs_counted) {
           --lt.bombs_counted;
           return -6;
         }
         break;
-      case 31:
+      case world::PlanCheck::Export:
         if (on_export) on_export(plan, env.rng);
         break;
-      default:
+      case world::PlanCheck::None:
+      case world::PlanCheck::Untimed:
         break;
     }
     plan.car.reset();
-    if (plan.kind == 5) continue;
+    if (check == world::PlanCheck::Untimed) continue;
     if (plan.group) {
       deferred.push_back(u);
       continue;

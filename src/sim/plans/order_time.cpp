@@ -8,6 +8,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/map/territory.hpp"
 
@@ -79,17 +80,20 @@ std::int32_t order_time_walk(Plan& plan, const Pos& start, std::uint8_t car, con
   };
   const std::int32_t j = 2 + 2 * car;
   const auto window = tour_window(env.map);
-  switch (plan.kind) {
-    case 0:
+  const world::OrderKindRow* row = world::order_kind_row(plan.kind);
+  switch (row ? row->time : world::PlanTime::Base) {
+    case world::PlanTime::WholeWeek:
       return cost(plan.target) <= WEEK ? WEEK : -1;
-    case 8: case 10: case 21: case 25: case 27: case 28: case 31:
+    case world::PlanTime::ToTarget:
       return base + cost(plan.target);
-    case 17:
+    case world::PlanTime::ToSpot:
       if (plan.head_spot) plan.target = *plan.head_spot;
       return base + cost(plan.target);
-    case 15: case 19: case 18: {
-      if (plan.kind != 18 && plan.head_spot) return base + cost(*plan.head_spot);
-      const std::int32_t per_tile = base + (plan.kind == 18 ? 260 : 240);
+    case world::PlanTime::SpotOrTiles:
+      if (plan.head_spot) return base + cost(*plan.head_spot);
+      [[fallthrough]];
+    case world::PlanTime::Tiles: {
+      const std::int32_t per_tile = base + (row->time == world::PlanTime::Tiles ? 260 : 240);
       BitGrid g = grid(static_cast<std::uint32_t>(window.first), static_cast<std::uint32_t>(window.second));
       gscale(g, plan.area);
       return tour(g, {bx, by}, j, window, NOTE_BLOCK_TOUR, [&](const Block& b) {
@@ -99,22 +103,28 @@ std::int32_t order_time_walk(Plan& plan, const Pos& start, std::uint8_t car, con
         return marked * per_tile + 200;
       });
     }
-    case 7: case 12: {
+    case world::PlanTime::Collect:
+    case world::PlanTime::Explore: {
       BitGrid g = plan.area;
+      const bool collect = row->time == world::PlanTime::Collect;
       return tour(g, {bx, by}, j, window, NOTE_AREA_TOUR, [&](const Block& b) {
-        if (plan.kind == 7) return base + 400;
+        if (collect) return base + 400;
         return env.block_cost(b.first, b.second) * (base + 200) + 200;
       });
     }
-    default:
+    case world::PlanTime::Base:
       return base;
   }
+  return base;
 }
 
 std::int32_t order_time(Plan& plan, const Pos& start, std::uint8_t car, const Env& env) {
   const std::int32_t base = env.base_time(plan.kind);
   const std::int32_t bx = world::block_of(start.x), by = world::block_of(start.y);
-  const bool cached = plan.kind == 7 || plan.kind == 18 || ((plan.kind == 15 || plan.kind == 19) && !plan.head_spot);
+  const world::OrderKindRow* row = world::order_kind_row(plan.kind);
+  const world::PlanTime rule = row ? row->time : world::PlanTime::Base;
+  const bool cached = rule == world::PlanTime::Collect || rule == world::PlanTime::Tiles ||
+                      (rule == world::PlanTime::SpotOrTiles && !plan.head_spot);
   if (!cached) return order_time_walk(plan, start, car, env, base, bx, by);
   const auto window = tour_window(env.map);
   const AreaKey key{bx, by, window.first, window.second, world::width_of(plan.area), world::height_of(plan.area), base,

@@ -11,6 +11,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/order_flags.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -264,7 +265,10 @@ std::optional<std::size_t> position_in(std::span<const ObjId> ids, ObjId x) {
   return static_cast<std::size_t>(it - ids.begin());
 }
 
-bool carries_money(std::uint8_t kind) { return kind == 6 || kind == 8 || kind == 9 || kind == 17; }
+bool carries_money(std::uint8_t kind) {
+  const world::OrderKindRow* row = world::order_kind_row(kind);
+  return row && row->check == world::PlanCheck::Money;
+}
 
 }  // namespace
 

@@ -64,6 +64,62 @@ enum class EndAt : std::uint8_t { Street, Target, SpotOrTarget, BlockCentre, Til
 // The third option of the kind's job card: Repeat, Public, or none.
 enum class ThirdOption : std::uint8_t { Repeat = 0, Public = 1, None = 2 };
 
+// How a planned order of the kind is taken onto a squad's queue: as it
+// stands, sent to the gang's hideout or base, with its countdown cleared or
+// set to the kind's crime value (the extortion with a clear tile grid, a
+// building attack marked when it aims at a block's corner), or refused.
+enum class Start : std::uint8_t { Keep, AtHideout, AtBase, Now, Countdown, CountdownGrid, CountdownCorner, Refuse };
+
+// How a plan's time is reckoned from the kind's base time: that alone, the
+// whole week (when its target is in reach), the walk to its target or to
+// the victim's spot, a tour of its tiles (from the victim's spot where it
+// has one), a tour of its blocks collecting or exploring them.
+enum class PlanTime : std::uint8_t { Base, WholeWeek, ToTarget, ToSpot, SpotOrTiles, Tiles, Collect, Explore };
+
+// Whether the plan's time is a tour of its area, which a plan too long
+// for the week or its men may shrink.
+constexpr bool tours_area(PlanTime t) {
+  return t == PlanTime::SpotOrTiles || t == PlanTime::Tiles || t == PlanTime::Collect || t == PlanTime::Explore;
+}
+
+// What the plan check counts for the kind: nothing, its money against the
+// cash, its men against the weapons, a bomb, the export's goods; Untimed
+// for a kind left out of the week's timing.
+enum class PlanCheck : std::uint8_t { None, Money, Weapons, Bomb, Export, Untimed };
+
+// What a planned order put back on the queue keeps of its phase: none,
+// none and marked done, all, none before phase 6, or none while at phase 1
+// or less (3 with Repeat).
+enum class Requeue : std::uint8_t { Reset, Done, Keep, ResetBefore6, ResetEarly };
+
+// When an order has got far enough to be reported: never; at `phase`;
+// at `phase`, or `other` with Repeat; at `phase` with a target, `other`
+// without; only with a target, at `phase`; only with a target, at `phase`
+// when the target is a civilian of type 15, else at `other`.
+enum class FarRule : std::uint8_t { Never, Phase, Repeat, ByTarget, TargetOnly, ByVictim };
+struct Far {
+  FarRule rule;
+  std::uint8_t phase, other;
+};
+
+// The tiles the lawyer's map marks for an order of the kind: none, its
+// building, the building of its target person, that or else its area, or
+// its area's buildings.
+enum class Marks : std::uint8_t { None, Building, Target, TargetElseArea, Area };
+
+// What greys the kind's verb button: nothing, an empty target list (cells
+// or people of `gate_list`), an empty target grid, no lot to build on.
+enum class VerbGate : std::uint8_t { Always, Targets, Grid, Lots };
+
+// The code a squad's leader files for his order at the week's end: the
+// fallback code, 1, 1 unless the plan ended, 1 when done (else the
+// fallback), none, the building attack's, or the kind's own rule.
+enum class Report : std::uint8_t { Fallback, One, Reached, Done, Nothing, Attack, Own };
+
+// The code a lieutenant's settled plan of the kind is judged by: none, 1,
+// 1 at `judge_phase` (else 0), the building attack's, or the kind's own rule.
+enum class Judge : std::uint8_t { None, One, AtPhase, Attack, Own };
+
 // A person's ten skills, by their place.
 inline constexpr std::uint16_t skill(std::size_t k) { return static_cast<std::uint16_t>(1u << k); }
 
@@ -87,6 +143,19 @@ struct OrderKindRow {
   bool guards_turf;    // its people answer an attack on the gang's turf
   bool alarms_at_end;  // its end raises the alarm around the person
   EndAt end_at;
+  Start start;
+  PlanTime time;
+  PlanCheck check;
+  Requeue requeue;
+  Far far;
+  Marks marks;
+  std::uint8_t card;  // the card class that shows an order of the kind (1 to 23); 0 none
+  VerbGate gate;
+  std::uint8_t gate_list;  // the target list of a gate; NO_LIST for none
+  Report report;
+  Judge judge;
+  std::uint8_t judge_phase;
+  bool hostile_entry;  // every rival gang member inside defends against its squad's entry
 };
 inline constexpr std::uint8_t NO_BUTTON = 0xFF;
 inline constexpr std::uint8_t NO_LIST = 0xFF;
@@ -99,45 +168,88 @@ using E = EndAt;
 constexpr std::uint8_t NB = NO_BUTTON;
 constexpr std::uint8_t NL = NO_LIST;
 using O = ThirdOption;
+using S = Start;
+using P = PlanTime;
+using C = PlanCheck;
+using Q = Requeue;
+using F = FarRule;
+using M = Marks;
+using G = VerbGate;
+using R = Report;
+using J = Judge;
 }  // namespace order_kind_detail
 
 // One row per kind, in the order of the kinds' bytes.
 inline constexpr std::array<OrderKindRow, ORDER_KIND_COUNT> ORDER_KIND_ROWS = [] {
   using namespace order_kind_detail;
   return std::array<OrderKindRow, ORDER_KIND_COUNT>{{
-      // kind, word, target, group, row, target list, third option, noted, rank, skills, men add, guards turf, alarms at end, end at
-      {K::GoTo, "go to", T::Building, 1, 4, 7, O::None, N::Never, 0, 0, false, false, false, E::Target},
-      {K::GuardBusiness, "guard business", T::Building, 1, 0, 9, O::Public, N::Never, 0, skill(8), true, false, true, E::Target},
-      {K::OwnBusiness, "own business", T::Building, 0, 2, 8, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target},
-      {K::Spare3, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Spare4, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Spare5, "", T::None, 0, 4, 1, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::BuyPremises, "buy premises", T::Building, 0, 0, 4, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target},
-      {K::CollectProtection, "collect protection", T::Blocks, 0, 3, 1, O::Public, N::Never, 0, 0, true, false, true, E::BlockCentre},
-      {K::Donate, "donate", T::None, 0, 6, 12, O::None, N::Never, 0, 0, false, false, true, E::Target},
-      {K::SetUpBusiness, "set up business", T::Building, 0, 1, NL, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target},
-      {K::Spare10, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, true, E::Street},
-      {K::Spare11, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Explore, "explore", T::Blocks, 1, 2, 0, O::None, N::Never, 0, 0, true, true, true, E::BlockCentre},
-      {K::LieLow, "lie low", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target},
-      {K::Patrol, "patrol", T::Blocks, 1, 1, 6, O::Public, N::Never, 0, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre},
-      {K::Recruit, "recruit", T::Tiles, 1, 3, 15, O::None, N::Never, 0, 0, true, false, true, E::SpotOrTileCentre},
-      {K::ReturnToBase, "return to base", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target},
-      {K::Bribe, "bribe", T::Person, 2, 0, 13, O::None, N::InState4, 10, 0, false, false, true, E::Target},
-      {K::Extort, "extort", T::Tiles, 2, 2, 2, O::None, N::InState4, 9, skill(6), true, true, true, E::TileCentre},
-      {K::Intimidate, "intimidate", T::Tiles, 2, 1, 11, O::None, N::InState4, 11, skill(6), true, true, true, E::SpotOrTileCentre},
-      {K::Kidnap, "kidnap", T::Person, 2, 4, 19, O::None, N::InState2, 6, skill(4) | skill(6) | skill(7), false, false, true, E::SpotOrTarget},
-      {K::Raid, "raid", T::Building, 2, 3, 18, O::None, N::InState4, 5, 0, false, true, true, E::Target},
-      {K::Spare22, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Ambush, "ambush", T::None, 3, 5, 5, O::None, N::Always, 1, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre},
-      {K::Assault, "assault", T::Person, 3, 1, 10, O::None, N::Always, 7, skill(1) | skill(4) | skill(6) | skill(8), false, false, true, E::SpotOrTarget},
-      {K::Bomb, "bomb", T::Building, 3, 3, 3, O::Repeat, N::Always, 3, skill(5), false, true, true, E::Target},
-      {K::Kill, "kill", T::Person, 3, 4, 20, O::None, N::Always, 2, skill(4) | skill(6) | skill(7), false, true, true, E::SpotOrTarget},
-      {K::SmashUp, "smash up", T::Building, 3, 0, 3, O::Repeat, N::Always, 8, 0, false, true, true, E::Target},
-      {K::Torch, "torch", T::Building, 3, 2, 3, O::Repeat, N::Always, 4, skill(0), false, true, true, E::Target},
-      {K::Tail, "tail", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Wait, "wait", T::None, NB, NB, 7, O::None, N::Never, 0, 0, false, false, false, E::Street},
-      {K::Export, "export", T::None, 0, 5, 24, O::None, N::Never, 0, 0, false, false, true, E::Target},
+      // kind, word, target, group, row, target list, third option, noted, rank, skills, men add, guards turf, alarms at end, end at,
+      //  start, plan time, plan check, requeue, far, marks, card, gate, gate list, report, judge, judge phase,
+      //  hostile entry
+      {K::GoTo, "go to", T::Building, 1, 4, 7, O::None, N::Never, 0, 0, false, false, false, E::Target,
+       S::Keep, P::WholeWeek, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 12, G::Always, NL, R::Reached, J::Own, 0, false},
+      {K::GuardBusiness, "guard business", T::Building, 1, 0, 9, O::Public, N::Never, 0, skill(8), true, false, true, E::Target,
+       S::Keep, P::Base, C::None, Q::Done, {F::Phase, 2, 0}, M::None, 8, G::Targets, 9, R::Done, J::One, 0, false},
+      {K::OwnBusiness, "own business", T::Building, 0, 2, 8, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
+       S::Now, P::Base, C::None, Q::Reset, {F::Phase, 2, 0}, M::Building, 3, G::Targets, 8, R::Own, J::Own, 0, false},
+      {K::Spare3, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Spare4, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Refuse, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Spare5, "", T::None, 0, 4, 1, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Refuse, P::Base, C::Untimed, Q::Reset, {F::Never, 0, 0}, M::Area, 5, G::Targets, 22, R::Fallback, J::None, 0, false},
+      {K::BuyPremises, "buy premises", T::Building, 0, 0, 4, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
+       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Building, 1, G::Targets, 4, R::Own, J::Own, 0, false},
+      {K::CollectProtection, "collect protection", T::Blocks, 0, 3, 1, O::Public, N::Never, 0, 0, true, false, true, E::BlockCentre,
+       S::Countdown, P::Collect, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 4, G::Targets, 1, R::Own, J::Own, 0, false},
+      {K::Donate, "donate", T::None, 0, 6, 12, O::None, N::Never, 0, 0, false, false, true, E::Target,
+       S::Countdown, P::ToTarget, C::Money, Q::Reset, {F::Phase, 3, 0}, M::Target, 7, G::Always, NL, R::Fallback, J::Own, 0, false},
+      {K::SetUpBusiness, "set up business", T::Building, 0, 1, NL, O::None, N::Never, 0, skill(3) | skill(9), true, false, true, E::Target,
+       S::Now, P::Base, C::Money, Q::Reset, {F::Phase, 2, 0}, M::None, 2, G::Lots, NL, R::Own, J::Own, 0, false},
+      {K::Spare10, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, true, E::Street,
+       S::Refuse, P::ToTarget, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Spare11, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Explore, "explore", T::Blocks, 1, 2, 0, O::None, N::Never, 0, 0, true, true, true, E::BlockCentre,
+       S::Countdown, P::Explore, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 10, G::Targets, 0, R::Fallback, J::AtPhase, 4, false},
+      {K::LieLow, "lie low", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target,
+       S::AtHideout, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::One, 0, false},
+      {K::Patrol, "patrol", T::Blocks, 1, 1, 6, O::Public, N::Never, 0, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre,
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Area, 9, G::Targets, 6, R::One, J::One, 0, false},
+      {K::Recruit, "recruit", T::Tiles, 1, 3, 15, O::None, N::Never, 0, 0, true, false, true, E::SpotOrTileCentre,
+       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 2, 5}, M::None, 11, G::Always, NL, R::Own, J::Own, 0, false},
+      {K::ReturnToBase, "return to base", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Target,
+       S::AtBase, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Nothing, J::None, 0, false},
+      {K::Bribe, "bribe", T::Person, 2, 0, 13, O::None, N::InState4, 10, 0, false, false, true, E::Target,
+       S::Countdown, P::ToSpot, C::Money, Q::Reset, {F::Phase, 4, 0}, M::Target, 13, G::Targets, 13, R::Fallback, J::AtPhase, 4, false},
+      {K::Extort, "extort", T::Tiles, 2, 2, 2, O::None, N::InState4, 9, skill(6), true, true, true, E::TileCentre,
+       S::CountdownGrid, P::Tiles, C::None, Q::Reset, {F::Phase, 4, 0}, M::Area, 15, G::Always, NL, R::Own, J::Own, 0, false},
+      {K::Intimidate, "intimidate", T::Tiles, 2, 1, 11, O::None, N::InState4, 11, skill(6), true, true, true, E::SpotOrTileCentre,
+       S::Countdown, P::SpotOrTiles, C::None, Q::Reset, {F::ByTarget, 4, 3}, M::TargetElseArea, 14, G::Targets, 2, R::Own, J::Own, 0, false},
+      {K::Kidnap, "kidnap", T::Person, 2, 4, 19, O::None, N::InState2, 6, skill(4) | skill(6) | skill(7), false, false, true, E::SpotOrTarget,
+       S::Keep, P::Base, C::None, Q::ResetBefore6, {F::TargetOnly, 7, 0}, M::Target, 17, G::Always, NL, R::Fallback, J::Own, 0, true},
+      {K::Raid, "raid", T::Building, 2, 3, 18, O::None, N::InState4, 5, 0, false, true, true, E::Target,
+       S::Countdown, P::ToTarget, C::None, Q::Reset, {F::Phase, 4, 0}, M::Building, 16, G::Always, NL, R::Fallback, J::Own, 0, true},
+      {K::Spare22, "", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Refuse, P::Base, C::None, Q::Keep, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Ambush, "ambush", T::None, 3, 5, 5, O::None, N::Always, 1, skill(0) | skill(4) | skill(7), true, false, true, E::BlockCentre,
+       S::Keep, P::Base, C::Weapons, Q::Reset, {F::Never, 0, 0}, M::Area, 23, G::Always, NL, R::One, J::AtPhase, 4, false},
+      {K::Assault, "assault", T::Person, 3, 1, 10, O::None, N::Always, 7, skill(1) | skill(4) | skill(6) | skill(8), false, false, true, E::SpotOrTarget,
+       S::Keep, P::Base, C::None, Q::Reset, {F::ByVictim, 4, 5}, M::Target, 19, G::Always, NL, R::Fallback, J::Own, 0, true},
+      {K::Bomb, "bomb", T::Building, 3, 3, 3, O::Repeat, N::Always, 3, skill(5), false, true, true, E::Target,
+       S::CountdownCorner, P::ToTarget, C::Bomb, Q::ResetEarly, {F::Repeat, 3, 4}, M::Building, 21, G::Always, NL, R::Attack, J::Attack, 0, true},
+      {K::Kill, "kill", T::Person, 3, 4, 20, O::None, N::Always, 2, skill(4) | skill(6) | skill(7), false, true, true, E::SpotOrTarget,
+       S::Keep, P::Base, C::Weapons, Q::Reset, {F::TargetOnly, 2, 0}, M::Target, 22, G::Always, NL, R::Fallback, J::Own, 0, true},
+      {K::SmashUp, "smash up", T::Building, 3, 0, 3, O::Repeat, N::Always, 8, 0, false, true, true, E::Target,
+       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 18, G::Always, NL, R::Attack, J::Attack, 0, true},
+      {K::Torch, "torch", T::Building, 3, 2, 3, O::Repeat, N::Always, 4, skill(0), false, true, true, E::Target,
+       S::CountdownCorner, P::ToTarget, C::None, Q::Reset, {F::Repeat, 3, 4}, M::Building, 20, G::Always, NL, R::Attack, J::Attack, 0, true},
+      {K::Tail, "tail", T::None, NB, NB, NL, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Keep, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::None, 0, G::Always, NL, R::Fallback, J::None, 0, false},
+      {K::Wait, "wait", T::None, NB, NB, 7, O::None, N::Never, 0, 0, false, false, false, E::Street,
+       S::Countdown, P::Base, C::None, Q::Reset, {F::Never, 0, 0}, M::Building, 12, G::Always, NL, R::Reached, J::None, 0, false},
+      {K::Export, "export", T::None, 0, 5, 24, O::None, N::Never, 0, 0, false, false, true, E::Target,
+       S::Keep, P::ToTarget, C::Export, Q::Reset, {F::Phase, 3, 0}, M::None, 6, G::Grid, 24, R::Fallback, J::AtPhase, 3, false},
   }};
 }();
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../world/world_fx.hpp"
@@ -11,6 +13,7 @@
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/order_flags.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/people/tick_state.hpp"
 #include "sim/world/goal_steps.hpp"
@@ -80,6 +83,14 @@ TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
   EXPECT_EQ(step_name(0), "Order_goto_step 0x4CB870");
   EXPECT_EQ(step_name(16), "Order_return_to_base_step 0x4CED60");
   EXPECT_EQ(step_name(31), "export step 0x4CB340");
+  // Every kind with a word has a step of its own, and no two share one.
+  std::set<std::string_view> names;
+  for (const sim::world::OrderKindRow& r : sim::world::ORDER_KIND_ROWS) {
+    const std::string_view n = step_name(static_cast<std::uint8_t>(r.kind));
+    EXPECT_EQ(n == "Gangster_next_order 0x4C5D70", r.word.empty()) << r.word;
+    if (!r.word.empty()) EXPECT_TRUE(names.insert(n).second) << n;
+  }
+  EXPECT_EQ(step_name(32), "Gangster_next_order 0x4C5D70");
 }
 
 // ---- squad test ----

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 namespace {
 
 using sim::world::EndAt;
+using sim::world::FarRule;
+using sim::world::Judge;
+using sim::world::PlanTime;
+using sim::world::Report;
+using sim::world::Start;
+using sim::world::VerbGate;
 using sim::world::NO_BUTTON;
 using sim::world::Noted;
 using sim::world::ORDER_KIND_ROWS;
@@ -17,6 +24,9 @@ using sim::world::TargetClass;
 using sim::world::ThirdOption;
 
 bool spare(const OrderKindRow& r) { return r.word.empty(); }
+
+// The first card of each button group, less one.
+constexpr std::uint8_t CARD_BASE[4] = {0, 7, 12, 17};
 
 TEST(OrderKind, EveryRowIsComplete) {
   std::set<std::pair<std::uint8_t, std::uint8_t>> buttons;
@@ -40,11 +50,56 @@ TEST(OrderKind, EveryRowIsComplete) {
       EXPECT_TRUE(ranks.insert(r.rank).second);
     }
     EXPECT_LT(r.skills, 1u << 10);
-    // A kind without a step of its own targets nothing and is noted nowhere.
+    // A kind without a step of its own targets nothing, is noted nowhere,
+    // is never far enough to report and is judged by nothing.
     if (spare(r)) {
       EXPECT_EQ(r.target, TargetClass::None);
       EXPECT_EQ(r.noted, Noted::Never);
       EXPECT_EQ(r.skills, 0);
+      EXPECT_EQ(r.far.rule, FarRule::Never);
+      EXPECT_EQ(r.report, Report::Fallback);
+      EXPECT_EQ(r.judge, Judge::None);
+    }
+    // A kind refused on the queue is never judged.
+    if (r.start == Start::Refuse) {
+      EXPECT_EQ(r.judge, Judge::None);
+    }
+    // A button's card follows the buttons' order; a kind without a button
+    // has none, or shares a buttoned kind's card.
+    if (r.group != NO_BUTTON) {
+      EXPECT_EQ(r.card, CARD_BASE[r.group] + r.row + 1);
+    } else if (r.card != 0) {
+      EXPECT_TRUE(std::any_of(ORDER_KIND_ROWS.begin(), ORDER_KIND_ROWS.end(), [&](const OrderKindRow& o) {
+        return o.group != NO_BUTTON && o.card == r.card;
+      }));
+    }
+    // A gate reads a list when it is a list's, and only a button has one.
+    EXPECT_EQ(r.gate == VerbGate::Targets || r.gate == VerbGate::Grid, r.gate_list != sim::world::NO_LIST);
+    EXPECT_TRUE(r.gate_list == sim::world::NO_LIST || r.gate_list <= 24);
+    if (r.group == NO_BUTTON) {
+      EXPECT_EQ(r.gate, VerbGate::Always);
+    }
+    EXPECT_EQ(r.judge == Judge::AtPhase, r.judge_phase != 0);
+    // A kind with a report rule of its own has a judge rule of its own.
+    if (r.report == Report::Own) {
+      EXPECT_EQ(r.judge, Judge::Own);
+    }
+    EXPECT_EQ(r.far.rule == FarRule::Never, r.far.phase == 0);
+    if (r.far.rule == FarRule::Never || r.far.rule == FarRule::Phase || r.far.rule == FarRule::TargetOnly) {
+      EXPECT_EQ(r.far.other, 0);
+    }
+    // The building attacks agree in every column that tells them apart.
+    const bool attack = r.report == Report::Attack;
+    EXPECT_EQ(r.judge == Judge::Attack, attack);
+    EXPECT_EQ(r.start == Start::CountdownCorner, attack);
+    EXPECT_EQ(r.far.rule == FarRule::Repeat, attack);
+    EXPECT_EQ(r.third_option == ThirdOption::Repeat, attack);
+    // A plan time that tours an area belongs to a kind whose target is one.
+    if (r.time == PlanTime::Collect || r.time == PlanTime::Explore) {
+      EXPECT_EQ(r.target, TargetClass::Blocks);
+    }
+    if (r.time == PlanTime::Tiles || r.time == PlanTime::SpotOrTiles) {
+      EXPECT_EQ(r.target, TargetClass::Tiles);
     }
   }
   EXPECT_EQ(sim::world::order_kind_row(32), nullptr);
@@ -82,6 +137,17 @@ TEST(OrderKind, RowsOfKnownKinds) {
   for (const OrderKindRow& r : ORDER_KIND_ROWS)
     if (r.target != TargetClass::None) mask |= 1u << static_cast<std::uint8_t>(r.kind);
   EXPECT_EQ(mask, 0x1F3ED2C7u);
+  // The kinds whose plans tour an area, which a check may shrink.
+  std::uint32_t tours = 0;
+  for (const OrderKindRow& r : ORDER_KIND_ROWS)
+    if (sim::world::tours_area(r.time)) tours |= 1u << static_cast<std::uint8_t>(r.kind);
+  EXPECT_EQ(tours, 1u << 7 | 1u << 12 | 1u << 15 | 1u << 18 | 1u << 19);
+  // The kinds whose squads every rival inside defends against: the attacks
+  // on people and buildings, not the ambush.
+  std::uint32_t hostile = 0;
+  for (const OrderKindRow& r : ORDER_KIND_ROWS)
+    if (r.hostile_entry) hostile |= 1u << static_cast<std::uint8_t>(r.kind);
+  EXPECT_EQ(hostile, 1u << 20 | 1u << 21 | 0x1Fu << 24);
 }
 
 TEST(OrderKind, VerbGroupsInRowOrder) {

@@ -23,8 +23,11 @@
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/law/election_week.hpp"
+#include "sim/orders/accountant/accountant_orders.hpp"
+#include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::money {
@@ -166,13 +169,21 @@ Label cand_name(const sim::world::World& w, std::uint32_t object, bool use640) {
 
 std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std::uint8_t kind, std::int32_t x,
                             std::int32_t y, BitGrid area, std::optional<std::uint32_t> target) {
-  switch (kind) {
-    case 0: case 2: case 6: case 21: case 25: case 27: case 28: case 30:
+  // Of the staff's orders an audit and a bribe mark their target, the
+  // employed police their area.
+  namespace job = sim::orders::lawyer::job;
+  const sim::world::OrderKindRow* row = sim::world::order_kind_row(kind);
+  const sim::world::Marks marks = kind == sim::orders::accountant::AUDIT || kind == job::BRIBE ? sim::world::Marks::Target
+                                  : kind == job::EMPLOY_POLICE ? sim::world::Marks::Area
+                                  : row                        ? row->marks
+                                                               : sim::world::Marks::None;
+  switch (marks) {
+    case sim::world::Marks::Building:
       return building_tiles(w, x, y);
-    case 19:
+    case sim::world::Marks::TargetElseArea:
       if (!target) break;
       [[fallthrough]];
-    case 8: case 17: case 20: case 24: case 26: case 36: case 41: {
+    case sim::world::Marks::Target: {
       if (!target || *target >= w.objects.size()) return {};
       const auto* e = w.obj(*target).data.entity();
       if (!e) return {};
@@ -183,16 +194,13 @@ std::vector<Xy> order_marks(const sim::world::World& w, std::uint32_t gang, std:
       if (at && at->t->kind == 2 && !ctx.tile_known(tx, ty, gang)) return {};
       return building_tiles(w, tx, ty);
     }
-    default: break;
+    case sim::world::Marks::Area:
+    case sim::world::Marks::None: break;
   }
-  switch (kind) {
-    case 5: case 7: case 12: case 14: case 18: case 19: case 23: case 38: {
-      if (area.w == w.game.city.width && w.game.city.width > 0) area = widen_blocks(w, area);
-      grow_buildings(w, area);
-      return grid_tiles(area);
-    }
-    default: return {};
-  }
+  if (marks != sim::world::Marks::Area && marks != sim::world::Marks::TargetElseArea) return {};
+  if (area.w == w.game.city.width && w.game.city.width > 0) area = widen_blocks(w, area);
+  grow_buildings(w, area);
+  return grid_tiles(area);
 }
 
 namespace {

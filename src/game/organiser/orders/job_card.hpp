@@ -11,6 +11,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
+#include "game/organiser/card_kinds.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
 
@@ -33,16 +34,12 @@ struct Page;
 
 namespace game::organiser::orders {
 
-// The order class (0 to 30) of each crime type 0 to 43.
-inline constexpr std::array<std::uint8_t, 44> CLASS_OF_TYPE = {
-    12, 8,  3,  0,  0,  5,  1,  4,  7,  2,  0,  0,  10, 0,  9,  11, 0,  13, 15, 14, 17, 16,
-    0,  23, 19, 21, 22, 18, 20, 0,  12, 6,  0,  0,  0,  0,  24, 0,  26, 27, 28, 25, 30, 29};
+// The order class (0 to 30) of each crime type 0 to 43, and the crime type
+// whose crime-table row describes each class.
+using organiser::CLASS_OF_TYPE;
+using organiser::TYPE_OF_CLASS;
 // The same with class 0 for a crime type above 43.
 constexpr std::uint8_t class_of(std::uint8_t crime) { return crime < CLASS_OF_TYPE.size() ? CLASS_OF_TYPE[crime] : 0; }
-// The crime type whose crime-table row describes each class 1 to 30 (0: none).
-inline constexpr std::array<std::uint8_t, 31> TYPE_OF_CLASS = {0,  6,  9,  2,  7,  5,  31, 8,  1,  14, 12,
-                                                                15, 0,  17, 19, 18, 21, 20, 27, 24, 28, 25,
-                                                                26, 23, 36, 41, 38, 39, 40, 43, 42};
 
 // The card's third option slot: 0 the Repeat button, 1 the Public button,
 // 2 none (Public drawn disabled).

@@ -18,6 +18,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -408,18 +409,17 @@ TargetLists TargetLists::build_with(const sim::world::World& w, std::uint32_t sl
 std::array<std::uint8_t, 32> TargetLists::verb_states() const {
   std::array<std::uint8_t, 32> s{};
   const auto state = [&](std::size_t v) -> std::uint8_t { return any_set(grids[v]) || !lists[v].empty() ? 0 : 2; };
-  s[0] = state(4);
   const bool big = any_set(lots.lots1) || any_set(lots.centres) || any_set(lots.lots9) || any_set(lots.lots8);
-  s[1] = big ? 0 : any_set(lots.lots3) ? 0 : 2;
-  s[2] = state(8);
-  s[3] = state(1);
-  s[4] = state(22);
-  s[5] = any_set(grids[24]) ? 0 : 2;
-  s[8] = state(9);
-  s[9] = state(6);
-  s[10] = state(0);
-  s[16] = state(13);
-  s[17] = state(2);
+  for (const sim::world::OrderKindRow& r : sim::world::ORDER_KIND_ROWS) {
+    if (r.group == sim::world::NO_BUTTON) continue;
+    std::uint8_t& v = s[8u * r.group + r.row];
+    switch (r.gate) {
+      case sim::world::VerbGate::Always: break;
+      case sim::world::VerbGate::Targets: v = state(r.gate_list); break;
+      case sim::world::VerbGate::Grid: v = any_set(grids[r.gate_list]) ? 0 : 2; break;
+      case sim::world::VerbGate::Lots: v = big ? 0 : any_set(lots.lots3) ? 0 : 2; break;
+    }
+  }
   return s;
 }
 

@@ -18,11 +18,6 @@ namespace report = formats::save::report;
 
 namespace {
 
-// The crime type whose row describes each order class 1 to 30.
-constexpr std::array<std::uint8_t, 31> TYPE_OF_CLASS = {0,  6,  9,  2,  7,  5,  31, 8,  1,  14, 12,
-                                                        15, 0,  17, 19, 18, 21, 20, 27, 24, 28, 25,
-                                                        26, 23, 36, 41, 38, 39, 40, 43, 42};
-
 // The order an entry reports, when it holds one.
 report::ReportObject* order_of(report::Entry& e) {
   if (auto* r = std::get_if<report::WithObject>(&e.data)) return &r->object;

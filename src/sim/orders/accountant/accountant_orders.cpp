@@ -23,6 +23,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/order_flags.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
@@ -371,18 +372,20 @@ void clear_orders(World& w, ObjId id) {
 
 bool far_enough(std::uint8_t type, std::uint16_t flags, bool has_target, std::uint8_t target_type) {
   const std::uint16_t p = world::order_flags::phase_of(flags);
-  switch (type) {
-    case 0: case 1: case 2: case 9: case 41: return p >= 2;
-    case 8: case 31: case 36: return p >= 3;
-    case 6: case 7: case 12: case 17: case 18: case 21: return p >= 4;
-    case 25: case 27: case 28: return p >= ((flags & world::order_flags::REPEAT) != 0 ? 4 : 3);
-    case 19: return p >= (has_target ? 4 : 3);
-    case 15: return p >= (has_target ? 2 : 5);
-    case 20: return has_target && p >= 7;
-    case 26: return has_target && p >= 2;
-    case 24: return has_target && p >= (target_type == 15 ? 4 : 5);
-    default: return false;
+  if (type == 41) return p >= 2;  // the lawyer's bribe
+  if (type == AUDIT) return p >= 3;
+  const world::OrderKindRow* row = world::order_kind_row(type);
+  if (!row) return false;
+  const world::Far f = row->far;
+  switch (f.rule) {
+    case world::FarRule::Never: return false;
+    case world::FarRule::Phase: return p >= f.phase;
+    case world::FarRule::Repeat: return p >= ((flags & world::order_flags::REPEAT) != 0 ? f.other : f.phase);
+    case world::FarRule::ByTarget: return p >= (has_target ? f.phase : f.other);
+    case world::FarRule::TargetOnly: return has_target && p >= f.phase;
+    case world::FarRule::ByVictim: return has_target && p >= (target_type == 15 ? f.phase : f.other);
   }
+  return false;
 }
 
 std::pair<bool, world::object::ObjId> car_of(const world::World& w, world::object::ObjId id) {

@@ -25,6 +25,7 @@
 #include "sim/week/illegal_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
@@ -37,6 +38,7 @@ namespace os = order_state;
 namespace rec = formats::save::objects::person;
 using world::Person;
 using world::World;
+using K = world::OrderKind;
 using world::object::Class;
 using world::object::ObjId;
 
@@ -200,36 +202,42 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     } else {
       const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
       const std::uint16_t ph = os::phase(head);
-      switch (head.order_type) {
-        case 0: case 30:
+      const world::OrderKindRow* row = world::order_kind_row(head.order_type);
+      switch (row ? row->report : world::Report::Fallback) {
+        case world::Report::Reached:
           if (!os::has(head, fl::PLAN_END)) code = 1;
           break;
-        case 1: code = os::has(head, fl::DONE) ? 1 : f; break;
-        case 2:
-          if (ph == 2) {
-            take_over(w, p, head.pos_14.x, head.pos_14.y);
-            code = 1;
-          } else {
-            code = f;
+        case world::Report::Done: code = os::has(head, fl::DONE) ? 1 : f; break;
+        case world::Report::One: code = 1; break;
+        case world::Report::Nothing: break;
+        case world::Report::Attack: code = attack_code(w, head, f); break;
+        case world::Report::Fallback: code = f; break;
+        case world::Report::Own:
+          switch (row->kind) {
+            case K::OwnBusiness:
+              if (ph == 2) {
+                take_over(w, p, head.pos_14.x, head.pos_14.y);
+                code = 1;
+              } else {
+                code = f;
+              }
+              break;
+            case K::BuyPremises: code = ph == 4 && cash_ok(w, p, head) ? buy_result(w, p, head) : f; break;
+            case K::CollectProtection: report_collect(w, stubs, head, p); break;
+            case K::SetUpBusiness: code = ph == 2 && cash_ok(w, p, head) && build_result(w, stubs, p.id, false, head) != 0 ? 1 : f; break;
+            case K::Recruit: code = recruit_code(w, p, head, f); break;
+            case K::Extort: report_extort(w, stubs, head, p); break;
+            case K::Intimidate:
+              if (has_target) {
+                code = ph == 4 ? 1 : f;
+              } else {
+                Scan scan = scan_0x13(w, head, stubs);
+                report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, p, scan);
+              }
+              break;
+            default: code = f; break;
           }
           break;
-        case 6: code = ph == 4 && cash_ok(w, p, head) ? buy_result(w, p, head) : f; break;
-        case 7: report_collect(w, stubs, head, p); break;
-        case 9: code = ph == 2 && cash_ok(w, p, head) && build_result(w, stubs, p.id, false, head) != 0 ? 1 : f; break;
-        case 14: case 23: code = 1; break;
-        case 15: code = recruit_code(w, p, head, f); break;
-        case 16: break;
-        case 18: report_extort(w, stubs, head, p); break;
-        case 19:
-          if (has_target) {
-            code = ph == 4 ? 1 : f;
-          } else {
-            Scan scan = scan_0x13(w, head, stubs);
-            report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, p, scan);
-          }
-          break;
-        case 25: case 27: case 28: code = attack_code(w, head, f); break;
-        default: code = f; break;
       }
     }
     if (code) file(w, head, *code, p);
@@ -264,58 +272,61 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
     return w.lt_flag(lt.id, 1) ? 4 : w.lt_flag(lt.id, 2) ? 7 : 2;
   }
   if (plan.settled == 0 || head.order_type > 31) return std::nullopt;
-  switch (head.order_type) {
-    case 0:
+  const world::OrderKindRow& row = world::ORDER_KIND_ROWS[head.order_type];
+  switch (row.judge) {
+    case world::Judge::None: return std::nullopt;
+    case world::Judge::One: return 1;
+    case world::Judge::AtPhase: return ph == row.judge_phase ? 1 : 0;
+    case world::Judge::Attack: return attack_code(w, head, 0);
+    case world::Judge::Own: break;
+  }
+  switch (row.kind) {
+    case K::GoTo:
       if (os::has(head, fl::DONE) && !os::has(head, fl::PLAN_END)) return 1;
       return std::nullopt;
-    case 1: case 13: case 14: return 1;
-    case 2:
+    case K::OwnBusiness:
       if (ph != 2) return 0;
       take_over(w, lt, head.pos_14.x, head.pos_14.y);
       return 1;
-    case 3: case 4: case 5: case 10: case 11: case 16: case 22: case 29: case 30: return std::nullopt;
-    case 6: return ph == 4 && cash_ok(w, lt, head) ? buy_result(w, lt, head) : 0;
-    case 7:
+    case K::BuyPremises: return ph == 4 && cash_ok(w, lt, head) ? buy_result(w, lt, head) : 0;
+    case K::CollectProtection:
       if (dead) return 0;
       report_collect(w, stubs, head, lt);
       return std::nullopt;
-    case 8: {
+    case K::Donate: {
       if (ph != 3) return 0;
       if (const auto gang = os::linked(w, lt.id, world::link_names::GANG))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;
     }
-    case 9: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
-    case 12: case 17: case 23: return ph == 4 ? 1 : 0;
-    case 15:
+    case K::SetUpBusiness: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
+    case K::Recruit:
       if (!candidate_found(w, lt, head.hire_kind, has, t)) return 0;
       plan_finish::raise_wage_demand(w, flags, has, t);
       return 1;
-    case 18: report_extort(w, stubs, head, lt); return std::nullopt;
-    case 19:
+    case K::Extort: report_extort(w, stubs, head, lt); return std::nullopt;
+    case K::Intimidate:
       if (has) return ph == 4 ? 1 : 0;
       {
         Scan scan = scan_0x13(w, head, stubs);
         report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, lt, scan);
       }
       return std::nullopt;
-    case 20:
+    case K::Kidnap:
       plan_finish::order14_finish(w, lt, flags, has, t);
       return ph == 7 ? 1 : 0;
-    case 21:
+    case K::Raid:
       if (dead || ph != 4) return 0;
       move_money(w, lt, 1);
       return 1;
-    case 24:
+    case K::Assault:
       plan_finish::hit_finish(w, lt, head, has, t);
       return ph == 5 ? 1 : 0;
-    case 26:
+    case K::Kill:
       plan_finish::hit_finish(w, lt, head, has, t);
       if (!has || w.is_dead(t)) return 1;
       return life(w, t) != 0 ? 1 : 0;
-    case 25: case 27: case 28: return attack_code(w, head, 0);
-    case 31: return ph == 3 ? 1 : 0;
     default: return 1;
   }
 }

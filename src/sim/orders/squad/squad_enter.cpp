@@ -15,6 +15,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
@@ -130,7 +131,8 @@ constexpr std::string_view NOTE_ROUND_CAP = "enter: round cap reached";
 
 bool gangster_type(std::uint8_t t) { return t == 0x1C || t == 0x1D || t == 0x1F; }
 bool violent(std::uint8_t type) {
-  return type == 20 || type == 21 || (type >= 24 && type <= 28);
+  const world::OrderKindRow* row = world::order_kind_row(type);
+  return row && row->hostile_entry;
 }
 
 bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
