@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 
 #include "formats/save/objects/heads.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
@@ -121,15 +122,13 @@ void audit_confirm(Organiser& o, session::Session& s) {
   if (!card || !card->target) return;
   if (!card->again) {
     const AuditCard c = *card;
-    const auto [given, queued] = s.with_serial([&](sim::world::World& w, std::uint16_t& serial) {
-      return sim::orders::order_issue::issue_audit(w, c.accountant, *c.target, c.options, serial);
-    });
-    if (!given) {
-      card->message = "The accountant cannot do that.";
+    const commands::Outcome r = commands::apply(s, commands::QueueAudit{c.accountant, *c.target, c.options});
+    if (!r) {
+      card->message = r.error().text;
       o.money.acc_frame = 0;
       return;
     }
-    if (queued) {
+    if (r->queued) {
       card->again = true;
       return;
     }
@@ -169,7 +168,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
     case AccBtn::CardEdit: {
       if (asking) return;
       // Only the shown audit is taken back; the others stay queued.
-      if (card && card->mode == 1) sim::orders::order_queue::drop_queued(s.world, card->accountant, card->position);
+      if (card && card->mode == 1) (void)commands::apply(s, commands::DropAudit{card->accountant, card->position});
       o.money.acc_frame = 0;
       audit_open(o, s);
       return;
@@ -179,7 +178,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
       // The order queued for the question is taken back.
       if (card->again) {
         const auto queue = sim::plans::staff_jobs::accountant_queue(s.world, card->accountant);
-        if (!queue.empty()) sim::orders::order_queue::drop_queued(s.world, card->accountant, queue.size() - 1);
+        if (!queue.empty()) (void)commands::apply(s, commands::DropAudit{card->accountant, queue.size() - 1});
       }
       card->again = false;
       card->message.clear();

@@ -1,0 +1,330 @@
+#include "game/commands/command.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/text.hpp"
+#include "game/commands/names.hpp"
+#include "game/session/session.hpp"
+#include "sim/gangs/resources.hpp"
+#include "sim/gangs/roster.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/orders/order_queue.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/week/week_turn.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::commands {
+
+namespace {
+
+namespace oi = sim::orders::order_issue;
+namespace roster = sim::gangs::roster;
+namespace res = sim::gangs::resources;
+using sim::world::World;
+using sim::world::object::Class;
+
+bool is(const World& w, Id id, Class c) { return id < w.objects.size() && w.obj(id).cls == c; }
+bool live(const World& w, Id p) { return p < w.objects.size() && !w.is_dead(p); }
+
+Refused untouched(std::string_view text) { return Refused{std::string(text), std::nullopt, std::nullopt, true}; }
+Refused said(std::string text) { return Refused{std::move(text), std::nullopt, std::nullopt, false}; }
+
+std::int32_t wage_of(const World& w, Id p) {
+  if (p >= w.objects.size()) return 0;
+  const auto st = sim::people::hoods::wage_state(w, p);
+  return st ? st->wage_paid : 0;
+}
+
+std::string error_text(sim::gangs::actions::ActionError e) { return std::string(sim::gangs::actions::name(e)); }
+
+// The lieutenant's week starts unless the weekly processing is still to run.
+void start(session::Session& s, Id lt) {
+  if (!s.processing_pending) (void)sim::week::week_turn::start_week(s.world, s.tick, lt);
+}
+
+template <class F>
+oi::Given with_serial(session::Session& s, F&& f) {
+  return s.with_serial([&](World& w, std::uint16_t& serial) { return f(w, serial); });
+}
+
+Refused refused(const oi::Refused& no, bool voiced) {
+  Refused r = said(std::string(refusal_text(no.error)));
+  if (voiced) r.voice = no.error.code();
+  return r;
+}
+
+Refused reduced(const oi::Reduced& less) {
+  Refused r = said(base::cat(refusal_text(less.error), " A smaller area would fit."));
+  r.voice = less.shrink;
+  r.smaller = less.area;
+  return r;
+}
+
+// ---- checks ----
+
+struct Checker {
+  const World& w;
+
+  std::optional<Refused> lieutenant(Id lt) const {
+    if (!is(w, lt, Class::Lieutenant)) return untouched("No such lieutenant.");
+    return std::nullopt;
+  }
+  std::optional<Refused> person(Id gang, Id p) const {
+    if (!is(w, gang, Class::Gang)) return untouched("No such gang.");
+    if (p >= w.objects.size()) return untouched("No such person.");
+    return std::nullopt;
+  }
+
+  std::optional<Refused> operator()(const IssueOrder& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const GiveOrder& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const ConfirmOrder& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const CancelOrder& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const WithdrawOrder& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const PayWage& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Sack& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Kill& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const ToPool& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Assign& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Promote& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Demote& c) const { return person(c.gang, c.person); }
+  std::optional<Refused> operator()(const Hire& c) const {
+    if (auto no = person(c.gang, c.person)) return no;
+    // Members of a gang are hired no more.
+    if (is(w, c.person, Class::Gangster) || is(w, c.person, Class::Lieutenant)) return untouched("Already hired.");
+    return std::nullopt;
+  }
+  std::optional<Refused> operator()(const HireAll& c) const {
+    if (!is(w, c.gang, Class::Gang)) return untouched("No such gang.");
+    return std::nullopt;
+  }
+  std::optional<Refused> operator()(const EvadeTax& c) const {
+    if (c.person >= w.objects.size()) return untouched("No such person.");
+    return std::nullopt;
+  }
+  std::optional<Refused> operator()(const Trade& c) const {
+    if (auto no = person(c.gang, c.holder)) return no;
+    if (c.code > TradeCode::SellVehicle) return untouched("No such trade.");
+    const bool vehicle = (static_cast<std::uint8_t>(c.code) & 4) != 0;
+    if (c.kind >= (vehicle ? VEHICLE_NAMES.size() : WEAPON_NAMES.size())) return untouched("No such kind.");
+    return std::nullopt;
+  }
+  std::optional<Refused> operator()(const QueueAudit& c) const {
+    if (!is(w, c.accountant, Class::Accountant)) return untouched("No such accountant.");
+    if (c.target >= w.objects.size()) return untouched("No such target.");
+    return std::nullopt;
+  }
+  std::optional<Refused> operator()(const DropAudit& c) const {
+    if (!is(w, c.accountant, Class::Accountant)) return untouched("No such accountant.");
+    return std::nullopt;
+  }
+};
+
+// ---- application ----
+
+struct Applier {
+  session::Session& s;
+  World& w;
+
+  Outcome operator()(const IssueOrder& c) {
+    const oi::Given given = with_serial(s, [&](World& in, std::uint16_t& serial) {
+      return oi::issue(in, c.gang, c.lt, c.card, serial);
+    });
+    if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
+      start(s, c.lt);
+      Done d{"Order given."};
+      d.plan = ok->id;
+      return d;
+    }
+    if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
+      const oi::Given again = with_serial(s, [&](World& in, std::uint16_t& serial) {
+        return oi::confirm_plan(in, c.gang, c.lt, held->id, serial);
+      });
+      if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
+        start(s, c.lt);
+        Done d{"Order given again."};
+        d.plan = ok->id;
+        d.again = true;
+        return d;
+      }
+      if (const auto* no = std::get_if<oi::Refused>(&again)) return std::unexpected(refused(*no, false));
+      return std::unexpected(said("The lieutenant cannot do that."));
+    }
+    if (const auto* no = std::get_if<oi::Refused>(&given)) return std::unexpected(refused(*no, true));
+    return std::unexpected(reduced(std::get<oi::Reduced>(given)));
+  }
+
+  Outcome operator()(const GiveOrder& c) {
+    const oi::Given given = with_serial(s, [&](World& in, std::uint16_t& serial) {
+      return oi::give_order_with(in, c.gang, c.lt, c.card, serial, c.mode);
+    });
+    if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
+      start(s, c.lt);
+      Done d{"Order given."};
+      d.plan = ok->id;
+      return d;
+    }
+    if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
+      // Filed already: the plan waits for the question whether it goes in again.
+      Done d;
+      d.plan = held->id;
+      d.held = true;
+      return d;
+    }
+    if (const auto* no = std::get_if<oi::Refused>(&given)) return std::unexpected(refused(*no, true));
+    return std::unexpected(reduced(std::get<oi::Reduced>(given)));
+  }
+
+  Outcome operator()(const ConfirmOrder& c) {
+    const oi::Given again = with_serial(s, [&](World& in, std::uint16_t& serial) {
+      return oi::confirm_plan_with(in, c.gang, c.lt, c.plan, serial, c.mode);
+    });
+    if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
+      start(s, c.lt);
+      Done d{"Order given."};
+      d.plan = ok->id;
+      d.again = true;
+      return d;
+    }
+    if (const auto* no = std::get_if<oi::Refused>(&again)) return std::unexpected(refused(*no, false));
+    return std::unexpected(said("The lieutenant cannot do that."));
+  }
+
+  Outcome operator()(const CancelOrder& c) {
+    const bool held = sim::plans::store::find_plan(w, c.lt, c.plan).has_value();
+    // The lieutenant's plans are checked again whether or not he held it.
+    s.with_serial([&](World& in, std::uint16_t& serial) { return oi::cancel(in, c.gang, c.lt, c.plan, serial); });
+    if (!held) return std::unexpected(said("No such order."));
+    return Done{"Order cancelled."};
+  }
+
+  Outcome operator()(const WithdrawOrder& c) {
+    s.with_serial([&](World& in, std::uint16_t& serial) { return oi::cancel_plan(in, c.gang, c.lt, c.plan, serial); });
+    return Done{};
+  }
+
+  Outcome operator()(const PayWage& c) {
+    const std::string name = short_name(w, c.person);
+    const auto wage = static_cast<std::int16_t>(std::clamp(wage_of(w, c.person), -32768, 32767));
+    const std::int16_t next = roster::pay_step(wage, c.steps);
+    if (!roster::set_wage(w, c.person, next))
+      return std::unexpected(said(live(w, c.person) ? "WrongClass" : "NotFound"));
+    return Done{base::cat(name, ": pay $", next)};
+  }
+
+  Outcome operator()(const Sack& c) {
+    const std::string name = short_name(w, c.person);
+    if (!roster::sack(w, c.gang, c.person)) return std::unexpected(said(base::cat(name, " is not in the gang.")));
+    return Done{base::cat(name, " sacked.")};
+  }
+
+  Outcome operator()(const Kill& c) {
+    const std::string name = short_name(w, c.person);
+    if (!roster::kill(w, c.gang, c.person)) return std::unexpected(said(base::cat(name, " cannot be killed from here.")));
+    return Done{base::cat(name, " killed.")};
+  }
+
+  Outcome operator()(const ToPool& c) {
+    const std::string name = short_name(w, c.person);
+    if (const auto r = roster::send_to_pool(w, c.gang, c.person); !r) return std::unexpected(said(error_text(r.error())));
+    return Done{base::cat(name, " sent to the pool.")};
+  }
+
+  Outcome operator()(const Assign& c) {
+    const std::string name = short_name(w, c.person);
+    if (const auto r = roster::assign(w, c.gang, c.person, c.lt); !r) return std::unexpected(said(error_text(r.error())));
+    return Done{base::cat(name, " joins ", short_name(w, c.lt), ".")};
+  }
+
+  Outcome operator()(const Promote& c) {
+    const std::string name = short_name(w, c.person);
+    const auto r = roster::promote(w, c.gang, c.person);
+    if (!r) return std::unexpected(said(error_text(r.error())));
+    Done d{base::cat(name, " promoted to lieutenant.")};
+    d.made = *r;
+    return d;
+  }
+
+  Outcome operator()(const Demote& c) {
+    const std::string name = short_name(w, c.person);
+    const auto r = roster::demote(w, c.gang, c.person);
+    if (!r) return std::unexpected(said(error_text(r.error())));
+    Done d{base::cat(name, " demoted; his squad joins the pool.")};
+    d.made = *r;
+    return d;
+  }
+
+  Outcome operator()(const Hire& c) {
+    roster::Hire h;
+    h.kind = c.kind == 1 ? roster::Hire::Kind::Team : c.kind == 2 ? roster::Hire::Kind::Lieutenant : roster::Hire::Kind::Pool;
+    h.lieutenant = c.lt;
+    const auto r = roster::hire(w, c.gang, c.person, h);
+    if (!r) return std::unexpected(said(error_text(r.error())));
+    Done d{base::cat(short_name(w, *r), " hired for $", wage_of(w, *r), ".")};
+    d.made = *r;
+    return d;
+  }
+
+  Outcome operator()(const HireAll& c) {
+    const std::uint32_t n = roster::hire_all(w, c.gang);
+    return Done{base::cat(n, " recruits join the pool.")};
+  }
+
+  Outcome operator()(const EvadeTax& c) {
+    bool on = true;
+    if (const auto* acc = is(w, c.person, Class::Accountant) ? w.obj(c.person).data.get<Class::Accountant>() : nullptr)
+      on = acc->keeps_cut == 0;
+    if (!roster::set_evade_tax(w, c.person, on)) return std::unexpected(said(live(w, c.person) ? "WrongClass" : "NotFound"));
+    return Done{base::cat("Evade tax: ", on ? "on" : "off")};
+  }
+
+  Outcome operator()(const Trade& c) {
+    static constexpr std::array<std::string_view, 4> VERBS = {"given", "returned", "bought", "sold"};
+    const auto code = static_cast<std::uint8_t>(c.code);
+    const bool vehicle = (code & 4) != 0;
+    res::Result r;
+    switch (c.code) {
+      case TradeCode::GiveWeapon: r = res::give_weapon(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::ReturnWeapon: r = res::take_weapon(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::BuyWeapon: r = res::buy_weapon(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::SellWeapon: r = res::sell_weapon(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::GiveVehicle: r = res::give_vehicle(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::ReturnVehicle: r = res::take_vehicle(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::BuyVehicle: r = res::buy_vehicle(w, c.gang, c.holder, c.kind); break;
+      case TradeCode::SellVehicle: r = res::sell_vehicle(w, c.gang, c.holder, c.kind); break;
+    }
+    const std::string_view name = vehicle ? VEHICLE_NAMES[c.kind] : WEAPON_NAMES[c.kind];
+    if (r) return std::unexpected(said(base::cat(name, ": ", res::name(*r))));
+    return Done{base::cat(name, " ", VERBS[code & 3], ".")};
+  }
+
+  Outcome operator()(const QueueAudit& c) {
+    const auto [given, queued] = s.with_serial([&](World& in, std::uint16_t& serial) {
+      return oi::issue_audit(in, c.accountant, c.target, c.options, serial);
+    });
+    if (!given) return std::unexpected(said("The accountant cannot do that."));
+    Done d{queued ? std::string() : std::string("Audit order given.")};
+    d.queued = queued;
+    return d;
+  }
+
+  Outcome operator()(const DropAudit& c) {
+    if (!sim::orders::order_queue::drop_queued(w, c.accountant, c.position)) return std::unexpected(untouched("No such audit."));
+    return Done{};
+  }
+};
+
+}  // namespace
+
+std::string_view refusal_text(const sim::plans::CheckError& e) {
+  return REFUSALS[std::min<std::size_t>(static_cast<std::size_t>(e.kind), REFUSALS.size() - 1)];
+}
+
+std::optional<Refused> check(const session::Session& s, const Command& c) { return std::visit(Checker{s.world}, c); }
+
+Outcome apply(session::Session& s, const Command& c) {
+  if (std::optional<Refused> no = check(s, c)) return std::unexpected(std::move(*no));
+  return std::visit(Applier{s, s.world}, c);
+}
+
+}  // namespace game::commands
