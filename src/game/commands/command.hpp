@@ -19,6 +19,9 @@
 namespace game::session {
 struct Session;
 }
+namespace sim::world {
+struct World;
+}
 
 namespace game::commands {
 
@@ -128,8 +131,78 @@ struct DropAudit {
   std::size_t position = 0;
 };
 
+// A job of crime type `kind` (25 to 30) queued for the lawyer: on `target`
+// for kind 25, over `area` for kind 26.
+struct QueueLawyerJob {
+  Id lawyer = 0;
+  std::uint8_t kind = 0;
+  std::int32_t money = 0;
+  std::optional<formats::save::objects::BitGrid> area;
+  std::uint16_t options = 0;
+  std::optional<Id> target;
+};
+// The lawyer's jobs checked against the week for the gang of `slot`; when
+// they do not fit, job `take_back` (if any) is taken off again.
+struct CheckLawyerJobs {
+  Id lawyer = 0;
+  std::uint32_t slot = 0;
+  std::optional<std::uint32_t> take_back;
+};
+struct DropLawyerJob {
+  Id lawyer = 0;
+  std::uint32_t job = 0;
+};
+// The lawyer's bribe at `index` of his list, or the one of `official`.
+struct CancelBribe {
+  Id lawyer = 0;
+  std::size_t index = 0;
+};
+struct CancelBribeOf {
+  Id lawyer = 0, official = 0;
+};
+// The gang goes straight: the game ends as a week's ending 4 does.
+struct GoStraight {};
+
+// ---- the building window ----
+
+// The business on tile (x, y) opened or closed, its work switched, shut
+// down or sold; run by the gang; its manager's wage set.
+struct SetOpen {
+  std::int16_t x = 0, y = 0;
+  bool open = false;
+};
+struct SetWorks {
+  std::int16_t x = 0, y = 0;
+  bool on = false;
+};
+struct ShutDown {
+  std::int16_t x = 0, y = 0;
+};
+struct SellBusiness {
+  std::int16_t x = 0, y = 0;
+};
+struct RunBusiness {
+  std::int16_t x = 0, y = 0;
+  Id gang = 0;
+};
+struct SetWage {
+  Id person = 0;
+  std::int16_t wage = 0;
+};
+
+// ---- the gangs ----
+
+// The stance (0 to 4) the gang offers the gang of slot `slot` (0 to 7).
+struct SetOffer {
+  Id gang = 0;
+  std::uint32_t slot = 0;
+  std::uint8_t stance = 0;
+};
+
 using Command = std::variant<IssueOrder, GiveOrder, ConfirmOrder, CancelOrder, WithdrawOrder, PayWage, Sack, Kill,
-                             ToPool, Assign, Promote, Demote, Hire, HireAll, EvadeTax, Trade, QueueAudit, DropAudit>;
+                             ToPool, Assign, Promote, Demote, Hire, HireAll, EvadeTax, Trade, QueueAudit, DropAudit,
+                             QueueLawyerJob, CheckLawyerJobs, DropLawyerJob, CancelBribe, CancelBribeOf, GoStraight,
+                             SetOffer, SetOpen, SetWorks, ShutDown, SellBusiness, RunBusiness, SetWage>;
 
 // What an applied command did: the line the status or the card shows, the
 // person or plan it made, and for an order whether it is filed already.
@@ -160,12 +233,19 @@ inline constexpr std::array<std::string_view, 7> REFUSALS = {
     "No bombs left.",              "The gang cannot pay for that.", "Not enough weapons.",
     "The lieutenant cannot do that."};
 std::string_view refusal_text(const sim::plans::CheckError& e);
+// The lawyer's refusal of a job check code.
+std::string_view lawyer_refusal(std::int32_t code);
 
 // Refused without a change when the command names nothing it can act on:
 // a person or lieutenant who is not there, a kind beyond its table.
 std::optional<Refused> check(const session::Session& s, const Command& c);
+std::optional<Refused> check(const sim::world::World& w, const Command& c);
 // Checks the command and applies it. An order that goes in starts the
 // lieutenant's week unless the week's processing is still to run.
 Outcome apply(session::Session& s, const Command& c);
+// The same on a world without its running game (the floating windows hold
+// the world only): the orders, the staff's queued jobs and the ending,
+// which need the session, are refused untouched.
+Outcome apply(sim::world::World& w, const Command& c);
 
 }  // namespace game::commands

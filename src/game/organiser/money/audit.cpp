@@ -340,10 +340,9 @@ void retry_staff_yes(Organiser& o, session::Session& s, std::int64_t report, boo
     o.status = "Audit order given.";
     return;
   }
-  const std::int32_t code = sim::plans::staff_jobs::lawyer_check_player(w, compose::player_slot(w), staff);
-  if (code < 0) {
-    oi::lawyer_job_remove(w, staff, job);
-    if (const std::optional<std::string_view> sample = orders::refusal_voice(code))
+  const commands::Outcome checked = commands::apply(s, commands::CheckLawyerJobs{staff, compose::player_slot(w), job});
+  if (!checked) {
+    if (const std::optional<std::string_view> sample = orders::refusal_voice(checked.error().voice.value_or(0)))
       o.orders.ord.voice_req =
           orders::VoiceReq{std::string(*sample), static_cast<std::uint8_t>(person_sex_female(w, staff) ? 1 : 0)};
     o.status = "The lawyer cannot do that.";
