@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/text.hpp"
 #include "game/commands/names.hpp"
@@ -144,6 +145,7 @@ struct Checker {
   std::optional<Refused> operator()(const CancelBribe& c) const { return lawyer(c.lawyer); }
   std::optional<Refused> operator()(const CancelBribeOf& c) const { return lawyer(c.lawyer); }
   std::optional<Refused> operator()(const GoStraight&) const { return std::nullopt; }
+  std::optional<Refused> operator()(const NameTeam& c) const { return lieutenant(c.lt); }
   std::optional<Refused> operator()(const SetOpen&) const { return std::nullopt; }
   std::optional<Refused> operator()(const SetWorks&) const { return std::nullopt; }
   std::optional<Refused> operator()(const ShutDown&) const { return std::nullopt; }
@@ -421,6 +423,13 @@ struct Applier {
 
   Outcome operator()(const SetOffer& c) {
     roster::set_offer(w, c.gang, c.slot, c.stance);
+    return Done{};
+  }
+
+  Outcome operator()(const NameTeam& c) {
+    std::vector<std::uint8_t>& b = w.obj_mut(c.lt).data.get<Class::Lieutenant>()->blob.v;
+    b.assign(c.text.begin(), c.text.end());
+    b.push_back(0);
     return Done{};
   }
 

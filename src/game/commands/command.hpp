@@ -92,6 +92,11 @@ struct Hire {
   std::uint8_t kind = 0;
   Id lt = 0;
 };
+// The lieutenant's team named `text` (the game's one-byte letters).
+struct NameTeam {
+  Id lt = 0;
+  std::string text;
+};
 // Every candidate but staff into the pool.
 struct HireAll {
   Id gang = 0;
@@ -202,7 +207,7 @@ struct SetOffer {
 using Command = std::variant<IssueOrder, GiveOrder, ConfirmOrder, CancelOrder, WithdrawOrder, PayWage, Sack, Kill,
                              ToPool, Assign, Promote, Demote, Hire, HireAll, EvadeTax, Trade, QueueAudit, DropAudit,
                              QueueLawyerJob, CheckLawyerJobs, DropLawyerJob, CancelBribe, CancelBribeOf, GoStraight,
-                             SetOffer, SetOpen, SetWorks, ShutDown, SellBusiness, RunBusiness, SetWage>;
+                             SetOffer, SetOpen, SetWorks, ShutDown, SellBusiness, RunBusiness, SetWage, NameTeam>;
 
 // What an applied command did: the line the status or the card shows, the
 // person or plan it made, and for an order whether it is filed already.

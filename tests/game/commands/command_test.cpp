@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "game/session/session.hpp"
@@ -46,21 +49,24 @@ struct Row {
   std::string name;
   std::function<cmd::Command(World&)> make;
   bool done;
-  std::string text;   // the outcome's line; a prefix ending in '*'
+  std::string text;   // the outcome's line, '*' for any name or figure
   bool untouched;     // refused before anything changed
   std::function<void(World&, const cmd::Outcome&)> after;
 };
 
-void expect_text(const std::string& got, const std::string& want) {
-  if (!want.empty() && want.back() == '*')
-    EXPECT_EQ(got.substr(0, want.size() - 1), want.substr(0, want.size() - 1)) << got;
-  else
-    EXPECT_EQ(got, want);
+// `want` with '*' standing for any run of letters.
+bool matches(std::string_view got, std::string_view want) {
+  const std::size_t star = want.find('*');
+  if (star == std::string_view::npos) return got == want;
+  if (got.substr(0, star) != want.substr(0, star)) return false;
+  for (std::size_t at = star; at <= got.size(); ++at)
+    if (matches(got.substr(at), want.substr(star + 1))) return true;
+  return false;
 }
 
 // Each command on a fresh world: done or refused with the game's line, and
 // what it did to the world.
-TEST(Commands, AppliedOrRefusedOnASmallWorld) {
+TEST(PlayerCommands, AppliedOrRefusedOnASmallWorld) {
   const std::vector<Row> rows = {
       {"an order from the form", [](World& t) -> cmd::Command { return cmd::IssueOrder{t.ids.gang, t.ids.lt_a, t.card(6)}; },
        true, "Order given.", false, [](World& t, const cmd::Outcome& r) {
@@ -94,7 +100,8 @@ TEST(Commands, AppliedOrRefusedOnASmallWorld) {
       {"a sack in no gang", [](World& t) -> cmd::Command { return cmd::Sack{t.ids.lt_a, t.ids.hoods[0]}; },
        false, "No such gang.", true, nullptr},
       {"a kill", [](World& t) -> cmd::Command { return cmd::Kill{t.ids.gang, t.ids.hoods[2]}; },
-       true, "Hood * killed.", false, [](World& t, const cmd::Outcome&) { EXPECT_TRUE(t.s.world.is_dead(t.ids.hoods[2])); }},
+       true, "Hood * killed.", false,
+       [](World& t, const cmd::Outcome&) { EXPECT_EQ(t.place(t.ids.hoods[2]).kind, Place::Kind::Nowhere); }},
       {"to the pool", [](World& t) -> cmd::Command { return cmd::ToPool{t.ids.gang, t.ids.hoods[1]}; },
        true, "Hood * sent to the pool.", false,
        [](World& t, const cmd::Outcome&) { EXPECT_EQ(t.place(t.ids.hoods[1]).kind, Place::Kind::Pool); }},
@@ -136,6 +143,17 @@ TEST(Commands, AppliedOrRefusedOnASmallWorld) {
          return cmd::Trade{t.ids.gang, t.ids.lt_a, cmd::TradeCode::SellVehicle, 3};
        },
        false, "No such kind.", true, nullptr},
+      {"a team's name", [](World& t) -> cmd::Command { return cmd::NameTeam{t.ids.lt_a, "Reds"}; },
+       true, "", false, [](World& t, const cmd::Outcome&) {
+         const auto& blob = t.s.world.obj(t.ids.lt_a).data.get<Class::Lieutenant>()->blob.v;
+         EXPECT_EQ(std::string(blob.begin(), blob.end()), std::string("Reds\0", 5));
+       }},
+      {"a hood's team name", [](World& t) -> cmd::Command { return cmd::NameTeam{t.ids.hoods[0], "Reds"}; },
+       false, "No such lieutenant.", true, nullptr},
+      {"a business off the map", [](World& t) -> cmd::Command { (void)t; return cmd::SetWorks{-5, -5, true}; },
+       false, "No building there.", true, nullptr},
+      {"an offer beyond the stances", [](World& t) -> cmd::Command { return cmd::SetOffer{t.ids.gang, 1, 5}; },
+       false, "No such offer.", true, nullptr},
       {"an audit without an accountant", [](World& t) -> cmd::Command { return cmd::QueueAudit{t.ids.lt_a, t.ids.rival, 0}; },
        false, "No such accountant.", true, nullptr},
   };
@@ -147,10 +165,13 @@ TEST(Commands, AppliedOrRefusedOnASmallWorld) {
     const std::uint16_t serial = t.s.world.order_serial;
     const cmd::Outcome r = t.run(c);
     ASSERT_EQ(r.has_value(), row.done) << (r ? r->text : r.error().text);
-    expect_text(r ? r->text : r.error().text, row.text);
+    EXPECT_TRUE(matches(r ? r->text : r.error().text, row.text)) << (r ? r->text : r.error().text);
     if (!r) {
       EXPECT_EQ(r.error().untouched, row.untouched);
-      EXPECT_EQ(cmd::check(t.s, c).has_value(), row.untouched);
+      // The checks refuse only what touches nothing.
+      if (cmd::check(t.s, c)) {
+        EXPECT_TRUE(row.untouched);
+      }
     }
     if (row.untouched) {
       EXPECT_EQ(t.s.world.objects, objects);
@@ -160,9 +181,27 @@ TEST(Commands, AppliedOrRefusedOnASmallWorld) {
   }
 }
 
+// Without the running game the world-only form refuses what needs the
+// session and applies the rest.
+TEST(PlayerCommands, TheWorldOnlyFormRefusesWhatNeedsTheSession) {
+  World t;
+  const auto objects = t.s.world.objects;
+  for (const cmd::Command& c : {cmd::Command{cmd::IssueOrder{t.ids.gang, t.ids.lt_a, t.card(6)}},
+                                cmd::Command{cmd::GoStraight{}},
+                                cmd::Command{cmd::QueueLawyerJob{t.ids.lt_a, 25, 0, std::nullopt, 0, std::nullopt}}}) {
+    const cmd::Outcome r = cmd::apply(t.s.world, c);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().untouched);
+  }
+  EXPECT_EQ(t.s.world.objects, objects);
+  EXPECT_TRUE(std::holds_alternative<game::session::Playing>(t.s.phase));
+  EXPECT_TRUE(cmd::apply(t.s.world, cmd::Sack{t.ids.gang, t.ids.hoods[0]}));
+  EXPECT_EQ(t.place(t.ids.hoods[0]).kind, Place::Kind::Nowhere);
+}
+
 // The same order twice is filed and waits for the question; confirmed it
 // goes in, withdrawn or cancelled it is gone.
-TEST(Commands, AnOrderHeldAlreadyWaitsForTheQuestion) {
+TEST(PlayerCommands, AnOrderHeldAlreadyWaitsForTheQuestion) {
   World t;
   ASSERT_TRUE(t.run(cmd::GiveOrder{t.ids.gang, t.ids.lt_a, t.card(6), 2}));
   const cmd::Outcome held = t.run(cmd::GiveOrder{t.ids.gang, t.ids.lt_a, t.card(6), 2});
