@@ -118,17 +118,19 @@ struct Checker {
     if (c.kind >= (vehicle ? VEHICLE_NAMES.size() : WEAPON_NAMES.size())) return untouched("No such kind.");
     return std::nullopt;
   }
+  // The staff's commands leave it to the simulation to refuse a person of
+  // another class, with the game's own words.
   std::optional<Refused> operator()(const QueueAudit& c) const {
-    if (!is(w, c.accountant, Class::Accountant)) return untouched("No such accountant.");
+    if (c.accountant >= w.objects.size()) return untouched("No such accountant.");
     if (c.target >= w.objects.size()) return untouched("No such target.");
     return std::nullopt;
   }
   std::optional<Refused> operator()(const DropAudit& c) const {
-    if (!is(w, c.accountant, Class::Accountant)) return untouched("No such accountant.");
+    if (c.accountant >= w.objects.size()) return untouched("No such accountant.");
     return std::nullopt;
   }
   std::optional<Refused> lawyer(Id id) const {
-    if (!is(w, id, Class::Lawyer)) return untouched("No such lawyer.");
+    if (id >= w.objects.size()) return untouched("No such lawyer.");
     return std::nullopt;
   }
   std::optional<Refused> operator()(const QueueLawyerJob& c) const {

@@ -154,7 +154,9 @@ TEST(PlayerCommands, AppliedOrRefusedOnASmallWorld) {
        false, "No building there.", true, nullptr},
       {"an offer beyond the stances", [](World& t) -> cmd::Command { return cmd::SetOffer{t.ids.gang, 1, 5}; },
        false, "No such offer.", true, nullptr},
-      {"an audit without an accountant", [](World& t) -> cmd::Command { return cmd::QueueAudit{t.ids.lt_a, t.ids.rival, 0}; },
+      {"an audit by a car", [](World& t) -> cmd::Command { return cmd::QueueAudit{t.ids.car, t.ids.rival, 0}; },
+       false, "The accountant cannot do that.", false, nullptr},
+      {"an audit by nobody", [](World& t) -> cmd::Command { return cmd::QueueAudit{100000, t.ids.rival, 0}; },
        false, "No such accountant.", true, nullptr},
   };
   for (const Row& row : rows) {
