@@ -14,6 +14,7 @@
 #include "sim/orders/order_queue.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/people/tick_state.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/week/week_turn.hpp"
 #include "sim/world/world.hpp"
@@ -148,6 +149,12 @@ struct Checker {
   std::optional<Refused> operator()(const CancelBribeOf& c) const { return lawyer(c.lawyer); }
   std::optional<Refused> operator()(const GoStraight&) const { return std::nullopt; }
   std::optional<Refused> operator()(const NameTeam& c) const { return lieutenant(c.lt); }
+  std::optional<Refused> operator()(const StreetOrder& c) const {
+    for (const Id p : c.people)
+      if (p >= w.objects.size()) return untouched("No such person.");
+    if (c.target && *c.target >= w.objects.size()) return untouched("No such target.");
+    return std::nullopt;
+  }
   std::optional<Refused> operator()(const SetOpen&) const { return std::nullopt; }
   std::optional<Refused> operator()(const SetWorks&) const { return std::nullopt; }
   std::optional<Refused> operator()(const ShutDown&) const { return std::nullopt; }
@@ -172,6 +179,7 @@ struct Checker {
 struct Applier {
   session::Session* sp;
   World& w;
+  sim::people::PeopleRun* run = nullptr;
 
   // The session the command needs; none: refused untouched.
   std::optional<Refused> needs_session() const {
@@ -435,6 +443,18 @@ struct Applier {
     return Done{};
   }
 
+  Outcome operator()(const StreetOrder& c) {
+    std::optional<sim::people::PeopleRun> made;
+    if (!run && sp) made.emplace(sim::people::people_run(sp->tick));
+    sim::people::PeopleRun* r = run ? run : made ? &*made : nullptr;
+    if (!r) return std::unexpected(untouched("Needs the running game."));
+    sim::plans::street_order::Given g = sim::plans::street_order::give(w, *r, true, c.people, c.order, c.target);
+    Done d;
+    d.formed = std::move(g.formed);
+    d.refused = std::move(g.refused);
+    return d;
+  }
+
   static Outcome building(bool there) {
     if (!there) return std::unexpected(untouched("No building there."));
     return Done{};
@@ -474,12 +494,17 @@ std::optional<Refused> check(const session::Session& s, const Command& c) { retu
 
 Outcome apply(session::Session& s, const Command& c) {
   if (std::optional<Refused> no = check(s, c)) return std::unexpected(std::move(*no));
-  return std::visit(Applier{&s, s.world}, c);
+  return std::visit(Applier{&s, s.world, nullptr}, c);
 }
 
 Outcome apply(World& w, const Command& c) {
   if (std::optional<Refused> no = check(w, c)) return std::unexpected(std::move(*no));
-  return std::visit(Applier{nullptr, w}, c);
+  return std::visit(Applier{nullptr, w, nullptr}, c);
+}
+
+Outcome apply(World& w, sim::people::PeopleRun& run, const Command& c) {
+  if (std::optional<Refused> no = check(w, c)) return std::unexpected(std::move(*no));
+  return std::visit(Applier{nullptr, w, &run}, c);
 }
 
 }  // namespace game::commands

@@ -11,16 +11,21 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/plans/street_order.hpp"
 
 namespace game::session {
 struct Session;
 }
 namespace sim::world {
 struct World;
+}
+namespace sim::people {
+struct PeopleRun;
 }
 
 namespace game::commands {
@@ -168,6 +173,16 @@ struct CancelBribeOf {
 // The gang goes straight: the game ends as a week's ending 4 does.
 struct GoStraight {};
 
+// ---- the street ----
+
+// The street's order given to the selected people, a squad per leader they
+// belong to; `target` goes to each leader's order intake.
+struct StreetOrder {
+  std::vector<Id> people;
+  sim::plans::street_order::Order order;
+  std::optional<Id> target;
+};
+
 // ---- the building window ----
 
 // The business on tile (x, y) opened or closed, its work switched, shut
@@ -207,7 +222,7 @@ struct SetOffer {
 using Command = std::variant<IssueOrder, GiveOrder, ConfirmOrder, CancelOrder, WithdrawOrder, PayWage, Sack, Kill,
                              ToPool, Assign, Promote, Demote, Hire, HireAll, EvadeTax, Trade, QueueAudit, DropAudit,
                              QueueLawyerJob, CheckLawyerJobs, DropLawyerJob, CancelBribe, CancelBribeOf, GoStraight,
-                             SetOffer, SetOpen, SetWorks, ShutDown, SellBusiness, RunBusiness, SetWage, NameTeam>;
+                             SetOffer, SetOpen, SetWorks, ShutDown, SellBusiness, RunBusiness, SetWage, NameTeam, StreetOrder>;
 
 // What an applied command did: the line the status or the card shows, the
 // person or plan it made, and for an order whether it is filed already.
@@ -218,6 +233,7 @@ struct Done {
   bool held = false;             // an order the lieutenant holds already: asks before it goes in again
   bool queued = false;           // an audit already queued: asks before it goes in again
   bool again = false;            // an order confirmed again
+  std::vector<Id> formed, refused;  // a street order's leaders that took it, and the people refused
 };
 
 // Why a command was refused, in the game's own words, with what the pages
@@ -252,5 +268,8 @@ Outcome apply(session::Session& s, const Command& c);
 // the world only): the orders, the staff's queued jobs and the ending,
 // which need the session, are refused untouched.
 Outcome apply(sim::world::World& w, const Command& c);
+// The same with the tick's people run, which a street order needs (the
+// session's form makes one from its tick).
+Outcome apply(sim::world::World& w, sim::people::PeopleRun& run, const Command& c);
 
 }  // namespace game::commands

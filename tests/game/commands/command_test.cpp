@@ -143,6 +143,10 @@ TEST(PlayerCommands, AppliedOrRefusedOnASmallWorld) {
          return cmd::Trade{t.ids.gang, t.ids.lt_a, cmd::TradeCode::SellVehicle, 3};
        },
        false, "No such kind.", true, nullptr},
+      {"a street order for nobody", [](World& t) -> cmd::Command {
+         return cmd::StreetOrder{{t.ids.hoods[0], 100000}, sim::plans::street_order::Order{}, std::nullopt};
+       },
+       false, "No such person.", true, nullptr},
       {"a team's name", [](World& t) -> cmd::Command { return cmd::NameTeam{t.ids.lt_a, "Reds"}; },
        true, "", false, [](World& t, const cmd::Outcome&) {
          const auto& blob = t.s.world.obj(t.ids.lt_a).data.get<Class::Lieutenant>()->blob.v;
@@ -190,6 +194,7 @@ TEST(PlayerCommands, TheWorldOnlyFormRefusesWhatNeedsTheSession) {
   const auto objects = t.s.world.objects;
   for (const cmd::Command& c : {cmd::Command{cmd::IssueOrder{t.ids.gang, t.ids.lt_a, t.card(6)}},
                                 cmd::Command{cmd::GoStraight{}},
+                                cmd::Command{cmd::StreetOrder{{t.ids.hoods[0]}, sim::plans::street_order::Order{}, std::nullopt}},
                                 cmd::Command{cmd::QueueLawyerJob{t.ids.lt_a, 25, 0, std::nullopt, 0, std::nullopt}}}) {
     const cmd::Outcome r = cmd::apply(t.s.world, c);
     ASSERT_FALSE(r);
