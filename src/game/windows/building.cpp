@@ -6,6 +6,7 @@
 
 #include "base/text.hpp"
 #include "formats/tables/exe.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/gfx/text.hpp"
@@ -19,7 +20,6 @@
 #include "sim/economy/building_window/fields.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/map/tile_controller.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/world/world.hpp"
 
@@ -325,7 +325,7 @@ std::array<std::uint8_t, 7> BuildingWin::states() const {
 
 void BuildingWin::write_wage(sim::world::World& w) {
   if (wage_changed && view && view->manager)
-    sim::gangs::roster::set_wage(w, *view->manager, static_cast<std::int16_t>(std::clamp(wage, WAGE_MIN, WAGE_MAX)));
+    (void)commands::apply(w, commands::SetWage{*view->manager, static_cast<std::int16_t>(std::clamp(wage, WAGE_MIN, WAGE_MAX))});
   wage_changed = false;
 }
 
@@ -334,10 +334,10 @@ void BuildingWin::act(sim::world::World& w, Btn a, std::uint64_t now) {
   const bool mine = view && view->shut_down != 2;
   switch (a) {
     case Btn::Open:
-      if (mine && view->open != 2) sim::economy::buildings::set_open(w, x, y, view->open == 0);
+      if (mine && view->open != 2) (void)commands::apply(w, commands::SetOpen{x, y, view->open == 0});
       break;
     case Btn::Works:
-      if (mine && view->works != 2) sim::economy::buildings::set_works(w, x, y, view->works == 0);
+      if (mine && view->works != 2) (void)commands::apply(w, commands::SetWorks{x, y, view->works == 0});
       break;
     case Btn::ShutDown:
       if (mode == ASK_SHUT) {
@@ -350,12 +350,12 @@ void BuildingWin::act(sim::world::World& w, Btn a, std::uint64_t now) {
       break;
     case Btn::Sell: mode = mode == ASK_SELL ? VIEW : ASK_SELL; break;
     case Btn::Yes:
-      if (mode == ASK_SHUT) sim::economy::buildings::shut_down(w, x, y);
-      else if (mode == ASK_SELL) sim::economy::buildings::sell(w, x, y);
+      if (mode == ASK_SHUT) (void)commands::apply(w, commands::ShutDown{x, y});
+      else if (mode == ASK_SELL) (void)commands::apply(w, commands::SellBusiness{x, y});
       else if (mode == ASK_SACK && view && view->manager) {
         sacked = view->manager;
         const std::uint32_t p = player_of(w);
-        if (p < w.gang_slots.size()) sim::gangs::roster::sack(w, w.gang_slots[p].gang, *view->manager);
+        if (p < w.gang_slots.size()) (void)commands::apply(w, commands::Sack{w.gang_slots[p].gang, *view->manager});
       }
       mode = VIEW;
       break;
@@ -371,7 +371,7 @@ void BuildingWin::act(sim::world::World& w, Btn a, std::uint64_t now) {
       break;
     case Btn::Run: {
       const std::uint32_t p = player_of(w);
-      if (p < w.gang_slots.size()) sim::map::tile_controller::give_business(w, x, y, w.gang_slots[p].gang);
+      if (p < w.gang_slots.size()) (void)commands::apply(w, commands::RunBusiness{x, y, w.gang_slots[p].gang});
       break;
     }
     case Btn::Wage:

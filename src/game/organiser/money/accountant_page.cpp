@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/commands/command.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/maps/clicks.hpp"
@@ -90,7 +91,7 @@ void acc_button(Organiser& o, session::Session& s, const Btn& b, std::int32_t x,
       if (law_card) return;
       const std::optional<std::uint32_t> law = lawyer_of(s);
       if (!law || !o.money.payroll) return;
-      sim::gangs::resources::cancel_bribe_of(s.world, *law, *o.money.payroll);
+      (void)commands::apply(s, commands::CancelBribeOf{*law, *o.money.payroll});
       o.money.payroll.reset();
       o.orders.clip.open_payroll(s);
       if (!o.orders.clip.is_open) {

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 
 #include "formats/save/objects/heads.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
@@ -121,15 +122,13 @@ void audit_confirm(Organiser& o, session::Session& s) {
   if (!card || !card->target) return;
   if (!card->again) {
     const AuditCard c = *card;
-    const auto [given, queued] = s.with_serial([&](sim::world::World& w, std::uint16_t& serial) {
-      return sim::orders::order_issue::issue_audit(w, c.accountant, *c.target, c.options, serial);
-    });
-    if (!given) {
-      card->message = "The accountant cannot do that.";
+    const commands::Outcome r = commands::apply(s, commands::QueueAudit{c.accountant, *c.target, c.options});
+    if (!r) {
+      card->message = r.error().text;
       o.money.acc_frame = 0;
       return;
     }
-    if (queued) {
+    if (r->queued) {
       card->again = true;
       return;
     }
@@ -169,7 +168,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
     case AccBtn::CardEdit: {
       if (asking) return;
       // Only the shown audit is taken back; the others stay queued.
-      if (card && card->mode == 1) sim::orders::order_queue::drop_queued(s.world, card->accountant, card->position);
+      if (card && card->mode == 1) (void)commands::apply(s, commands::DropAudit{card->accountant, card->position});
       o.money.acc_frame = 0;
       audit_open(o, s);
       return;
@@ -179,7 +178,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
       // The order queued for the question is taken back.
       if (card->again) {
         const auto queue = sim::plans::staff_jobs::accountant_queue(s.world, card->accountant);
-        if (!queue.empty()) sim::orders::order_queue::drop_queued(s.world, card->accountant, queue.size() - 1);
+        if (!queue.empty()) (void)commands::apply(s, commands::DropAudit{card->accountant, queue.size() - 1});
       }
       card->again = false;
       card->message.clear();
@@ -341,10 +340,9 @@ void retry_staff_yes(Organiser& o, session::Session& s, std::int64_t report, boo
     o.status = "Audit order given.";
     return;
   }
-  const std::int32_t code = sim::plans::staff_jobs::lawyer_check_player(w, compose::player_slot(w), staff);
-  if (code < 0) {
-    oi::lawyer_job_remove(w, staff, job);
-    if (const std::optional<std::string_view> sample = orders::refusal_voice(code))
+  const commands::Outcome checked = commands::apply(s, commands::CheckLawyerJobs{staff, compose::player_slot(w), job});
+  if (!checked) {
+    if (const std::optional<std::string_view> sample = orders::refusal_voice(checked.error().voice.value_or(0)))
       o.orders.ord.voice_req =
           orders::VoiceReq{std::string(*sample), static_cast<std::uint8_t>(person_sex_female(w, staff) ? 1 : 0)};
     o.status = "The lawyer cannot do that.";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
@@ -189,15 +190,7 @@ void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std:
   m.law_card = std::move(card);
 }
 
-std::string_view law_refusal(std::int32_t code) {
-  switch (code) {
-    case -1: return "Not enough time.";
-    case -7: return "Not enough money.";
-    case -8: return "Not enough land.";
-    case -11: return "Crimes pending.";
-    default: return "The lawyer cannot do that.";
-  }
-}
+std::string_view law_refusal(std::int32_t code) { return commands::lawyer_refusal(code); }
 
 void law_confirm(Organiser& o, session::Session& s) {
   namespace oi = sim::orders::order_issue;
@@ -211,23 +204,20 @@ void law_confirm(Organiser& o, session::Session& s) {
   if (!card.again) {
     const LawCard& c = card;
     const std::optional<BitGrid> area = c.kind == 26 ? std::optional<BitGrid>(c.area) : std::nullopt;
-    const auto [serial, queued] = s.with_serial([&](sim::world::World& in, std::uint16_t& counter) {
-      const auto head = oi::lawyer_head(in, c.kind, c.money, area, c.options, counter);
-      return oi::lawyer_give(in, c.lawyer, head, c.kind == 25 && c.target.has_value(), c.kind == 25 ? c.target : std::nullopt);
-    });
-    card.serial = serial;
-    if (queued) {
+    const commands::Outcome r =
+        commands::apply(s, commands::QueueLawyerJob{c.lawyer, c.kind, c.money, area, c.options, c.target});
+    card.serial = r ? static_cast<std::uint32_t>(r->plan) : 0;
+    if (r && r->queued) {
       card.again = true;
       return;
     }
   }
   card.again = false;
-  const std::uint32_t slot = compose::player_slot(w);
-  const std::int32_t code = sim::plans::staff_jobs::lawyer_check_player(w, slot, card.lawyer);
-  if (code < 0) {
-    oi::lawyer_job_remove(w, card.lawyer, card.serial);
-    card.message = std::string(law_refusal(code));
-    if (const std::optional<std::string_view> sample = orders::refusal_voice(code))
+  const commands::Outcome checked =
+      commands::apply(s, commands::CheckLawyerJobs{card.lawyer, compose::player_slot(w), card.serial});
+  if (!checked) {
+    card.message = checked.error().text;
+    if (const std::optional<std::string_view> sample = orders::refusal_voice(checked.error().voice.value_or(0)))
       o.orders.ord.voice_req =
           orders::VoiceReq{std::string(*sample), static_cast<std::uint8_t>(person_sex_female(w, card.lawyer) ? 1 : 0)};
     return;
@@ -240,14 +230,14 @@ void law_confirm(Organiser& o, session::Session& s) {
     law_view(o, s, true, card.serial, m.law_job_pos);
     return;
   }
-  go_straight(s);
+  const commands::Outcome r = commands::apply(s, commands::GoStraight{});
   m.law_card.reset();
   m.law_marks.clear();
-  o.status = "Your gang goes straight.";
+  o.status = r ? r->text : r.error().text;
 }
 
 // Going straight ends the game as a week's ending does.
-void go_straight(session::Session& s) { s.take_ending(4); }
+void go_straight(session::Session& s) { (void)commands::apply(s, commands::GoStraight{}); }
 
 void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::int64_t value) {
   using accountant::AccBtn;
@@ -288,7 +278,7 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
       return;
     case AccBtn::BoxNo:
       // The job queued for the question is taken back.
-      if (card.again) sim::orders::order_issue::lawyer_job_remove(s.world, card.lawyer, card.serial);
+      if (card.again) (void)commands::apply(s, commands::DropLawyerJob{card.lawyer, card.serial});
       card.again = false;
       return;
     default:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/commands/command.hpp"
 #include "game/organiser/card_kinds.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
@@ -62,9 +63,8 @@ void law_edit(Organiser& o, session::Session& s) {
   sim::world::World& w = s.world;
   const LawCard card = *m.law_card;
   const std::vector<sim::orders::order_issue::LawyerJob> jobs = sim::orders::order_issue::lawyer_jobs(w, card.lawyer);
-  if (card.position < jobs.size())
-    sim::orders::order_issue::lawyer_job_remove(w, card.lawyer, jobs[card.position].number);
-  (void)sim::plans::staff_jobs::lawyer_check_player(w, compose::player_slot(w), card.lawyer);
+  if (card.position < jobs.size()) (void)commands::apply(s, commands::DropLawyerJob{card.lawyer, jobs[card.position].number});
+  (void)commands::apply(s, commands::CheckLawyerJobs{card.lawyer, compose::player_slot(w), std::nullopt});
   if (card.kind == 26) load_police_kinds(o, w);
   law_card_open(o, s, card.lawyer, card.kind);
 }

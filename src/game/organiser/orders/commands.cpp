@@ -20,7 +20,6 @@
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"
-#include "sim/week/week_turn.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser::orders {
@@ -39,11 +38,6 @@ std::uint32_t gang_object(const World& w) {
 
 std::int64_t clamped(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::clamp(v, lo, hi); }
 
-// The lieutenant's week starts unless the weekly processing is still to run.
-void start(session::Session& s, std::uint32_t lt) {
-  if (!s.processing_pending) (void)sim::week::week_turn::start_week(s.world, s.tick, lt);
-}
-
 void give(Organiser& o, session::Session& s, std::uint32_t lt) {
   OrdUi& u = o.orders.ord;
   World& w = s.world;
@@ -56,38 +50,16 @@ void give(Organiser& o, session::Session& s, std::uint32_t lt) {
   card.group_object = u.prefer;
   const bool changing = u.change.has_value();
   u.change.reset();
-  const oi::Given given =
-      s.with_serial([&](World& world, std::uint16_t& serial) { return oi::issue(world, g, lt, card, serial); });
-  bool placed = false;
-  if (std::holds_alternative<oi::Accepted>(given)) {
-    start(s, lt);
-    u.message = changing ? "Order changed." : "Order given.";
-    placed = true;
-  } else if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
-    const oi::Given again = s.with_serial(
-        [&](World& world, std::uint16_t& serial) { return oi::confirm_plan(world, g, lt, held->id, serial); });
-    if (std::holds_alternative<oi::Accepted>(again)) {
-      start(s, lt);
-      u.message = changing ? "Order changed." : "Order given again.";
-      placed = true;
-    } else if (const auto* no = std::get_if<oi::Refused>(&again)) {
-      u.message = std::string(refusal_text(no->error));
-    } else {
-      u.message = "The lieutenant cannot do that.";
-    }
-  } else if (const auto* no = std::get_if<oi::Refused>(&given)) {
-    give_voice(o, s, lt, no->error.code());
-    u.message = std::string(refusal_text(no->error));
-  } else {
-    const auto& less = std::get<oi::Reduced>(given);
-    give_voice(o, s, lt, less.shrink);
-    u.message = base::cat(refusal_text(less.error), " A smaller area would fit.");
-  }
-  // A changed order that was not placed puts the old one back.
-  if (placed)
+  const commands::Outcome r = commands::apply(s, commands::IssueOrder{g, lt, std::move(card)});
+  if (r) {
+    u.message = changing ? "Order changed." : r->text;
     edit_done(o);
-  else if (changing)
-    edit_restore(o, s);
+    return;
+  }
+  if (r.error().voice) give_voice(o, s, lt, *r.error().voice);
+  u.message = r.error().text;
+  // A changed order that was not placed puts the old one back.
+  if (changing) edit_restore(o, s);
 }
 
 // A recruit card takes another recruit type; the clipboard follows it.
@@ -126,10 +98,8 @@ void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optiona
 }
 
 void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
-  World& w = s.world;
-  const bool held = lt < w.objects.size() && w.obj(lt).cls == Class::Lieutenant && sim::plans::store::find_plan(w, lt, id);
-  s.with_serial([&](World& world, std::uint16_t& serial) { return oi::cancel(world, gang_object(world), lt, id, serial); });
-  o.orders.ord.message = held ? "Order cancelled." : "No such order.";
+  const commands::Outcome r = commands::apply(s, commands::CancelOrder{gang_object(s.world), lt, id});
+  o.orders.ord.message = r ? r->text : r.error().text;
 }
 
 }  // namespace
@@ -138,10 +108,6 @@ std::pair<std::uint32_t, std::uint32_t> form_grid(const World& w) {
   const Dims d = dims_of(w);
   if (d.blocks_w >= 41 || d.blocks_h >= 33) return {d.blocks_w, d.blocks_h};
   return {40, 32};
-}
-
-std::string_view refusal_text(const sim::plans::CheckError& e) {
-  return REFUSALS[std::min<std::size_t>(static_cast<std::size_t>(e.kind), REFUSALS.size() - 1)];
 }
 
 std::optional<std::string_view> refusal_voice(std::int32_t code) {
@@ -259,39 +225,35 @@ void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::
                     std::uint8_t mode, std::optional<std::size_t> entry) {
   OrdUi& u = o.orders.ord;
   const std::optional<std::int32_t> change = std::exchange(u.change, std::nullopt);
-  const oi::Given given = s.with_serial(
-      [&](World& w, std::uint16_t& serial) { return oi::give_order_with(w, gang, lt, card, serial, mode); });
-  if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
-    card_added(o, s, lt, ok->id, change.has_value(), entry);
+  const commands::Outcome r = commands::apply(s, commands::GiveOrder{gang, lt, card, mode});
+  if (r && !r->held) {
+    card_added(o, s, lt, r->plan, change.has_value(), entry);
     return;
   }
-  if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
+  if (r) {
     // The plan is filed; the box asks whether it goes in a second time.
     u.change = change;
     confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::OrderAgain);
     ask.person = lt;
-    ask.plan = static_cast<std::uint32_t>(held->id);
-    u.asked_again = AskedOrder{std::move(card), gang, lt, held->id, change, mode, entry};
+    ask.plan = static_cast<std::uint32_t>(r->plan);
+    u.asked_again = AskedOrder{std::move(card), gang, lt, r->plan, change, mode, entry};
     o.open_box(ask, std::string(org_art::exe_text_at(AGAIN_TEXT, 128).value_or("")), 200, 200, 4);
     return;
   }
-  if (const auto* no = std::get_if<oi::Refused>(&given)) {
-    give_voice(o, s, lt, no->error.code());
-    u.message = std::string(refusal_text(no->error));
-  } else {
-    const auto& less = std::get<oi::Reduced>(given);
+  const commands::Refused& no = r.error();
+  if (no.smaller) {
     const World& w = s.world;
     if (entry) {
-      if (const auto grid = shrunk_grid(w, less.area, nullptr)) {
+      if (const auto grid = shrunk_grid(w, *no.smaller, nullptr)) {
         o.reports.retry_area = cells(*grid);
         o.reports.retry_entry = entry;
       }
     } else if (u.job_card) {
-      if (auto grid = shrunk_grid(w, less.area, &u.job_card->target_set)) u.job_card->area = std::move(*grid);
+      if (auto grid = shrunk_grid(w, *no.smaller, &u.job_card->target_set)) u.job_card->area = std::move(*grid);
     }
-    give_voice(o, s, lt, less.shrink);
-    u.message = base::cat(refusal_text(less.error), " A smaller area would fit.");
   }
+  if (no.voice) give_voice(o, s, lt, *no.voice);
+  u.message = no.text;
   // A changed order that was refused puts the old one back.
   if (change) edit_restore(o, s);
 }
@@ -307,7 +269,6 @@ bool card_retry(Organiser& o, session::Session& s, std::size_t entry) {
 void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,
                 std::optional<std::size_t> entry) {
   OrdUi& u = o.orders.ord;
-  start(s, lt);
   if (entry) {
     (void)reports::retry_done(s.world, *entry);
     u.message = "Order given.";
@@ -338,21 +299,16 @@ void order_again(Organiser& o, session::Session& s, const confirm::Ask&, bool ye
   u.change.reset();
   if (!live_lt(s.world, a->lt)) return;
   if (!yes) {
-    s.with_serial([&](World& w, std::uint16_t& serial) { return oi::cancel_plan(w, a->gang, a->lt, a->plan, serial); });
+    (void)commands::apply(s, commands::WithdrawOrder{a->gang, a->lt, a->plan});
     if (a->change) edit_restore(o, s);
     return;
   }
-  const oi::Given again = s.with_serial([&](World& w, std::uint16_t& serial) {
-    return oi::confirm_plan_with(w, a->gang, a->lt, a->plan, serial, a->mode);
-  });
-  if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
-    card_added(o, s, a->lt, ok->id, a->change.has_value(), a->entry);
+  const commands::Outcome r = commands::apply(s, commands::ConfirmOrder{a->gang, a->lt, a->plan, a->mode});
+  if (r) {
+    card_added(o, s, a->lt, r->plan, a->change.has_value(), a->entry);
     return;
   }
-  if (const auto* no = std::get_if<oi::Refused>(&again))
-    u.message = std::string(refusal_text(no->error));
-  else
-    u.message = "The lieutenant cannot do that.";
+  u.message = r.error().text;
   if (a->change) edit_restore(o, s);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/commands/command.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/confirm.hpp"
@@ -28,17 +29,14 @@ struct World;
 namespace game::organiser::orders {
 
 // The refusal text of each check error kind, in the kinds' order.
-inline constexpr std::array<std::string_view, 7> REFUSALS = {
-    "Not enough time this week.",  "Not enough men.",     "The preferred person is not in the squad.",
-    "No bombs left.",              "The gang cannot pay for that.", "Not enough weapons.",
-    "The lieutenant cannot do that."};
+using game::commands::REFUSALS;
 // The speech samples of the voice codes -12 to -1; empty: none.
 inline constexpr std::array<std::string_view, 12> REFUSAL_VOICES = {
     "NotEnoughGuns",  "CrimesPending", "OnlyThisMuch", "",
     "NotEnoughLand",  "NotEnoughMoney", "NotEnoughBombs", "NotEnoughCars",
     "",               "NotEnoughCars", "NotEnoughPeople", "NotEnoughTime"};
 
-std::string_view refusal_text(const sim::plans::CheckError& e);
+using game::commands::refusal_text;
 // The sample of a voice code; none for a code without one.
 std::optional<std::string_view> refusal_voice(std::int32_t code);
 
@@ -59,8 +57,9 @@ void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::
 // selected lieutenant as retried from report entry `entry`; false when there
 // was none to give.
 bool card_retry(Organiser& o, session::Session& s, std::size_t entry);
-// After a card's order went in as plan `plan`: the week restarted, and the
-// report entry marked retried, or the card closed on the new plan.
+// After a card's order went in as plan `plan` (the command started the
+// lieutenant's week): the report entry marked retried, or the card closed on
+// the new plan.
 void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t plan, bool changing,
                 std::optional<std::size_t> entry);
 // The give-order box confirmed: the card it waited with is given.

@@ -9,6 +9,7 @@
 #include "formats/save/objects/person_staff.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "formats/utf8.hpp"
+#include "game/commands/names.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -79,35 +80,7 @@ std::size_t squad_size(const sim::world::World& w, std::uint32_t lt) {
 
 }  // namespace
 
-std::string short_name(const sim::world::World& w, std::uint32_t p) {
-  if (!has(w, p)) return base::cat("? #", p);
-  const auto& obj = w.obj(p);
-  const std::uint32_t id = obj.data.game_id().value_or(0);
-  std::string role;
-  switch (obj.cls) {
-    case Class::Accountant:
-      role = "Acct";
-      break;
-    case Class::Lawyer:
-      role = "Lawyer";
-      break;
-    case Class::Gangster: {
-      const std::string_view t = formats::tables::ui_text::exe(0x7A2618);
-      role = t.empty() ? std::string("?") : std::string(t);
-      break;
-    }
-    case Class::Hood:
-      role = "Hood";
-      break;
-    case Class::Lieutenant:
-      role = "Lt";
-      break;
-    default:
-      return base::cat(sim::world::object::class_name(obj.cls), " #", id);
-  }
-  if (const std::optional<std::string> name = shell::names::person(w, p)) return base::cat(role, " ", *name);
-  return base::cat(role, " #", id);
-}
+std::string short_name(const sim::world::World& w, std::uint32_t p) { return commands::short_name(w, p); }
 
 std::vector<std::uint8_t> skill_bars(const sim::world::World& w, std::uint32_t p) {
   if (!has(w, p)) return {};

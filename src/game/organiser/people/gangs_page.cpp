@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/commands/command.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
@@ -27,8 +28,7 @@ using Sess = session::Session;
 OrgOutcome on_offer(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
   if (b.b < 0 || b.b > 4 || b.a < 0 || b.a > 7) return out_of_range();
   if (s.world.gang_slots.empty()) return OrgOutcome::stay();
-  sim::gangs::roster::set_offer(s.world, player_gang(s), static_cast<std::uint32_t>(b.a),
-                                static_cast<std::uint8_t>(b.b));
+  (void)commands::apply(s, commands::SetOffer{player_gang(s), static_cast<std::uint32_t>(b.a), static_cast<std::uint8_t>(b.b)});
   o.status = "Offer to " + views::plan::gang_name(s.world, static_cast<std::uint32_t>(b.a)) + ": " +
              STANCES()[static_cast<std::size_t>(b.b)];
   return OrgOutcome::stay();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/commands/command.hpp"
+
 namespace sim::world {
 struct World;
 }
@@ -26,9 +28,8 @@ namespace game::organiser::people {
 
 using Id = std::uint32_t;
 
-inline constexpr std::array<std::string_view, 6> WEAPON_NAMES = {"Two pistols", "Tommy gun", "Rifle",
-                                                                 "Shotgun",     "Pistol",    "Explosives"};
-inline constexpr std::array<std::string_view, 3> VEHICLE_NAMES = {"Sedan", "Truck", "Convertible"};
+using game::commands::VEHICLE_NAMES;
+using game::commands::WEAPON_NAMES;
 // A holder or the stock with this many of a weapon kind is full.
 inline constexpr std::uint32_t FULL = 200;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/commands/command.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/people/trades.hpp"
@@ -39,8 +40,9 @@ OrgOutcome on_trade(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int3
 
 OrgOutcome on_cancel_bribe(Organiser& o, Sess& s, const Btn& b, std::int32_t, std::int32_t) {
   const auto law = lawyer_of(s);
-  if (law && b.a >= 0 && sim::gangs::resources::cancel_bribe(s.world, *law, static_cast<std::size_t>(b.a)))
-    o.status = "Bribe cancelled.";
+  if (law && b.a >= 0)
+    if (const commands::Outcome r = commands::apply(s, commands::CancelBribe{*law, static_cast<std::size_t>(b.a)}))
+      o.status = r->text;
   return OrgOutcome::stay();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "game/commands/command.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/boxes.hpp"
@@ -34,19 +35,11 @@ using Place = sim::gangs::actions::SquadPlace;
 bool live(const sim::world::World& w, Id p) { return p < w.objects.size() && !w.is_dead(p); }
 bool of(const sim::world::World& w, Id p, Class c) { return p < w.objects.size() && w.obj(p).cls == c; }
 
-std::int32_t wage_of(const sim::world::World& w, Id p) {
-  if (p >= w.objects.size()) return 0;
-  const auto st = sim::people::hoods::wage_state(w, p);
-  return st ? st->wage_paid : 0;
-}
-
 std::int32_t demand_of(const sim::world::World& w, Id p) {
   if (p >= w.objects.size()) return 0;
   const auto st = sim::people::hoods::wage_state(w, p);
   return st ? st->wage_demanded : 0;
 }
-
-std::string error_text(sim::gangs::actions::ActionError e) { return std::string(sim::gangs::actions::name(e)); }
 
 void close_skills(Organiser& o, TabView& t) {
   if (!t.panel1) return;
@@ -106,17 +99,16 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   if (a.kind == K::Hire || a.kind == K::HireAll) st.rec_preview.reset();
   if (a.kind == K::HireAll) {
     team_commit(o, s);
-    const std::uint32_t n = roster::hire_all(w, gang);
+    const commands::Outcome r = commands::apply(s, commands::HireAll{gang});
     st.chosen.reset();
-    o.status = base::cat(n, " recruits join the pool.");
+    o.status = r ? r->text : r.error().text;
     return OrgOutcome::stay();
   }
   if (!st.chosen) return OrgOutcome::stay();
   const Id p = *st.chosen;
   if (p >= w.objects.size()) return OrgOutcome::stay();
-  if (a.kind == K::Hire && (of(w, p, Class::Gangster) || of(w, p, Class::Lieutenant))) return OrgOutcome::stay();
+  if (a.kind == K::Hire && commands::check(s, commands::Hire{gang, p, 0, 0})) return OrgOutcome::stay();
 
-  const std::string name = short_name(w, p);
   const Place sq = sim::gangs::actions::squad_of(w, gang, p);
   const bool in_squad = sq.kind == Place::Kind::Team;
   const bool lt_person = of(w, p, Class::Lieutenant);
@@ -156,50 +148,37 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   std::string text;
   std::optional<Id> noted;
   bool remove = false;
+  // The command's line, refused or done; the person it made.
+  auto run = [&](const commands::Command& c) -> std::optional<Id> {
+    const commands::Outcome r = commands::apply(s, c);
+    text = r ? r->text : r.error().text;
+    return r ? std::optional<Id>(r->made.value_or(p)) : std::nullopt;
+  };
   switch (a.kind) {
-    case K::Pay: {
-      const auto wage = static_cast<std::int16_t>(std::clamp(wage_of(w, p), -32768, 32767));
-      const std::int16_t next = roster::pay_step(wage, static_cast<std::int16_t>(std::clamp<std::int64_t>(a.value, -32768, 32767)));
-      if (roster::set_wage(w, p, next))
-        text = base::cat(name, ": pay $", next);
-      else
-        text = live(w, p) ? "WrongClass" : "NotFound";
+    case K::Pay:
+      run(commands::PayWage{gang, p, static_cast<std::int16_t>(std::clamp<std::int64_t>(a.value, -32768, 32767))});
       break;
-    }
     case K::Sack:
-      text = roster::sack(w, gang, p) ? base::cat(name, " sacked.") : base::cat(name, " is not in the gang.");
+      run(commands::Sack{gang, p});
       drop_views(p);
       remove = true;
       break;
     case K::Kill: {
       const bool female = sim::world::female(w, p);
       remove = !of(w, p, Class::Hood) || !in_squad;
-      if (roster::kill(w, gang, p)) {
-        st.death_sample = reports::prisoner_sample(0, 1, female);
-        text = base::cat(name, " killed.");
-      } else {
-        text = base::cat(name, " cannot be killed from here.");
-      }
+      if (run(commands::Kill{gang, p})) st.death_sample = reports::prisoner_sample(0, 1, female);
       drop_views(p);
       break;
     }
-    case K::ToPool: {
-      const auto r = roster::send_to_pool(w, gang, p);
-      text = r ? base::cat(name, " sent to the pool.") : error_text(r.error());
+    case K::ToPool:
+      run(commands::ToPool{gang, p});
       break;
-    }
-    case K::Give: {
-      const auto lt = static_cast<Id>(a.value);
-      const auto r = roster::assign(w, gang, p, lt);
-      text = r ? base::cat(name, " joins ", short_name(w, lt), ".") : error_text(r.error());
+    case K::Give:
+      run(commands::Assign{gang, p, static_cast<Id>(a.value)});
       break;
-    }
     case K::Promote: {
-      const auto r = roster::promote(w, gang, p);
-      if (!r) {
-        text = error_text(r.error());
-        break;
-      }
+      const std::optional<Id> r = run(commands::Promote{gang, p});
+      if (!r) break;
       st.chosen = *r;
       if (reload) {
         st.shown = *r;
@@ -208,19 +187,14 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
           noted = *x;
         }
       }
-      text = base::cat(name, " promoted to lieutenant.");
       break;
     }
     case K::Demote: {
-      const auto r = roster::demote(w, gang, p);
-      if (!r) {
-        text = error_text(r.error());
-        break;
-      }
+      const std::optional<Id> r = run(commands::Demote{gang, p});
+      if (!r) break;
       drop_views(p);
       st.chosen = *r;
       st.shown.reset();
-      text = base::cat(name, " demoted; his squad joins the pool.");
       break;
     }
     case K::Hire: {
@@ -230,28 +204,16 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
         if (!l.empty()) current = l.front();
       }
       const std::uint8_t kind = hire_kind(a.value);
-      roster::Hire h;
-      h.kind = kind == 1 ? roster::Hire::Kind::Team : kind == 2 ? roster::Hire::Kind::Lieutenant : roster::Hire::Kind::Pool;
-      h.lieutenant = hire_team(a.value).value_or(0);
-      const auto r = roster::hire(w, gang, p, h);
-      if (!r) {
-        text = error_text(r.error());
-        break;
-      }
+      if (!run(commands::Hire{gang, p, kind, hire_team(a.value).value_or(0)})) break;
       if (current) o.orders.clip.remove_person(w, orders::player_slot(w), *current);
       st.chosen.reset();
-      if (h.kind == roster::Hire::Kind::Lieutenant)
+      if (kind == 2)
         if (const std::vector<Id> l = slotted(w); !l.empty()) noted = l.back();
-      text = base::cat(short_name(w, *r), " hired for $", wage_of(w, *r), ".");
       break;
     }
-    case K::EvadeTax: {
-      bool on = true;
-      if (const auto* acc = of(w, p, Class::Accountant) ? w.obj(p).data.get<Class::Accountant>() : nullptr) on = acc->keeps_cut == 0;
-      text = roster::set_evade_tax(w, p, on) ? base::cat("Evade tax: ", on ? "on" : "off")
-                                              : std::string(live(w, p) ? "WrongClass" : "NotFound");
+    case K::EvadeTax:
+      run(commands::EvadeTax{p});
       break;
-    }
     case K::HireAll:
       break;
   }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "formats/utf8.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
@@ -164,12 +165,7 @@ void TeamEdit::draw(gfx::Frame& f, const gfx::Art& font, std::int32_t x, std::in
   positions = std::move(pos);
 }
 
-void TeamEdit::commit(sim::world::World& w) const {
-  if (!is_lt(w, lt)) return;
-  std::vector<std::uint8_t>& b = w.obj_mut(lt).data.get<Class::Lieutenant>()->blob.v;
-  b.assign(text.begin(), text.end());
-  b.push_back(0);
-}
+void TeamEdit::commit(sim::world::World& w) const { (void)commands::apply(w, commands::NameTeam{lt, text}); }
 
 std::vector<Id> slots(const sim::world::World& w, Id gang) {
   std::vector<Id> out;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/text.hpp"
+#include "game/commands/command.hpp"
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
@@ -18,8 +18,6 @@ namespace game::organiser::people {
 namespace {
 
 namespace res = sim::gangs::resources;
-
-constexpr std::array<std::string_view, 4> VERBS = {"given", "returned", "bought", "sold"};
 
 // The kind is one of the shown table's.
 bool shown_kind(const Organiser& o, const sim::world::World& w, std::int64_t k) {
@@ -102,25 +100,14 @@ void res_do(Organiser& o, session::Session& s, std::uint8_t code, std::size_t ki
   if (!gang || kind >= (vehicle ? 3u : 6u)) return;
   const Id holder = *o.people.holder;
   const auto k = static_cast<std::uint32_t>(kind);
-  res::Result r;
-  switch (code) {
-    case GiveWeapon: r = res::give_weapon(w, *gang, holder, k); break;
-    case ReturnWeapon: r = res::take_weapon(w, *gang, holder, k); break;
-    case BuyWeapon: r = res::buy_weapon(w, *gang, holder, k); break;
-    case SellWeapon: r = res::sell_weapon(w, *gang, holder, k); break;
-    case GiveVehicle: r = res::give_vehicle(w, *gang, holder, k); break;
-    case ReturnVehicle: r = res::take_vehicle(w, *gang, holder, k); break;
-    case BuyVehicle: r = res::buy_vehicle(w, *gang, holder, k); break;
-    default: r = res::sell_vehicle(w, *gang, holder, k); break;
-  }
+  const commands::Outcome r = commands::apply(s, commands::Trade{*gang, holder, static_cast<commands::TradeCode>(code), k});
   // A pending sale ends with the holder's last of the kind.
   if ((code == SellWeapon || code == SellVehicle) && o.people.market_side && o.market_pick == kind) {
     const std::size_t left = vehicle ? res::count_vehicles(w, holder, k) : res::held(w, holder, k);
     if (left == 0) drop_pending(o);
   }
-  const std::string_view name = vehicle ? VEHICLE_NAMES[kind] : WEAPON_NAMES[kind];
-  o.status = r ? base::cat(name, ": ", res::name(*r)) : base::cat(name, " ", VERBS[code & 3], ".");
-  if (!r && !w.is_dead(holder) && holder_kind(w, holder) == 0) recheck(o, s.world, holder);
+  o.status = r ? r->text : r.error().text;
+  if (r && !w.is_dead(holder) && holder_kind(w, holder) == 0) recheck(o, s.world, holder);
 }
 
 }  // namespace game::organiser::people

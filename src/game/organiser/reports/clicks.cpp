@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formats/save/report.hpp"
+#include "game/commands/command.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/actions.hpp"
 #include "game/organiser/boxes.hpp"
@@ -145,27 +146,22 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
   std::uint32_t job = 0;
   bool again = false;
   if (lawyer) {
-    const auto [number, held] = s.with_serial([&](sim::world::World& in, std::uint16_t& serial) {
-      const std::uint8_t kind = orders::class_of(crime);
-      const auto head = oi::lawyer_head(in, kind, static_cast<std::int32_t>(order.value), std::nullopt, flags, serial);
-      const bool with = kind == 25 && target.has_value();
-      return oi::lawyer_give(in, *staff, head, with, with ? target : std::nullopt);
-    });
-    job = number;
-    again = held;
+    const commands::Outcome r = commands::apply(
+        s, commands::QueueLawyerJob{*staff, orders::class_of(crime), static_cast<std::int32_t>(order.value), std::nullopt,
+                                    flags, target});
+    job = r ? static_cast<std::uint32_t>(r->plan) : 0;
+    again = r && r->queued;
   } else {
     if (!target) {
       o.status = refused;
       return;
     }
-    const auto [given, held] = s.with_serial([&](sim::world::World& in, std::uint16_t& serial) {
-      return oi::issue_audit(in, *staff, *target, flags, serial);
-    });
-    if (!given) {
+    const commands::Outcome r = commands::apply(s, commands::QueueAudit{*staff, *target, flags});
+    if (!r) {
       o.status = refused;
       return;
     }
-    again = held;
+    again = r->queued;
   }
   confirm::Ask ask = confirm::Ask::of(confirm::Ask::Kind::StaffRetry);
   ask.person = *staff;
@@ -323,12 +319,12 @@ void retry_staff_no(Organiser&, session::Session& s, const confirm::Ask& ask) {
   sim::world::World& w = s.world;
   if (ask.person >= w.objects.size() || w.is_dead(ask.person)) return;
   if (ask.flag != 0) {
-    sim::orders::order_issue::lawyer_job_remove(w, ask.person, ask.plan);
+    (void)commands::apply(s, commands::DropLawyerJob{ask.person, ask.plan});
     return;
   }
   // The audit given for the question is the last of the queue.
   const auto queue = sim::plans::staff_jobs::accountant_queue(w, ask.person);
-  if (!queue.empty()) sim::orders::order_queue::drop_queued(w, ask.person, queue.size() - 1);
+  if (!queue.empty()) (void)commands::apply(s, commands::DropAudit{ask.person, queue.size() - 1});
 }
 
 void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::uint8_t) {

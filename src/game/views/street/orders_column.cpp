@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/plans/street_order.hpp"
@@ -241,9 +242,10 @@ Act give(sim::world::World& w, sim::people::PeopleRun& run, Orders& o, std::uint
   flags::set(order, static_cast<std::uint16_t>(flags::get(order) | (mode == 4 ? 274 : 2)));
   Act::Given g{{}, {}, k};
   if (!o.selected.empty()) {
-    const auto r = sim::plans::street_order::give(w, run, true, o.selected, order, target);
-    g.given = r.formed;
-    g.no_gun = r.refused;
+    if (const commands::Outcome r = commands::apply(w, run, commands::StreetOrder{o.selected, order, target})) {
+      g.given = r->formed;
+      g.no_gun = r->refused;
+    }
   }
   o.selected.clear();
   return Act{g};
