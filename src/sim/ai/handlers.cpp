@@ -232,10 +232,6 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
     case 32: {
       const auto suspicion = officials::fbi_suspicion(world, slot);
       const bool accountant = !world.obj(gang_object()).child_list(world::link_names::ACCOUNTANT).empty();
-      core::draw_probe::note([&] {
-        return base::cat("staff 32 g", slot, ": suspicion ", suspicion ? base::cat(*suspicion) : std::string("-"),
-                         " accountant ", accountant ? 1 : 0);
-      });
       return officials::fbi(tree, node, suspicion.has_value(), suspicion.value_or(0), accountant, *this);
     }
     case 34: return courts::court_cases_world(tree, node, *this);
