@@ -5,7 +5,9 @@
 
 #include "sim/ai/handlers.hpp"
 #include "sim/ai/officials.hpp"
+#include "base/text.hpp"
 #include "sim/core/arith.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/world/world.hpp"
@@ -190,6 +192,13 @@ std::int32_t elections(world_services::ElectionsWorld& ew, GoalTree& tree, GoalN
   else
     path = v.figures.has_lawyer ? Path::Join : Path::NoLawyer;
 
+  core::draw_probe::note([&] {
+    static constexpr const char* NAMES[] = {"stop", "campaign", "oppose", "join", "no lawyer"};
+    return base::cat("elections g", slot, ": race week ", week, " count ", v.election.count, " blocks ",
+                     v.figures.blocks, "/", v.figures.block_threshold, " cash ", v.figures.cash, " cost ", cost,
+                     " lawyer ", v.figures.has_lawyer ? 1 : 0, " running ", v.figures.running ? 1 : 0, ": ",
+                     NAMES[static_cast<int>(path)]);
+  });
   switch (path) {
     case Path::Stop:
       v.figures.running = false;
@@ -224,6 +233,11 @@ std::int32_t elections(world_services::ElectionsWorld& ew, GoalTree& tree, GoalN
           share = e.shares[own - 1];
         else if (leader != 0)
           share = e.entries[3].present == 0 ? 0 : std::numeric_limits<std::int32_t>::max();
+        core::draw_probe::note([&] {
+          return base::cat("elections g", slot, ": shares ", e.shares[0], ",", e.shares[1], ",", e.shares[2], ",",
+                           e.shares[3], ",", e.shares[4], ",", e.shares[5], " leader ", leader, " own ", own, " share ",
+                           share ? base::cat(*share) : std::string("-"));
+        });
         if (share && *share <= core::arith::wrap_mul(4, best) / 5) {
           e.withdraw(slot);
           v.figures.running = false;

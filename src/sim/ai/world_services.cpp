@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/assets.hpp"
 #include "sim/ai/assets_goal.hpp"
@@ -15,6 +16,7 @@
 #include "sim/ai/racket.hpp"
 #include "sim/ai/recruit.hpp"
 #include "sim/ai/staff_hire.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/vote_filter.hpp"
@@ -41,6 +43,16 @@ namespace {
 using world::object::Class;
 constexpr std::uint8_t TYPE_LAWYER = 27;
 constexpr std::uint8_t TYPE_ACCOUNTANT = 26;
+
+// A probe note of a staff goal's outcome.
+void staff_note(std::uint8_t kind, std::uint32_t slot, std::string_view what) {
+  core::draw_probe::note([&] { return base::cat("staff ", kind, " g", slot, ": ", what); });
+}
+
+std::string hired(const world::World& w, ObjId p) {
+  const auto* h = w.obj(p).data.part<formats::save::objects::person::HoodBase>();
+  return base::cat("hires #", p, " loyalty ", h ? int{h->loyalty} : -1);
+}
 
 bool any_set(const BitGrid& g) {
   return std::ranges::any_of(g.data, [](std::uint8_t b) { return b != 0; });
@@ -89,6 +101,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   if (wages >= cash / 20) {
     for (const Lawyer& l : lawyers)
       if (l.price + bill < income) {
+        staff_note(39, slot, hired(world, l.person));
         staff_hire::take_candidate(world, slot, l.person, world::link_names::LAWYER);
         return goal_tree::DONE;
       }
@@ -97,11 +110,13 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
       const std::int32_t st =
           goal_tree::make_child(tree, node, 1, [price](GoalNode& c) { c.set_word(0, price); }, *this);
       if (st == goal_tree::RUNNING) {
+        staff_note(39, slot, base::cat("asks for ", price));
         node.waiting = true;
         return goal_tree::RUNNING;
       }
     }
   } else if (!lawyers.empty()) {
+    staff_note(39, slot, hired(world, lawyers.front().person));
     staff_hire::take_candidate(world, slot, lawyers.front().person, world::link_names::LAWYER);
     return goal_tree::DONE;
   }
@@ -111,6 +126,7 @@ std::int32_t WorldHandlers::recruit_lawyer(GoalTree& tree, GoalNode& node) {
   }
   lawyer_done = true;
   const BitGrid tiles = staff_hire::office_tiles(world, slot, false);
+  staff_note(39, slot, any_set(tiles) ? "sends recruiters" : "no office tile");
   if (!any_set(tiles)) return goal_tree::FAILED;
   push_recruit_orders(node.serial, node.job_tag, recruit::recruit_block_orders(world, slot, tiles));
   node.waiting = true;
@@ -122,6 +138,7 @@ std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
   if (!world.obj(g).child_list(world::link_names::ACCOUNTANT).empty()) return goal_tree::FAILED;
   for (const ObjId p : list_copy(world, g, world::link_names::ANY))
     if (world_services::type_code(world.obj(p).cls) == TYPE_ACCOUNTANT) {
+      staff_note(53, slot, hired(world, p));
       staff_hire::take_candidate(world, slot, p, world::link_names::ACCOUNTANT);
       return goal_tree::DONE;
     }
@@ -132,6 +149,7 @@ std::int32_t WorldHandlers::recruit_accountant(GoalNode& node) {
   accountant_done = true;
   const BitGrid tiles = staff_hire::office_tiles(world, slot, true);
   node.job_tag = static_cast<std::uint8_t>(node.job_tag - 6);
+  staff_note(53, slot, any_set(tiles) ? "sends recruiters" : "no office tile");
   if (!any_set(tiles)) return goal_tree::FAILED;
   push_recruit_orders(node.serial, node.job_tag, recruit::recruit_block_orders(world, slot, tiles));
   node.waiting = true;
