@@ -28,7 +28,7 @@ using sim::world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
 constexpr std::string_view USAGE =
-    "usage: police_watch SAVE [--ticks N] [--every K]\n"
+    "usage: police_watch SAVE [--ticks N] [--every K] [--bosses] [--follow ID]...\n"
     "Loads SAVE from the installation TOLVANE_GAME_DIR names, prints the business\n"
     "tiles that take policemen as stations, by quota (\"stations N: QxC ...\"),\n"
     "plays N ticks of the street week (2400 without --ticks) as --play-weeks does\n"
@@ -39,6 +39,13 @@ constexpr std::string_view USAGE =
     "  events N: tTYPExN ...                its crime events by crime type\n"
     "  officers CLASS LIST goal G order O [seen S] [queued Q] xN\n"
     "  gang people N: wanted W charged C custody U shooting S\n"
+    "  boss ID CLASS order O phase P done D goal G at X,Y target X,Y members M\n"
+    "                                       with --bosses, each FBI leader and each police\n"
+    "                                       squad boss on another order than 1, 14, 30, 33\n"
+    "  follow ID order O at X,Y fine FX,FY tile kind T ground B life L look K\n"
+    "         action A anim N goals [KIND: BYTES 8 TO 23]...\n"
+    "                                       with --follow ID (repeatable), that object by its\n"
+    "                                       number in the world, as the boss lines give it\n"
     "G is the head goal's kind and O the current order's type (-1 for none), S\n"
     "the officers' seen people and Q their queued messages.";
 
@@ -107,6 +114,48 @@ void officer_lines(const World& w) {
   for (const auto& [k, n] : by) std::puts(base::cat("officers ", k, " x", n).c_str());
 }
 
+// FBI leaders and police squad bosses on orders other than patrols,
+// guards, gathers and investigations.
+void boss_lines(const World& w) {
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto& o = w.obj(id);
+    if ((o.cls != Class::FbiLeader && o.cls != Class::PoliceSquad) || w.is_dead(id)) continue;
+    const auto p = sim::world::Person::load(w, id);
+    if (!p || !p->head) continue;
+    const int order = p->head->order_type;
+    if (o.cls == Class::PoliceSquad && (order == 1 || order == 14 || order == 30 || order == 33)) continue;
+    const auto phase = (p->head->bits_0c[1] >> 2) & 31;
+    std::puts(base::cat("boss ", id, " ", sim::world::object::class_name(o.cls), " order ", order, " phase ", phase,
+                        " done ", (p->head->bits_0c[0] & 0x40) != 0, " goal ",
+                        p->goals.empty() ? -1 : int{p->goals.front().kind()}, " at ", p->pos.x, ",", p->pos.y,
+                        " target ", p->head->pos_14.x, ",", p->head->pos_14.y, " members ",
+                        o.child_list("members").size())
+                  .c_str());
+  }
+}
+
+// One person's place, tile kind, ground byte, animation and goals (kind,
+// then bytes 8 to 23 of each).
+void follow_line(const World& w, ObjId id) {
+  const auto p = id < w.objects.size() ? sim::world::Person::load(w, id) : std::nullopt;
+  if (!p) {
+    std::puts(base::cat("follow ", id, " none").c_str());
+    return;
+  }
+  const auto map = w.place_map_shared();
+  const int kind = map ? int{map->kind_at(p->pos.x, p->pos.y).value_or(255)} : 255;
+  std::string l = base::cat("follow ", id, " order ", p->head ? int{p->head->order_type} : -1, " at ", p->pos.x, ",",
+                            p->pos.y, " fine ", int{p->pos.sx}, ",", int{p->pos.sy}, " tile kind ", kind, " ground ",
+                            int{p->street_kind}, " life ", int{p->bits_24b}, " look ", int{p->look}, " action ", int{p->action}, " anim ",
+                            int{p->anim}, " goals");
+  for (const auto& g : p->goals) {
+    l += base::cat(" [", int{g.kind()}, ":");
+    for (std::size_t i = 8; i < 24; ++i) l += base::cat(" ", int{g.u8(i)});
+    l += "]";
+  }
+  std::puts(l.c_str());
+}
+
 void gang_line(const World& w) {
   int people = 0, wanted = 0, charged = 0, custody = 0, shooting = 0;
   for (ObjId id = 0; id < w.objects.size(); ++id) {
@@ -137,6 +186,8 @@ std::optional<unsigned> count(const char* text) {
 int main(int argc, char** argv) {
   std::optional<std::string> save;
   unsigned ticks = 2400, every = 1200;
+  bool bosses = false;
+  std::vector<ObjId> follow;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if ((a == "--ticks" || a == "--every") && i + 1 < argc) {
@@ -146,6 +197,15 @@ int main(int argc, char** argv) {
         return 2;
       }
       (a == "--ticks" ? ticks : every) = *v;
+    } else if (a == "--follow" && i + 1 < argc) {
+      const auto v = count(argv[++i]);
+      if (!v) {
+        std::fprintf(stderr, "police_watch: --follow wants an object number\n");
+        return 2;
+      }
+      follow.push_back(*v);
+    } else if (a == "--bosses") {
+      bosses = true;
     } else if (a == "--help") {
       std::puts(USAGE.data());
       return 0;
@@ -185,6 +245,8 @@ int main(int argc, char** argv) {
       police_lines(session->world);
       officer_lines(session->world);
       gang_line(session->world);
+      if (bosses) boss_lines(session->world);
+      for (const ObjId id : follow) follow_line(session->world, id);
     }
     if (t < ticks) game::loop::headless::run_ticks(*session, 1);
   }
