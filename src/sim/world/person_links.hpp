@@ -1,0 +1,61 @@
+#pragma once
+// A person's links by what they name: his gang, his lieutenant (a hood's or
+// a gangster's) and his car (a gangster's). The saved field names stay in
+// link_names; everything else reads these links here.
+//
+// Each link has three reads: `X_link`, the first link as stored (its target
+// may be none or unresolved); `X_of`, the object it names when that is a
+// slot of the world; `live_X_of`, the same when that object is not dead.
+#include <optional>
+#include <string_view>
+
+#include "sim/world/link_names.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world::person_links {
+
+// The saved fields, for writing the links and for the lists of names that
+// are copied or dropped together.
+inline constexpr std::string_view GANG = link_names::GANG;
+inline constexpr std::string_view LIEUTENANT = link_names::AT_C0;
+inline constexpr std::string_view CAR = link_names::AT_154;
+
+namespace detail {
+inline std::optional<object::ObjId> in_world(const World& w, const std::optional<object::Ref>& l) {
+  if (!l) return std::nullopt;
+  const auto to = l->to();
+  if (!to || *to >= w.objects.size()) return std::nullopt;
+  return to;
+}
+inline std::optional<object::ObjId> alive(const World& w, std::optional<object::ObjId> id) {
+  if (!id || w.is_dead(*id)) return std::nullopt;
+  return id;
+}
+}  // namespace detail
+
+inline std::optional<object::Ref> gang_link(const object::Object& person) { return person.link(GANG); }
+inline std::optional<object::Ref> lieutenant_link(const object::Object& person) { return person.link(LIEUTENANT); }
+inline std::optional<object::Ref> car_link(const object::Object& person) { return person.link(CAR); }
+
+inline std::optional<object::ObjId> gang_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, gang_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> lieutenant_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, lieutenant_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> car_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, car_link(w.obj(person)));
+}
+
+inline std::optional<object::ObjId> live_gang_of(const World& w, object::ObjId person) {
+  return detail::alive(w, gang_of(w, person));
+}
+inline std::optional<object::ObjId> live_lieutenant_of(const World& w, object::ObjId person) {
+  return detail::alive(w, lieutenant_of(w, person));
+}
+inline std::optional<object::ObjId> live_car_of(const World& w, object::ObjId person) {
+  return detail::alive(w, car_of(w, person));
+}
+
+}  // namespace sim::world::person_links
