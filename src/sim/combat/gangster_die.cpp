@@ -21,6 +21,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::gangster_die {
 
@@ -279,7 +280,7 @@ void hand_tile_back(world::World& w, ObjId id) {
     const auto* b = w.game.city.blocks.get(block);
     const std::size_t tag = b && tile < b->tiles.size() ? b->tiles[tile].body.index() : 0;
     if (tag >= 1 && tag <= 11 && map::tile_controller::controller_of(w, block, tile) == id) {
-      const auto gang = officer::link_obj(w, id, world::link_names::GANG);
+      const auto gang = world::person_links::live_gang_of(w, id);
       map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, gang.has_value(), gang.value_or(0));
     }
   }
@@ -443,7 +444,7 @@ std::optional<ObjId> heir_of(world::World& w, people::PeopleRun& run, ObjId lead
 }
 
 std::optional<ObjId> leave_car(world::World& w, ObjId person) {
-  const auto car = officer::link_obj(w, person, world::link_names::AT_154);
+  const auto car = world::person_links::live_car_of(w, person);
   if (!car) return std::nullopt;
   vehicles::car_riders::remove_passenger(w, *car, person);
   return car;
@@ -469,10 +470,10 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (const auto k = successor(squad.states)) {
     const auto heir = heir_of(w, run, p.id, squad.members[*k], at_wheel);
     if (!heir) return;
-    take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, world::link_names::AT_C0), true});
+    take_over(w, run, p, *heir, {car, world::person_links::live_lieutenant_of(w, p.id), true});
   } else {
     if (at_wheel) vehicles::park_car::park_car(w, run, *car);
-    if (const auto lt = officer::link_obj(w, p.id, world::link_names::AT_C0)) {
+    if (const auto lt = world::person_links::live_lieutenant_of(w, p.id)) {
       for (ObjId m : squad.members) {
         const auto member = run.load(w, m);
         if (!member || (member->hood_flags & 0x1F) != NO_GANG) {

@@ -14,6 +14,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::lt_die {
 
@@ -32,7 +33,7 @@ constexpr std::uint32_t DEATH_MESSAGE = 1;
 bool no_gang(std::uint32_t flags) { return (flags & 0x1F) == NO_GANG; }
 
 std::optional<ObjId> live_gang(const world::World& w, ObjId person) {
-  const auto g = officer::link_obj(w, person, world::link_names::GANG);
+  const auto g = world::person_links::live_gang_of(w, person);
   return g && w.obj(*g).cls == Class::Gang ? g : std::nullopt;
 }
 
