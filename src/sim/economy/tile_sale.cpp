@@ -15,6 +15,7 @@
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/map/ctrl_info.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::economy::tile_sale {
 
@@ -48,7 +49,7 @@ std::int16_t s16(std::int64_t v) { return static_cast<std::int16_t>(static_cast<
 void add_money(std::uint32_t& field, std::int32_t amount) { field += static_cast<std::uint32_t>(amount); }
 
 std::optional<ObjId> squad_gang(const World& w, ObjId squad) {
-  auto l = w.obj(squad).link(world::link_names::GANG);
+  auto l = world::person_links::gang_link(w.obj(squad));
   return l ? l->to() : std::nullopt;
 }
 
