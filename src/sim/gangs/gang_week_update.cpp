@@ -28,6 +28,7 @@
 #include "sim/world/block_stamps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::gang_week_update {
 
@@ -180,7 +181,7 @@ StaffSummary staff_week(world::World& w, std::uint32_t slot) {
 void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary& summary) {
   summary.has_accountant = 1;
   hoodbase_week(w, a, summary.member);
-  const auto gang = w.obj(a).link(world::link_names::GANG);
+  const auto gang = world::person_links::gang_link(w.obj(a));
   if (gang && gang->to()) {
     if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>(); acc && w.obj(a).cls == Class::Accountant) {
       acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);

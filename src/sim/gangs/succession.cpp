@@ -16,6 +16,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::succession {
 
@@ -193,7 +194,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   ai::gang_ai_turn::dissolve_lieutenants(w, g);
 
   for (const ObjId m : copy(w, g, world::link_names::ANY)) {
-    const auto l = w.obj(m).link(world::link_names::GANG);
+    const auto l = world::person_links::gang_link(w.obj(m));
     const bool held = l && l->to();
     actions::detach(w, m);
     if (held) continue;

@@ -14,6 +14,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::takings {
 
@@ -81,7 +82,7 @@ void clear_orders(world::World& w, ObjId m) {
 }
 
 void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
-  const auto link = w.obj(m).link(world::link_names::GANG);
+  const auto link = world::person_links::gang_link(w.obj(m));
   if (!link || !link->to()) return no_gang_week(w, m);
   const ObjId g = *link->to();
   const auto looks = w.tables.actions;
