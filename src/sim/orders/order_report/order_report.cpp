@@ -28,6 +28,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_report {
 
@@ -281,7 +282,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       return std::nullopt;
     case 8: {
       if (ph != 3) return 0;
-      if (const auto gang = os::linked(w, lt.id, world::link_names::GANG))
+      if (const auto gang = world::person_links::gang_of(w, lt.id))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;

@@ -44,6 +44,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::recruit {
 
@@ -147,7 +148,7 @@ void walk_stored(world::World& w, people::PeopleRun& run, ObjId id, combat::arre
 
 void offer(world::Person& p, world::World& w, people::PeopleRun& run, ObjId candidate) {
   const auto* cb = hood_base(w, candidate);
-  const std::uint32_t m = cb && os::linked(w, candidate, world::link_names::GANG) ? cb->loyalty : 0;
+  const std::uint32_t m = cb && world::person_links::gang_of(w, candidate) ? cb->loyalty : 0;
   const auto* rb = hood_base(w, p.id);
   const std::uint32_t want = 128 + (rb ? rb->intelligence >> 1 : 0);
   const std::uint8_t g = os::gang_slot(p);
