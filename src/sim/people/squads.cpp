@@ -15,6 +15,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people {
 
@@ -114,7 +115,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     }
   }
   if (t.bits_24b != 2) {
-    if (auto l = w.obj(id).link(world::link_names::AT_C0); l && l->to()) {
+    if (auto l = world::person_links::lieutenant_link(w.obj(id)); l && l->to()) {
       const ObjId to = *l->to();
       if (to == id) {
         gangster_tick(t, w, run);

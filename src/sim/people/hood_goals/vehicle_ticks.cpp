@@ -20,6 +20,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -54,7 +55,7 @@ std::optional<ObjId> car_of(const Goal& g) {
 }
 
 std::optional<ObjId> linked_car(const World& w, ObjId person) {
-  auto l = w.obj(person).link(world::link_names::AT_154);
+  auto l = world::person_links::car_link(w.obj(person));
   if (!l) return std::nullopt;
   auto to = l->to();
   if (!to || !live(w, *to)) return std::nullopt;

@@ -17,6 +17,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::messages {
 
@@ -204,7 +205,7 @@ void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& 
     run.store(w, *member);
   }
   own->set_u8(0x0C, 3);
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_154)) vehicles::car_riders::remove_passenger(w, *car, p.id);
+  if (const auto car = world::person_links::live_car_of(w, p.id)) vehicles::car_riders::remove_passenger(w, *car, p.id);
 }
 
 void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
