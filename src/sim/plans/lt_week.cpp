@@ -23,6 +23,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::plans::lt_week {
 
@@ -75,7 +76,7 @@ bool gone(const world::World& w, ObjId id) {
   return world::object::is_actor(w.obj(id).cls) && w.obj(id).data.actor() && w.obj(id).data.actor()->bits_24b != 0;
 }
 bool has_gang(const world::World& w, ObjId id) {
-  const auto l = w.obj(id).link(world::link_names::GANG);
+  const auto l = world::person_links::gang_link(w.obj(id));
   return l && l->to();
 }
 void drop(world::World& w, ObjId id, std::initializer_list<std::string_view> names) {

@@ -27,6 +27,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::plans::street_order {
 
@@ -74,7 +75,7 @@ std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
 }
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
-  const auto lt = officer::link_obj(w, id, world::link_names::AT_C0);
+  const auto lt = world::person_links::live_lieutenant_of(w, id);
   if (lt && w.obj(*lt).cls == Class::Lieutenant) return lt;
   return std::nullopt;
 }
@@ -293,7 +294,7 @@ void retire(world::World& world, people::PeopleRun& run, ObjId person) {
 }
 
 void lt_remove(world::World& w, people::Stubs* notes, ObjId gangster) {
-  const auto lt = officer::link_obj(w, gangster, world::link_names::AT_C0);
+  const auto lt = world::person_links::live_lieutenant_of(w, gangster);
   if (!lt) {
     if (notes) notes->hit(NOTE_LT_NONE);
     return;
@@ -600,7 +601,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     clear_order_field(w, x);
     const auto l = leader_of(w, x);
     if (!l) continue;
-    if (const auto t = officer::link_obj(w, *l, world::link_names::AT_154)) linked = t;
+    if (const auto t = world::person_links::live_car_of(w, *l)) linked = t;
     push_unique(marker_of(run, *l) ? apart_kept : apart_new, *l);
   }
   for (ObjId l : apart_new) take_apart(w, run, work, l, true);
