@@ -22,6 +22,8 @@
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::windows::person_popup {
 
@@ -44,19 +46,19 @@ std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text:
 // Orders the word of which stands alone.
 std::optional<std::uint32_t> plain_va(std::uint8_t kind) {
   switch (kind) {
-    case 7: return 0x7A3EA4;
-    case 12: return 0x7BAC00;
-    case 14: return 0x7BAC0C;
-    case 16: return 0x7BAC24;
-    case 18: return 0x7BAC40;
-    case 20: return 0x7BAC5C;
-    case 23: return 0x7BAC70;
-    case 31: return 0x7BACC0;
-    case 36: return 0x7BACD0;
-    case 37: return 0x7BACDC;
-    case 38: return 0x7BACE8;
-    case 39: return 0x7BACFC;
-    case 40: return 0x7BAD0C;
+    case 7: return formats::exe_addr::COLLECT_PROTECTION;
+    case 12: return formats::exe_addr::PATROLLING;
+    case 14: return formats::exe_addr::RECRUITING;
+    case 16: return formats::exe_addr::COLLECTING_MONEY;
+    case 18: return formats::exe_addr::EXTORTING;
+    case 20: return formats::exe_addr::KIDNAPPING;
+    case 23: return formats::exe_addr::ASSAULT;
+    case 31: return formats::exe_addr::BRIBING;
+    case 36: return formats::exe_addr::VOTING;
+    case 37: return formats::exe_addr::DONATING;
+    case 38: return formats::exe_addr::CAMPAIGNING;
+    case 39: return formats::exe_addr::GOING_HOME;
+    case 40: return formats::exe_addr::MEETING;
     default: return std::nullopt;
   }
 }
@@ -150,18 +152,18 @@ std::string setup_name(const sim::world::World& w, std::uint8_t kind, std::uint8
 }
 
 std::string status_text(const sim::world::World& w, const sim::people::person::PlaceMap& map, ObjId id) {
-  if (id >= w.objects.size()) return exe(0x7BAAD4);
+  if (id >= w.objects.size()) return exe(formats::exe_addr::EMPTY_TEXT_VA);
   const auto& o = w.obj(id);
   if (o.data.life_state() == 2) return "Dead";
   const HoodBase* h = hood(w, id);
   if (num(o.cls) >= num(Class::Accountant) && num(o.cls) <= num(Class::Lieutenant) && h && (h->flags & 0x80))
-    return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
+    return std::string(org_art::exe_text_at(formats::exe_addr::IN_HIDING, 64).value_or(""));
   if (o.cls == Class::Hood)
     if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
   const auto p = person_of(w, id);
-  if (!p || !p->head) return exe(0x7BAAD4);
+  if (!p || !p->head) return exe(formats::exe_addr::EMPTY_TEXT_VA);
   const auto& head = *p->head;
-  if (os::flags(head) & 0x8000) return exe(0x7BAB98);
+  if (os::flags(head) & 0x8000) return exe(formats::exe_addr::TAKING_A_BREAK);
   const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
   switch (kind) {
@@ -170,10 +172,10 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
     case 2: return with_place(w, map, "Run", head);
     case 3: return with_target(w, id, "Kill");
     case 6: return with_place(w, map, "Buying", head);
-    case 8: return with_place(w, map, exe(0x7BABEC), head);
+    case 8: return with_place(w, map, exe(formats::exe_addr::GUARDING), head);
     case 9: return "Set up " + setup_name(w, head.setup_kind, head.f_49);
     case 15: {
-      std::string s = exe(0x7BAC18);
+      std::string s = exe(formats::exe_addr::HIRING);
       if (head.hire_kind == 26) s += " an accountant";
       if (head.hire_kind == 27) s += " a lawyer";
       if (head.hire_kind == 29) s += " a hood";
@@ -181,13 +183,13 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
     }
     case 17:
     case 41: return with_target(w, id, "Bribing");
-    case 19: return with_target(w, id, exe(0x7BAC4C));
+    case 19: return with_target(w, id, exe(formats::exe_addr::SCARING));
     case 21: return with_place(w, map, "Raiding", head);
-    case 24: return with_target(w, id, exe(0x7BAC7C));
+    case 24: return with_target(w, id, exe(formats::exe_addr::BEATING_UP));
     case 25: return with_place(w, map, "Bombing", head);
     case 26: return with_target(w, id, "Killing");
-    case 27: return with_place(w, map, exe(0x7BAC98), head);
-    case 28: return with_place(w, map, exe(0x7BACA4), head);
+    case 27: return with_place(w, map, exe(formats::exe_addr::TAILING), head);
+    case 28: return with_place(w, map, exe(formats::exe_addr::TORCHING), head);
     case 29: return with_target(w, id, "Tailing");
     default: return "Waiting";
   }
@@ -199,7 +201,7 @@ std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
     case Class::Gangster: return id;
     case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
     case Class::Lieutenant:
-      if (os::linked(w, id, sim::world::link_names::AT_C0) == id) return id;
+      if (sim::world::person_links::lieutenant_of(w, id) == id) return id;
       return os::linked(w, id, sim::world::link_names::AT_BC);
     default: return std::nullopt;
   }

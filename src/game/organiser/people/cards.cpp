@@ -26,6 +26,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 
@@ -92,7 +93,7 @@ std::string short_name(const sim::world::World& w, std::uint32_t p) {
       role = "Lawyer";
       break;
     case Class::Gangster: {
-      const std::string_view t = formats::tables::ui_text::exe(0x7A2618);
+      const std::string_view t = formats::tables::ui_text::exe(formats::exe_addr::ROLE_GANGSTER);
       role = t.empty() ? std::string("?") : std::string(t);
       break;
     }
