@@ -153,7 +153,7 @@ std::optional<ObjId> order_target(const world::World& w, const world::Person& p,
 void report_result_items(world::World& w, const RouteHead& head, std::uint32_t result, const world::Person& p,
                          std::vector<report::Item>& items) {
   if (!(world::order_flags::get(head) & world::order_flags::PLANNED)) return;
-  if (live_link(w, p.id, world::link_names::GANG)) {
+  if (world::person_links::live_gang_of(w, p.id)) {
     ++w.order_serial;
     auto& entries = w.game.report.entries;
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const report::Entry& e) {

@@ -15,6 +15,7 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::melee_phases {
 
@@ -68,7 +69,7 @@ std::optional<ObjId> side_of(const World& w, ObjId id) {
     case SQUAD: return id;
     case HOOD: return link_to(w, id, world::link_names::AT_BC);
     case LIEUTENANT:
-      if (link_to(w, id, world::link_names::AT_C0) == id) return id;
+      if (world::person_links::lieutenant_of(w, id) == id) return id;
       return link_to(w, id, world::link_names::AT_BC);
     default: return std::nullopt;
   }
@@ -169,7 +170,7 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
   }
   std::optional<ObjId> leader;
   const std::uint8_t k = p.kind;
-  if (k == SQUAD || (k == LIEUTENANT && link_to(w, p.id, world::link_names::AT_C0) == p.id))
+  if (k == SQUAD || (k == LIEUTENANT && world::person_links::lieutenant_of(w, p.id) == p.id))
     leader = p.id;
   else
     leader = link_to(w, p.id, world::link_names::AT_BC);
