@@ -219,7 +219,7 @@ MapPoint followed(const sim::world::World& w, ObjId id) {
   if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
     const auto p = person_of(w, *lt);
     if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().sub_step() == 2)
-      if (const auto car = link_obj(w, *lt, sim::world::link_names::AT_154))
+      if (const auto car = sim::world::person_links::live_car_of(w, *lt))
         if (const MapPoint m = map_point(w, *car); m.present) return m;
   }
   return map_point(w, id);
