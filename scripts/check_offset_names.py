@@ -12,10 +12,21 @@ comments (not string literals: the dumps print the stored names), and fails
 for each name that the table "Fields known only by their offset" of
 docs/world-fields.md does not list, naming the files that use it. A name
 counts as listed when it stands in backquotes in the table's last column.
+
+It also fails for each raw use of a saved name outside the places that
+translate the files: a link named by a "+0x.." text in code (the names are
+src/sim/world/link_names.hpp's, the load and save in src/sim/lifecycle/ use
+them), a person's gang, lieutenant or car link looked up by its saved name
+instead of through src/sim/world/person_links.hpp, and an address of the
+installed executable written as a number instead of by its name in
+src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
 """
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import exe_addresses  # noqa: E402
 
 OFFSET = re.compile(r"\b[bfgvw]_[0-9a-f]{1,4}\b")
 SOURCES = (".cpp", ".hpp", ".h")
@@ -74,6 +85,51 @@ def uses(root):
     return {k: sorted(v) for k, v in found.items()}
 
 
+# A link or a list's name that is the saved field's offset.
+RAW_LINK = re.compile(r'^"(?:[a-z0-9_]+\.)*\+(?:0x)?[0-9A-Fa-f]+"$')
+# Where links are named by offset: the names and the load and save.
+LINK_PLACES = ("src/sim/world/link_names.hpp", "src/sim/lifecycle/")
+# A read of a person's gang, lieutenant or car link by its saved name; the
+# lieutenant's name is also a police squad's event link, read in src/sim/law.
+PERSON_LOOKUP = re.compile(r"""
+  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_154)\s*\)
+| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_154)\s*\)
+""", re.X)
+PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
+
+
+def code_only(text):
+    """The text with comments and the contents of literals blanked."""
+    return LITERAL.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
+
+
+def raw_saved_names(root):
+    """(path, line, what) of each raw use of a saved name outside its places."""
+    found = []
+    for top in ("src/sim", "src/game"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                line_of = lambda pos: text.count("\n", 0, pos) + 1  # noqa: E731
+                if not rel.startswith(LINK_PLACES):
+                    for m in LITERAL.finditer(text):
+                        if m.lastgroup == "str" and RAW_LINK.match(m.group()):
+                            found.append((rel, line_of(m.start()), f"link named by its offset {m.group()}"))
+                if not rel.startswith(PERSON_PLACES):
+                    for m in PERSON_LOOKUP.finditer(code_only(text)):
+                        which = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_154": "car_of"}[m.group("a") or m.group("b")]
+                        found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
+    for rel, uses in sorted(exe_addresses.raw_uses(root).items()):
+        for line, va in uses:
+            found.append((rel, line, f"executable address 0x{va:06X} written as a number; name it in {exe_addresses.TABLE}"))
+    return sorted(found)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     doc_path = os.path.join(root, "docs", "world-fields.md")
@@ -88,7 +144,10 @@ def main():
         files = missing[name]
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
         print(f"{name}: not in docs/world-fields.md's fields known by offset; used in {', '.join(files[:3])}{more}")
-    return 1 if missing else 0
+    raw = raw_saved_names(root)
+    for rel, line, what in raw:
+        print(f"{rel}:{line}: {what}")
+    return 1 if missing or raw else 0
 
 
 if __name__ == "__main__":
