@@ -504,7 +504,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
       squad().leader = *made;
       orders::order_wait::clear_queue_88(w, *made);
       plans::street_order::drop_order(w, *made);
-      const auto owner = officer::link_obj(w, person, world::link_names::AT_BC);
+      const auto owner = world::person_links::live_squad_leader_of(w, person);
       const auto& own = w.obj(person).owner;
       if (owner && own && own->id == *owner && own->field == world::link_names::HOODS) gangs::actions::detach(w, person);
       plans::street_order::retire(w, run, person);
