@@ -223,7 +223,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
   world::object::ObjId side = victim;
   switch (type_of(w, victim)) {
     case 0x1D: {
-      const auto leader = os::linked(w, victim, world::link_names::AT_BC);
+      const auto leader = world::person_links::squad_leader_of(w, victim);
       if (!leader) {
         give_up(w, run, victim, k.id);
         goto take_position;

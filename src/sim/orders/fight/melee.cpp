@@ -101,7 +101,7 @@ void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, Obj
       if (world::person_links::lieutenant_of(w, x) == x && !w.is_dead(x)) return melee_goals_p(k, w, run, x);
       [[fallthrough]];
     case 0x1D:
-      if (const auto l = os::linked(w, x, world::link_names::AT_BC)) {
+      if (const auto l = world::person_links::squad_leader_of(w, x)) {
         if (!w.is_dead(*l)) return melee_goals_p(k, w, run, *l);
       }
       return attack();

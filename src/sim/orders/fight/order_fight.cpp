@@ -568,12 +568,12 @@ std::pair<bool, ObjId> leader(const world::World& w, ObjId target) {
   switch (record_type(w, target)) {
     case 0x1F: {
       if (world::person_links::lieutenant_of(w, target) == target && !w.is_dead(target)) return {true, target};
-      const auto l = os::linked(w, target, world::link_names::AT_BC);
+      const auto l = world::person_links::squad_leader_of(w, target);
       if (!l) return {false, 0};
       return {!w.is_dead(*l), *l};
     }
     case 0x1D: {
-      const auto l = os::linked(w, target, world::link_names::AT_BC);
+      const auto l = world::person_links::squad_leader_of(w, target);
       return l ? std::pair{true, *l} : std::pair{false, ObjId{0}};
     }
     case 0x1C: return {true, target};

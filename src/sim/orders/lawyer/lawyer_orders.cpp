@@ -344,7 +344,7 @@ bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, comba
     hostility_add(w, o, g, 16);
     return false;
   }
-  if (const auto e = world::person_links::lieutenant_of(w, o);
+  if (const auto e = world::person_links::police_case_of(w, o);
       e && !w.is_dead(*e) && w.obj(*e).data.get<Class::CrimeEvent>() && ai::event_has_gang(w, *e, g))
     drop_event(w, *e);
   const world::map::Map& map = *run.tables.map;
