@@ -124,7 +124,7 @@ void gangster_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_BC);
+  const auto id = world::person_links::live_squad_leader_of(w, p.id);
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;

@@ -144,7 +144,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   std::sort(slots.begin(), slots.end());
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
-    if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
+    if (auto g = world::person_links::squad_leader_link(w.obj(c)); g && g->to()) continue;
     people::tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->rescheduled = 0;

@@ -338,7 +338,7 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
     w.lt_flag_from_hood(id);
     hood_drop_weapon(w, id);
     forget_seen(w, *p);
-    if (const auto leader = law::patrol::officer::link_obj(w, id, world::link_names::AT_BC)) {
+    if (const auto leader = world::person_links::live_squad_leader_of(w, id)) {
       run.store(w, *p);
       people::messages::send(w, run, *leader, id, 21);
       if (!run.load_into(w, id, *p)) return;

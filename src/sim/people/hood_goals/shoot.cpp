@@ -220,7 +220,7 @@ void get_ready(world::Person& p, world::World& w, PeopleRun& run, const Pos& at,
     return;
   }
   if (p.kind == 0x1D) {
-    const auto l = w.obj(p.id).link(world::link_names::AT_BC);
+    const auto l = world::person_links::squad_leader_link(w.obj(p.id));
     const auto* le = l && l->to() ? entity_of(w, *l->to()) : nullptr;
     if (le && fine_distance(le->pos, p.pos) <= 15) {
       const Pos away = moved(run.tables.sin, p.pos, le->pos, p.pos, 4 * speed);

@@ -185,7 +185,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       if (p.tick_counter % 32 == 0) hood_goals::prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::DockGroup) return;
-      auto leader = w.obj(p.id).link(world::link_names::AT_BC);
+      auto leader = world::person_links::squad_leader_link(w.obj(p.id));
       auto to = leader ? leader->to() : std::nullopt;
       if (!to || !live(w, *to)) return;
       if (auto group_car = linked_car(w, *to)) follow(p, w, *group_car);

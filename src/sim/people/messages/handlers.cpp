@@ -43,7 +43,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, sender, 0, code);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, sender, world::link_names::AT_BC))
+    if (const auto boss = world::person_links::live_squad_leader_of(w, sender))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, code);
   }
 }
@@ -153,7 +153,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
     return;
   }
   std::optional<ObjId> boss;
-  if (const auto l = w.obj(p.id).link(world::link_names::AT_BC)) boss = l->to();
+  if (const auto l = world::person_links::squad_leader_link(w.obj(p.id))) boss = l->to();
   const bool boss_here = boss && live(w, *boss);
   if (busy_in_car(p)) {
     if (code != 4) return;

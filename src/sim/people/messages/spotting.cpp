@@ -179,7 +179,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, *enemy, 0, 0);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, *enemy, world::link_names::AT_BC))
+    if (const auto boss = world::person_links::live_squad_leader_of(w, *enemy))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, 0);
   }
 }
