@@ -71,7 +71,7 @@ void clear_order_field(world::World& w, ObjId id) {
 // A hood stands for the leader his "+0xBC" link names.
 std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
   if (w.obj(id).cls != Class::Hood) return id;
-  return officer::link_obj(w, id, world::link_names::AT_BC);
+  return world::person_links::live_squad_leader_of(w, id);
 }
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
