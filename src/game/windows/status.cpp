@@ -199,10 +199,10 @@ std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return std::nullopt;
   switch (w.obj(id).cls) {
     case Class::Gangster: return id;
-    case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
+    case Class::Hood: return sim::world::person_links::squad_leader_of(w, id);
     case Class::Lieutenant:
       if (sim::world::person_links::lieutenant_of(w, id) == id) return id;
-      return os::linked(w, id, sim::world::link_names::AT_BC);
+      return sim::world::person_links::squad_leader_of(w, id);
     default: return std::nullopt;
   }
 }
