@@ -16,7 +16,7 @@ counts as listed when it stands in backquotes in the table's last column.
 It also fails for each raw use of a saved name outside the places that
 translate the files: a link named by a "+0x.." text in code (the names are
 src/sim/world/link_names.hpp's, the load and save in src/sim/lifecycle/ use
-them), a person's gang, lieutenant or car link looked up by its saved name
+them), a person's gang, lieutenant, squad leader or car link looked up by its saved name
 instead of through src/sim/world/person_links.hpp, and an address of the
 installed executable written as a number instead of by its name in
 src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
@@ -89,12 +89,15 @@ def uses(root):
 RAW_LINK = re.compile(r'^"(?:[a-z0-9_]+\.)*\+(?:0x)?[0-9A-Fa-f]+"$')
 # Where links are named by offset: the names and the load and save.
 LINK_PLACES = ("src/sim/world/link_names.hpp", "src/sim/lifecycle/")
-# A read of a person's gang, lieutenant or car link by its saved name; the
-# lieutenant's name is also a police squad's event link, read in src/sim/law.
+# A read of a person's gang, lieutenant, squad leader or car link by its
+# saved name. The lieutenant's and the squad leader's names are also the
+# police's and the FBI's own and case links, which src/sim/law reads.
 PERSON_LOOKUP = re.compile(r"""
-  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_154)\s*\)
-| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_154)\s*\)
+  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_BC|AT_154)\s*\)
+| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_C0|AT_BC|AT_154)\s*\)
 """, re.X)
+PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of"}
+LAW = "src/sim/law/"
 PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
 
 
@@ -122,7 +125,10 @@ def raw_saved_names(root):
                             found.append((rel, line_of(m.start()), f"link named by its offset {m.group()}"))
                 if not rel.startswith(PERSON_PLACES):
                     for m in PERSON_LOOKUP.finditer(code_only(text)):
-                        which = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_154": "car_of"}[m.group("a") or m.group("b")]
+                        name = m.group("a") or m.group("b")
+                        if name in ("AT_C0", "AT_BC") and rel.startswith(LAW):
+                            continue
+                        which = PERSON_READS[name]
                         found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
     for rel, uses in sorted(exe_addresses.raw_uses(root).items()):
         for line, va in uses:

@@ -159,7 +159,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (num(o.cls) >= num(Class::Accountant) && num(o.cls) <= num(Class::Lieutenant) && h && (h->flags & 0x80))
     return std::string(org_art::exe_text_at(formats::exe_addr::IN_HIDING, 64).value_or(""));
   if (o.cls == Class::Hood)
-    if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
+    if (auto lt = sim::world::person_links::live_squad_leader_of(w, id)) id = *lt;
   const auto p = person_of(w, id);
   if (!p || !p->head) return exe(formats::exe_addr::EMPTY_TEXT_VA);
   const auto& head = *p->head;
