@@ -16,6 +16,7 @@
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/map/ctrl_info.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::economy::tile_sale {
 
@@ -197,7 +198,7 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   rec.spot_x = t.base.own_x;
   rec.spot_y = t.base.own_y;
   rec.base.kind = 15;
-  rec.bits_24b = 0;
+  world::set_life_state(rec, 0);
   if (drawn) {
     write_owner(rec, *drawn, w.record_shift);
   } else {
