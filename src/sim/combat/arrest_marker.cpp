@@ -23,6 +23,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::combat::arrest_marker {
 
@@ -691,7 +692,7 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
   if (!base) run.stubs->hit("Hood1C_tick: street marker done, no gang base (0x6E1350 on a null gang)");
   if (p.head) {
     p.head->order_type = orders::order_state::type::RETURN;
-    if (base) p.head->pos_14 = base->to_saved();
+    if (base) world::destination(*p.head) = base->to_saved();
   }
   set_street_state(w, p.id, 0);
   ms->person_marker.erase(p.id);

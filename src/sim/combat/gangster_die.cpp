@@ -22,6 +22,8 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::gangster_die {
 
@@ -129,13 +131,13 @@ report::ReportObject report_object(const RouteHead& head) {
   o.b_13 = h.f_12;
   o.bitmaps[0] = bitmap(h.grid_28);
   o.bitmaps[1] = bitmap(h.grid_38);
-  o.rec_a = rec6(h.pos_14);
+  o.rec_a = rec6(world::destination(h));
   o.rec_b = rec6(h.pos_4a);
   return o;
 }
 
 std::optional<ObjId> order_target(const world::World& w, const world::Person& p, const RouteHead& head) {
-  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, world::link_names::ROUTE_AT_1C);
+  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, world::person_links::ROUTE_TARGET);
   const auto& o = w.obj(p.id);
   if (!hood_class(o.cls)) return std::nullopt;
   if (const auto* hb = o.data.part<person::HoodBase>())
@@ -246,7 +248,7 @@ void note(people::PeopleRun& run, std::string_view text) {
 }
 
 void set_life(world::World& w, ObjId id, std::uint8_t state) {
-  if (auto* a = w.obj_mut(id).data.actor()) a->bits_24b = state;
+  if (auto* a = w.obj_mut(id).data.actor()) world::set_life_state(*a, state);
 }
 
 // Replaces the heir's links of the prefix by copies of the dead man's.

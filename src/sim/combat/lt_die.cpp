@@ -15,6 +15,7 @@
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::lt_die {
 
@@ -58,7 +59,7 @@ ObjId make_body(world::World& w, people::PeopleRun& run, ObjId lt) {
   w.obj_mut(id).links = std::move(links);
   w.reindex();
   w.unlink_from_map(lt);
-  if (auto* a = w.obj_mut(lt).data.actor()) a->bits_24b = 2;
+  if (auto* a = w.obj_mut(lt).data.actor()) world::set_life_state(*a, 2);
   w.sync_tile(id);
   if (auto b = run.load(w, id)) {
     people::hood_goals::person_die(*b, w, run);

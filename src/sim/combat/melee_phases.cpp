@@ -16,6 +16,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::melee_phases {
 
@@ -37,7 +38,7 @@ std::uint8_t entity_kind(const World& w, ObjId id) {
 
 bool life_zero(const World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
-  return a && a->bits_24b == 0;
+  return a && world::life_state(*a) == 0;
 }
 
 // The opponent of the person's close-combat front goal (slot + 1), 0 for none.
