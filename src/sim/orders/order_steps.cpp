@@ -224,7 +224,7 @@ bool squad_ready(const World& w, ObjId leader) {
   }
   const auto l = Person::load(w, leader);
   if (!l || !l->head || l->head->order_type != os::type::KIDNAP) return true;
-  const auto victim_id = os::linked(w, leader, world::link_names::ROUTE_AT_1C);
+  const auto victim_id = world::person_links::route_target_of(w, leader);
   if (!victim_id) return true;
   const auto v = Person::load(w, *victim_id);
   if (!v) return true;
@@ -268,7 +268,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
       if ((f & fl::PRIORITY) != 0 && os::gang_slot(p) != os::NO_GANG) {
         bool has_target = false;
         std::uint8_t target_kind = 0;
-        if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
+        if (const auto t = world::person_links::route_target_of(w, p.id))
           if (const auto* e = w.obj(*t).data.entity()) {
             has_target = true;
             target_kind = e->kind;

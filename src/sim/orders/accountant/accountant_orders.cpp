@@ -218,7 +218,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
     if (ph != 3) return next_order(p, w, run);
     return order_steps::push_stop_wait(p, w, run);
   }
-  const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto target = world::person_links::route_target_of(w, p.id);
   const world::map::Map& map = map_of(run);
   switch (ph) {
     case 0: {
@@ -280,7 +280,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
     if (reported(*done, p)) {
       bool has_target = false;
       std::uint8_t target_type = 0;
-      if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
+      if (const auto t = world::person_links::route_target_of(w, p.id))
         if (const auto tp = Person::load(w, *t)) {
           has_target = true;
           target_type = tp->kind;

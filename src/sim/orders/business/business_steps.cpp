@@ -227,7 +227,7 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       return;
     case 3: {
       if (p.head->countdown == donate_moment(w)) {
-        const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+        const auto target = world::person_links::route_target_of(w, p.id);
         const bool alive = target && *target < w.objects.size() && !w.is_dead(*target);
         const std::uint8_t voice = alive ? people::sounds::gender(w, *target) : 0;
         const auto gang = world::person_links::gang_of(w, p.id);

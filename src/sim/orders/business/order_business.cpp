@@ -1038,7 +1038,7 @@ struct Target {
 
 Target target_of(const world::World& w, ObjId person) {
   Target t;
-  t.id = os::linked(w, person, world::link_names::ROUTE_AT_1C);
+  t.id = world::person_links::route_target_of(w, person);
   if (t.id) {
     t.present = !w.is_dead(*t.id);
     t.kind = entity_kind(w, *t.id);
@@ -1229,7 +1229,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  std::optional<ObjId> target = world::person_links::route_target_of(w, p.id);
   if (target && w.is_dead(*target)) target.reset();
   if (os::has(*p.head, fl::DONE)) {
     if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);

@@ -493,7 +493,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     const std::int16_t old_serial = static_cast<std::int16_t>(q->head->order_id);
     q->head = *k.head;
     if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->order_id));
-    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, os::linked(w, k.id, world::link_names::ROUTE_AT_1C));
+    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, world::person_links::route_target_of(w, k.id));
     q->goals.clear();
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->order_type = 32;

@@ -330,7 +330,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
 // ---- attacks ----
 
 bool officers_near(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& at) {
-  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  std::optional<ObjId> target = world::person_links::route_target_of(w, p.id);
   if (target && (w.is_dead(*target) || w.obj(*target).data.life_state().value_or(0) != 0)) target.reset();
   return gangster_orders::officers_near(w, run, p, at, target);
 }

@@ -242,7 +242,7 @@ void employ_police(Person& p, World& w, people::PeopleRun& run) {
       return go(p, w, run);
     }
     case 1: {
-      const auto officer = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+      const auto officer = world::person_links::route_target_of(w, p.id);
       if (!officer || w.is_dead(*officer)) return;
       const std::uint8_t g = os::gang_slot(p);
       add_bribe(w, p.id, g, *officer);
@@ -727,7 +727,7 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
 void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
-  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto linked = world::person_links::route_target_of(w, p.id);
   const bool there = linked && !w.is_dead(*linked);
   const ObjId target = linked.value_or(0);
   auto& h = *p.head;

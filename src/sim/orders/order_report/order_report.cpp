@@ -88,7 +88,7 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
 }
 
 std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
-  const auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
+  const auto l = world::person_links::route_target_link(w.obj(p.id));
   if (!l) return candidate_found(w, p, head.hire_kind, false, 0) ? 1 : f;
   const auto to = l->to();
   const bool has = to && *to < w.objects.size();
@@ -199,7 +199,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     if (p.bits_24b != 0) {
       code = 4;
     } else {
-      const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
+      const bool has_target = world::person_links::route_target_of(w, p.id).has_value();
       const std::uint16_t ph = os::phase(head);
       switch (head.order_type) {
         case 0: case 30:

@@ -323,7 +323,7 @@ void walk_and_back(world::Person& p, world::World& w, people::PeopleRun& run, co
 
 void recruit_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto linked = world::person_links::route_target_of(w, p.id);
   const bool candidate = linked && *linked < w.objects.size() && !w.is_dead(*linked);
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   const std::uint16_t ph = os::phase(*p.head);

@@ -128,7 +128,7 @@ void report_spotted(world::World& w, people::PeopleRun& run, ObjId spotter, ObjI
     r.pos_a = combat::death_report::low_byte_if_negative(e->pos.x);
     r.pos_b = combat::death_report::low_byte_if_negative(e->pos.y);
   }
-  if (const auto target = linked(w, spotted, world::link_names::ROUTE_AT_1C))
+  if (const auto target = linked(w, spotted, world::person_links::ROUTE_TARGET))
     w.game_links.push(world::object::Link{
         world::link_names::REPORT_OBJECT, {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
   entries.push_back(report::Entry{SPOTTED, spotter_actor ? spotter_actor->game_id : 0, std::move(r)});

@@ -144,7 +144,7 @@ std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
 // A route partner who is still getting in holds the start back.
 bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
   if (!p.head || p.head->order_type != MODE_PARTNER) return false;
-  auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
+  auto l = world::person_links::route_target_link(w.obj(p.id));
   auto to = l ? l->to() : std::nullopt;
   if (!to || !live(w, *to) || *to == p.id) return false;
   auto partner = run.load(w, *to);

@@ -187,7 +187,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
 void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if ((people::order_flags(*p.head) >> 10 & 31) == 6) {
-    if (const auto to = law::patrol::officer::link_obj(w, p.id, world::link_names::ROUTE_AT_1C)) send(w, run, *to, std::nullopt, 6);
+    if (const auto to = world::person_links::live_route_target_of(w, p.id)) send(w, run, *to, std::nullopt, 6);
   }
   if (is_gangster(w.obj(p.id).cls) && (flags_150(w, p.id) & 0x10) != 0) {
     p.goals.clear();
