@@ -24,6 +24,7 @@
 #include "sim/world/world.hpp"
 #include "formats/exe_addr.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace game::windows::person_popup {
 
@@ -65,8 +66,8 @@ std::optional<std::uint32_t> plain_va(std::uint8_t kind) {
 
 std::string with_place(const sim::world::World& w, const sim::people::person::PlaceMap& map, std::string word,
                        const formats::save::objects::person::RouteHead& h) {
-  const auto k = map.tile_kind(h.pos_14.x, h.pos_14.y);
-  if (k && *k >= 1 && *k <= 10) return word + " " + sim::news::tile_name(w, h.pos_14.x, h.pos_14.y);
+  const auto k = map.tile_kind(sim::world::destination(h).x, sim::world::destination(h).y);
+  if (k && *k >= 1 && *k <= 10) return word + " " + sim::news::tile_name(w, sim::world::destination(h).x, sim::world::destination(h).y);
   return word;
 }
 
@@ -167,7 +168,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
   switch (kind) {
-    case 0: return head.pos_14.x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
+    case 0: return sim::world::destination(head).x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
     case 1: return with_place(w, map, "Guard", head);
     case 2: return with_place(w, map, "Run", head);
     case 3: return with_target(w, id, "Kill");
