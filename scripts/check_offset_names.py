@@ -89,14 +89,15 @@ def uses(root):
 RAW_LINK = re.compile(r'^"(?:[a-z0-9_]+\.)*\+(?:0x)?[0-9A-Fa-f]+"$')
 # Where links are named by offset: the names and the load and save.
 LINK_PLACES = ("src/sim/world/link_names.hpp", "src/sim/lifecycle/")
-# A read of a person's gang, lieutenant, squad leader or car link by its
+# A read of a person's gang, lieutenant, squad leader, car or route target link by its
 # saved name. The lieutenant's and the squad leader's names are also the
 # police's and the FBI's own and case links, which src/sim/law reads.
 PERSON_LOOKUP = re.compile(r"""
-  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_BC|AT_154)\s*\)
-| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_C0|AT_BC|AT_154)\s*\)
+  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
+| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
 """, re.X)
-PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of"}
+PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of",
+                "ROUTE_AT_1C": "route_target_of"}
 LAW = "src/sim/law/"
 PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
 
