@@ -20,6 +20,9 @@ them), a person's gang, lieutenant, squad leader or car link looked up by its sa
 instead of through src/sim/world/person_links.hpp, and an address of the
 installed executable written as a number instead of by its name in
 src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
+A saved name that the table "Saved names read through an accessor" lists
+fails in code outside its record's translation, its accessor's header and
+the folders the table's last column gives.
 """
 import os
 import re
@@ -31,6 +34,9 @@ import exe_addresses  # noqa: E402
 OFFSET = re.compile(r"\b[bfgvw]_[0-9a-f]{1,4}\b")
 SOURCES = (".cpp", ".hpp", ".h")
 HEADING = "## Fields known only by their offset"
+ACCESSOR_HEADING = "## Saved names read through an accessor"
+# Where a field's saved name stays: the record's copy and its translation.
+TRANSLATION = ("src/sim/world/person.", "src/sim/lifecycle/")
 
 # String and character literals, which are blanked; comments are kept.
 LITERAL = re.compile(r"""
@@ -137,6 +143,52 @@ def raw_saved_names(root):
     return sorted(found)
 
 
+def accessor_rows(doc):
+    """saved name -> (the accessor header, the folders still using the name)."""
+    rows = {}
+    inside = False
+    for line in doc.splitlines():
+        if line.startswith("## "):
+            inside = line.strip() == ACCESSOR_HEADING
+            continue
+        if not inside or not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 3 or set(cells[0]) <= set("-: ") or not cells[0].startswith("`"):
+            continue
+        name = cells[0].strip("`")
+        header = re.search(r"\(`([^`]+\.hpp)`\)", cells[1])
+        rows[name] = ("src/" + header.group(1) if header else None, set(re.findall(r"`([^`]+)`", cells[2])))
+    return rows
+
+
+def raw_accessor_names(root, rows):
+    """(path, line, what) of each use of a listed saved name outside its places."""
+    if not rows:
+        return []
+    word = re.compile(r"\b(" + "|".join(map(re.escape, rows)) + r")\b")
+    found = []
+    for top in ("src/sim", "src/game"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel.startswith(TRANSLATION):
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = code_only(f.read())
+                where = "/".join(rel.split("/")[1:3])
+                for m in word.finditer(text):
+                    header, still = rows[m.group(1)]
+                    if rel == header or where in still:
+                        continue
+                    line = text.count("\n", 0, m.start()) + 1
+                    found.append((rel, line, f"{m.group(1)} used by its saved name; use {header or 'its accessor'}"))
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     doc_path = os.path.join(root, "docs", "world-fields.md")
@@ -151,7 +203,7 @@ def main():
         files = missing[name]
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
         print(f"{name}: not in docs/world-fields.md's fields known by offset; used in {', '.join(files[:3])}{more}")
-    raw = raw_saved_names(root)
+    raw = raw_saved_names(root) + raw_accessor_names(root, accessor_rows(doc))
     for rel, line, what in raw:
         print(f"{rel}:{line}: {what}")
     return 1 if missing or raw else 0

@@ -120,6 +120,32 @@ class OffsetNames(unittest.TestCase):
                     self.assertEqual(code, 1, out)
                     self.assertIn(expected, out)
 
+    def test_a_saved_name_with_an_accessor_fails_outside_its_places(self):
+        doc = DOC + """
+## Saved names read through an accessor
+
+| saved name | accessor | still used by name in |
+|---|---|---|
+| `bits_24b` | `life_state` (`sim/world/life_state.hpp`) | `sim/b` |
+"""
+        cases = [
+            ("sim/a/x.cpp", "int s = a->bits_24b;\n", "src/sim/a/x.cpp:1: bits_24b used by its saved name"),
+            ("game/b/x.cpp", "\np.bits_24b = 2;\n", "src/game/b/x.cpp:2: bits_24b"),
+            ("sim/b/x.cpp", "int s = a->bits_24b;\n", None),
+            ("sim/world/life_state.hpp", "return a.bits_24b;\n", None),
+            ("sim/world/person.cpp", "into.bits_24b = actor.bits_24b;\n", None),
+            ("sim/lifecycle/x.cpp", "a.bits_24b = 0;\n", None),
+            ("sim/a/x.cpp", '// its bits_24b byte\nauto k = "bits_24b";\nint bits_24bx = 0;\n', None),
+        ]
+        for rel, text, expected in cases:
+            with self.subTest(f"{rel}: {text.strip()}"):
+                code, out = run(with_text(rel, text), doc)
+                if expected is None:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(expected, out)
+
     def test_a_table_missing_fails(self):
         code, out = run(TREE, DOC.replace("## Fields known only by their offset", "## Other fields"))
         self.assertEqual(code, 1)
