@@ -202,7 +202,7 @@ void box_not_built(std::string_view name) {
 
 // The played game's own text for a game that could not be started.
 std::string start_failure_text() {
-  if (auto t = game::org_art::exe_text_at(formats::exe_addr::THE_GAME_COULD_NOT_BE, 128); t && !t->empty()) return std::string(*t);
+  if (auto t = game::org_art::exe_text_at(formats::exe_addr::GAME_NOT_STARTED, 128); t && !t->empty()) return std::string(*t);
   return "The game could not be started.";
 }
 

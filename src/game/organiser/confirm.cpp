@@ -79,15 +79,15 @@ bool holds_gang(const sim::world::World& w, std::size_t slot) {
 }  // namespace
 
 std::string loaded_text() { return exe128(formats::exe_addr::THE_GAME_HAS_BEEN_LOADED); }
-std::string corrupt_text() { return exe128(formats::exe_addr::THE_GAME_COULD_NOT_BE); }
-std::string save_error_text() { return exe128(formats::exe_addr::THE_GAME_COULD_NOT_BE_2); }
-std::string autosave_error_text() { return exe128(formats::exe_addr::THE_WEEK_COULD_NOT_BE); }
+std::string corrupt_text() { return exe128(formats::exe_addr::GAME_NOT_STARTED); }
+std::string save_error_text() { return exe128(formats::exe_addr::GAME_NOT_SAVED); }
+std::string autosave_error_text() { return exe128(formats::exe_addr::AUTOSAVE_FAILED); }
 std::string generating_text() { return exe128(formats::exe_addr::BUILDING_A_NEW_CITY); }
 std::string regenerating_text() { return exe128(formats::exe_addr::SETTING_THE_CITY_UP_AGAIN); }
 std::string new_city_text() { return exe128(formats::exe_addr::START_A_NEW_CITY_THIS); }
 std::string restart_text() { return exe128(formats::exe_addr::RESTART_THIS_GAME_FROM_ITS); }
 std::string end_game_text() { return exe128(formats::exe_addr::LOADING_A_GAME_ENDS_THIS); }
-std::string quit_text() { return exe128(formats::exe_addr::TEXT_VA); }
+std::string quit_text() { return exe128(formats::exe_addr::QUIT_QUESTION); }
 
 // Texts of the executable are looked up each time, as the installation in
 // force can change.

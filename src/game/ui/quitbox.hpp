@@ -29,7 +29,7 @@ std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Sessi
 namespace game::ui::quitbox {
 
 // Where the question's text lies in the installed game's executable.
-inline constexpr std::uint32_t TEXT_VA = formats::exe_addr::TEXT_VA;
+inline constexpr std::uint32_t TEXT_VA = formats::exe_addr::QUIT_QUESTION;
 inline constexpr std::uint64_t TEXT_MAX = 64;
 
 struct QuitBox {

@@ -21,7 +21,7 @@ struct Art;
 namespace game::windows::help_win {
 
 // The executable's text shown when a page cannot be had.
-inline constexpr std::uint32_t FALLBACK_VA = formats::exe_addr::FALLBACK_VA;
+inline constexpr std::uint32_t FALLBACK_VA = formats::exe_addr::NO_HELP;
 inline constexpr std::uint32_t FALLBACK_LEN = 64;
 
 // Colour table entries: the inner area, the title and the page text.

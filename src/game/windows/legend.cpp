@@ -28,7 +28,7 @@ namespace city = formats::save::city;
 constexpr std::size_t BACKGROUND = 240, BOX = 168, FIELD = 251, TEXT = 136;
 constexpr std::size_t STRIP_SPRITE = 7;
 constexpr std::size_t ILLEGAL_TYPES = 15;
-constexpr std::uint32_t NONE_TEXT_VA = formats::exe_addr::NONE_TEXT_VA;
+constexpr std::uint32_t NONE_TEXT_VA = formats::exe_addr::NONE;
 
 // The small font's tallest glyph with its offset, at least 1; 12 without glyphs.
 std::int32_t field_h(const gfx::Art& art) {

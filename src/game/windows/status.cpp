@@ -153,7 +153,7 @@ std::string setup_name(const sim::world::World& w, std::uint8_t kind, std::uint8
 }
 
 std::string status_text(const sim::world::World& w, const sim::people::person::PlaceMap& map, ObjId id) {
-  if (id >= w.objects.size()) return exe(formats::exe_addr::EMPTY_TEXT_VA);
+  if (id >= w.objects.size()) return exe(formats::exe_addr::NOTHING);
   const auto& o = w.obj(id);
   if (o.data.life_state() == 2) return "Dead";
   const HoodBase* h = hood(w, id);
@@ -162,7 +162,7 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (o.cls == Class::Hood)
     if (auto lt = sim::world::person_links::live_squad_leader_of(w, id)) id = *lt;
   const auto p = person_of(w, id);
-  if (!p || !p->head) return exe(formats::exe_addr::EMPTY_TEXT_VA);
+  if (!p || !p->head) return exe(formats::exe_addr::NOTHING);
   const auto& head = *p->head;
   if (os::flags(head) & 0x8000) return exe(formats::exe_addr::TAKING_A_BREAK);
   const std::uint8_t kind = head.order_type;
