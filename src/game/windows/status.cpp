@@ -13,7 +13,6 @@
 #include "game/views/street/draw.hpp"
 #include "game/views/street/street.hpp"
 #include "game/views/street/tile_index.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -33,7 +32,6 @@ namespace {
 using sim::world::object::Class;
 using HoodBase = formats::save::objects::person::HoodBase;
 namespace os = sim::orders::order_state;
-using sim::law::patrol::officer::link_obj;
 
 std::uint8_t num(Class c) { return static_cast<std::uint8_t>(c); }
 
