@@ -25,6 +25,7 @@ TEST(PersonLinks, EachLinkReadsItsFieldThreeWays) {
       {pl::lieutenant_link, pl::lieutenant_of, pl::live_lieutenant_of, "+0xC0"},
       {pl::squad_leader_link, pl::squad_leader_of, pl::live_squad_leader_of, "+0xBC"},
       {pl::car_link, pl::car_of, pl::live_car_of, "+0x154"},
+      {pl::route_target_link, pl::route_target_of, pl::live_route_target_of, "route.+0x1C"},
       {pl::police_case_link, pl::police_case_of, nullptr, "+0xC0"},
   };
   // (target, the object in the world, the live object); slot 1 is dead,
@@ -54,7 +55,9 @@ TEST(PersonLinks, EachLinkReadsItsFieldThreeWays) {
       w.dead.insert(1);
       EXPECT_EQ(r.link(w.obj(0)), c.target);
       EXPECT_EQ(r.of(w, 0), c.of);
-      if (r.live_of) EXPECT_EQ(r.live_of(w, 0), c.live);
+      if (r.live_of) {
+        EXPECT_EQ(r.live_of(w, 0), c.live);
+      }
     }
   }
 }
