@@ -12,14 +12,31 @@ comments (not string literals: the dumps print the stored names), and fails
 for each name that the table "Fields known only by their offset" of
 docs/world-fields.md does not list, naming the files that use it. A name
 counts as listed when it stands in backquotes in the table's last column.
+
+It also fails for each raw use of a saved name outside the places that
+translate the files: a link named by a "+0x.." text in code (the names are
+src/sim/world/link_names.hpp's, the load and save in src/sim/lifecycle/ use
+them), a person's gang, lieutenant, squad leader or car link looked up by its saved name
+instead of through src/sim/world/person_links.hpp, and an address of the
+installed executable written as a number instead of by its name in
+src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
+A saved name that the table "Saved names read through an accessor" lists
+fails in code outside its record's translation, its accessor's header and
+the folders the table's last column gives.
 """
 import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import exe_addresses  # noqa: E402
+
 OFFSET = re.compile(r"\b[bfgvw]_[0-9a-f]{1,4}\b")
 SOURCES = (".cpp", ".hpp", ".h")
 HEADING = "## Fields known only by their offset"
+ACCESSOR_HEADING = "## Saved names read through an accessor"
+# Where a field's saved name stays: the record's copy and its translation.
+TRANSLATION = ("src/sim/world/person.", "src/sim/lifecycle/")
 
 # String and character literals, which are blanked; comments are kept.
 LITERAL = re.compile(r"""
@@ -74,6 +91,104 @@ def uses(root):
     return {k: sorted(v) for k, v in found.items()}
 
 
+# A link or a list's name that is the saved field's offset.
+RAW_LINK = re.compile(r'^"(?:[a-z0-9_]+\.)*\+(?:0x)?[0-9A-Fa-f]+"$')
+# Where links are named by offset: the names and the load and save.
+LINK_PLACES = ("src/sim/world/link_names.hpp", "src/sim/lifecycle/")
+# A read of a person's gang, lieutenant, squad leader, car or route target link by its
+# saved name. The lieutenant's and the squad leader's names are also the
+# police's and the FBI's own and case links, which src/sim/law reads.
+PERSON_LOOKUP = re.compile(r"""
+  \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
+| \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
+""", re.X)
+PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of",
+                "ROUTE_AT_1C": "route_target_of"}
+LAW = "src/sim/law/"
+PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
+
+
+def code_only(text):
+    """The text with comments and the contents of literals blanked."""
+    return LITERAL.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
+
+
+def raw_saved_names(root):
+    """(path, line, what) of each raw use of a saved name outside its places."""
+    found = []
+    for top in ("src/sim", "src/game"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                line_of = lambda pos: text.count("\n", 0, pos) + 1  # noqa: E731
+                if not rel.startswith(LINK_PLACES):
+                    for m in LITERAL.finditer(text):
+                        if m.lastgroup == "str" and RAW_LINK.match(m.group()):
+                            found.append((rel, line_of(m.start()), f"link named by its offset {m.group()}"))
+                if not rel.startswith(PERSON_PLACES):
+                    for m in PERSON_LOOKUP.finditer(code_only(text)):
+                        name = m.group("a") or m.group("b")
+                        if name in ("AT_C0", "AT_BC") and rel.startswith(LAW):
+                            continue
+                        which = PERSON_READS[name]
+                        found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
+    for rel, uses in sorted(exe_addresses.raw_uses(root).items()):
+        for line, va in uses:
+            found.append((rel, line, f"executable address 0x{va:06X} written as a number; name it in {exe_addresses.TABLE}"))
+    return sorted(found)
+
+
+def accessor_rows(doc):
+    """saved name -> (the accessor header, the folders still using the name)."""
+    rows = {}
+    inside = False
+    for line in doc.splitlines():
+        if line.startswith("## "):
+            inside = line.strip() == ACCESSOR_HEADING
+            continue
+        if not inside or not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 3 or set(cells[0]) <= set("-: ") or not cells[0].startswith("`"):
+            continue
+        name = cells[0].strip("`")
+        header = re.search(r"\(`([^`]+\.hpp)`\)", cells[1])
+        rows[name] = ("src/" + header.group(1) if header else None, set(re.findall(r"`([^`]+)`", cells[2])))
+    return rows
+
+
+def raw_accessor_names(root, rows):
+    """(path, line, what) of each use of a listed saved name outside its places."""
+    if not rows:
+        return []
+    word = re.compile(r"\b(" + "|".join(map(re.escape, rows)) + r")\b")
+    found = []
+    for top in ("src/sim", "src/game"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel.startswith(TRANSLATION):
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = code_only(f.read())
+                where = "/".join(rel.split("/")[1:3])
+                for m in word.finditer(text):
+                    header, still = rows[m.group(1)]
+                    if rel == header or where in still:
+                        continue
+                    line = text.count("\n", 0, m.start()) + 1
+                    found.append((rel, line, f"{m.group(1)} used by its saved name; use {header or 'its accessor'}"))
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     doc_path = os.path.join(root, "docs", "world-fields.md")
@@ -88,7 +203,10 @@ def main():
         files = missing[name]
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
         print(f"{name}: not in docs/world-fields.md's fields known by offset; used in {', '.join(files[:3])}{more}")
-    return 1 if missing else 0
+    raw = raw_saved_names(root) + raw_accessor_names(root, accessor_rows(doc))
+    for rel, line, what in raw:
+        print(f"{rel}:{line}: {what}")
+    return 1 if missing or raw else 0
 
 
 if __name__ == "__main__":

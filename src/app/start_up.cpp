@@ -35,6 +35,7 @@
 #include "platform/win32/window.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/world/order_budgets.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace app {
 
@@ -201,7 +202,7 @@ void box_not_built(std::string_view name) {
 
 // The played game's own text for a game that could not be started.
 std::string start_failure_text() {
-  if (auto t = game::org_art::exe_text_at(0x7BDA28, 128); t && !t->empty()) return std::string(*t);
+  if (auto t = game::org_art::exe_text_at(formats::exe_addr::GAME_NOT_STARTED, 128); t && !t->empty()) return std::string(*t);
   return "The game could not be started.";
 }
 

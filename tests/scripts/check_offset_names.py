@@ -87,6 +87,65 @@ class OffsetNames(unittest.TestCase):
         self.assertEqual(out.splitlines(), [
             "w_4e: not in docs/world-fields.md's fields known by offset; used in src/game/b/q.cpp, src/sim/a/x.cpp"])
 
+    def test_raw_saved_names_fail_outside_their_places(self):
+        # (where, text, the line reported or None when it passes)
+        cases = [
+            ("sim/a/x.cpp", 'auto l = o.link("+0x74");\n', 'src/sim/a/x.cpp:1: link named by its offset "+0x74"'),
+            ("game/b/x.cpp", 'auto n = "routes_88.+0x1C";\n', "src/game/b/x.cpp:1: link named by its offset"),
+            ("sim/lifecycle/x.cpp", 'auto l = o.link("+0x74");\n', None),
+            ("sim/world/link_names.hpp", 'inline constexpr char GANG[] = "+0x74";\n', None),
+            ("sim/a/x.cpp", '// its "+0x74" link\nauto t = "+8 more";\n', None),
+            ("sim/a/x.cpp", "auto g = w.obj(p).link(world::link_names::GANG);\n",
+             "src/sim/a/x.cpp:1: link read by its saved name; use person_links::gang_of"),
+            ("sim/a/x.cpp", "\nauto c = officer::link_obj(w, a.b(c), world::link_names::AT_154);\n",
+             "src/sim/a/x.cpp:2: link read by its saved name; use person_links::car_of"),
+            ("sim/a/x.cpp", "auto l = o.link(link_names::AT_C0);\n", "use person_links::lieutenant_of"),
+            ("sim/a/x.cpp", "auto s = link_to(w, id, world::link_names::AT_BC);\n", "use person_links::squad_leader_of"),
+            ("sim/law/x.cpp", "auto e = linked(w, s, world::link_names::AT_C0);\n", None),
+            ("sim/law/x.cpp", "auto g = linked(w, s, world::link_names::GANG);\n", "use person_links::gang_of"),
+            ("sim/a/x.cpp", "set_link(w, id, world::link_names::GANG, gang);\n", None),
+            ("sim/world/person_links.hpp", "return person.link(link_names::GANG);\n", None),
+            ("game/b/x.cpp", "auto t = exe(0x7A3F08);\n",
+             "src/game/b/x.cpp:1: executable address 0x7A3F08 written as a number"),
+            ("app/x.cpp", "auto t = exe_text_at(0x7bda28u, 128);\n", "executable address 0x7BDA28"),
+            ("game/org_rec/x.hpp", 'Field<S, Xy>{&S::pos, "pos", 0x7A5A8A},\n', None),
+            ("game/b/x.cpp", "// read at 0x7ACC48\nint m = 0x7C5000 + 0x79A;\n", None),
+        ]
+        for rel, text, expected in cases:
+            with self.subTest(f"{rel}: {text.strip()}"):
+                code, out = run(with_text(rel, text))
+                if expected is None:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(expected, out)
+
+    def test_a_saved_name_with_an_accessor_fails_outside_its_places(self):
+        doc = DOC + """
+## Saved names read through an accessor
+
+| saved name | accessor | still used by name in |
+|---|---|---|
+| `bits_24b` | `life_state` (`sim/world/life_state.hpp`) | `sim/b` |
+"""
+        cases = [
+            ("sim/a/x.cpp", "int s = a->bits_24b;\n", "src/sim/a/x.cpp:1: bits_24b used by its saved name"),
+            ("game/b/x.cpp", "\np.bits_24b = 2;\n", "src/game/b/x.cpp:2: bits_24b"),
+            ("sim/b/x.cpp", "int s = a->bits_24b;\n", None),
+            ("sim/world/life_state.hpp", "return a.bits_24b;\n", None),
+            ("sim/world/person.cpp", "into.bits_24b = actor.bits_24b;\n", None),
+            ("sim/lifecycle/x.cpp", "a.bits_24b = 0;\n", None),
+            ("sim/a/x.cpp", '// its bits_24b byte\nauto k = "bits_24b";\nint bits_24bx = 0;\n', None),
+        ]
+        for rel, text, expected in cases:
+            with self.subTest(f"{rel}: {text.strip()}"):
+                code, out = run(with_text(rel, text), doc)
+                if expected is None:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(expected, out)
+
     def test_a_table_missing_fails(self):
         code, out = run(TREE, DOC.replace("## Fields known only by their offset", "## Other fields"))
         self.assertEqual(code, 1)

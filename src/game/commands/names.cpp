@@ -7,6 +7,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/shell/names.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::commands {
 
@@ -24,7 +25,7 @@ std::string short_name(const sim::world::World& w, std::uint32_t p) {
       role = "Lawyer";
       break;
     case Class::Gangster: {
-      const std::string_view t = formats::tables::ui_text::exe(0x7A2618);
+      const std::string_view t = formats::tables::ui_text::exe(formats::exe_addr::ROLE_GANGSTER);
       role = t.empty() ? std::string("?") : std::string(t);
       break;
     }

@@ -3,6 +3,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/menu/hof.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::menu::gameover {
 
@@ -19,20 +20,20 @@ std::optional<GameOver> week_end(sim::world::World& world, bool over, std::uint8
 
 std::optional<std::string> ending_name(std::uint8_t ending) {
   switch (ending) {
-    case 2: return std::string(ui::exe(0x7C06CC));
-    case 3: return std::string(ui::exe(0x7C06E4));
-    case 4: return std::string(ui::exe(0x7C06F4));
-    case 5: return std::string(ui::exe(0x7C0700));
-    case 6: return std::string(ui::exe(0x7C070C));
-    case 7: return std::string(ui::exe(0x7C071C));
+    case 2: return std::string(ui::exe(formats::exe_addr::VICTORY));
+    case 3: return std::string(ui::exe(formats::exe_addr::RETIRED));
+    case 4: return std::string(ui::exe(formats::exe_addr::STRAIGHT));
+    case 5: return std::string(ui::exe(formats::exe_addr::MAYOR));
+    case 6: return std::string(ui::exe(formats::exe_addr::HOLDCITY));
+    case 7: return std::string(ui::exe(formats::exe_addr::FORTUNE));
     case 8: return "Killed";
-    case 9: return std::string(ui::exe(0x7C0730));
+    case 9: return std::string(ui::exe(formats::exe_addr::SHOT));
     case 10: return "Prison";
     case 11: return "Chair";
-    case 12: return std::string(ui::exe(0x7C074C));
-    case 13: return std::string(ui::exe(0x7C075C));
-    case 14: return std::string(ui::exe(0x7C0768));
-    case 15: return std::string(ui::exe(0x7C0778));
+    case 12: return std::string(ui::exe(formats::exe_addr::BROKE));
+    case 13: return std::string(ui::exe(formats::exe_addr::JAILED_2));
+    case 14: return std::string(ui::exe(formats::exe_addr::OVERRUN));
+    case 15: return std::string(ui::exe(formats::exe_addr::FLED));
     default: return std::nullopt;
   }
 }
@@ -41,10 +42,10 @@ std::optional<FanEnding> fan_ending(std::uint8_t ending) {
   const std::string held = "held at least " + std::to_string(60) + "% of the city's businesses for " +
                            std::to_string(4) + " weeks in a row.";
   if (ending == 16)
-    return FanEnding{"Your gang has " + held, "The city is yours.", "You Hold the City", std::string(ui::exe(0x7C070C))};
+    return FanEnding{"Your gang has " + held, "The city is yours.", "You Hold the City", std::string(ui::exe(formats::exe_addr::HOLDCITY))};
   if (ending == 17)
     return FanEnding{"A rival gang has " + held, "Your gang is finished in this city.", "A Rival Holds the City",
-                     std::string(ui::exe(0x7C0768))};
+                     std::string(ui::exe(formats::exe_addr::OVERRUN))};
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "game/menu/launch.hpp"
 #include "game/menu/menu.hpp"
 #include "game/ui/portrait.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::menu {
 
@@ -343,7 +344,7 @@ std::optional<Launch> Menu::act(const Act& a) {
     case Act::TopGangsters: open(Page::HallOfFame); return std::nullopt;
     case Act::HofClear:
       buttons.clear();
-      label_ink(220, 417, 200, ui::exe(0x7B4554), 0xFFFFFF);
+      label_ink(220, 417, 200, ui::exe(formats::exe_addr::CLEAR_THE_HALL_OF_FAME), 0xFFFFFF);
       button("Yes", Act::HofYes, 184);
       button("No", Act::HofNo, 328);
       return std::nullopt;
@@ -643,7 +644,7 @@ void Menu::narration_done() {
     b.x = x, b.y = 440, b.w = 130, b.h = 24;
     buttons.push_back(std::move(b));
   };
-  if (slide > 0) add(std::string(ui::exe(0x7B6444)), Act::Previous, 64);
+  if (slide > 0) add(std::string(ui::exe(formats::exe_addr::PREVIOUS)), Act::Previous, 64);
   add("Cancel", Act::Cancel, 256);
   add("Next", Act::Next, 448);
 }

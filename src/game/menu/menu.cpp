@@ -14,6 +14,7 @@
 #include "game/ui/portrait.hpp"
 #include "game/session/session.hpp"
 #include "game/menu/video.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::menu {
 
@@ -21,10 +22,10 @@ namespace {
 
 constexpr std::uint32_t MENU_CODE = 0x635480;
 constexpr std::uint32_t MENU_CODE_LEN = 736;
-constexpr std::uint32_t MAIN_VA[9] = {0x7B416C, 0x7B4174, 0x7B4180, 0x7B4198, 0x7B41A4,
-                                      0x7B41B8, 0x7B41C4, 0x7B41D4, 0x7B41DC};
-constexpr std::uint32_t ADVANCED_VA[5] = {0x7B4DCC, 0x7B4DE8, 0x7B4E00, 0x7B4E1C, 0x7B4E34};
-constexpr std::uint32_t SHORT_VA[3] = {0x7B4BE8, 0x7B4BA8, 0x7B4B58};
+constexpr std::uint32_t MAIN_VA[9] = {formats::exe_addr::V1_0, formats::exe_addr::NEW_GAME, formats::exe_addr::CONTINUE_GAME, formats::exe_addr::LOAD_GAME, formats::exe_addr::MULTIPLAYER,
+                                      formats::exe_addr::TUTORIALS, formats::exe_addr::HALL_OF_FAME, formats::exe_addr::CREDITS, formats::exe_addr::QUIT};
+constexpr std::uint32_t ADVANCED_VA[5] = {formats::exe_addr::SOUND_EFFECTS, formats::exe_addr::MUSIC_FROM_DISC, formats::exe_addr::WAIT_FOR_THE_SCREEN, formats::exe_addr::FAST_DRAWING, formats::exe_addr::SOFTWARE_MOUSE};
+constexpr std::uint32_t SHORT_VA[3] = {formats::exe_addr::BE_THE_FIRST_TO_HOLD, formats::exe_addr::BE_THE_FIRST_TO_REACH, formats::exe_addr::BE_THE_STRONGEST_GANG_WHEN};
 
 constexpr std::string_view PAGE_NAMES[] = {"Main",    "HallOfFame", "TopGangsters", "NewGame",  "ChangeDetails",
                                            "Options", "Scenarios",  "ShortGame",    "Advanced", "Load",

@@ -7,6 +7,7 @@
 #include "game/shell/edition.hpp"
 #include "game/menu/gameover.hpp"
 #include "game/menu/menu.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::menu {
 
@@ -57,9 +58,9 @@ std::string gangs_text(std::size_t n) { return base::cat("Gangs: ", std::min<std
 
 void hall_of_fame(Menu& m, bool top) {
   m.set_background(top ? "Hall Of Fame2.bmp" : "Hall Of Fame1.bmp");
-  m.label(exe(0x7B41C4), 200, top ? 10 : 20, 240);
-  if (top) bottom(m, Act::TopGangsters, exe(0x7B4534), 48);
-  else bottom(m, Act::NextBest, exe(0x7B4448), 48);
+  m.label(exe(formats::exe_addr::HALL_OF_FAME), 200, top ? 10 : 20, 240);
+  if (top) bottom(m, Act::TopGangsters, exe(formats::exe_addr::TOP_THREE), 48);
+  else bottom(m, Act::NextBest, exe(formats::exe_addr::NEXT_BEST), 48);
   const bool any = std::any_of(m.hof.entries.begin(), m.hof.entries.end(), [](const hof::Entry& e) { return !e.is_default(); });
   bottom(m, Act::HofClear, "Clear", 256, 440, any);
   bottom(m, Act::Cancel, "Exit", 464);
@@ -148,7 +149,7 @@ void Menu::open(Page p) {
       if (own) title = (*mt->main)[0];
       static constexpr Act::Kind acts[8] = {Act::NewGame,   Act::Continue,   Act::LoadPage, Act::Multiplayer,
                                             Act::Tutorial, Act::HallOfFame, Act::Credits,  Act::Exit};
-      static constexpr std::uint32_t fallback[6] = {0x7B4174, 0x7B4180, 0x7B4198, 0x7B41A4, 0x7B41B8, 0x7B41C4};
+      static constexpr std::uint32_t fallback[6] = {formats::exe_addr::NEW_GAME, formats::exe_addr::CONTINUE_GAME, formats::exe_addr::LOAD_GAME, formats::exe_addr::MULTIPLAYER, formats::exe_addr::TUTORIALS, formats::exe_addr::HALL_OF_FAME};
       for (std::int32_t k = 0; k < 8; ++k) {
         std::string text = own ? (*mt->main)[std::size_t(k) + 1] : k < 6 ? exe(fallback[k]) : k == 6 ? "Credits" : "Exit";
         add(*this, 0, acts[k], std::move(text), 0, 15, 224, 87 + 40 * k, 192, 24);
@@ -164,10 +165,10 @@ void Menu::open(Page p) {
     case Page::TopGangsters: hall_of_fame(*this, true); break;
     case Page::NewGame:
       set_background("New Game Menu.bmp");
-      label(exe(0x7B458C), 220, 20, 200);
-      bottom(*this, Act::ChangeDetails, exe(0x7B4598), 256, 144);
-      bottom(*this, Act::Options, exe(0x7B45A8), 256, 336);
-      bottom(*this, Act::Start, exe(0x7B45B8), 64);
+      label(exe(formats::exe_addr::NEW_GAME_2), 220, 20, 200);
+      bottom(*this, Act::ChangeDetails, exe(formats::exe_addr::CHANGE_DETAILS), 256, 144);
+      bottom(*this, Act::Options, exe(formats::exe_addr::GAME_OPTIONS), 256, 336);
+      bottom(*this, Act::Start, exe(formats::exe_addr::START_GAME), 64);
       cancel(*this);
       leader_pics(40, 1);
       label(leader.full_name(), 180, 112, 280);
@@ -175,11 +176,11 @@ void Menu::open(Page p) {
       break;
     case Page::ChangeDetails: {
       set_background("Change Details.bmp");
-      label(exe(0x7B458C), 124, 6, 392);
-      label(exe(0x7B45FC), 124, 212, 392);
-      label(exe(0x7B4608), 124, 252, 392);
-      label(exe(0x7B4614), 124, 294, 392);
-      label(exe(0x7B4620), 124, 344, 392);
+      label(exe(formats::exe_addr::NEW_GAME_2), 124, 6, 392);
+      label(exe(formats::exe_addr::FIRST_NAME), 124, 212, 392);
+      label(exe(formats::exe_addr::NICKNAME), 124, 252, 392);
+      label(exe(formats::exe_addr::LAST_NAME), 124, 294, 392);
+      label(exe(formats::exe_addr::GANG_COLOUR), 124, 344, 392);
       const std::size_t sex = leader.female ? 4 : 3;
       add(*this, 1, Act::Sex, "", sex, sex, 272, 100, 96, 32);
       add(*this, 1, Act::with_value(Act::Face, -1), "", 5, 5, 272, 132, 32, 32);
@@ -203,16 +204,16 @@ void Menu::open(Page p) {
     }
     case Page::Options: {
       set_background("Game Options.bmp");
-      label(exe(0x7B45A8), 124, 20, 392);
-      label(exe(0x7B47E4), 32, 222, 268);
+      label(exe(formats::exe_addr::GAME_OPTIONS), 124, 20, 392);
+      label(exe(formats::exe_addr::SCREEN_RESOLUTION), 32, 222, 268);
       label("Economy", 32, 264, 268);
-      label(exe(0x7B4800), 32, 306, 268);
+      label(exe(formats::exe_addr::OPPONENTS), 32, 306, 268);
       label("Money", 390, 222, 200);
       label("Hoods", 390, 264, 200);
-      label(exe(0x7B481C), 390, 306, 200);
+      label(exe(formats::exe_addr::BUSINESSES), 390, 306, 200);
       bottom(*this, Act::TypeNormal, "Normal", 64, 46);
       bottom(*this, Act::TypeScenarios, "Scenarios", 256, 46);
-      bottom(*this, Act::TypeShort, exe(0x7B483C), 448, 46);
+      bottom(*this, Act::TypeShort, exe(formats::exe_addr::SHORT_GAME), 448, 46);
       choice(*this, Act::with_value(Act::Res, 640), "640x480", 66, 240);
       choice(*this, Act::with_value(Act::Res, 800), "800x600", 134, 240);
       choice(*this, Act::with_value(Act::Res, 1024), "1024x768", 202, 240);
@@ -229,10 +230,10 @@ void Menu::open(Page p) {
       choice(*this, Act::with_byte(Act::Economy, 2), "Strong", 202, 282);
       choice(*this, Act::with_byte(Act::Opponents, 0), "Passive", 32, 324);
       choice(*this, Act::with_byte(Act::Opponents, 1), "Normal", 100, 324);
-      choice(*this, Act::with_byte(Act::Opponents, 2), exe(0x7B488C), 168, 324);
+      choice(*this, Act::with_byte(Act::Opponents, 2), exe(formats::exe_addr::AGGRESSIVE), 168, 324);
       choice(*this, Act::with_byte(Act::Opponents, 3), "Random", 236, 324);
-      bottom(*this, Act::RestoreDefaults, exe(0x7B48A0), 256, 356);
-      bottom(*this, Act::Advanced, exe(0x7B48B4), 256, 440);
+      bottom(*this, Act::RestoreDefaults, exe(formats::exe_addr::RESTORE_DEFAULTS), 256, 356);
+      bottom(*this, Act::Advanced, exe(formats::exe_addr::ADVANCED), 256, 440);
       bottom(*this, Act::OptionsOk, "OK", 64);
       cancel(*this);
       for (std::uint8_t k = 0; k < 3; ++k) {
@@ -245,16 +246,16 @@ void Menu::open(Page p) {
     case Page::Scenarios:
       set_background("Scenarios.bmp");
       label("Scenarios", 124, 20, 392);
-      bottom(*this, Act::LoadScenario, exe(0x7B4A7C), 64, 440, false);
+      bottom(*this, Act::LoadScenario, exe(formats::exe_addr::LOAD_SCENARIO), 64, 440, false);
       cancel(*this);
       for (const auto& s : scenarios) list.push_back(s.first);
       break;
     case Page::ShortGame:
       set_background("Short Game.bmp");
-      label(exe(0x7B4AF4), 124, 20, 392);
+      label(exe(formats::exe_addr::SHORT_GAME_OBJECTIVE), 124, 20, 392);
       bottom(*this, Act::with_byte(Act::Short, 3), "Power", 256, 62);
       bottom(*this, Act::with_byte(Act::Short, 2), "Wealth", 256, 169);
-      bottom(*this, Act::with_byte(Act::Short, 1), exe(0x7B4B10), 256, 276);
+      bottom(*this, Act::with_byte(Act::Short, 1), exe(formats::exe_addr::TERRITORY), 256, 276);
       bottom(*this, Act::ShortOk, "OK", 64);
       cancel(*this);
       for (std::uint8_t k = 3; k < 6; ++k) {
@@ -266,30 +267,30 @@ void Menu::open(Page p) {
       break;
     case Page::Advanced: {
       set_background("Advanced Options.bmp");
-      label(exe(0x7B48B4), 124, 20, 392);
+      label(exe(formats::exe_addr::ADVANCED), 124, 20, 392);
       for (std::size_t k = 0; k < 5; ++k) {
         const std::int32_t y = 71 + 56 * static_cast<std::int32_t>(k);
         label_left(mt && mt->advanced ? (*mt->advanced)[k] : std::string(), 256, y, 200);
         box(*this, Act::check(k), checks[k], 208, y);
       }
       bottom(*this, Act::AdvOk, "OK", 64);
-      bottom(*this, Act::AdvRestore, exe(0x7B48A0), 256);
+      bottom(*this, Act::AdvRestore, exe(formats::exe_addr::RESTORE_DEFAULTS), 256);
       cancel(*this);
       break;
     }
     case Page::Load:
       set_background("Load Game.bmp");
-      label(exe(0x7B4198), 124, 20, 392);
-      bottom(*this, Act::LoadSave, exe(0x7B4198), 64, 440, false);
+      label(exe(formats::exe_addr::LOAD_GAME), 124, 20, 392);
+      bottom(*this, Act::LoadSave, exe(formats::exe_addr::LOAD_GAME), 64, 440, false);
       cancel(*this);
       for (const SaveEntry& e : saves) list.push_back(save_line(e));
       break;
     case Page::Tutorials:
       set_background("Tutorial.bmp");
       label("Tutorials", 124, 20, 392);
-      bottom(*this, Act::LoadTutorial, exe(0x7B5038), 64, 440, false);
+      bottom(*this, Act::LoadTutorial, exe(formats::exe_addr::LOAD_TUTORIAL), 64, 440, false);
       cancel(*this);
-      bottom(*this, Act::Overview, exe(0x7B5050), 256);
+      bottom(*this, Act::Overview, exe(formats::exe_addr::GAME_OVERVIEW), 256);
       for (const auto& t : tutorials) list.push_back(t.title);
       break;
     case Page::Overview:
@@ -328,11 +329,11 @@ void Menu::open(Page p) {
         choice(*this, Act::rival(s, 4), "Game", 216, y);
         choice(*this, Act::rival(s, 0), "Passive", 284, y);
         choice(*this, Act::rival(s, 1), "Normal", 352, y);
-        choice(*this, Act::rival(s, 2), exe(0x7B488C), 420, y);
+        choice(*this, Act::rival(s, 2), exe(formats::exe_addr::AGGRESSIVE), 420, y);
         choice(*this, Act::rival(s, 3), "Random", 488, y);
       }
       bottom(*this, Act::RivalsOk, "OK", 64);
-      bottom(*this, Act::RivalsRestore, exe(0x7B48A0), 256);
+      bottom(*this, Act::RivalsRestore, exe(formats::exe_addr::RESTORE_DEFAULTS), 256);
       cancel(*this);
       sync_rivals();
       break;
@@ -354,7 +355,7 @@ void Menu::open(Page p) {
       box(*this, Act::HoldCityLoss, hold_city_loss, 208, 322);
       box(*this, Act::GangMerger, merger, 208, 370);
       bottom(*this, Act::FanGangsOk, "OK", 64);
-      bottom(*this, Act::FanGangsRestore, exe(0x7B48A0), 256);
+      bottom(*this, Act::FanGangsRestore, exe(formats::exe_addr::RESTORE_DEFAULTS), 256);
       cancel(*this);
       const std::size_t least = min_gangs();
       for (std::uint8_t n = 2; n <= 8; ++n) {
@@ -432,7 +433,7 @@ std::string Menu::summary() const {
     }
   }
   if (fan_screen.tag != 1) return s;
-  const std::string tmpl(ui::exe(0x7B5CDA));
+  const std::string tmpl(ui::exe(formats::exe_addr::SCREEN));
   const std::size_t at = tmpl.find("%s");
   if (at == std::string::npos) return s;
   const std::string prefix = tmpl.substr(0, at);

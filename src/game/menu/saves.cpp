@@ -10,6 +10,7 @@
 #include "formats/tables/ui_text.hpp"
 #include "formats/utf8.hpp"
 #include "game/shell/setup.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::menu {
 
@@ -124,16 +125,16 @@ std::expected<std::optional<std::string>, std::string> save_description(const fs
   auto i32 = [&](std::size_t o) { return static_cast<std::int32_t>(base::le32(b, o)); };
   std::string goal;
   switch (b[0]) {
-    case 0: goal = std::string(ui::exe(0x7B879C)); break;
-    case 1: goal = ui::fill(0x7B87B0, std::to_string(i32(4))); break;
-    case 2: goal = ui::fill(0x7B87FC, shell::setup::money(i32(8))); break;
-    case 3: goal = ui::fill(0x7B884C, std::to_string(i32(12))); break;
+    case 0: goal = std::string(ui::exe(formats::exe_addr::NORMAL_GAME)); break;
+    case 1: goal = ui::fill(formats::exe_addr::SHORT_GAME_HOLD_BLOCKS, std::to_string(i32(4))); break;
+    case 2: goal = ui::fill(formats::exe_addr::SHORT_GAME_MAKE, shell::setup::money(i32(8))); break;
+    case 3: goal = ui::fill(formats::exe_addr::SHORT_GAME_POWER, std::to_string(i32(12))); break;
     default: break;
   }
-  const std::uint32_t second = b[20] == 0 ? 0x7B88A0 : b[20] == 1 ? 0x7B88A8 : 0x7B88B0;
-  const std::uint32_t third = b[21] < 3 ? 0x7B88C8 + 8u * b[21] : 0x7B88E4;
-  return std::optional<std::string>(goal + "\n" + ui::fill(0x7B88B9, ui::exe(second)) + "\n" +
-                                    ui::fill(0x7B88EC, ui::exe(third)) + size_text);
+  const std::uint32_t second = b[20] == 0 ? formats::exe_addr::WEAK_2 : b[20] == 1 ? formats::exe_addr::NORMAL_3 : formats::exe_addr::STRONG_2;
+  const std::uint32_t third = b[21] < 3 ? formats::exe_addr::PASSIVE_2 + 8u * b[21] : formats::exe_addr::RANDOM_2;
+  return std::optional<std::string>(goal + "\n" + ui::fill(formats::exe_addr::ECONOMY_2, ui::exe(second)) + "\n" +
+                                    ui::fill(formats::exe_addr::OPPONENTS_3, ui::exe(third)) + size_text);
 }
 
 }  // namespace game::menu

@@ -17,6 +17,7 @@
 #include "base/byte_buf.hpp"
 #include "base/kept.hpp"
 #include "sim/world/lazy.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::org_art {
 
@@ -137,8 +138,8 @@ struct MapEdges {
 
   bool operator==(const MapEdges&) const = default;
 };
-inline constexpr std::uint32_t MAP_EDGE_800 = 0x7AC7A0;
-inline constexpr std::uint32_t MAP_EDGE_640 = 0x7A7AB0;
+inline constexpr std::uint32_t MAP_EDGE_800 = formats::exe_addr::MAP_EDGE_800;
+inline constexpr std::uint32_t MAP_EDGE_640 = formats::exe_addr::MAP_EDGE_640;
 
 std::optional<MapEdges> map_records(Bytes exe);
 // A coordinate of the 800 layout carried into the 640 layout on axis 0 (x)

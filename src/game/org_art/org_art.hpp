@@ -17,14 +17,15 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/exe.hpp"
 #include "sim/world/lazy.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::org_art {
 
 inline constexpr std::size_t SHEETS = 30;
 // The organiser's layout blocks of the executable: the 640 one ends where
 // the 800 one begins.
-inline constexpr std::uint32_t LAYOUT_800 = 0x7AA7B0;
-inline constexpr std::uint32_t LAYOUT_640 = 0x7A5AC0;
+inline constexpr std::uint32_t LAYOUT_800 = formats::exe_addr::BTN_81A;
+inline constexpr std::uint32_t LAYOUT_640 = formats::exe_addr::LAYOUT_640;
 inline constexpr std::uint32_t LAYOUT_SIZE = 19696;
 
 struct PosKey {

@@ -33,6 +33,7 @@
 #include "game/organiser/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser {
 
@@ -163,7 +164,7 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
     o.row(f, art, x, ry, width, base::cat(people::short_name(w, p), " ", compose::wage_text(w, p)), o.people.chosen == p,
           Btn::person(p));
   };
-  staff(sim::world::link_names::ACCOUNTANT, staff_label(0x7A2604), y + 18);
+  staff(sim::world::link_names::ACCOUNTANT, staff_label(formats::exe_addr::STAFF_ACCOUNTANT_LABEL), y + 18);
   staff(sim::world::link_names::LAWYER, "Lawyer", y + 32);
 
   std::int32_t r = y + 50;

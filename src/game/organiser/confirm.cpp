@@ -15,6 +15,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::confirm {
 
@@ -77,28 +78,28 @@ bool holds_gang(const sim::world::World& w, std::size_t slot) {
 
 }  // namespace
 
-std::string loaded_text() { return exe128(0x7BDA70); }
-std::string corrupt_text() { return exe128(0x7BDA28); }
-std::string save_error_text() { return exe128(0x7BDAC8); }
-std::string autosave_error_text() { return exe128(0x7BDBD8); }
-std::string generating_text() { return exe128(0x7BDC30); }
-std::string regenerating_text() { return exe128(0x7BDC8C); }
-std::string new_city_text() { return exe128(0x7A5414); }
-std::string restart_text() { return exe128(0x7A5440); }
-std::string end_game_text() { return exe128(0x7A547C); }
-std::string quit_text() { return exe128(0x7A3E5C); }
+std::string loaded_text() { return exe128(formats::exe_addr::THE_GAME_HAS_BEEN_LOADED); }
+std::string corrupt_text() { return exe128(formats::exe_addr::GAME_NOT_STARTED); }
+std::string save_error_text() { return exe128(formats::exe_addr::GAME_NOT_SAVED); }
+std::string autosave_error_text() { return exe128(formats::exe_addr::AUTOSAVE_FAILED); }
+std::string generating_text() { return exe128(formats::exe_addr::BUILDING_A_NEW_CITY); }
+std::string regenerating_text() { return exe128(formats::exe_addr::SETTING_THE_CITY_UP_AGAIN); }
+std::string new_city_text() { return exe128(formats::exe_addr::START_A_NEW_CITY_THIS); }
+std::string restart_text() { return exe128(formats::exe_addr::RESTART_THIS_GAME_FROM_ITS); }
+std::string end_game_text() { return exe128(formats::exe_addr::LOADING_A_GAME_ENDS_THIS); }
+std::string quit_text() { return exe128(formats::exe_addr::QUIT_QUESTION); }
 
 // Texts of the executable are looked up each time, as the installation in
 // force can change.
-std::string BEGIN() { return std::string(formats::tables::ui_text::exe(0x7A5704)); }
+std::string BEGIN() { return std::string(formats::tables::ui_text::exe(formats::exe_addr::BEGIN_THE_WEEK)); }
 
-std::string SAVING() { return std::string(formats::tables::ui_text::exe(0x7BDBC8)); }
+std::string SAVING() { return std::string(formats::tables::ui_text::exe(formats::exe_addr::SAVING)); }
 
 std::array<std::string, 5> STANCE_NAMES() {
   namespace ui = formats::tables::ui_text;
-  return std::array<std::string, 5>{std::string(ui::exe(0x7C0E1C)), std::string(ui::exe(0x7C0E28)),
-                                    std::string(ui::exe(0x7C0E30)), std::string(ui::exe(0x7C0E3C)),
-                                    std::string(ui::exe(0x7C0E48))};
+  return std::array<std::string, 5>{std::string(ui::exe(formats::exe_addr::ALLIED)), std::string(ui::exe(formats::exe_addr::PEACE)),
+                                    std::string(ui::exe(formats::exe_addr::WARY)), std::string(ui::exe(formats::exe_addr::HOSTILE)),
+                                    std::string(ui::exe(formats::exe_addr::AT_WAR))};
 }
 
 std::size_t graph_gangs(std::size_t length) {
@@ -134,10 +135,10 @@ void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7
 namespace {
 
 constexpr std::uint32_t STANDING[4][4] = {
-    {0x7BDE94, 0x7BDEB8, 0x7BDEDC, 0x7BDF00},
-    {0x7BDF74, 0x7BDF98, 0x7BDFBC, 0x7BDFE0},
-    {0x7BE054, 0x7BE078, 0x7BE09C, 0x7BE0C0},
-    {0x7BE144, 0x7BE168, 0x7BE18C, 0x7BE1B0},
+    {formats::exe_addr::CONFIRM_STANDING_0, formats::exe_addr::CONFIRM_STANDING_1, formats::exe_addr::CONFIRM_STANDING_2, formats::exe_addr::CONFIRM_STANDING_3},
+    {formats::exe_addr::CONFIRM_STANDING_4, formats::exe_addr::CONFIRM_STANDING_5, formats::exe_addr::CONFIRM_STANDING_6, formats::exe_addr::CONFIRM_STANDING_7},
+    {formats::exe_addr::CONFIRM_STANDING_8, formats::exe_addr::CONFIRM_STANDING_9, formats::exe_addr::CONFIRM_STANDING_10, formats::exe_addr::CONFIRM_STANDING_11},
+    {formats::exe_addr::CONFIRM_STANDING_12, formats::exe_addr::CONFIRM_STANDING_13, formats::exe_addr::CONFIRM_STANDING_14, formats::exe_addr::CONFIRM_STANDING_15},
 };
 
 std::string filled(std::uint32_t va, std::span<const std::string> args) {
@@ -156,20 +157,20 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
   std::string out;
   switch (k) {
     case 0:
-      out = title ? std::string(ui::exe(0x7BDE38)) + "\n\n" : std::string(ui::exe(0x7BDE48));
-      out += ui::exe(0x7BDE78);
+      out = title ? std::string(ui::exe(formats::exe_addr::SCENARIO)) + "\n\n" : std::string(ui::exe(formats::exe_addr::YOUR_GOAL_RULE_THE_CITY));
+      out += ui::exe(formats::exe_addr::THE_GANGS_SO_FAR);
       break;
     case 1:
-      out = filled(0x7BDF24, std::array{base::cat(static_cast<std::int32_t>(goals.territory_goal))}) +
-            std::string(ui::exe(0x7BDF5C));
+      out = filled(formats::exe_addr::YOUR_GOAL_HOLD_BLOCKS, std::array{base::cat(static_cast<std::int32_t>(goals.territory_goal))}) +
+            std::string(ui::exe(formats::exe_addr::OF_THE_CITY));
       break;
     case 2:
-      out = filled(0x7BE004, std::array{shell::setup::money(static_cast<std::int32_t>(goals.v_08))}) +
-            std::string(ui::exe(0x7BE040));
+      out = filled(formats::exe_addr::YOUR_GOAL_MAKE, std::array{shell::setup::money(static_cast<std::int32_t>(goals.v_08))}) +
+            std::string(ui::exe(formats::exe_addr::BEFORE_THE_REST));
       break;
     case 3:
-      out = filled(0x7BE0E4, std::array{base::cat(static_cast<std::int32_t>(goals.power_goal))}) +
-            std::string(ui::exe(0x7BE128));
+      out = filled(formats::exe_addr::YOUR_GOAL_BE_THE_STRONGEST, std::array{base::cat(static_cast<std::int32_t>(goals.power_goal))}) +
+            std::string(ui::exe(formats::exe_addr::OBJECTIVE_POWER_END));
       break;
     default:
       break;
@@ -197,7 +198,7 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
     for (const auto& l : lines) out += l.second;
   }
   if (title) {
-    out += filled(0x7BE1D4, std::array{std::string(1, '\x01')});
+    out += filled(formats::exe_addr::SCENARIO_2, std::array{std::string(1, '\x01')});
     out += *title;
   }
   return out;
@@ -212,7 +213,7 @@ std::optional<std::string> running_text(const session::Session& s, const OrderTa
   if (!c) return std::nullopt;
   if (!w.gang_slots.empty() && w.gang_slots[std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1)].gang == *c)
     return std::nullopt;
-  constexpr std::uint32_t THREE_NAMES = 0x7A4418, TWO_NAMES = 0x7A4450;
+  constexpr std::uint32_t THREE_NAMES = formats::exe_addr::THREE_NAMES, TWO_NAMES = formats::exe_addr::TWO_NAMES;
   for (std::size_t i = 0; i < w.gang_slots.size(); ++i) {
     if (w.gang_slots[i].gang != *c || !holds_gang(w, i)) continue;
     const auto& g = sim::week::gang_data(w, static_cast<std::uint32_t>(i));

@@ -8,6 +8,7 @@
 #include "game/shell/edition.hpp"
 #include "game/shell/fixes.hpp"
 #include "game/gfx/gang_colour.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser {
 
@@ -62,8 +63,8 @@ const std::array<PageLabel, 6>& PAGES() {
 const std::array<std::string, 5>& STANCES() {
   static const std::array<std::string, 5> table = [] {
     namespace ui = formats::tables::ui_text;
-    return std::array<std::string, 5>{std::string(ui::exe(0x7BD2C4)), "Peace", std::string(ui::exe(0x7BD2D8)),
-                                      std::string(ui::exe(0x7BD2E4)), "War"};
+    return std::array<std::string, 5>{std::string(ui::exe(formats::exe_addr::ALLIANCE)), "Peace", std::string(ui::exe(formats::exe_addr::STAY_AWAY)),
+                                      std::string(ui::exe(formats::exe_addr::CEASE_FIRE)), "War"};
   }();
   return table;
 }

@@ -13,6 +13,7 @@
 #include "game/organiser/pages/options.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser {
 
@@ -68,7 +69,7 @@ const formats::tables::text::MenuEntry* tutorial_entry(const sim::world::World& 
 void Organiser::diplomacy_box(session::Session& s) {
   if (auto text = confirm::diplomacy_text(s.world, scaled))
     open_box(Ask::of(K::Diplomacy), std::move(*text), 300, 300, 0,
-             std::string(formats::tables::ui_text::exe(0x7C0E6C)));
+             std::string(formats::tables::ui_text::exe(formats::exe_addr::DIPLOMACY_REPORT)));
   // A tutorial's first week opens with what the tutorial list says it teaches.
   if (s.world.week == 0)
     if (const auto* e = tutorial_entry(s.world); e && !e->text.empty())

@@ -9,6 +9,7 @@
 #include "formats/tables/exe.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "sim/core/money_text.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::shell::setup {
 
@@ -16,8 +17,8 @@ namespace ui = formats::tables::ui_text;
 
 namespace {
 
-constexpr std::uint32_t ECONOMY_VA[] = {0x7B5CF0, 0x7B5CF8, 0x7B5D00};
-constexpr std::uint32_t OPPONENTS_VA[] = {0x7B5D14, 0x7B5D1C, 0x7B5D24, 0x7B5D30};
+constexpr std::uint32_t ECONOMY_VA[] = {formats::exe_addr::WEAK, formats::exe_addr::NORMAL, formats::exe_addr::STRONG};
+constexpr std::uint32_t OPPONENTS_VA[] = {formats::exe_addr::PASSIVE, formats::exe_addr::NORMAL_2, formats::exe_addr::AGGRESSIVE_2, formats::exe_addr::RANDOM};
 
 }  // namespace
 
@@ -33,15 +34,15 @@ std::string money(std::int32_t amount) { return sim::core::money_text::money(amo
 std::string Setup::summary() const {
   std::string goal;
   switch (objective) {
-    case 1: goal = ui::fill(0x7B5B84, std::to_string(territory)); break;
-    case 2: goal = ui::joined(0x7B5BE8, 0x7B5C00, setup::money(static_cast<std::int32_t>(wealth))); break;
-    case 3: goal = ui::fill(0x7B5C50, std::to_string(power)); break;
-    default: goal = std::string(ui::exe(0x7B5B58)); break;
+    case 1: goal = ui::fill(formats::exe_addr::GAME_HOLD_BLOCKS, std::to_string(territory)); break;
+    case 2: goal = ui::joined(formats::exe_addr::GAME, formats::exe_addr::MAKE, setup::money(static_cast<std::int32_t>(wealth))); break;
+    case 3: goal = ui::fill(formats::exe_addr::GAME_POWER, std::to_string(power)); break;
+    default: goal = std::string(ui::exe(formats::exe_addr::GAME_NORMAL)); break;
   }
-  const std::uint32_t size_va = res == 640 ? 0x7B5CBC : res == 800 ? 0x7B5CC4 : 0x7B5CCC;
-  std::string screen = ui::fill(0x7B5CDA, ui::exe(size_va));
-  std::string econ = ui::fill(0x7B5D08, economy_name(economy));
-  std::string opp = ui::fill(0x7B5D38, opponents_name(opponents));
+  const std::uint32_t size_va = res == 640 ? formats::exe_addr::TEXT_640X480 : res == 800 ? formats::exe_addr::TEXT_800X600 : formats::exe_addr::TEXT_1024X768;
+  std::string screen = ui::fill(formats::exe_addr::SCREEN, ui::exe(size_va));
+  std::string econ = ui::fill(formats::exe_addr::ECONOMY, economy_name(economy));
+  std::string opp = ui::fill(formats::exe_addr::OPPONENTS_2, opponents_name(opponents));
   return goal + "\n\n" + screen + "\n" + econ + "\n" + opp;
 }
 

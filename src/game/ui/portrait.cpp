@@ -13,6 +13,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::ui::portrait {
 
@@ -122,7 +123,7 @@ HeadPair load_pair(const formats::GameDir& dir, std::string_view file) {
   return out;
 }
 
-constexpr std::uint32_t SEPIA_VA = 0x7A4D78;
+constexpr std::uint32_t SEPIA_VA = formats::exe_addr::SEPIA_VA;
 
 // The set a portrait is drawn from: the hatless one for the newspaper when
 // it has one, else the street's; the small one only when `small` and loaded.

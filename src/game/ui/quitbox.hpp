@@ -5,6 +5,7 @@
 
 #include "game/ui/msgbox.hpp"
 #include "game/ui/windrag.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::session {
 struct Session;
@@ -28,7 +29,7 @@ std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Sessi
 namespace game::ui::quitbox {
 
 // Where the question's text lies in the installed game's executable.
-inline constexpr std::uint32_t TEXT_VA = 0x7A3E5C;
+inline constexpr std::uint32_t TEXT_VA = formats::exe_addr::QUIT_QUESTION;
 inline constexpr std::uint64_t TEXT_MAX = 64;
 
 struct QuitBox {

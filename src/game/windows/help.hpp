@@ -12,6 +12,7 @@
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/ui/windrag.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -20,7 +21,7 @@ struct Art;
 namespace game::windows::help_win {
 
 // The executable's text shown when a page cannot be had.
-inline constexpr std::uint32_t FALLBACK_VA = 0x79D738;
+inline constexpr std::uint32_t FALLBACK_VA = formats::exe_addr::NO_HELP;
 inline constexpr std::uint32_t FALLBACK_LEN = 64;
 
 // Colour table entries: the inner area, the title and the page text.

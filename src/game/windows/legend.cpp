@@ -16,6 +16,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::windows::legend {
 
@@ -27,7 +28,7 @@ namespace city = formats::save::city;
 constexpr std::size_t BACKGROUND = 240, BOX = 168, FIELD = 251, TEXT = 136;
 constexpr std::size_t STRIP_SPRITE = 7;
 constexpr std::size_t ILLEGAL_TYPES = 15;
-constexpr std::uint32_t NONE_TEXT_VA = 0x79D290;
+constexpr std::uint32_t NONE_TEXT_VA = formats::exe_addr::NONE;
 
 // The small font's tallest glyph with its offset, at least 1; 12 without glyphs.
 std::int32_t field_h(const gfx::Art& art) {

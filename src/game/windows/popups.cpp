@@ -19,6 +19,7 @@
 #include "game/windows/status.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::windows::person_popup {
 
@@ -402,16 +403,16 @@ std::vector<std::pair<std::string, std::string>> stats_rows(const sim::world::Wo
   if (!h || (h->flags & 0x1F) != views::plan::player_gang_number(w)) return rows;
   const auto a = sim::people::hoods::abilities(w, id);
   if (!a) return rows;
-  rows.emplace_back(exe(0x79BFDC), stars(a->abilities.intelligence / 16u));
+  rows.emplace_back(exe(formats::exe_addr::OVERALL), stars(a->abilities.intelligence / 16u));
   if (a->abilities.tag) {
     struct Row {
       std::uint32_t va;
       const char* label;
       std::size_t skill;
     };
-    static constexpr Row ROWS[10] = {{0x79BFFC, nullptr, 9}, {0x79C00C, nullptr, 3}, {0x79C018, nullptr, 7},
+    static constexpr Row ROWS[10] = {{formats::exe_addr::PISTOLS, nullptr, 9}, {formats::exe_addr::RIFLES, nullptr, 3}, {formats::exe_addr::MACHINE_GUNS, nullptr, 7},
                                      {0, "Fists", 1},        {0, "Knives", 8},        {0, "Arson", 0},
-                                     {0x79C03C, nullptr, 5}, {0x79C048, nullptr, 6},  {0, "Driving", 2},
+                                     {formats::exe_addr::BOMBS, nullptr, 5}, {formats::exe_addr::INTIMIDATION, nullptr, 6},  {0, "Driving", 2},
                                      {0, "Stealth", 4}};
     for (const Row& r : ROWS)
       rows.emplace_back(r.label ? std::string(r.label) : exe(r.va), stars(a->abilities.skills[r.skill] / 4u));

@@ -13,7 +13,6 @@
 #include "game/views/street/draw.hpp"
 #include "game/views/street/street.hpp"
 #include "game/views/street/tile_index.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -22,6 +21,9 @@
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace game::windows::person_popup {
 
@@ -30,7 +32,6 @@ namespace {
 using sim::world::object::Class;
 using HoodBase = formats::save::objects::person::HoodBase;
 namespace os = sim::orders::order_state;
-using sim::law::patrol::officer::link_obj;
 
 std::uint8_t num(Class c) { return static_cast<std::uint8_t>(c); }
 
@@ -44,27 +45,27 @@ std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text:
 // Orders the word of which stands alone.
 std::optional<std::uint32_t> plain_va(std::uint8_t kind) {
   switch (kind) {
-    case 7: return 0x7A3EA4;
-    case 12: return 0x7BAC00;
-    case 14: return 0x7BAC0C;
-    case 16: return 0x7BAC24;
-    case 18: return 0x7BAC40;
-    case 20: return 0x7BAC5C;
-    case 23: return 0x7BAC70;
-    case 31: return 0x7BACC0;
-    case 36: return 0x7BACD0;
-    case 37: return 0x7BACDC;
-    case 38: return 0x7BACE8;
-    case 39: return 0x7BACFC;
-    case 40: return 0x7BAD0C;
+    case 7: return formats::exe_addr::COLLECT_PROTECTION;
+    case 12: return formats::exe_addr::PATROLLING;
+    case 14: return formats::exe_addr::RECRUITING;
+    case 16: return formats::exe_addr::COLLECTING_MONEY;
+    case 18: return formats::exe_addr::EXTORTING;
+    case 20: return formats::exe_addr::KIDNAPPING;
+    case 23: return formats::exe_addr::ASSAULT;
+    case 31: return formats::exe_addr::BRIBING;
+    case 36: return formats::exe_addr::VOTING;
+    case 37: return formats::exe_addr::DONATING;
+    case 38: return formats::exe_addr::CAMPAIGNING;
+    case 39: return formats::exe_addr::GOING_HOME;
+    case 40: return formats::exe_addr::MEETING;
     default: return std::nullopt;
   }
 }
 
 std::string with_place(const sim::world::World& w, const sim::people::person::PlaceMap& map, std::string word,
                        const formats::save::objects::person::RouteHead& h) {
-  const auto k = map.tile_kind(h.pos_14.x, h.pos_14.y);
-  if (k && *k >= 1 && *k <= 10) return word + " " + sim::news::tile_name(w, h.pos_14.x, h.pos_14.y);
+  const auto k = map.tile_kind(sim::world::destination(h).x, sim::world::destination(h).y);
+  if (k && *k >= 1 && *k <= 10) return word + " " + sim::news::tile_name(w, sim::world::destination(h).x, sim::world::destination(h).y);
   return word;
 }
 
@@ -150,30 +151,30 @@ std::string setup_name(const sim::world::World& w, std::uint8_t kind, std::uint8
 }
 
 std::string status_text(const sim::world::World& w, const sim::people::person::PlaceMap& map, ObjId id) {
-  if (id >= w.objects.size()) return exe(0x7BAAD4);
+  if (id >= w.objects.size()) return exe(formats::exe_addr::NOTHING);
   const auto& o = w.obj(id);
   if (o.data.life_state() == 2) return "Dead";
   const HoodBase* h = hood(w, id);
   if (num(o.cls) >= num(Class::Accountant) && num(o.cls) <= num(Class::Lieutenant) && h && (h->flags & 0x80))
-    return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
+    return std::string(org_art::exe_text_at(formats::exe_addr::IN_HIDING, 64).value_or(""));
   if (o.cls == Class::Hood)
-    if (auto lt = link_obj(w, id, sim::world::link_names::AT_BC)) id = *lt;
+    if (auto lt = sim::world::person_links::live_squad_leader_of(w, id)) id = *lt;
   const auto p = person_of(w, id);
-  if (!p || !p->head) return exe(0x7BAAD4);
+  if (!p || !p->head) return exe(formats::exe_addr::NOTHING);
   const auto& head = *p->head;
-  if (os::flags(head) & 0x8000) return exe(0x7BAB98);
+  if (os::flags(head) & 0x8000) return exe(formats::exe_addr::TAKING_A_BREAK);
   const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
   switch (kind) {
-    case 0: return head.pos_14.x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
+    case 0: return sim::world::destination(head).x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
     case 1: return with_place(w, map, "Guard", head);
     case 2: return with_place(w, map, "Run", head);
     case 3: return with_target(w, id, "Kill");
     case 6: return with_place(w, map, "Buying", head);
-    case 8: return with_place(w, map, exe(0x7BABEC), head);
+    case 8: return with_place(w, map, exe(formats::exe_addr::GUARDING), head);
     case 9: return "Set up " + setup_name(w, head.setup_kind, head.f_49);
     case 15: {
-      std::string s = exe(0x7BAC18);
+      std::string s = exe(formats::exe_addr::HIRING);
       if (head.hire_kind == 26) s += " an accountant";
       if (head.hire_kind == 27) s += " a lawyer";
       if (head.hire_kind == 29) s += " a hood";
@@ -181,13 +182,13 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
     }
     case 17:
     case 41: return with_target(w, id, "Bribing");
-    case 19: return with_target(w, id, exe(0x7BAC4C));
+    case 19: return with_target(w, id, exe(formats::exe_addr::SCARING));
     case 21: return with_place(w, map, "Raiding", head);
-    case 24: return with_target(w, id, exe(0x7BAC7C));
+    case 24: return with_target(w, id, exe(formats::exe_addr::BEATING_UP));
     case 25: return with_place(w, map, "Bombing", head);
     case 26: return with_target(w, id, "Killing");
-    case 27: return with_place(w, map, exe(0x7BAC98), head);
-    case 28: return with_place(w, map, exe(0x7BACA4), head);
+    case 27: return with_place(w, map, exe(formats::exe_addr::TAILING), head);
+    case 28: return with_place(w, map, exe(formats::exe_addr::TORCHING), head);
     case 29: return with_target(w, id, "Tailing");
     default: return "Waiting";
   }
@@ -197,10 +198,10 @@ std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
   if (id >= w.objects.size()) return std::nullopt;
   switch (w.obj(id).cls) {
     case Class::Gangster: return id;
-    case Class::Hood: return os::linked(w, id, sim::world::link_names::AT_BC);
+    case Class::Hood: return sim::world::person_links::squad_leader_of(w, id);
     case Class::Lieutenant:
-      if (os::linked(w, id, sim::world::link_names::AT_C0) == id) return id;
-      return os::linked(w, id, sim::world::link_names::AT_BC);
+      if (sim::world::person_links::lieutenant_of(w, id) == id) return id;
+      return sim::world::person_links::squad_leader_of(w, id);
     default: return std::nullopt;
   }
 }
@@ -217,7 +218,7 @@ MapPoint followed(const sim::world::World& w, ObjId id) {
   if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
     const auto p = person_of(w, *lt);
     if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().sub_step() == 2)
-      if (const auto car = link_obj(w, *lt, sim::world::link_names::AT_154))
+      if (const auto car = sim::world::person_links::live_car_of(w, *lt))
         if (const MapPoint m = map_point(w, *car); m.present) return m;
   }
   return map_point(w, id);

@@ -18,6 +18,7 @@
 #include "sim/world/player_pointer.hpp"
 #include "sim/people/person/place_map.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::windows::tagged {
 
@@ -90,7 +91,7 @@ using sim::world::object::Class;
 namespace rec = formats::save::objects::person;
 
 constexpr std::size_t BACKGROUND = 240, LIST_FILL = 168, THUMB_INK = 102, TEXT = 136, HOVERED = 251;
-constexpr std::uint32_t EMPTY_TEXT_VA = 0x7BAAD4;
+constexpr std::uint32_t EMPTY_TEXT_VA = formats::exe_addr::NOTHING;
 constexpr std::array<std::uint8_t, 11> WEAPON_MARKS{25, 26, 24, 28, ' ', ' ', ' ', ' ', 27, 23, 29};
 
 // A glyph code as the one character of UTF-8 text that names it.

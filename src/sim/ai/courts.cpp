@@ -12,6 +12,7 @@
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::ai::courts {
 
@@ -102,7 +103,7 @@ std::vector<ObjId> bribe_targets(const world::World& w, std::uint32_t slot) {
   if (!w.lists.police || !alive(w, *w.lists.police) || w.obj(*w.lists.police).cls != Class::PoliceHead) return out;
   for (const ObjId d : w.obj(*w.lists.police).child_list(world::link_names::TYPE12_2)) {
     if (!alive(w, d)) continue;
-    const auto l = w.obj(d).link(world::link_names::AT_C0);
+    const auto l = world::person_links::police_case_link(w.obj(d));
     const auto event = l ? l->to() : std::nullopt;
     if (event && *event < w.objects.size() && event_has_gang(w, *event, slot)) out.push_back(d);
   }

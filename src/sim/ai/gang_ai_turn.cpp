@@ -33,6 +33,7 @@
 #include "sim/plans/store.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::ai::gang_ai_turn {
 
@@ -369,7 +370,7 @@ std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
 
 void drop_candidate(world::World& w, world::object::ObjId p) {
   gangs::actions::detach(w, p);
-  if (const auto link = w.obj(p).link(world::link_names::GANG); link && link->to()) return;
+  if (const auto link = world::person_links::gang_link(w.obj(p)); link && link->to()) return;
   if (auto* hb = w.obj_mut(p).data.part<formats::save::objects::person::HoodBase>())
     hb->flags = (hb->flags & ~31u) | 15u;
   w.index.dirty = true;

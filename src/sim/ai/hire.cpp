@@ -14,6 +14,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::ai::hire {
 
@@ -148,7 +149,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
             static_cast<std::int32_t>(r.wages) >= limit)
           continue;
       }
-      const auto holder = w.obj(m).link(world::link_names::GANG);
+      const auto holder = world::person_links::gang_link(w.obj(m));
       if (holder && holder->to()) {
         const auto id = w.obj(m).data.game_id();
         if (!id) continue;

@@ -14,6 +14,7 @@
 #include "sim/people/tick_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::ai::human_turn {
 
@@ -132,7 +133,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (!keep[k]) continue;
     rec::RouteHead h = items[k].head;
     const auto target = item_target(k);
-    const auto gang_link = w.obj(lawyer).link(world::link_names::GANG);
+    const auto gang_link = world::person_links::gang_link(w.obj(lawyer));
     const rec::Gang* x = nullptr;
     if (gang_link && gang_link->to()) x = w.obj(*gang_link->to()).data.get<Class::Gang>();
     const std::uint8_t y = h.order_type;

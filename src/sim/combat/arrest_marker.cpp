@@ -22,6 +22,8 @@
 #include "sim/plans/street_order.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::combat::arrest_marker {
 
@@ -289,7 +291,7 @@ void Markers::squad_remove_lists(world::World& w, std::size_t index, ObjId perso
   if (!m.squad || !m.squad->leader) return;
   const auto& o = w.obj(person);
   if (o.cls != Class::Hood || !o.owner || o.owner->id != *m.squad->leader || o.owner->field != world::link_names::HOODS) return;
-  if (const auto lt = law::patrol::officer::link_obj(w, person, world::link_names::AT_C0))
+  if (const auto lt = world::person_links::live_lieutenant_of(w, person))
     gangs::actions::attach(w, person, *lt, world::link_names::HOODS_A);
   else
     gangs::actions::detach(w, person);
@@ -476,7 +478,7 @@ void out_of_people(Markers& markers, std::size_t index, const std::vector<ObjId>
 }
 
 void out_of_lt(world::World& w, ObjId person) {
-  const auto lt = law::patrol::officer::link_obj(w, person, world::link_names::AT_C0);
+  const auto lt = world::person_links::live_lieutenant_of(w, person);
   const auto& owner = w.obj(person).owner;
   if (lt && owner && owner->id == *lt && owner->field == world::link_names::TYPE1C) gangs::actions::detach(w, person);
 }
@@ -490,7 +492,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   namespace officer = law::patrol::officer;
   const Class c = w.obj(person).cls;
   auto take_car = [&](ObjId from) {
-    if (const auto car = officer::link_obj(w, from, world::link_names::AT_154)) squad().link_154 = *car;
+    if (const auto car = world::person_links::live_car_of(w, from)) squad().link_154 = *car;
   };
   if (!squad().leader) {
     if (leader_class(c)) {
@@ -503,7 +505,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
       squad().leader = *made;
       orders::order_wait::clear_queue_88(w, *made);
       plans::street_order::drop_order(w, *made);
-      const auto owner = officer::link_obj(w, person, world::link_names::AT_BC);
+      const auto owner = world::person_links::live_squad_leader_of(w, person);
       const auto& own = w.obj(person).owner;
       if (owner && own && own->id == *owner && own->field == world::link_names::HOODS) gangs::actions::detach(w, person);
       plans::street_order::retire(w, run, person);
@@ -684,13 +686,13 @@ bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun
   p.goals.clear();
   erase_links(w, p.id, [](std::string_view f) { return f == world::link_names::ROUTE_STEP; });
   std::optional<world::Pos> base;
-  if (const auto gang = law::patrol::officer::link_obj(w, p.id, world::link_names::GANG);
+  if (const auto gang = world::person_links::live_gang_of(w, p.id);
       gang && w.obj(*gang).cls == Class::Gang && life(w, *gang).value_or(0) == 0)
     base = people::pace::gang_nearest_base(w, *gang, orders::order_state::pos_of(p));
   if (!base) run.stubs->hit("Hood1C_tick: street marker done, no gang base (0x6E1350 on a null gang)");
   if (p.head) {
     p.head->order_type = orders::order_state::type::RETURN;
-    if (base) p.head->pos_14 = base->to_saved();
+    if (base) world::destination(*p.head) = base->to_saved();
   }
   set_street_state(w, p.id, 0);
   ms->person_marker.erase(p.id);

@@ -6,6 +6,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::captive {
 
@@ -45,7 +46,7 @@ T take(world::World& w, std::vector<T>& list) {
 CaptiveTalk fill(world::World& w, ObjId captive, std::uint8_t g) {
   CaptiveTalk talk;
   talk.captive = captive;
-  const auto link = w.obj(captive).link(world::link_names::GANG);
+  const auto link = world::person_links::gang_link(w.obj(captive));
   const auto gang = link ? link->to() : std::nullopt;
   if (!gang || *gang >= w.objects.size()) return talk;
   const auto* hb = hood_class(w.obj(captive).cls) ? w.obj(captive).data.part<rec::HoodBase>() : nullptr;

@@ -12,6 +12,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::combat::crime_commit {
 
@@ -205,7 +206,7 @@ std::optional<ObjId> commit(world::World& w, people::PeopleRun& run, const world
 std::optional<ObjId> commit_crime(world::Person& person, world::World& w, people::PeopleRun& run, bool with_victim,
                               ObjId victim) {
   CrimePlace place{person.pos.x, person.pos.y, 0};
-  if (person.head) place = {person.head->pos_14.x, person.head->pos_14.y, person.head->order_type};
+  if (person.head) place = {world::destination(*person.head).x, world::destination(*person.head).y, person.head->order_type};
   const auto actor = serving(w, person.id);
   if (!actor) return std::nullopt;
   return commit(w, run, &person, *actor, place, with_victim, victim);

@@ -21,6 +21,9 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::gangster_die {
 
@@ -128,13 +131,13 @@ report::ReportObject report_object(const RouteHead& head) {
   o.b_13 = h.f_12;
   o.bitmaps[0] = bitmap(h.grid_28);
   o.bitmaps[1] = bitmap(h.grid_38);
-  o.rec_a = rec6(h.pos_14);
+  o.rec_a = rec6(world::destination(h));
   o.rec_b = rec6(h.pos_4a);
   return o;
 }
 
 std::optional<ObjId> order_target(const world::World& w, const world::Person& p, const RouteHead& head) {
-  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, world::link_names::ROUTE_AT_1C);
+  if (p.head && world::head_eq(*p.head, head)) return live_link(w, p.id, world::person_links::ROUTE_TARGET);
   const auto& o = w.obj(p.id);
   if (!hood_class(o.cls)) return std::nullopt;
   if (const auto* hb = o.data.part<person::HoodBase>())
@@ -152,7 +155,7 @@ std::optional<ObjId> order_target(const world::World& w, const world::Person& p,
 void report_result_items(world::World& w, const RouteHead& head, std::uint32_t result, const world::Person& p,
                          std::vector<report::Item>& items) {
   if (!(world::order_flags::get(head) & world::order_flags::PLANNED)) return;
-  if (live_link(w, p.id, world::link_names::GANG)) {
+  if (world::person_links::live_gang_of(w, p.id)) {
     ++w.order_serial;
     auto& entries = w.game.report.entries;
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const report::Entry& e) {
@@ -245,7 +248,7 @@ void note(people::PeopleRun& run, std::string_view text) {
 }
 
 void set_life(world::World& w, ObjId id, std::uint8_t state) {
-  if (auto* a = w.obj_mut(id).data.actor()) a->bits_24b = state;
+  if (auto* a = w.obj_mut(id).data.actor()) world::set_life_state(*a, state);
 }
 
 // Replaces the heir's links of the prefix by copies of the dead man's.
@@ -279,7 +282,7 @@ void hand_tile_back(world::World& w, ObjId id) {
     const auto* b = w.game.city.blocks.get(block);
     const std::size_t tag = b && tile < b->tiles.size() ? b->tiles[tile].body.index() : 0;
     if (tag >= 1 && tag <= 11 && map::tile_controller::controller_of(w, block, tile) == id) {
-      const auto gang = officer::link_obj(w, id, world::link_names::GANG);
+      const auto gang = world::person_links::live_gang_of(w, id);
       map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, gang.has_value(), gang.value_or(0));
     }
   }
@@ -443,7 +446,7 @@ std::optional<ObjId> heir_of(world::World& w, people::PeopleRun& run, ObjId lead
 }
 
 std::optional<ObjId> leave_car(world::World& w, ObjId person) {
-  const auto car = officer::link_obj(w, person, world::link_names::AT_154);
+  const auto car = world::person_links::live_car_of(w, person);
   if (!car) return std::nullopt;
   vehicles::car_riders::remove_passenger(w, *car, person);
   return car;
@@ -469,10 +472,10 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (const auto k = successor(squad.states)) {
     const auto heir = heir_of(w, run, p.id, squad.members[*k], at_wheel);
     if (!heir) return;
-    take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, world::link_names::AT_C0), true});
+    take_over(w, run, p, *heir, {car, world::person_links::live_lieutenant_of(w, p.id), true});
   } else {
     if (at_wheel) vehicles::park_car::park_car(w, run, *car);
-    if (const auto lt = officer::link_obj(w, p.id, world::link_names::AT_C0)) {
+    if (const auto lt = world::person_links::live_lieutenant_of(w, p.id)) {
       for (ObjId m : squad.members) {
         const auto member = run.load(w, m);
         if (!member || (member->hood_flags & 0x1F) != NO_GANG) {

@@ -14,6 +14,8 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::lt_die {
 
@@ -32,7 +34,7 @@ constexpr std::uint32_t DEATH_MESSAGE = 1;
 bool no_gang(std::uint32_t flags) { return (flags & 0x1F) == NO_GANG; }
 
 std::optional<ObjId> live_gang(const world::World& w, ObjId person) {
-  const auto g = officer::link_obj(w, person, world::link_names::GANG);
+  const auto g = world::person_links::live_gang_of(w, person);
   return g && w.obj(*g).cls == Class::Gang ? g : std::nullopt;
 }
 
@@ -57,7 +59,7 @@ ObjId make_body(world::World& w, people::PeopleRun& run, ObjId lt) {
   w.obj_mut(id).links = std::move(links);
   w.reindex();
   w.unlink_from_map(lt);
-  if (auto* a = w.obj_mut(lt).data.actor()) a->bits_24b = 2;
+  if (auto* a = w.obj_mut(lt).data.actor()) world::set_life_state(*a, 2);
   w.sync_tile(id);
   if (auto b = run.load(w, id)) {
     people::hood_goals::person_die(*b, w, run);

@@ -15,6 +15,8 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::melee_phases {
 
@@ -29,13 +31,6 @@ constexpr std::uint8_t WAITING = 7;
 constexpr std::uint8_t SQUAD = 0x1C, HOOD = 0x1D, LIEUTENANT = 0x1F;
 constexpr std::uint8_t WORN_OUT = 3;
 
-std::optional<ObjId> link_to(const World& w, ObjId id, std::string_view field) {
-  const auto l = w.obj(id).link(field);
-  const auto to = l ? l->to() : std::nullopt;
-  if (!to || *to >= w.objects.size()) return std::nullopt;
-  return to;
-}
-
 std::uint8_t entity_kind(const World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
   return e ? e->kind : 0;
@@ -43,7 +38,7 @@ std::uint8_t entity_kind(const World& w, ObjId id) {
 
 bool life_zero(const World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
-  return a && a->bits_24b == 0;
+  return a && world::life_state(*a) == 0;
 }
 
 // The opponent of the person's close-combat front goal (slot + 1), 0 for none.
@@ -66,10 +61,10 @@ std::optional<ObjId> engaged_with(const World& w, const people::PeopleRun& run, 
 std::optional<ObjId> side_of(const World& w, ObjId id) {
   switch (entity_kind(w, id)) {
     case SQUAD: return id;
-    case HOOD: return link_to(w, id, world::link_names::AT_BC);
+    case HOOD: return world::person_links::squad_leader_of(w, id);
     case LIEUTENANT:
-      if (link_to(w, id, world::link_names::AT_C0) == id) return id;
-      return link_to(w, id, world::link_names::AT_BC);
+      if (world::person_links::lieutenant_of(w, id) == id) return id;
+      return world::person_links::squad_leader_of(w, id);
     default: return std::nullopt;
   }
 }
@@ -144,7 +139,7 @@ void hood_phase7(Person& p, World& w, people::PeopleRun& run) {
     return;
   }
   run.store(w, p);
-  if (const auto sq = link_to(w, p.id, world::link_names::AT_BC)) {
+  if (const auto sq = world::person_links::squad_leader_of(w, p.id)) {
     const auto r = find_partner(w, run, *sq);
     set_opponent(p, r);
     law::patrol::answer::start_head_goal(p, w, run);
@@ -169,10 +164,10 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
   }
   std::optional<ObjId> leader;
   const std::uint8_t k = p.kind;
-  if (k == SQUAD || (k == LIEUTENANT && link_to(w, p.id, world::link_names::AT_C0) == p.id))
+  if (k == SQUAD || (k == LIEUTENANT && world::person_links::lieutenant_of(w, p.id) == p.id))
     leader = p.id;
   else
-    leader = link_to(w, p.id, world::link_names::AT_BC);
+    leader = world::person_links::squad_leader_of(w, p.id);
   if (leader) {
     const auto r = find_partner(w, run, *leader);
     set_opponent(p, r);

@@ -13,6 +13,7 @@
 #include "sim/people/spawn.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/new_business/looks.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::economy::block_lots {
 
@@ -415,7 +416,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
       a.spot_x = tx;
       a.spot_y = ty;
       a.message_kind = 0;
-      a.bits_24b = 0;
+      world::set_life_state(a, 0);
       economy::tile_sale::write_owner(a, setup.actor, w.saved_layout ? 1 : 0);
       owner = w.add_object(object::Class::Actor, object::ObjData(std::move(a)));
       w.index.dirty = true;

@@ -14,6 +14,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/economy/new_business/looks.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::economy::building_construct {
 
@@ -292,7 +293,7 @@ void controller_move(World& w, ObjId id, std::int32_t x, std::int32_t y) {
   if (!actor) return;
   if (data.cls() == Class::Actor) {
     actor->base.pos = at;
-  } else if (actor->bits_24b != 3) {
+  } else if (world::life_state(*actor) != 3) {
     if (auto* civ = data.civilian()) {
       civ->street_kind = street.value_or(54);
       if (street) actor->base.pos = at;

@@ -17,6 +17,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
 #include "sim/map/ctrl_info.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::economy::legal_week {
 
@@ -133,7 +134,7 @@ bool gang_side(Class c) {
 }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
-  auto r = w.obj(id).link(world::link_names::GANG);
+  auto r = world::person_links::gang_link(w.obj(id));
   return r ? r->to() : std::nullopt;
 }
 

@@ -15,6 +15,8 @@
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/map/ctrl_info.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::economy::tile_sale {
 
@@ -48,7 +50,7 @@ std::int16_t s16(std::int64_t v) { return static_cast<std::int16_t>(static_cast<
 void add_money(std::uint32_t& field, std::int32_t amount) { field += static_cast<std::uint32_t>(amount); }
 
 std::optional<ObjId> squad_gang(const World& w, ObjId squad) {
-  auto l = w.obj(squad).link(world::link_names::GANG);
+  auto l = world::person_links::gang_link(w.obj(squad));
   return l ? l->to() : std::nullopt;
 }
 
@@ -196,7 +198,7 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   rec.spot_x = t.base.own_x;
   rec.spot_y = t.base.own_y;
   rec.base.kind = 15;
-  rec.bits_24b = 0;
+  world::set_life_state(rec, 0);
   if (drawn) {
     write_owner(rec, *drawn, w.record_shift);
   } else {

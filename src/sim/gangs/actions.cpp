@@ -11,6 +11,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::actions {
 
@@ -211,7 +212,7 @@ void retire(world::World& w, ObjId o) {
     combat::building_attack::actor_release_home(w, *map, o);
   }
   if (in_range(c, Class::Actor, Class::Informer))
-    if (auto* a = w.obj_mut(o).data.actor()) a->bits_24b = RETIRED;
+    if (auto* a = w.obj_mut(o).data.actor()) world::set_life_state(*a, RETIRED);
   w.tile_people.leave(o);
   w.list_add_unique(GRAVEYARD_ROW, o);
   w.index.dirty = true;

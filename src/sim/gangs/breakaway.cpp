@@ -21,6 +21,7 @@
 #include "sim/people/person/init.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::breakaway {
 
@@ -291,7 +292,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   r.base.flags = slot + 0xF00;
   actor.game_id = w.person_counter++;
   actor.base.kind = BOSS_KIND;
-  actor.bits_24b = 0;
+  world::set_life_state(actor, 0);
 
   const std::uint8_t own = computer[0] ? row[4] : OWN_VALUE;
   if (!computer[0]) r.personality[4] = OWN_VALUE;

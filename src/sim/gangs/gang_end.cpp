@@ -10,6 +10,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::gang_end {
 
@@ -133,7 +134,7 @@ void retire_gang(world::World& w, ObjId g) {
   law::patrol::officer::set_link(w, g, world::link_names::TREE_AT_4, std::nullopt);
   std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
   if (auto* p = w.obj_mut(g).data.part<rec::Person>()) p->route.reset();
-  if (auto* a = w.obj_mut(g).data.actor()) a->bits_24b = 3;
+  if (auto* a = w.obj_mut(g).data.actor()) world::set_life_state(*a, 3);
   w.tile_people.leave(g);
   w.list_add_unique(GRAVEYARD_ROW, g);
   w.index.dirty = true;

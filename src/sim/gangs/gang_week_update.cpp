@@ -28,6 +28,8 @@
 #include "sim/world/block_stamps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::gang_week_update {
 
@@ -180,7 +182,7 @@ StaffSummary staff_week(world::World& w, std::uint32_t slot) {
 void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary& summary) {
   summary.has_accountant = 1;
   hoodbase_week(w, a, summary.member);
-  const auto gang = w.obj(a).link(world::link_names::GANG);
+  const auto gang = world::person_links::gang_link(w.obj(a));
   if (gang && gang->to()) {
     if (auto* acc = w.obj_mut(a).data.get<Class::Accountant>(); acc && w.obj(a).cls == Class::Accountant) {
       acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);
@@ -341,7 +343,7 @@ std::uint8_t hq_check(world::World& w, std::uint32_t slot) {
 void gang_die(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
-  const std::uint8_t e = w.obj(g).data.actor()->bits_24b;
+  const std::uint8_t e = world::life_state(*w.obj(g).data.actor());
   const std::uint32_t f = w.obj(g).data.part<rec::HoodBase>()->flags;
   if (e != 0 && e != 4) {
     w.unlink_from_map(g);
@@ -351,7 +353,7 @@ void gang_die(world::World& w, std::uint32_t slot) {
   if (e == 0) combat::death_report::report_kind6(w, g, 2);
   if (w.obj(g).data.entity())
     if (const auto pos = news::message_log::pos_of(w, g)) news::message_log::dead(w, g, f, *pos);
-  w.obj_mut(g).data.actor()->bits_24b = 2;
+  world::set_life_state(*w.obj_mut(g).data.actor(), 2);
   w.unlink_from_map(g);
 }
 

@@ -17,6 +17,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::meetings {
 
@@ -125,7 +126,7 @@ void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int
 
 void set_pos(world::World& w, people::PeopleRun& run, ObjId x, const world::Pos& q) {
   auto p = run.load(w, x);
-  if (!p || p->bits_24b == 3) return;
+  if (!p || world::life_state(*p) == 3) return;
   const auto* map = run.tables.map;
   const bool on = map && q.x >= 0 && q.y >= 0 && q.x < world::tiles_across(std::int64_t{map->width}) && q.y < world::tiles_across(std::int64_t{map->height});
   const auto* t = on ? map->tile(q.x, q.y) : nullptr;

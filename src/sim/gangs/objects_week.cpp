@@ -18,6 +18,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::objects_week {
 
@@ -125,7 +126,7 @@ void owner_week(world::World& w, world::object::ObjId id, const world::Territory
 
 void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t type, const world::map::Map& map,
                         const world::Territory& grids, UpkeepSummary& summary) {
-  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  const std::uint8_t life = world::life_state(*w.obj(id).data.actor());
   const bool hood_kind = type == 0x1A || type == 0x1B || type == 0x1D;
   if (hood_kind) hood_week_before(w, id);
   civilian_steps(w, id, map, grids, type == 0x10 ? std::nullopt : hood_base(w, type), summary);
@@ -160,12 +161,12 @@ bool assigned_by(const world::World& w, std::optional<world::object::ObjId> hold
 }
 
 void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t type, const world::map::Map& map) {
-  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  const std::uint8_t life = world::life_state(*w.obj(id).data.actor());
   if (auto* c = w.obj_mut(id).data.civilian()) {
     auto& e = c->base.base.base;
     if (life != 3) c->street_kind = street_kind(map, e.pos.x, e.pos.y);
     week_anim(*c, w.tables.actions);
-    c->base.base.bits_24b = 0;
+    world::set_life_state(c->base.base, 0);
     e.heading = 0;
     e.back_heading = 0;
   }
@@ -180,7 +181,7 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
 
 void informer_week(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                    UpkeepSummary& summary) {
-  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  const std::uint8_t life = world::life_state(*w.obj(id).data.actor());
   auto doors = law::informer::hq_doors(w);
   const auto slots = law::informer::pick_waypoints(doors, w.rng);
   if (auto* t = w.obj_mut(id).data.get<Class::Informer>()) {
@@ -212,7 +213,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
                 UpkeepSummary& summary) {
   auto gone = [&](world::object::ObjId id) {
     const auto* a = w.obj(id).data.actor();
-    return a && a->bits_24b == 2;
+    return a && world::life_state(*a) == 2;
   };
   auto listed = w.obj(group).child_list(world::link_names::MEMBERS);
   const std::vector<world::object::ObjId> members(listed.begin(), listed.end());
@@ -240,7 +241,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
         c->street_kind = kind;
         week_anim(*c, w.tables.actions);
         auto& e = c->base.base.base;
-        c->base.base.bits_24b = 0;
+        world::set_life_state(c->base.base, 0);
         e.heading = e.back_heading = e.frame = 0;
         e.action = 2;
         e.pos = at;
@@ -291,7 +292,7 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
     const std::vector<world::object::ObjId> ids = w.lists.rows[row];
     for (auto id : ids) {
       const auto* a = w.obj(id).data.actor();
-      if (row != 3 && a && a->bits_24b == 2) {
+      if (row != 3 && a && world::life_state(*a) == 2) {
         w.index.dirty = true;
         w.list_remove(row, id);
         ++summary.gone_removed;
@@ -372,7 +373,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
   for (std::size_t i = 0; i < used; ++i)
     actor.attitude[i] = drift(actor.attitude[i], target(i, actor.hostility[i], actor.fear[i]));
 
-  const std::uint8_t life = actor.bits_24b;
+  const std::uint8_t life = world::life_state(actor);
   auto hx = static_cast<std::int16_t>(actor.spot_x.v);
   auto hy = static_cast<std::int16_t>(actor.spot_y.v);
   Streets streets(map);
@@ -395,7 +396,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
       c.street_kind = OFF_MAP_STREET_KIND;
     }
   }
-  actor.bits_24b = 0;
+  world::set_life_state(actor, 0);
   entity.heading = 0;
   entity.back_heading = 0;
   entity.frame = 0;
@@ -421,7 +422,7 @@ void hood_week_before(world::World& w, world::object::ObjId id) {
 int hood_week_no_gang(world::World& w, world::object::ObjId id, const world::map::Map& map,
                       const world::Territory& territory) {
   const auto* actor = w.obj(id).data.actor();
-  const bool replaced = actor && actor->bits_24b == 3;
+  const bool replaced = actor && world::life_state(*actor) == 3;
   const std::optional<std::int32_t> base = hood_base(w, actor ? actor->base.kind : 0);
   hood_week_before(w, id);
   UpkeepSummary summary;

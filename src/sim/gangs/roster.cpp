@@ -15,6 +15,7 @@
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::roster {
 
@@ -432,7 +433,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   hood.flags = (hood.flags & ~31u) | (s & 31);
   if (s < 4) hood.flags |= 1u << (8 + s);
   auto& actor = *data.actor();
-  if (actor.bits_24b != 3) {
+  if (world::life_state(actor) != 3) {
     hood.base.street_kind = street.value_or(OFF_MAP_STREET_KIND);
     if (street) actor.base.pos = pos;
   }
@@ -553,7 +554,7 @@ std::optional<Found> find_in_squad(const world::World& w, ObjId lt, std::initial
 }
 
 void set_life(world::World& w, ObjId p, std::uint8_t state) {
-  if (auto* a = w.obj_mut(p).data.actor()) a->bits_24b = state;
+  if (auto* a = w.obj_mut(p).data.actor()) world::set_life_state(*a, state);
 }
 
 // Gives the gang the business tile a released gangster controlled from home.

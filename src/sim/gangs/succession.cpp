@@ -16,6 +16,8 @@
 #include "sim/people/hoods.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::succession {
 
@@ -177,9 +179,9 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
     auto& r = *gang_rec(w, g);
     if (static_cast<std::int32_t>(r.cash) < 0) {
       gang_end::news_entry(w, gang_end::REPORT_BROKE, {false, g, 0});
-      gang_rec(w, g)->base.base.base.base.bits_24b = 2;
+      world::set_life_state(gang_rec(w, g)->base.base.base.base, 2);
     } else if (r.out_of_game != 0) {
-      r.base.base.base.base.bits_24b = 2;
+      world::set_life_state(r.base.base.base.base, 2);
     }
   }
   if (!viable) {
@@ -193,7 +195,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   ai::gang_ai_turn::dissolve_lieutenants(w, g);
 
   for (const ObjId m : copy(w, g, world::link_names::ANY)) {
-    const auto l = w.obj(m).link(world::link_names::GANG);
+    const auto l = world::person_links::gang_link(w.obj(m));
     const bool held = l && l->to();
     actions::detach(w, m);
     if (held) continue;

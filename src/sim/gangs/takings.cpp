@@ -14,6 +14,8 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::gangs::takings {
 
@@ -81,7 +83,7 @@ void clear_orders(world::World& w, ObjId m) {
 }
 
 void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
-  const auto link = w.obj(m).link(world::link_names::GANG);
+  const auto link = world::person_links::gang_link(w.obj(m));
   if (!link || !link->to()) return no_gang_week(w, m);
   const ObjId g = *link->to();
   const auto looks = w.tables.actions;
@@ -97,7 +99,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   h.bits_a0 = h.bits_a0 < 224 ? static_cast<std::uint8_t>(h.bits_a0 + 32)
                               : static_cast<std::uint8_t>(std::max(0, (h.bits_a0 & 31) - 1));
   auto& actor = h.base.base.base;
-  actor.bits_24b = 0;
+  world::set_life_state(actor, 0);
   actor.base.heading = 0;
   actor.base.back_heading = 0;
   gangs::objects_week::week_anim(h.base, looks);  // and action = 2
@@ -146,7 +148,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
     if (!w.is_dead(found)) {
       const auto& o = w.obj(found);
       const auto* a = o.data.actor();
-      if (!world::object::is_actor(o.cls) || !a || a->bits_24b == 0) found_report::add_found_report(w, found);
+      if (!world::object::is_actor(o.cls) || !a || world::life_state(*a) == 0) found_report::add_found_report(w, found);
     }
   }
 
@@ -190,7 +192,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
 
   w.tile_people.leave(c);
   auto& actor = *w.obj_mut(c).data.actor();
-  actor.bits_24b = 0;
+  world::set_life_state(actor, 0);
   actor.base.pos.x = static_cast<std::int16_t>(x);
   actor.base.pos.y = static_cast<std::int16_t>(y);
   w.unlink_until_moved(c);

@@ -13,6 +13,7 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::captive_week {
 
@@ -251,7 +252,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
     const std::int32_t weeks = weeks_held(*rec);
     if (auto* hb = hood_base(w, *captive)) hb->loyalty = static_cast<std::uint8_t>(std::min(hb->loyalty + 8, 255));
     if (weeks < 4)
-      if (const auto q = linked(w, *captive, world::link_names::GANG)) {
+      if (const auto q = linked(w, *captive, world::person_links::GANG)) {
         orders::plan_finish::attitude_hit(w, *q, h, 16);
         ++counts.attitude_hits;
       }
@@ -275,7 +276,7 @@ CaptiveWalkCounts captives_week_out_of_game(world::World& w, std::uint32_t slot)
 }
 
 void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::uint32_t h, CaptiveOutcome& out) {
-  if (const auto q = linked(w, captive, world::link_names::GANG)) {
+  if (const auto q = linked(w, captive, world::person_links::GANG)) {
     std::optional<world::object::Owner> owner = w.obj(captive).owner;
     std::size_t k = 0;
     if (owner) {

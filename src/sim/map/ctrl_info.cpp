@@ -1,6 +1,7 @@
 #include "sim/map/ctrl_info.hpp"
 
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::map {
 
@@ -20,7 +21,7 @@ CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) 
   };
   if (o.cls == Class::Gangster) {
     c.kind = 1;
-    if (const auto l = o.link(world::link_names::GANG))
+    if (const auto l = world::person_links::gang_link(o))
       if (const auto gang = l->to()) c.slot = slot_of(*gang);
     if (const auto* squad = o.data.get<Class::Gangster>()) {
       c.gang_held = true;

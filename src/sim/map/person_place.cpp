@@ -4,6 +4,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::map::person_place {
 
@@ -23,7 +24,7 @@ void person_set_pos(world::World& world, const world::map::Map& map, world::obje
   const auto y = static_cast<std::int16_t>(packed >> 16 & 0xFFFF);
   const auto* actor = world.obj(person).data.actor();
   if (!actor) return;
-  const bool retired = actor->bits_24b == RETIRED;
+  const bool retired = world::life_state(*actor) == RETIRED;
   const bool on = x >= 0 && y >= 0 && x < world::tiles_across(std::int64_t{map.width}) && y < world::tiles_across(std::int64_t{map.height});
   const auto* tile = on ? map.tile(x, y) : nullptr;
   auto& data = world.obj_mut(person).data;

@@ -17,6 +17,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::map::plan_overlay {
 
@@ -52,7 +53,7 @@ std::optional<ObjId> resolved(const world::object::Ref& r, const world::World& w
 // The gang behind a roster person: itself for a gang, else his "+0x74".
 std::optional<ObjId> gang_behind(const world::World& w, ObjId o) {
   if (w.obj(o).cls == Class::Gang) return o;
-  if (auto l = w.obj(o).link(world::link_names::GANG))
+  if (auto l = world::person_links::gang_link(w.obj(o)))
     if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return t;
   return std::nullopt;
 }
@@ -295,7 +296,7 @@ std::uint8_t gang_bits(const world::World& w, ObjId id) {
     const auto* h = w.obj(id).data.part<rec::HoodBase>();
     return h ? static_cast<std::uint8_t>(h->flags & 31) : NO_GANG;
   }
-  if (auto l = w.obj(id).link(world::link_names::GANG))
+  if (auto l = world::person_links::gang_link(w.obj(id)))
     if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return slot_of_gang(w, *t);
   return NO_GANG;
 }

@@ -4,6 +4,7 @@
 #include "sim/news/newspaper.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::news {
 
@@ -23,7 +24,7 @@ std::optional<ObjId> victim_of(const world::World& w, ObjId event) {
 bool dead_person(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   const auto* a = d.actor();
-  return world::object::is_actor(d.cls()) && a && a->bits_24b != 0;
+  return world::object::is_actor(d.cls()) && a && world::life_state(*a) != 0;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -80,7 +81,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
   const std::uint16_t f = os::flags(*p.head);
   os::set_flags(*p.head, requeued_flags(type, f));
   if (type == os::type::KIDNAP && fl::phase_of(f) == 6) {
-    if (const auto vid = law::patrol::officer::link_obj(w, p.id, world::link_names::ROUTE_AT_1C)) {
+    if (const auto vid = world::person_links::live_route_target_of(w, p.id)) {
       if (auto v = run.load(w, *vid); v && v->head) {
         v->goals.clear();
         law::patrol::officer::push_stop(v->goals, 0, 12000);
@@ -142,7 +143,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
   if (!leader.head) return;
   const person_rec::RouteHead order = *leader.head;
-  std::optional<ObjId> target = os::linked(w, leader.id, world::link_names::ROUTE_AT_1C);
+  std::optional<ObjId> target = world::person_links::route_target_of(w, leader.id);
   if (target && w.is_dead(*target)) target.reset();
   for (ObjId id : os::squad(w, leader.id)) {
     auto m = run.load(w, id);

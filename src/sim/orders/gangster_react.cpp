@@ -21,6 +21,7 @@
 #include "sim/world/order_flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -137,7 +138,7 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   std::optional<fc::Asker> asker;
   if (leader.head) {
     asker = fc::Asker{order_state::flags(*leader.head)};
-    if (const auto t = law::patrol::officer::link_obj(w, leader.id, world::link_names::ROUTE_AT_1C)) asker->linked = counts.ent_of(*t);
+    if (const auto t = world::person_links::live_route_target_of(w, leader.id)) asker->linked = counts.ent_of(*t);
   }
   const bool officers =
       fc::other_officers_near(counts, leader.pos.x, leader.pos.y, lawyer.has_value(), lawyer.value_or(0), asker);

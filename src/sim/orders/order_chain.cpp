@@ -22,6 +22,7 @@
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_chain {
 
@@ -201,7 +202,7 @@ void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run,
 
 void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, std::optional<ObjId> other,
                bool intimidate) {
-  const auto gang = os::linked(w, leader.id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, leader.id);
   const bool speak = gang && gang == world::player_pointer::local_gang(w);
   auto& m = *run.markers;
   const auto it = m.person_marker.find(leader.id);

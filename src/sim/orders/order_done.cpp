@@ -12,6 +12,7 @@
 #include "sim/orders/order_run.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_done {
 
@@ -47,7 +48,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
       r->illegal_takings += amount;
       figure = r->base.takings;
     }
-    if (const auto gang = os::linked(w, lt, world::link_names::GANG)) {
+    if (const auto gang = world::person_links::gang_of(w, lt)) {
       for (std::size_t s = 0; s < w.gang_slots.size() && s < w.gang_takings.size(); ++s) {
         if (w.gang_slots[s].gang != *gang) continue;
         auto& counter = w.gang_takings[s][type == os::type::RAID ? 1 : 0];

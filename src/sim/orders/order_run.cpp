@@ -25,6 +25,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_run {
 
@@ -1052,7 +1053,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       continue;
     }
     if (w.obj(*q).cls == Class::Hood)
-      if (const auto squad = w.obj(*q).link(world::link_names::AT_BC); squad && squad->to()) {
+      if (const auto squad = world::person_links::squad_leader_link(w.obj(*q)); squad && squad->to()) {
         const auto& own = w.obj(*q).owner;
         if (own && own->id == *squad->to() && own->field == world::link_names::HOODS) gangs::actions::detach(w, *q);
         w.index.dirty = true;

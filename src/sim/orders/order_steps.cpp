@@ -44,6 +44,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_steps {
 
@@ -95,7 +96,7 @@ constexpr std::string_view NOTE_GOTO_NO_LT =
 
 // Whether the person's gang is the local player's.
 bool local_gang(const World& w, ObjId id) {
-  const auto gang = os::linked(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, id);
   return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
 }
 
@@ -129,7 +130,7 @@ constexpr bool alarms_at_end(std::uint8_t t) {
 }
 
 void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {
-  const auto lt = os::linked(w, p.id, world::link_names::AT_C0);
+  const auto lt = world::person_links::lieutenant_of(w, p.id);
   if (!lt) return;
   const os::RouteHead copy = *p.head;
   order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
@@ -217,7 +218,7 @@ bool squad_ready(const World& w, ObjId leader) {
   }
   const auto l = Person::load(w, leader);
   if (!l || !l->head || l->head->order_type != os::type::KIDNAP) return true;
-  const auto victim_id = os::linked(w, leader, world::link_names::ROUTE_AT_1C);
+  const auto victim_id = world::person_links::route_target_of(w, leader);
   if (!victim_id) return true;
   const auto v = Person::load(w, *victim_id);
   if (!v) return true;
@@ -233,7 +234,7 @@ void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
 }
 
 void ask_reschedule(World& w, ObjId person) {
-  const auto lt = os::linked(w, person, world::link_names::AT_C0);
+  const auto lt = world::person_links::lieutenant_of(w, person);
   if (!lt) return;
   if (auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>()) r->reschedule_asked = 1;
 }
@@ -261,7 +262,7 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
       if ((f & fl::PRIORITY) != 0 && os::gang_slot(p) != os::NO_GANG) {
         bool has_target = false;
         std::uint8_t target_kind = 0;
-        if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
+        if (const auto t = world::person_links::route_target_of(w, p.id))
           if (const auto* e = w.obj(*t).data.entity()) {
             has_target = true;
             target_kind = e->kind;
@@ -300,7 +301,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   if (p.head || os::no_return(p)) return;
   std::optional<world::Pos> place;
   bool from_bases = false;
-  if (const auto gang = os::linked(w, p.id, world::link_names::GANG)) {
+  if (const auto gang = world::person_links::gang_of(w, p.id)) {
     place = people::pace::gang_nearest_base(w, *gang, os::pos_of(p));
     if (!place) return;
     from_bases = true;
@@ -359,7 +360,7 @@ void flee(Person& p, World& w, people::PeopleRun& run) {
   const world::map::Map& map = map_of(run);
   world::Pos place = os::pos_of(p);
   const auto* gang = static_cast<decltype(w.obj(0).data.get<Class::Gang>())>(nullptr);
-  if (const auto g = os::linked(w, p.id, world::link_names::GANG)) gang = w.obj(*g).data.get<Class::Gang>();
+  if (const auto g = world::person_links::gang_of(w, p.id)) gang = w.obj(*g).data.get<Class::Gang>();
   bool far = false;
   if (gang) {
     const std::int64_t dx = people::goals::fine_x(gang->pos_2d6) - people::goals::fine_x(p.pos);
@@ -488,7 +489,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       start(p, w, run);
       p.head->order_type = 4;
     } else {
-      if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
+      if (const auto lt = world::person_links::lieutenant_of(w, p.id)) {
         const os::RouteHead copy = h;
         order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
       } else if (run.stubs) {

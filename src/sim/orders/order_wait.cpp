@@ -21,6 +21,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_wait {
 
@@ -195,7 +196,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
   if ((f & fl::PLANNED) != 0) {
     if ((f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG && (f & fl::PRIORITY) != 0)
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->order_type);
-    if (const auto lt = os::linked(w, p.id, world::link_names::AT_C0)) {
+    if (const auto lt = world::person_links::lieutenant_of(w, p.id)) {
       const os::RouteHead copy = *p.head;
       order_done::order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
     }

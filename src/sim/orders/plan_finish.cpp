@@ -11,6 +11,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::plan_finish {
 
@@ -121,7 +122,7 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
   if ((flags & 0x7C01) != 0x0801) return false;
   const auto* e = o.data.entity();
   if (!e || e->action < 0x1A || e->action > 0x1F) return false;
-  const auto gang = order_state::linked(w, person, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, person);
   if (!gang || w.is_dead(*gang)) return false;
   if (o.cls < Class::Accountant || o.cls > Class::Lieutenant) return false;
   auto* hb = w.obj_mut(person).data.part<rec::HoodBase>();
@@ -132,13 +133,13 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
 
 bool attitude_hit_due(const world::World& w, std::uint16_t flags, bool has_target, ObjId victim) {
   if ((flags & world::order_flags::DONE) == 0 || !has_target || victim >= w.objects.size()) return false;
-  const auto gang = order_state::linked(w, victim, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, victim);
   return gang && !w.is_dead(*gang);
 }
 
 bool order14_finish(world::World& w, const world::Person& p, std::uint16_t flags, bool has_target, ObjId victim) {
   if (!attitude_hit_due(w, flags, has_target, victim)) return false;
-  attitude_hit(w, *order_state::linked(w, victim, world::link_names::GANG), order_state::gang_slot(p), 16);
+  attitude_hit(w, *world::person_links::gang_of(w, victim), order_state::gang_slot(p), 16);
   return true;
 }
 

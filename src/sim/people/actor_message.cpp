@@ -13,6 +13,7 @@
 #include "sim/world/person.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::actor_message {
 
@@ -73,7 +74,7 @@ std::uint8_t notice(const world::World& w, ObjId id) {
 
 // The slot of the live gang that the person's first "+0x74" link names.
 std::optional<std::uint8_t> own_gang(const world::World& w, ObjId id) {
-  const auto gang = law::patrol::officer::link_obj(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::live_gang_of(w, id);
   if (!gang) return std::nullopt;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
   if (g == nullptr) return std::nullopt;

@@ -31,6 +31,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people {
 
@@ -122,7 +123,7 @@ void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
     people::messages::on_message(p, w, run, enemy, SIGHTING);
     return;
   }
-  const auto gangster = w.obj(p.id).link(world::link_names::AT_BC);
+  const auto gangster = world::person_links::squad_leader_link(w.obj(p.id));
   if (!gangster || !gangster->to()) {
     if (run.stubs) run.stubs->hit(NOTE_NO_GANGSTER);
     return;

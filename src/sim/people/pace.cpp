@@ -17,6 +17,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::pace {
 
@@ -123,7 +124,7 @@ void gangster_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_BC);
+  const auto id = world::person_links::live_squad_leader_of(w, p.id);
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;
@@ -208,7 +209,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   orders::order_wait::clear_queue_88(w, p.id);
   std::optional<world::Pos> base;
-  if (auto gang = w.obj(p.id).link(world::link_names::GANG); gang && gang->to())
+  if (auto gang = world::person_links::gang_link(w.obj(p.id)); gang && gang->to())
     base = gang_nearest_base(w, *gang->to(), world::Pos::from_saved(p.pos));
   if (!p.head || !base) {
     if (run.stubs) run.stubs->hit(NOTE_RELEASE);

@@ -5,6 +5,7 @@
 #include "sim/world/sounds.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::sounds {
 
@@ -35,7 +36,7 @@ std::uint8_t gender(const world::World& w, ObjId id) {
 
 bool is_local(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return false;
-  const auto gang = w.obj(id).link(world::link_names::GANG);
+  const auto gang = world::person_links::gang_link(w.obj(id));
   const auto target = gang ? gang->to() : std::nullopt;
   if (!target) return false;
   if (w.local_view && *w.local_view != '0') return false;

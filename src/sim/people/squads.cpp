@@ -15,6 +15,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people {
 
@@ -114,7 +115,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     }
   }
   if (t.bits_24b != 2) {
-    if (auto l = w.obj(id).link(world::link_names::AT_C0); l && l->to()) {
+    if (auto l = world::person_links::lieutenant_link(w.obj(id)); l && l->to()) {
       const ObjId to = *l->to();
       if (to == id) {
         gangster_tick(t, w, run);
@@ -143,7 +144,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   std::sort(slots.begin(), slots.end());
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
-    if (auto g = w.obj(c).link(world::link_names::AT_BC); g && g->to()) continue;
+    if (auto g = world::person_links::squad_leader_link(w.obj(c)); g && g->to()) continue;
     people::tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::Lieutenant>()) r->rescheduled = 0;

@@ -13,6 +13,7 @@
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::plans::checks {
 
@@ -84,7 +85,7 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
       if (from >= records.size()) continue;
       formats::save::objects::person::Plan rec = records[from];
       rec.head.grid_28 = part.area;
-      rec.head.pos_14 = part.target.to_saved();
+      world::destination(rec.head) = part.target.to_saved();
       rec.head.serial = static_cast<std::int16_t>(part.serial);
       rec.head.men = part.men;
       rec.hours = static_cast<std::uint32_t>(part.hours);

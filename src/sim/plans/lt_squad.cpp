@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::plans::lt_squad {
 
@@ -17,7 +18,7 @@ bool holds(std::span<const ObjId> ids, ObjId x) { return std::find(ids.begin(), 
 }  // namespace
 
 void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings::MemberWeekRecord& record) {
-  if (const auto gang = w.obj(member).link(world::link_names::GANG); gang && gang->to()) {
+  if (const auto gang = world::person_links::gang_link(w.obj(member)); gang && gang->to()) {
     gangs::takings::member_week(w, member, record);
     return;
   }

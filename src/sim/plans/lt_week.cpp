@@ -23,6 +23,8 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::plans::lt_week {
 
@@ -72,10 +74,10 @@ bool held(const world::World& w, ObjId id) { return member(w, id) && (flags(w, i
 bool no_slot(const world::World& w, ObjId id) { return member(w, id) && (flags(w, id) & 31) == 15; }
 // An actor with a record whose state byte is set.
 bool gone(const world::World& w, ObjId id) {
-  return world::object::is_actor(w.obj(id).cls) && w.obj(id).data.actor() && w.obj(id).data.actor()->bits_24b != 0;
+  return world::object::is_actor(w.obj(id).cls) && w.obj(id).data.actor() && world::life_state(*w.obj(id).data.actor()) != 0;
 }
 bool has_gang(const world::World& w, ObjId id) {
-  const auto l = w.obj(id).link(world::link_names::GANG);
+  const auto l = world::person_links::gang_link(w.obj(id));
   return l && l->to();
 }
 void drop(world::World& w, ObjId id, std::initializer_list<std::string_view> names) {
@@ -183,7 +185,7 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
         r.add(F::GANGSTERS_RETURNED, 1);
         return;
       }
-      d = w.obj(c).data.actor() && w.obj(c).data.actor()->bits_24b != 0;
+      d = w.obj(c).data.actor() && world::life_state(*w.obj(c).data.actor()) != 0;
     } else {
       d = gone(w, c);
     }
@@ -317,7 +319,7 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
   each(w, g, world::link_names::HOODS_B, [&](ObjId m) {
     free_current_order(w, m);
     auto* a = world::object::is_actor(w.obj(m).cls) && w.obj(m).data.actor() ? w.obj_mut(m).data.actor() : nullptr;
-    if (a && a->bits_24b == 1) a->bits_24b = 0;
+    if (a && world::life_state(*a) == 1) world::set_life_state(*a, 0);
     const bool actor_without_record = world::object::is_actor(w.obj(m).cls) && !w.obj(m).data.actor();
     if (!actor_without_record && gone(w, m)) {
       r.add(F::RETIRED, 1);

@@ -15,6 +15,7 @@
 #include "sim/map/territory.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::plans::store {
 
@@ -134,7 +135,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 namespace {
 
 bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
-  return a.value.v == b.value.v && a.pos_14 == b.pos_14 && a.hire_kind == b.hire_kind && a.order_type == b.order_type &&
+  return a.value.v == b.value.v && world::destination(a) == world::destination(b) && a.hire_kind == b.hire_kind && a.order_type == b.order_type &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
 
@@ -164,7 +165,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
     serial = static_cast<std::uint16_t>(s + 2);
   }
   head.value = static_cast<std::uint32_t>(card.money);
-  head.pos_14 = card.target_pos.to_saved();
+  world::destination(head) = card.target_pos.to_saved();
   head.pos_4a = card.second_pos.to_saved();
   head.order_type = card.kind;
   head.men = card.men;
@@ -303,7 +304,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   v.arena.plans.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const person::Plan& rec = records[i];
-    Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
+    Plan p = Plan::make(rec.head.order_type, Pos::from_saved(world::destination(rec.head)));
     p.id = static_cast<std::int32_t>(rec.plan_id);
     p.men = rec.head.men;
     p.list = static_cast<std::uint8_t>(list);
@@ -338,7 +339,7 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
       rec.hours = static_cast<std::uint32_t>(p.hours);
       rec.travel = static_cast<std::uint32_t>(p.travel);
       rec.distance = static_cast<std::uint32_t>(p.distance);
-      rec.head.pos_14 = p.target.to_saved();
+      world::destination(rec.head) = p.target.to_saved();
     }
     std::optional<ObjId> car;
     if (p.car && *p.car < vehicles.size()) car = vehicles[*p.car];

@@ -27,6 +27,8 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::plans::street_order {
 
@@ -70,11 +72,11 @@ void clear_order_field(world::World& w, ObjId id) {
 // A hood stands for the leader his "+0xBC" link names.
 std::optional<ObjId> leader_of(const world::World& w, ObjId id) {
   if (w.obj(id).cls != Class::Hood) return id;
-  return officer::link_obj(w, id, world::link_names::AT_BC);
+  return world::person_links::live_squad_leader_of(w, id);
 }
 
 std::optional<ObjId> live_lieutenant(const world::World& w, ObjId id) {
-  const auto lt = officer::link_obj(w, id, world::link_names::AT_C0);
+  const auto lt = world::person_links::live_lieutenant_of(w, id);
   if (lt && w.obj(*lt).cls == Class::Lieutenant) return lt;
   return std::nullopt;
 }
@@ -164,7 +166,7 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
   const bool had_route = route.has_value();
   if (had_route) {
     if (run.route_counter) ++*run.route_counter;
-    if (route->head.order_type == 0 && route->head.pos_14.x == -1) route.reset();
+    if (route->head.order_type == 0 && world::destination(route->head).x == -1) route.reset();
   }
   auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
   if (had_route)
@@ -293,7 +295,7 @@ void retire(world::World& world, people::PeopleRun& run, ObjId person) {
 }
 
 void lt_remove(world::World& w, people::Stubs* notes, ObjId gangster) {
-  const auto lt = officer::link_obj(w, gangster, world::link_names::AT_C0);
+  const auto lt = world::person_links::live_lieutenant_of(w, gangster);
   if (!lt) {
     if (notes) notes->hit(NOTE_LT_NONE);
     return;
@@ -412,7 +414,7 @@ Order order_template(std::uint16_t& serial, std::uint8_t type, bool flag, const 
   h.order_id = h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
-  h.pos_14 = at.value_or(world::Pos::none()).to_saved();
+  world::destination(h) = at.value_or(world::Pos::none()).to_saved();
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = type;
   h.men = 0;
@@ -428,9 +430,9 @@ void give_copy(world::World& w, people::PeopleRun& run, ObjId leader, const Orde
   advance(run);
   Order copy = order;
   if (gather_squad && copy.order_type == 0) {
-    auto at = world::Pos::from_saved(copy.pos_14);
+    auto at = world::Pos::from_saved(world::destination(copy));
     map::path::spiral_to_street(*run.tables.map, w.rng, at);
-    copy.pos_14 = at.to_saved();
+    world::destination(copy) = at.to_saved();
   }
   world::order_flags::set(copy, static_cast<std::uint16_t>(world::order_flags::get(copy) | 1));
   auto p = run.load(w, leader);
@@ -470,7 +472,7 @@ void gather(world::World& w, people::PeopleRun& run, ObjId leader) {
     spot.pos = from;
   } else {
     auto moved = from;
-    const auto target = world::Pos::from_saved(l->head->pos_14);
+    const auto target = world::Pos::from_saved(world::destination(*l->head));
     if (target.x == -1)
       map::path::spiral_to_street(map, w.rng, moved);
     else
@@ -600,7 +602,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     clear_order_field(w, x);
     const auto l = leader_of(w, x);
     if (!l) continue;
-    if (const auto t = officer::link_obj(w, *l, world::link_names::AT_154)) linked = t;
+    if (const auto t = world::person_links::live_car_of(w, *l)) linked = t;
     push_unique(marker_of(run, *l) ? apart_kept : apart_new, *l);
   }
   for (ObjId l : apart_new) take_apart(w, run, work, l, true);

@@ -11,6 +11,7 @@
 #include "sim/plans/protection.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace sim::plans::week_copies {
 
@@ -98,7 +99,7 @@ Pos week_gather_pos(world::World& w, ObjId lt, std::size_t index) {
   const auto& records = store::t1f(w, lt).plans_b;
   if (index >= records.size()) return Pos::at(0xFFFF, 0xFFFF, 0x30, 0x30);
   const auto& rec = records[index];
-  Plan p = Plan::make(rec.head.order_type, Pos::from_saved(rec.head.pos_14));
+  Plan p = Plan::make(rec.head.order_type, Pos::from_saved(world::destination(rec.head)));
   p.area = rec.head.grid_28;
   if (const auto h = store::plan_link(w, lt, store::links_of(List::B).head, index)) p.head_spot = store::obj_pos(w, *h);
   const auto map = w.place_map_shared();

@@ -11,6 +11,7 @@
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::week {
 
@@ -139,7 +140,7 @@ crime_events::Person ce_person(const World& w, ObjId id) {
     p.suspicion = static_cast<std::int16_t>(h->suspicion);
   }
   p.witness = (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0;
-  p.has_gang_link = link_object(o, world::link_names::GANG).has_value();
+  p.has_gang_link = link_object(o, world::person_links::GANG).has_value();
   return p;
 }
 

@@ -9,6 +9,7 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::week::illegal_week {
 
@@ -68,7 +69,7 @@ std::optional<ObjId> controller(const world::World& w, std::size_t block, std::s
 Class cls(const world::World& w, ObjId id) { return w.obj(id).cls; }
 
 std::optional<ObjId> gang_link(const world::World& w, ObjId id) {
-  auto r = w.obj(id).link(world::link_names::GANG);
+  auto r = world::person_links::gang_link(w.obj(id));
   return r ? r->to() : std::nullopt;
 }
 

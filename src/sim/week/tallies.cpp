@@ -11,6 +11,7 @@
 #include "sim/week/access.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::week {
 
@@ -88,7 +89,7 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
           if (o.cls == Class::Gang) {
             item.second = slot_of(*ctrl);
           } else if (o.cls == Class::Gangster) {
-            if (const auto l = o.link(world::link_names::GANG))
+            if (const auto l = world::person_links::gang_link(o))
               if (const auto g = l->to()) item.second = slot_of(*g);
           }
         }

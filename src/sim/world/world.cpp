@@ -7,6 +7,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/tree_links.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::world {
 
@@ -199,7 +200,7 @@ void World::lt_flag_from_hood(ObjId id) {
       return;
   }
   if (!hood || (hood->bits_b8 & 1) == 0) return;
-  auto lt = o.link(link_names::AT_C0);
+  auto lt = person_links::lieutenant_link(o);
   if (!lt || !lt->to()) return;
   lt_flag_set(*lt->to(), 1);
 }

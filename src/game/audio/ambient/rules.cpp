@@ -4,6 +4,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace game::audio::ambient {
 
@@ -224,7 +225,7 @@ Look person_look(const sim::world::World& w, ObjId id) {
   Look l;
   l.gender = sim::people::sounds::gender(w, id);
   l.kind = e->kind;
-  l.bits = a->bits_24b & 7;
+  l.bits = sim::world::life_state(*a) & 7;
   l.frame = e->frame;
   l.action = e->action;
   if (const rec::o::person::Person* p = o.data.part<rec::o::person::Person>()) {

@@ -37,6 +37,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "platform/win32/display.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::loop::playscript {
 
@@ -140,7 +141,7 @@ void print_staff(Context& c) {
       for (ObjId id : w.obj(w.gang_slots[slot].gang).child_list(list)) {
         std::string line = base::cat(role, " ", named(id), ":");
         if (const auto p = sim::world::Person::load(w, id); p && p->head) {
-          const auto l = w.obj(id).link(sim::world::link_names::ROUTE_AT_1C);
+          const auto l = sim::world::person_links::route_target_link(w.obj(id));
           line += base::cat(" current ", int{p->head->order_type}, " ", named(l ? l->to() : std::nullopt));
         }
         if (w.obj(id).cls == sim::world::object::Class::Lawyer)

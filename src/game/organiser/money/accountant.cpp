@@ -27,6 +27,7 @@
 #include "sim/core/money_text.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -63,7 +64,7 @@ std::uint8_t amount_row(std::size_t k, std::int32_t v) {
 }  // namespace
 
 std::array<std::string, 5> RISK() {
-  return {"None", "Low", "Medium", "High", std::string(formats::tables::ui_text::exe(0x79CFC0))};
+  return {"None", "Low", "Medium", "High", std::string(formats::tables::ui_text::exe(formats::exe_addr::CERTAIN))};
 }
 
 std::uint8_t risk_index(std::int32_t fbi, std::int32_t gang) {

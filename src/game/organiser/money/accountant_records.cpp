@@ -23,6 +23,7 @@
 #include "sim/core/money_text.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -36,14 +37,14 @@ namespace person = formats::save::objects::person;
 
 constexpr std::uint32_t A = ACC_A, B = ACC_B, C = ACC_C;
 constexpr std::array<std::uint32_t, 7> PAGE_BUTTONS = {A + 450, A + 464, A + 204, A + 218,
-                                                       A + 232, A + 246, 0x7AA7B0 + 0x81A};
+                                                       A + 232, A + 246, formats::exe_addr::BTN_81A + 0x81A};
 constexpr std::array<std::uint32_t, 19> FIN_LABELS = {B + 292, B + 316, B + 360, B + 404, B + 448, B + 512, B + 556,
                                                       B + 600, B + 732, B + 776, B + 908, B + 932, B + 976, B + 1020,
                                                       B + 820, B + 864, B + 1064, B + 644, B + 688};
 constexpr std::array<std::uint32_t, 17> FIN_VALUES = {B + 340, B + 384, B + 428, B + 472, B + 492, B + 536,
                                                       B + 580, B + 624, B + 756, B + 800, B + 956, B + 1000,
                                                       B + 1044, B + 844, B + 888, B + 1088, B + 668};
-constexpr std::array<std::uint32_t, 6> TIP_WORDS = {0x7AD944, 0x7AD954, 0x7AC806, 0x7AC816, 0x7AC824, 0x7AE0B0};
+constexpr std::array<std::uint32_t, 6> TIP_WORDS = {formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_0, formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_1, formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_2, formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_3, formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_4, formats::exe_addr::ACCOUNTANT_RECORDS_TIP_WORDS_5};
 
 bool staff_kind(Class c) {
   return c == Class::Accountant || c == Class::Lawyer || c == Class::Gangster || c == Class::Hood || c == Class::Gang ||
@@ -64,7 +65,7 @@ std::optional<AccPage> AccPage::load(Bytes exe, std::vector<org_rec::walk::Liste
   }
   p.tax_rows.resize(8);
   for (std::uint32_t i = 0; i < 8; ++i) {
-    r.labelled(p.tax_rows[i].label, 0x7ADA40 + 24 * i);
+    r.labelled(p.tax_rows[i].label, formats::exe_addr::ACCOUNTANT_TAX_WEEKS + 24 * i);
     r.text(p.tax_rows[i].figure, A + 936 + 20 * i);
   }
   r.labelled(p.tax_heading, A + 680);

@@ -14,6 +14,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace sim::world {
 struct World;
@@ -42,9 +43,9 @@ using TextPair = Pair<org_rec::TextRec>;
 using XyPair = Pair<org_rec::Xy>;
 
 // The bases the page's records are counted from.
-inline constexpr std::uint32_t ACC_A = 0x7AD758, ACC_B = 0x7ADFB0, ACC_C = 0x7AC7F0;
+inline constexpr std::uint32_t ACC_A = formats::exe_addr::ACC_A, ACC_B = formats::exe_addr::ACC_B, ACC_C = formats::exe_addr::ACC_C;
 // Where the map rectangle's 640 twin lies.
-inline constexpr std::uint32_t MAP_RECT_640 = 0x7A7B00;
+inline constexpr std::uint32_t MAP_RECT_640 = formats::exe_addr::MAP_RECT_640;
 
 // A text record with the caption its pointer names.
 struct Labelled {

@@ -33,6 +33,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/plans/staff_jobs.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -254,7 +255,7 @@ std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCar
   rows[1] = "Audit";
   std::optional<std::string> name;
   if (c.target) name = shell::names::person(w, *c.target);
-  rows[2] = name ? *name : std::string(org_art::exe_text_at(0x7A4078, 128).value_or(""));
+  rows[2] = name ? *name : std::string(org_art::exe_text_at(formats::exe_addr::PICK_PERSON, 128).value_or(""));
   return rows;
 }
 

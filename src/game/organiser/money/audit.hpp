@@ -11,6 +11,7 @@
 
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/money/state.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -33,7 +34,7 @@ namespace game::organiser::money {
 
 struct AccPage;
 
-inline constexpr std::uint32_t AGAIN_TEXT = 0x7A43C4;
+inline constexpr std::uint32_t AGAIN_TEXT = formats::exe_addr::AGAIN_TEXT;
 inline constexpr std::uint16_t CARD_OPTIONS = 0x102;
 
 // The player's gang's lawyer: the first of its "t1b" list.

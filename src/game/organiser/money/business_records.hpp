@@ -10,10 +10,11 @@
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
 #include "game/organiser/money/accountant_records.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
-inline constexpr std::uint32_t BIZ_TABS_AT = 0x7AC8E0 + 444, BIZ_FRONT_BASE = 0x7AB000, BIZ_CARD_BASE = 0x7ACC48;
+inline constexpr std::uint32_t BIZ_TABS_AT = formats::exe_addr::BIZ_TABS_AT + 444, BIZ_FRONT_BASE = formats::exe_addr::BIZ_FRONT_BASE, BIZ_CARD_BASE = formats::exe_addr::BIZ_CARD_BASE;
 
 struct BizRecs {
   org_rec::Group tabs;

@@ -10,6 +10,7 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/organiser.hpp"
 #include "sim/core/money_text.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -107,7 +108,7 @@ std::vector<TableText> business_table(Organiser& o, gfx::Frame& f, gfx::Art& art
   // Column heads.
   t.fill(418, 82, 322, 34, c[4]);
   t.fill(419, 83, 320, 32, c[1]);
-  const std::string name_head(formats::tables::ui_text::exe(0x79C00C));
+  const std::string name_head(formats::tables::ui_text::exe(formats::exe_addr::RIFLES));
   const std::int32_t head_end = t.at(422, 83, name_head, v.key == 0 ? alert : normal);
   if (v.key == 0) look.tri(f, head_end + 4, 88, v.descending, alert);
   t.push(418, 82, 160, 17, biz(BizBtn::Sort, 0));

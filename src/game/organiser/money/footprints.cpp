@@ -14,6 +14,7 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
 
 namespace game::organiser::money {
 
@@ -163,14 +164,14 @@ PoliceKinds police_kinds(const sim::world::World& w, ObjId gang) {
           r.present[kind] = 0;
           break;
         case 20: case 24: case 26:
-          if (h.pos_14.x != -1) {
-            gset(area, h.pos_14.x, h.pos_14.y);
+          if (sim::world::destination(h).x != -1) {
+            gset(area, sim::world::destination(h).x, sim::world::destination(h).y);
             r.present[kind] = 0;
           }
           break;
         case 23: add_cells(area, blocks_to_tiles(w, h.grid_28)); r.present[kind] = 0; break;
         default:  // 21, 25, 27, 28
-          gset(area, h.pos_14.x, h.pos_14.y);
+          gset(area, sim::world::destination(h).x, sim::world::destination(h).y);
           r.present[kind] = 0;
           break;
       }

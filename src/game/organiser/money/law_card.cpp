@@ -32,6 +32,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -126,11 +127,11 @@ std::array<std::string, 4> law_card_rows(const sim::world::World& w, const LawCa
   rows[1] = reports::class_name(c.kind);
   if (c.kind == 25) {
     if (!c.target)
-      rows[2] = org_art::exe_text_at(0x7A4078, 128).value_or("");
+      rows[2] = org_art::exe_text_at(formats::exe_addr::PICK_PERSON, 128).value_or("");
     else
       rows[2] = shell::names::person(w, *c.target).value_or("");
   } else if (c.kind == 26 && c.mode == 0) {
-    rows[2] = org_art::exe_text_at(grid_tiles(c.area).empty() ? 0x7A4014 : 0x7A417C, 128).value_or("");
+    rows[2] = org_art::exe_text_at(grid_tiles(c.area).empty() ? formats::exe_addr::PICK_AREA : formats::exe_addr::AREA_CHOSEN, 128).value_or("");
   }
   if (c.kind == 25 && c.money != 0) rows[3] = base::cat("With $", c.money);
   if (c.kind == 28) rows[3] = base::cat("Cost $", c.money);

@@ -12,6 +12,7 @@
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/state.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -37,7 +38,7 @@ namespace game::organiser::money {
 // picture drawn over the finished card (first layout only), the picture at
 // offset 96, the buttons at 12, 26, 54, 68, 82, 110, 124 and 152 and the
 // four text rows.
-inline constexpr std::uint32_t CARD_BASE = 0x7ACC48;
+inline constexpr std::uint32_t CARD_BASE = formats::exe_addr::BIZ_CARD_BASE;
 struct CardRecs {
   enum : std::size_t { Close, Option2, Option100, Inert, Give, Prev, Next, Edit };
   SprPair back, men;

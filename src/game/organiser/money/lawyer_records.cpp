@@ -29,6 +29,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -45,9 +46,9 @@ constexpr std::array<std::array<std::uint32_t, 4>, 6> CAND_AT = {{{602, 636, 640
                                                                    {826, 860, 864, 868},
                                                                    {896, 930, 934, 938},
                                                                    {966, 1000, 1004, 1008}}};
-constexpr std::array<std::uint32_t, 8> TIP_WORDS = {0x7AD028, 0x7AD036, 0x7AD534, 0x7AD0A4,
-                                                    0x7AD0B2, 0x7AD046, 0x7AD056, 0x7AD558};
-constexpr std::array<std::uint32_t, 3> PAY_BTNS = {0x7ACFAE, 0x7ACFBC, 0x7ACFCA};
+constexpr std::array<std::uint32_t, 8> TIP_WORDS = {formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_0, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_1, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_2, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_3,
+                                                    formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_4, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_5, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_6, formats::exe_addr::LAWYER_RECORDS_TIP_WORDS_7};
+constexpr std::array<std::uint32_t, 3> PAY_BTNS = {formats::exe_addr::LAWYER_RECORDS_PAY_BTNS_0, formats::exe_addr::LAWYER_RECORDS_PAY_BTNS_1, formats::exe_addr::LAWYER_RECORDS_PAY_BTNS_2};
 
 bool gang_person(Class c) {
   const auto n = static_cast<std::uint8_t>(c);
@@ -238,7 +239,7 @@ std::array<std::string, 5> crime_rows(const sim::world::World& w, std::size_t en
   if (!o) return rows;
   const std::array<std::string, 4> card = reports::job_card_rows(w, reports::entry_view(w, entry), *o, money);
   std::copy(card.begin(), card.end(), rows.begin());
-  const std::uint32_t word = o->b_13 < 4 ? 0x7BCF9C : o->b_13 < 8 ? 0x7BCFA8 : 0x7BCFB4;
+  const std::uint32_t word = o->b_13 < 4 ? formats::exe_addr::MINOR : o->b_13 < 8 ? formats::exe_addr::SERIOUS : formats::exe_addr::GRAVE;
   rows[4] = std::string(formats::tables::ui_text::exe(word));
   return rows;
 }

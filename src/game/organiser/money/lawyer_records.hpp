@@ -16,11 +16,12 @@
 #include "game/gfx/frame.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/footprints.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
 // The bases the page's records are counted from.
-inline constexpr std::uint32_t LAW_A = 0x7ACEE8, LAW_B = 0x7AD460;
+inline constexpr std::uint32_t LAW_A = formats::exe_addr::LAW_A, LAW_B = formats::exe_addr::LAW_B;
 
 struct WantedBox {
   SprPair face, frame;  // the portrait's place; the frame drawn over it

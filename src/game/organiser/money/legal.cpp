@@ -20,6 +20,7 @@
 #include "sim/news/ctx.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
 
@@ -106,10 +107,10 @@ std::string crime_text(const World& w, std::uint32_t g, std::uint32_t event) {
     return ctx.building_phrase(e->pos.x, e->pos.y, form);
   };
   const std::uint8_t c = e->crime_type;
-  if (c >= 44 && c <= 58) return exe_text(0x7A2998);
+  if (c >= 44 && c <= 58) return exe_text(formats::exe_addr::THE_RUNNING_OF_AN_ILLEGAL);
   switch (c) {
-    case 18: return exe_text(0x7A297C);
-    case 19: return exe_text(0x7A2988);
+    case 18: return exe_text(formats::exe_addr::ROBBERY);
+    case 19: return exe_text(formats::exe_addr::EXTORTION);
     case 25: return "the bombing " + phrase(3);
     case 26: {
       const auto victim = link_of(w, event, sim::world::link_names::VICTIM);
@@ -117,9 +118,9 @@ std::string crime_text(const World& w, std::uint32_t g, std::uint32_t event) {
     }
     case 27: return "the trashing " + phrase(3);
     case 28: return "an arson attack " + phrase(4);
-    case 37: return exe_text64(0x7A2884);
-    case 41: return exe_text64(0x7A2860);
-    default: return exe_text64(0x7A2804);
+    case 37: return exe_text64(formats::exe_addr::CRIME_PHRASE_37);
+    case 41: return exe_text64(formats::exe_addr::CRIME_PHRASE_41);
+    default: return exe_text64(formats::exe_addr::CRIME_PHRASE_OTHER);
   }
 }
 
@@ -228,7 +229,7 @@ std::string person_name(const World& w, std::uint32_t p) {
 }
 
 CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
-  const std::string agency = n.fbi ? std::string("the FBI") : exe_text(0x7BCFC0);
+  const std::string agency = n.fbi ? std::string("the FBI") : exe_text(formats::exe_addr::THE_POLICE);
   const std::string name = n.person ? person_name(w, *n.person) : std::string();
   const std::string what = crime_text(w, g, n.event);
   CardText out;
@@ -245,8 +246,8 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
   const auto cases = sim::law::court_week::cases_of(w);
   if (n.case_index && *n.case_index < cases.size()) {
     const auto& c = cases[*n.case_index];
-    static constexpr std::array<std::uint32_t, 3> STAGES = {0x7BD088, 0x7BD0A0, 0x7BD0B4};
-    static constexpr std::array<std::uint32_t, 4> VERDICTS = {0x7BD0C8, 0x7BD0DC, 0x7BD0F0, 0x7BD100};
+    static constexpr std::array<std::uint32_t, 3> STAGES = {formats::exe_addr::UNDER_INQUIRY, formats::exe_addr::CHARGED, formats::exe_addr::ON_TRIAL};
+    static constexpr std::array<std::uint32_t, 4> VERDICTS = {formats::exe_addr::ACQUITTED, formats::exe_addr::FOUND_GUILTY, formats::exe_addr::JAILED, formats::exe_addr::CASE_DROPPED};
     if (c.state < 3)
       state = exe_text(STAGES[c.state]);
     else if (c.state == 3 && c.verdict < 4)

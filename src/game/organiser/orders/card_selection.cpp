@@ -26,6 +26,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::orders {
 
@@ -41,9 +42,9 @@ namespace {
 std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); }
 std::string exe64(std::uint32_t va) { return std::string(org_art::exe_text_at(va, 64).value_or("")); }
 
-constexpr std::uint32_t PICK_PLACE = 0x7A4058, PICK_AREA = 0x7A4014, PICK_PERSON = 0x7A4078,
-                        PICK_RECRUIT = 0x7A3FFC, PICK_VICTIM = 0x7A4028, AREA_CHOSEN = 0x7A417C,
-                        FREE_LOT = 0x7A41B0;
+constexpr std::uint32_t PICK_PLACE = formats::exe_addr::PICK_PLACE, PICK_AREA = formats::exe_addr::PICK_AREA, PICK_PERSON = formats::exe_addr::PICK_PERSON,
+                        PICK_RECRUIT = formats::exe_addr::PICK_RECRUIT, PICK_VICTIM = formats::exe_addr::PICK_VICTIM, AREA_CHOSEN = formats::exe_addr::AREA_CHOSEN,
+                        FREE_LOT = formats::exe_addr::FREE_LOT;
 
 bool any_cell(const BitGrid& g) {
   return std::any_of(g.data.begin(), g.data.end(), [](std::uint8_t b) { return b != 0; });
@@ -146,14 +147,14 @@ CellXy card_anchor(const sim::world::World& w, std::int32_t x, std::int32_t y) {
 }
 
 std::pair<std::string, std::string> recruit_labels(std::uint8_t type) {
-  const std::uint32_t va = type == 26 ? 0x7A42C8 : type == 29 ? 0x7A423C : type == 27 ? 0x7A42E0 : 0;
+  const std::uint32_t va = type == 26 ? formats::exe_addr::RECRUIT_A_LAWYER : type == 29 ? formats::exe_addr::RECRUIT_A_LIEUTENANT : type == 27 ? formats::exe_addr::RECRUIT_AN_ACCOUNTANT : 0;
   if (va != 0)
     if (std::string t = exe(va); !t.empty()) return {std::move(t), ""};
-  return {"Recruit", exe(0x7A4230)};
+  return {"Recruit", exe(formats::exe_addr::ANY_HOOD)};
 }
 
 std::optional<std::string> level_text(std::int32_t level) {
-  static constexpr std::array<std::uint32_t, 5> VA = {0x7A4088, 0x7A4094, 0x7A40A0, 0x7A40B0, 0x7A40BC};
+  static constexpr std::array<std::uint32_t, 5> VA = {formats::exe_addr::QUIETLY, formats::exe_addr::GENTLY, formats::exe_addr::FIRMLY, formats::exe_addr::HARD, formats::exe_addr::BRUTALLY};
   if (level < 0 || level > 4) return std::nullopt;
   return exe(VA[static_cast<std::size_t>(level)]);
 }

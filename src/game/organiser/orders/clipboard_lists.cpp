@@ -16,6 +16,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::organiser::orders {
 
@@ -79,7 +80,7 @@ struct Pass {
     if (p == *ctx.gang) return true;
     const Class c = w.obj(p).cls;
     if (c != Class::Gangster && c != Class::Hood && c != Class::Lieutenant) return false;
-    const auto l = w.obj(p).link(sim::world::link_names::GANG);
+    const auto l = sim::world::person_links::gang_link(w.obj(p));
     const auto g = l ? l->to() : std::nullopt;
     return g && *g == *ctx.gang;
   }

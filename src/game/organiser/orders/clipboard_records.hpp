@@ -10,6 +10,7 @@
 
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::orders {
 
@@ -17,7 +18,7 @@ using org_rec::Bytes;
 using org_rec::Group;
 using org_rec::Pair;
 
-inline constexpr std::uint32_t RECS_BASE = 0x7AC8E0, ACC_RECS_BASE = 0x7AD758, BTN_81A = 0x7AA7B0 + 0x81A;
+inline constexpr std::uint32_t RECS_BASE = formats::exe_addr::BIZ_TABS_AT, ACC_RECS_BASE = formats::exe_addr::ACC_A, BTN_81A = formats::exe_addr::BTN_81A + 0x81A;
 // The typed-search limit without the records.
 inline constexpr std::size_t TYPED_LIMIT = 24;
 

@@ -21,6 +21,7 @@
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::orders {
 
@@ -76,7 +77,7 @@ bool live_lt(const World& w, std::uint32_t lt) {
 }
 
 // The give-again question's text.
-constexpr std::uint32_t AGAIN_TEXT = 0x7A43C4;
+constexpr std::uint32_t AGAIN_TEXT = formats::exe_addr::AGAIN_TEXT;
 
 // The job card's order given, after a warning about who holds its target.
 void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optional<std::size_t> entry = std::nullopt) {

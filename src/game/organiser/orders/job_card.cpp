@@ -28,6 +28,7 @@
 #include "game/shell/names.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::orders {
 
@@ -283,7 +284,7 @@ std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::opt
   if (out[2].empty() && line.area != 0) out[2] = base::cat(line.area, " cells");
   switch (t) {
     case 5: {
-      static constexpr std::array<std::uint32_t, 5> LEVEL = {0x7A4088, 0x7A4094, 0x7A40A0, 0x7A40B0, 0x7A40BC};
+      static constexpr std::array<std::uint32_t, 5> LEVEL = {formats::exe_addr::QUIETLY, formats::exe_addr::GENTLY, formats::exe_addr::FIRMLY, formats::exe_addr::HARD, formats::exe_addr::BRUTALLY};
       const auto level = static_cast<std::uint32_t>(amount);
       if (level < LEVEL.size()) out[3] = exe_text(LEVEL[level]);
       break;
@@ -292,14 +293,14 @@ std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::opt
       if (amount != 0) out[3] = base::cat("$", amount);
       break;
     case 15: {
-      const std::uint32_t va = line.hire_kind == 26 ? 0x7A42C8 : line.hire_kind == 29 ? 0x7A423C : line.hire_kind == 27 ? 0x7A42E0 : 0;
+      const std::uint32_t va = line.hire_kind == 26 ? formats::exe_addr::RECRUIT_A_LAWYER : line.hire_kind == 29 ? formats::exe_addr::RECRUIT_A_LIEUTENANT : line.hire_kind == 27 ? formats::exe_addr::RECRUIT_AN_ACCOUNTANT : 0;
       const std::string kind = va ? exe_text(va) : std::string();
       if (!kind.empty()) {
         out[1] = kind;
         out[3].clear();
       } else {
         out[1] = "Recruit";
-        out[3] = exe_text(0x7A4230);
+        out[3] = exe_text(formats::exe_addr::ANY_HOOD);
       }
       break;
     }

@@ -14,6 +14,7 @@
 #include "game/organiser/card_kinds.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace sim::world {
 struct World;
@@ -54,7 +55,7 @@ constexpr std::uint16_t allowed_flags(std::uint8_t crime) {
 
 // One of the card's two layout tables: the lieutenants page's (with the
 // picture drawn over the finished card) and the one beside the big map.
-inline constexpr std::uint32_t JOB_CARD_BASE = 0x7ACC48, SPREAD_OFFSET = 260;
+inline constexpr std::uint32_t JOB_CARD_BASE = formats::exe_addr::BIZ_CARD_BASE, SPREAD_OFFSET = 260;
 struct JobRecs {
   using Spr = org_rec::Pair<org_rec::SprRec>;
   using Btn = org_rec::Pair<org_rec::BtnRec>;

@@ -16,6 +16,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::orders {
 
@@ -26,7 +27,7 @@ using sim::world::gset;
 
 namespace {
 
-constexpr std::uint32_t PICK_PLACE = 0x7A4058, PLACE_MISSING = 0x7A3EC8;
+constexpr std::uint32_t PICK_PLACE = formats::exe_addr::PICK_PLACE, PLACE_MISSING = formats::exe_addr::PLACE_MISSING;
 
 std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); }
 

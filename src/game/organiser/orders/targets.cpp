@@ -20,6 +20,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::organiser::orders {
 
@@ -52,7 +53,7 @@ std::pair<bool, bool> ours_rival_of(const B& b, std::optional<Id> c) {
     case Class::Gangster:
     case Class::Hood:
     case Class::Lieutenant: {
-      const auto l = o.link(sim::world::link_names::GANG);
+      const auto l = sim::world::person_links::gang_link(o);
       const std::optional<Id> g = l ? l->to() : std::nullopt;
       const bool ours = b.has_gang && g && *g == b.gang;
       const bool rival = g ? (!b.has_gang || *g != b.gang) : b.has_gang;
@@ -227,7 +228,7 @@ std::vector<Id> B::people(std::int32_t x, std::int32_t y) const {
 }
 
 bool B::link_test(Id p) const {
-  const auto l = world->obj(p).link(sim::world::link_names::GANG);
+  const auto l = sim::world::person_links::gang_link(world->obj(p));
   const std::optional<Id> g = l ? l->to() : std::nullopt;
   return g ? !(has_gang && *g == gang) : has_gang;
 }

@@ -15,6 +15,7 @@
 #include "game/ui/msgbox.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {
 
@@ -72,13 +73,13 @@ std::uint32_t key_rgb(const gfx::Colours& t, std::uint8_t number) {
 
 std::array<std::pair<std::string, std::string>, 7> GRAPH_CATS() {
   auto x = [](std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); };
-  return std::array<std::pair<std::string, std::string>, 7>{{{x(0x79AF2C), x(0x79AF38)},
-                                                             {x(0x79AF50), "Assets"},
-                                                             {x(0x79AF64), x(0x79AF78)},
-                                                             {x(0x79AF90), x(0x79AF90)},
-                                                             {x(0x79AFA8), x(0x79AFB4)},
+  return std::array<std::pair<std::string, std::string>, 7>{{{x(formats::exe_addr::SHARE), x(formats::exe_addr::SHARE_OF_THE_CITY)},
+                                                             {x(formats::exe_addr::DOLLARS), "Assets"},
+                                                             {x(formats::exe_addr::BLOCKS), x(formats::exe_addr::TERRITORY_HELD)},
+                                                             {x(formats::exe_addr::GANG_MEMBERS), x(formats::exe_addr::GANG_MEMBERS)},
+                                                             {x(formats::exe_addr::POWER), x(formats::exe_addr::STRENGTH_OF_THE_GANGS)},
                                                              {"Crimes", "Crimes"},
-                                                             {x(0x79AFD4), x(0x79AFD4)}}};
+                                                             {x(formats::exe_addr::BUSINESSES_OWNED), x(formats::exe_addr::BUSINESSES_OWNED)}}};
 }
 
 std::vector<std::array<std::int32_t, 6>> history(const sim::world::World& w, std::size_t week) {

@@ -13,6 +13,7 @@
 #include "game/ui/msgbox.hpp"
 #include "sim/news/build.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {
 
@@ -32,8 +33,8 @@ std::int32_t at(std::int32_t base, std::int32_t d) { return wrap32(std::int64_t{
 
 std::array<std::string, 6> SECTIONS() {
   using formats::tables::ui_text::exe;
-  return std::array<std::string, 6>{std::string(exe(0x7A2554)), std::string(exe(0x7A2564)), "Crimes",
-                                    std::string(exe(0x7A257C)), "Deaths",                    std::string(exe(0x7A2594))};
+  return std::array<std::string, 6>{std::string(exe(formats::exe_addr::NEWS_SECTION_0)), std::string(exe(formats::exe_addr::NEWS_SECTION_1)), "Crimes",
+                                    std::string(exe(formats::exe_addr::NEWS_SECTION_3)), "Deaths",                    std::string(exe(formats::exe_addr::NEWS_SECTION_5))};
 }
 
 SpFont sp_font(const gfx::Art& art, std::uint8_t n) {

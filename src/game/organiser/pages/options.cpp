@@ -19,6 +19,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {
 
@@ -28,8 +29,8 @@ namespace {
 
 using gfx::wrap32;
 
-constexpr std::uint32_t BASE = 0x7AF078;
-constexpr std::uint32_t EMPTY_SLOT = 0x7BD9FC;
+constexpr std::uint32_t BASE = formats::exe_addr::OPTIONS_BASE;
+constexpr std::uint32_t EMPTY_SLOT = formats::exe_addr::EMPTY_SLOT;
 constexpr std::size_t NAME_LEN = 12;
 
 std::int32_t at(std::int32_t o, std::int64_t d) { return wrap32(std::int64_t{o} + d); }

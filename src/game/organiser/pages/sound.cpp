@@ -10,6 +10,7 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/organiser.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {
 
@@ -33,7 +34,7 @@ SoundCmd cmd(SoundCmd::Kind k, std::uint32_t value = 0) { return {k, {}, value};
 
 std::optional<Recs> Recs::load(org_art::Bytes exe) {
   auto r = org_rec::load_set<Recs>(exe);
-  const auto t800 = u16_at(exe, 0x7AF1A6), t640 = u16_at(exe, 0x7AA4B6);
+  const auto t800 = u16_at(exe, formats::exe_addr::SOUND_KNOB_TRAVEL_800), t640 = u16_at(exe, formats::exe_addr::SOUND_KNOB_TRAVEL_640);
   if (!r || !t800 || !t640) return std::nullopt;
   r->knob_travel = {*t800, *t640};
   return r;

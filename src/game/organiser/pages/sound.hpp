@@ -12,6 +12,7 @@
 #include "game/org_rec/records.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/shell/prefs.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::session {
 struct Session;
@@ -43,8 +44,8 @@ template <>
 struct game::org_rec::Fields<game::organiser::pages::Recs> {
   using S = game::organiser::pages::Recs;
   static constexpr auto list = std::tuple{
-      Field<S, std::array<Pair<SprRec>, 2>>{&S::knobs, "knobs", 0x7AF078 + 412, 6},
-      Field<S, std::array<Pair<TextRec>, 4>>{&S::tracks, "tracks", 0x7AF078 + 944, 20},
+      Field<S, std::array<Pair<SprRec>, 2>>{&S::knobs, "knobs", formats::exe_addr::OPTIONS_BASE + 412, 6},
+      Field<S, std::array<Pair<TextRec>, 4>>{&S::tracks, "tracks", formats::exe_addr::OPTIONS_BASE + 944, 20},
   };
 };
 

@@ -27,6 +27,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 

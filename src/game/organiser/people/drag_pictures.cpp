@@ -4,17 +4,18 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/records.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 
 namespace {
 
-constexpr std::uint32_t LEFT = 0x7AE6E0, RIGHT = 0x7AE410;
+constexpr std::uint32_t LEFT = formats::exe_addr::DRAG_PICTURES_LEFT, RIGHT = formats::exe_addr::DRAG_PICTURES_RIGHT;
 constexpr std::array<std::uint32_t, 6> LT_WEAPONS = {0x6, 0x22, 0x3E, 0x5A, 0x76, 0x92};
 constexpr std::array<std::uint32_t, 6> STOCK_WEAPONS = {0xC, 0x28, 0x44, 0x60, 0x7C, 0x98};
 constexpr std::array<std::uint32_t, 3> LT_VEHICLES = {0xF2, 0x100, 0x10E};
 constexpr std::array<std::uint32_t, 3> STOCK_VEHICLES = {0x1F2, 0x200, 0x20E};
-constexpr std::array<std::array<std::uint32_t, 2>, 3> COLUMNS = {{{0x7AA7B0, 0x660}, {0x7AB000, 0x0}, {0x7AB000, 0xEE}}};
+constexpr std::array<std::array<std::uint32_t, 2>, 3> COLUMNS = {{{formats::exe_addr::BTN_81A, 0x660}, {formats::exe_addr::BIZ_FRONT_BASE, 0x0}, {formats::exe_addr::BIZ_FRONT_BASE, 0xEE}}};
 
 std::optional<Pics::Rec> btn(org_rec::Bytes exe, std::uint32_t base, std::uint32_t offset) {
   return org_rec::read<org_rec::BtnRec>(exe, base, offset, org_rec::BtnRec::parse);

@@ -22,6 +22,7 @@
 #include "sim/law/informer_sale.hpp"
 #include "sim/world/sex.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 
@@ -183,7 +184,7 @@ std::optional<Snitch> snitch(const Organiser& o, const World& w, std::size_t gan
   for (std::size_t i = 0; i < names.size() && i < w.gang_slots.size(); ++i)
     if (const auto p = shell::names::parts(w, w.gang_slots[i].gang)) names[i] = std::string(p->last);
   s.text = snitch_answer(s.first, s.last, o.people.ticks, s.amounts, names,
-                         {formats::tables::ui_text::exe(0x7C117C), formats::tables::ui_text::exe(0x7C11A4)});
+                         {formats::tables::ui_text::exe(formats::exe_addr::ONE_HOOD_IS_AVAILABLE), formats::tables::ui_text::exe(formats::exe_addr::NO_HOODS_ARE_AVAILABLE)});
   s.people = std::move(available);
   return s;
 }

@@ -22,6 +22,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/world/sex.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 
@@ -300,9 +301,9 @@ std::optional<std::string> hire_ask(const sim::world::World& w, std::optional<Id
   if (!person || *person >= w.objects.size()) return std::nullopt;
   const std::optional<Id> gang = compose::gang_object(w);
   const Class c = w.obj(*person).cls;
-  if (c == Class::Accountant && !compose::list_of(w, gang, sim::world::link_names::ACCOUNTANT).empty()) return exe_text(0x7A55C0);
-  if (c == Class::Lawyer && !compose::list_of(w, gang, sim::world::link_names::LAWYER).empty()) return exe_text(0x7A55F8);
-  if (c == Class::Hood && kind == 2) return exe_text(0x7A557C);
+  if (c == Class::Accountant && !compose::list_of(w, gang, sim::world::link_names::ACCOUNTANT).empty()) return exe_text(formats::exe_addr::THE_GANG_HAS_AN_ACCOUNTANT);
+  if (c == Class::Lawyer && !compose::list_of(w, gang, sim::world::link_names::LAWYER).empty()) return exe_text(formats::exe_addr::THE_GANG_HAS_A_LAWYER);
+  if (c == Class::Hood && kind == 2) return exe_text(formats::exe_addr::A_LIEUTENANT_NEEDS_A_FREE);
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::people {
 
@@ -24,7 +25,7 @@ using sim::world::object::Class;
 using TextPair = org_rec::Pair<org_rec::TextRec>;
 
 constexpr std::size_t LIMIT = 19;
-constexpr std::uint32_t PAGE_BASE = 0x7AA7B0;
+constexpr std::uint32_t PAGE_BASE = formats::exe_addr::BTN_81A;
 
 const std::string& accepted() {
   static const std::string s = [] {

@@ -11,6 +11,7 @@
 #include "game/organiser/orders/panel.hpp"
 #include "game/shell/names.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::organiser::reports {
 
@@ -137,11 +138,11 @@ std::string class_name(std::uint8_t order_class) {
   namespace ui = formats::tables::ui_text;
   switch (order_class) {
     case 25: return "Bribe";
-    case 26: return std::string(ui::exe(0x7A3F88));
-    case 27: return std::string(ui::exe(0x7A3F98));
-    case 28: return std::string(ui::exe(0x7A3FB4));
-    case 29: return std::string(ui::exe(0x7A3FC4));
-    case 30: return std::string(ui::exe(0x7A3FA4));
+    case 26: return std::string(ui::exe(formats::exe_addr::PROTECT));
+    case 27: return std::string(ui::exe(formats::exe_addr::GO_STRAIGHT));
+    case 28: return std::string(ui::exe(formats::exe_addr::CAMPAIGN));
+    case 29: return std::string(ui::exe(formats::exe_addr::HOLD_A_MEETING));
+    case 30: return std::string(ui::exe(formats::exe_addr::DONATE));
     default: break;
   }
   if (order_class == 0 || order_class >= TYPE_OF_CLASS.size()) return "NOTHING";

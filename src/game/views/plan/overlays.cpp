@@ -12,6 +12,7 @@
 #include "game/views/rooftop/art.hpp"
 #include "sim/map/plan_overlay.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
 
 namespace game::views::plan {
 
@@ -57,7 +58,7 @@ std::vector<std::uint8_t> listed(std::uint32_t set) {
 std::string overlay_name(std::uint32_t n) {
   static constexpr std::uint16_t TIPS[10] = {0, 12, 0, 13, 14, 16, 10, 11, 226, 17};
   if (n == 0 || n > 9) return {};
-  if (n == 2) return std::string(formats::tables::ui_text::exe(0x7B4B10));
+  if (n == 2) return std::string(formats::tables::ui_text::exe(formats::exe_addr::TERRITORY));
   return std::string(formats::tables::ui_text::tip(TIPS[n]));
 }
 

@@ -12,6 +12,8 @@
 #include "game/views/rooftop/art.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/world.hpp"
+#include "formats/exe_addr.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::views::plan {
 
@@ -76,7 +78,7 @@ void draw_hq(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, std
   auto o = link->controller.to();
   if (!o || *o >= w.objects.size()) return;
   if (w.objects[*o].cls == Class::Gangster) {
-    auto l = w.objects[*o].link(sim::world::link_names::GANG);
+    auto l = sim::world::person_links::gang_link(w.objects[*o]);
     o = l ? l->to() : std::nullopt;
     if (!o || *o >= w.objects.size()) return;
   }
@@ -194,38 +196,38 @@ void draw_layers(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w,
 std::optional<std::string> block_label(std::uint32_t k) {
   auto exe = [](std::uint32_t va) { return std::optional<std::string>(std::string(formats::tables::ui_text::exe(va))); };
   auto text = [](const char* s) { return std::optional<std::string>(s); };
-  if (k <= 3 || k == 39) return exe(0x79C68C);
+  if (k <= 3 || k == 39) return exe(formats::exe_addr::HOUSES);
   if (k == 5 || (k >= 68 && k <= 70)) return text("Church");
-  if (k >= 11 && k <= 14) return exe(0x79C6EC);
-  if (k >= 15 && k <= 18) return exe(0x79C6F8);
+  if (k >= 11 && k <= 14) return exe(formats::exe_addr::OFFICES);
+  if (k >= 15 && k <= 18) return exe(formats::exe_addr::RAILWAY_STATION);
   if (k >= 19 && k <= 24) return text("River");
   if ((k >= 25 && k <= 33) || (k >= 62 && k <= 67)) return text("Park");
   if (k >= 34 && k <= 37) return text("Tramway");
   switch (k) {
-    case 4: return exe(0x79C698);
-    case 6: return exe(0x79C6B0);
-    case 7: return exe(0x79C6C0);
-    case 8: return exe(0x79C6CC);
+    case 4: return exe(formats::exe_addr::APARTMENTS);
+    case 6: return exe(formats::exe_addr::SHOPS);
+    case 7: return exe(formats::exe_addr::MARKET);
+    case 8: return exe(formats::exe_addr::FACTORY);
     case 9: return text("Docks");
-    case 10: return exe(0x79C6E0);
-    case 38: return exe(0x79C71C);
-    case 40: return exe(0x79C730);
-    case 41: return exe(0x79C740);
-    case 42: return exe(0x79C750);
-    case 43: return exe(0x79C75C);
-    case 44: return exe(0x79C768);
-    case 45: return exe(0x79C77C);
-    case 46: return exe(0x79C78C);
-    case 47: return exe(0x79C79C);
+    case 10: return exe(formats::exe_addr::DEPOT);
+    case 38: return exe(formats::exe_addr::CITY_HALL);
+    case 40: return exe(formats::exe_addr::POLICE);
+    case 41: return exe(formats::exe_addr::PRISON);
+    case 42: return exe(formats::exe_addr::COURT);
+    case 43: return exe(formats::exe_addr::HOSPITAL);
+    case 44: return exe(formats::exe_addr::FIRE_STATION);
+    case 45: return exe(formats::exe_addr::THEATRE);
+    case 46: return exe(formats::exe_addr::CINEMA);
+    case 47: return exe(formats::exe_addr::NEWSPAPER);
     case 48: return text("Museum");
-    case 49: return exe(0x79C7B0);
+    case 49: return exe(formats::exe_addr::DEPARTMENT_STORE);
     case 50: return text("Bank");
-    case 51: return exe(0x79C7CC);
-    case 52: return exe(0x79C7D8);
-    case 53: return exe(0x79C7E8);
-    case 54: return exe(0x79C7F8);
+    case 51: return exe(formats::exe_addr::CASINO);
+    case 52: return exe(formats::exe_addr::SPEAKEASY);
+    case 53: return exe(formats::exe_addr::WAREHOUSE);
+    case 54: return exe(formats::exe_addr::GAS_WORKS);
     case 55: return text("Hotel");
-    case 56: return exe(0x79C814);
+    case 56: return exe(formats::exe_addr::TOWN_HOUSES);
     case 57: return text("School");
     default: return std::nullopt;
   }

@@ -18,6 +18,7 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace game::views::rooftop {
 
@@ -113,7 +114,7 @@ struct Frame1 {
         if (knows && target && *target < w.objects.size()) {
           std::optional<std::uint32_t> o = target;
           if (w.objects[*o].cls == Class::Gangster) {
-            auto l = w.objects[*o].link(sim::world::link_names::GANG);
+            auto l = sim::world::person_links::gang_link(w.objects[*o]);
             o = l ? l->to() : std::nullopt;
           }
           if (o && *o < w.objects.size() && w.objects[*o].cls == Class::Gang)

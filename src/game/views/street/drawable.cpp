@@ -8,6 +8,7 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/map_markers.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace game::views::street {
 
@@ -136,8 +137,8 @@ std::optional<Drawable> object_drawable(const sim::world::World& w, std::int32_t
   if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
   Drawable d;
   if (actor) {
-    if ((actor->bits_24b & 7) == 3) return std::nullopt;
-    d.state = std::uint32_t(actor->bits_24b & 7) << 27;
+    if ((sim::world::life_state(*actor) & 7) == 3) return std::nullopt;
+    d.state = std::uint32_t(sim::world::life_state(*actor) & 7) << 27;
     if (const auto g = sim::world::head_goal(w, id)) {
       d.has_goal = 1;
       d.goal_kind = g->kind;

@@ -14,6 +14,7 @@
 #include "sim/people/person/body_bits.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::gangs {
 
@@ -78,7 +79,7 @@ Gang gang_object_with(const GangProto& proto, const people::Leader& l, const sta
   a.tick_counter = l.civilian.actor.tick_counter;
   a.face = l.face;
   a.face_part = l.face_part;
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   c.seen_by_gang = o::GangBytes{};
   c.street_kind = l.civilian.work ? 41 : 54;
   c.variant = l.civilian.variant;

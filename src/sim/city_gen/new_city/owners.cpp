@@ -9,6 +9,7 @@
 #include "sim/people/person/body_bits.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::owners {
 
@@ -119,7 +120,7 @@ ObjId retire_owner(world::World& w, const rec::Actor& tmpl,
                    const std::optional<economy::new_business::ActorInit>& init, std::uint32_t game_id, std::int32_t x,
                    std::int32_t y) {
   rec::Actor a = owner_actor(w, tmpl, init, game_id, x, y);
-  a.bits_24b = 3;
+  world::set_life_state(a, 3);
   const ObjId obj = w.add_object(Class::Actor, std::move(a));
   w.index.dirty = true;
   w.list_add_unique(11, obj);

@@ -7,6 +7,7 @@
 #include "sim/law/police_week/force.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::police {
 
@@ -64,7 +65,7 @@ ObjId place_police(world::World& w, const PoliceProto& proto, std::span<const st
   a.face_part = chief.face[1];
   c.variant = chief.civilian.variant;
   c.seen_by_gang = o::GangBytes{};
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   const std::uint8_t t = w.record_shift;
   sim::people::person::body_bits::set_body_flags(a, static_cast<std::uint8_t>(10 + t),
                                                  static_cast<std::uint8_t>(11 + t), chief.civilian.body,
@@ -120,7 +121,7 @@ void apply_civilian(rec::Civilian& person, const ::sim::people::person::Civilian
   a.game_id = civ.actor.game_id;
   a.spot_x = civ.home ? populate::coord(civ.home->first) : std::uint16_t{255};
   a.spot_y = civ.home ? populate::coord(civ.home->second) : std::uint16_t{255};
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
 }
 
 }  // namespace sim::city_gen::new_city::police

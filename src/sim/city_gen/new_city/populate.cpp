@@ -10,6 +10,8 @@
 #include "sim/people/regroup.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::populate {
 
@@ -128,7 +130,7 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
   h.countdown = 0;
-  h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
+  world::destination(h) = o::Pos{-1, -1, 0x30, 0x30};
   h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
   h.order_type = h.men = 0;
   h.hire_kind = 16;
@@ -298,7 +300,7 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       group_person(c.base, r, 25, x, y, off, serial);
       a.base.heading = 0;
       a.base.frame = 0;
-      a.bits_24b = 0;
+      world::set_life_state(a, 0);
       c.seen_by_gang = o::GangBytes{};
       c.variant = r.civilian.variant;
       const ObjId mid = w.add_object(Class::DockPerson, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});

@@ -6,6 +6,7 @@
 #include "sim/people/person/body_bits.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::populate {
 
@@ -48,7 +49,7 @@ rec::Civilian court_person(const rec::Civilian& proto, const CourtStart& s, std:
   c.base.look = 0;
   a.message_kind = 0;
   e.back_heading = e.heading = e.frame = e.action = 0;
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   e.kind = kind;
   e.pos = pos;
   a.spot_x = coord(pos.x);

@@ -10,6 +10,7 @@
 #include "sim/people/person/body_bits.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::city_gen::new_city::populate {
 
@@ -74,7 +75,7 @@ rec::Hood member_hood(const rec::Hood& proto, const hq::HoodInit& s, std::uint8_
   a.face = s.face;
   a.face_part = s.face_part;
   a.game_id = s.game_id;
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   auto& bits = a.bits_24.v;
   if (bits.size() > static_cast<std::size_t>(off) + 11) {
     std::fill(bits.begin(), bits.end(), 0);

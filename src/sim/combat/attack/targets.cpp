@@ -5,6 +5,7 @@
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::attack {
 
@@ -43,7 +44,7 @@ Group group(const world::World& w, ObjId n) {
     case 0x1C: return led_by(w, n, world::link_names::HOODS);
     case 0x1D: return via(world::link_names::AT_BC, world::link_names::HOODS);
     case 0x1F:
-      if (live_link(w, n, world::link_names::AT_C0) == n) return led_by(w, n, world::link_names::HOODS);
+      if (world::person_links::live_lieutenant_of(w, n) == n) return led_by(w, n, world::link_names::HOODS);
       return via(world::link_names::AT_BC, world::link_names::HOODS);
     default: return alone;
   }

@@ -21,6 +21,8 @@
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/route_fields.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::attack {
 
@@ -79,7 +81,7 @@ void squad_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjI
 
 void hood_attack(Person& p, World& w, people::PeopleRun& run, bool attack, ObjId target) {
   if (!attack) return;
-  const bool can_act = p.bits_24b == 0 && (p.hood_flags & CANNOT_ACT) == 0;
+  const bool can_act = world::life_state(p) == 0 && (p.hood_flags & CANNOT_ACT) == 0;
   if (law::patrol::officer::shooting_at(w, p.id) || !can_act || !people::messages::firearm(people::messages::weapon_of(w, p.id)))
     return;
   if (p.head && !p.goals.empty()) {
@@ -120,14 +122,14 @@ void turf_answer(Person& p, World& w, people::PeopleRun& run, ObjId attacker) {
     const Pos d = people::goals::flee_destination(p.pos, sign(dx), sign(dy), ctx);
     orders::gangster_orders::TakenOrder order{{}, std::nullopt, fresh_head(run)};
     fl::set(order.head, fl::PATH_MODE);
-    order.head.pos_14 = d;
+    world::destination(order.head) = d;
     orders::gangster_orders::take_order(p, w, run, std::move(order));
     return;
   }
   if (!people::messages::armed(w, p.id)) return;
   orders::gangster_orders::TakenOrder order{{}, attacker, fresh_head(run)};
   fl::set(order.head, fl::PRIORITY);
-  order.head.pos_14 = at;
+  world::destination(order.head) = at;
   order.head.order_type = FIGHT_ORDER;
   orders::gangster_orders::take_order(p, w, run, std::move(order));
 }

@@ -24,6 +24,8 @@
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/route_fields.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::combat::building_attack {
 
@@ -57,7 +59,7 @@ std::uint32_t gang_word(const world::World& w, ObjId id) {
 // The life state of the object's actor part; none without one.
 std::optional<std::uint8_t> life(const world::World& w, ObjId id) {
   const auto* a = w.obj(id).data.actor();
-  return a ? std::optional<std::uint8_t>(a->bits_24b) : std::nullopt;
+  return a ? std::optional<std::uint8_t>(world::life_state(*a)) : std::nullopt;
 }
 
 void note(people::PeopleRun& run, const char* text) {
@@ -88,7 +90,7 @@ void burn(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind, 
 // A fresh order against the attacker: his position, the fight type.
 formats::save::objects::person::RouteHead order_against(people::PeopleRun& run, const world::Pos& at) {
   auto head = people::fresh_route_head(people::new_order(run));
-  head.pos_14 = at.to_saved();
+  world::destination(head) = at.to_saved();
   head.order_type = FIGHT_ORDER;
   return head;
 }
@@ -144,7 +146,7 @@ void burning_passers_by(world::World& w, people::PeopleRun& run, const city::Til
     }
     const ObjId id = made.front();
     if (auto p = run.load(w, id)) {
-      p->bits_24b = 0;
+      world::set_life_state(*p, 0);
       p->head = people::fresh_route_head(people::new_order(run));
       p->goals.clear();
       if (run.tables.map) people::civilian_set_pos(*p, *run.tables.map, tile_centre(t));

@@ -5,6 +5,8 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::combat::officer_die {
 
@@ -49,8 +51,8 @@ void base_die(world::World& w, people::PeopleRun& run, ObjId officer) {
   auto p = run.load(w, officer);
   if (!p) return;
   const auto boss = alive_link(w, officer, world::link_names::AT_88);
-  const auto target = alive_link(w, officer, world::link_names::ROUTE_AT_1C);
-  if (p->bits_24b != 0 && p->bits_24b != 4) return;
+  const auto target = alive_link(w, officer, world::person_links::ROUTE_TARGET);
+  if (world::life_state(*p) != 0 && world::life_state(*p) != 4) return;
   const std::uint8_t kind6_code = p->kind == 0x11 || p->kind == 0x12 ? 1 : 0;
   auto* head = p->goals.empty() ? nullptr : &p->goals.front();
   const Notice n = boss_notice(p->head.has_value(), head, target.has_value(), target.value_or(0), kind6_code);

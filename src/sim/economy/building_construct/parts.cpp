@@ -7,6 +7,7 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/economy/new_business/looks.hpp"
+#include "sim/world/life_state.hpp"
 
 namespace sim::economy::building_construct {
 
@@ -120,7 +121,7 @@ std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell
   world::object::rec::Actor a;
   a.bits_24 = proto->bits_24;
   a.base = proto->base;
-  a.bits_24b = proto->bits_24b;
+  world::set_life_state(a, world::life_state(*proto));
   a.base.pos.x = static_cast<std::int16_t>(t.base.own_x.v);
   a.base.pos.y = static_cast<std::int16_t>(t.base.own_y.v);
   a.base.kind = 15;

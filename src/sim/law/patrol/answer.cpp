@@ -30,6 +30,7 @@
 #include "sim/gangs/squad_lists.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::patrol::answer {
 
@@ -113,7 +114,7 @@ void drop_weapon_stock(World& w, ObjId p) {
   if (const auto lt = officer::link_obj(w, p, world::link_names::AT_C0); lt && w.obj(*lt).cls == Class::Lieutenant)
     if (auto* s = arrest::raw::stock(w, *lt, *weapon); s && *s > 0) from = s;
   if (!from)
-    if (const auto gang = officer::link_obj(w, p, world::link_names::GANG))
+    if (const auto gang = world::person_links::live_gang_of(w, p))
       if (auto* s = arrest::raw::stock(w, *gang, *weapon); s && *s > 0) from = s;
   if (from) --*from;
   arrest::raw::set_weapon(w, p, 0);
@@ -190,7 +191,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     gangs::roster::refresh_attitudes(w, *made);
     gangs::actions::attach(w, *made, *lt, world::link_names::TYPE1C);
   } else if (mode == 0) {
-    const auto gang = officer::link_obj(w, hood, world::link_names::GANG);
+    const auto gang = world::person_links::live_gang_of(w, hood);
     if (!gang) return std::nullopt;
     made = gangs::roster::new_lieutenant(w, hood, false);
     if (!made) return std::nullopt;
@@ -238,7 +239,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
           next = leader;
         } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {
           next = promote(w, run, v, 1, lt);
-        } else if (officer::link_obj(w, v, world::link_names::GANG)) {
+        } else if (world::person_links::live_gang_of(w, v)) {
           next = promote(w, run, v, 0, std::nullopt);
         }
         if (!next) return false;
@@ -280,7 +281,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       auto order = fresh_order(run);
       order.order_type = LIE_LOW;
       squad::store_flags(order, 0x80);
-      if (const auto gang = officer::link_obj(w, v, world::link_names::GANG))
+      if (const auto gang = world::person_links::live_gang_of(w, v))
         if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();
       p->head = order;
       p->goals.clear();
@@ -310,7 +311,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
                                 law ? ALARM_LAW : ALARM_GANG);
     }
     officer::set_link(w, v, world::link_names::AT_A4, arrester);
-    if (const auto car = officer::link_obj(w, v, world::link_names::AT_154)) {
+    if (const auto car = world::person_links::live_car_of(w, v)) {
       if (type == LIEUTENANT) {
         orders::order_wait::car_to_game_list(w, v, world::link_names::VEHICLES, *car);
       } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {

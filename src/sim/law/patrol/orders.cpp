@@ -11,6 +11,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -114,7 +115,7 @@ std::uint8_t done_byte(const combat::arrest_marker::Marker&) { return 0; }
 void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (!boss.head) return;
   const auto order = *boss.head;
-  const auto target = officer::link_obj(w, boss.id, world::link_names::ROUTE_AT_1C);
+  const auto target = world::person_links::live_route_target_of(w, boss.id);
   for (const auto id : members(w, boss.id)) {
     auto m = run.load(w, id);
     if (!m || m->bits_24b != 0) continue;

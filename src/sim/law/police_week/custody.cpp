@@ -13,6 +13,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::police_week {
 
@@ -72,7 +73,7 @@ void add_event_child(world::World& w, ObjId owner, ObjId event) {
 
 
 std::optional<ObjId> gang_of(const world::World& w, ObjId person) {
-  const auto link = w.obj(person).link(world::link_names::GANG);
+  const auto link = world::person_links::gang_link(w.obj(person));
   if (!link) return std::nullopt;
   const auto to = link->to();
   if (!to || *to >= w.objects.size()) return std::nullopt;
@@ -93,7 +94,7 @@ void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, s
 
 void release(world::World& w, ObjId person, bool clear_charge) {
   if (auto* h = court_week::gang_part(w, person)) h->flags &= ~(IN_CUSTODY | (clear_charge ? CHARGED : 0));
-  if (const auto link = w.obj(person).link(world::link_names::GANG); link && link->to() && *link->to() < w.objects.size()) {
+  if (const auto link = world::person_links::gang_link(w.obj(person)); link && link->to() && *link->to() < w.objects.size()) {
     const ObjId g = *link->to();
     if (w.obj(g).cls == Class::Gang)
       if (const auto at = entity_pos(w, g)) set_pos(w, person, *at);

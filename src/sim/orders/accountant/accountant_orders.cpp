@@ -29,6 +29,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::accountant {
 
@@ -135,7 +136,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
 void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
   next_order_of(p, w, run, staff);
   if (p.head || os::no_return(p)) return;
-  if (!os::linked(w, p.id, world::link_names::GANG)) return;
+  if (!world::person_links::gang_of(w, p.id)) return;
   const auto* a = w.obj(p.id).data.actor();
   if (!a) return;
   const auto home = home_of(*a);
@@ -218,7 +219,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
     if (ph != 3) return next_order(p, w, run);
     return order_steps::push_stop_wait(p, w, run);
   }
-  const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto target = world::person_links::route_target_of(w, p.id);
   const world::map::Map& map = map_of(run);
   switch (ph) {
     case 0: {
@@ -259,7 +260,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
         drop_links(w, p.id, {world::link_names::AT_F4});
         if (target) w.obj_mut(p.id).links.push_back(Link{world::link_names::AT_F4, {0, 0, 0}, world::object::To{*target}});
       }
-      const auto gang = os::linked(w, p.id, world::link_names::GANG);
+      const auto gang = world::person_links::gang_of(w, p.id);
       if (gang && gang == world::player_pointer::local_gang(w)) people::sounds::say1(w, p.id, p.pos, 14);
       return;
     }
@@ -280,7 +281,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
     if (reported(*done, p)) {
       bool has_target = false;
       std::uint8_t target_type = 0;
-      if (const auto t = os::linked(w, p.id, world::link_names::ROUTE_AT_1C))
+      if (const auto t = world::person_links::route_target_of(w, p.id))
         if (const auto tp = Person::load(w, *t)) {
           has_target = true;
           target_type = tp->kind;
@@ -334,7 +335,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
     case os::type::GOTO: break;
     case os::type::LIE_LOW:
     case os::type::RETURN:
-      if (const auto g = os::linked(w, id, world::link_names::GANG))
+      if (const auto g = world::person_links::gang_of(w, id))
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
           order.pos_14 = order.order_type == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;

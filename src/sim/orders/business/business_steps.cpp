@@ -40,6 +40,7 @@
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::business {
 
@@ -145,7 +146,7 @@ void export_take(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void export_unload(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto car = os::linked(w, p.id, world::link_names::AT_154);
+  const auto car = world::person_links::car_of(w, p.id);
   if (!car || *car >= w.objects.size() || w.is_dead(*car)) {
     // Nothing was carried: the phrase of the end, but the order failed.
     note(run, NOTE_NO_CAR);
@@ -174,7 +175,7 @@ void export_unload(world::Person& p, world::World& w, people::PeopleRun& run) {
 }  // namespace
 
 void sound(world::World& w, ObjId person, const formats::save::objects::Pos& at, std::uint64_t code) {
-  const auto gang = os::linked(w, person, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, person);
   const bool local = gang && gang == world::player_pointer::local_gang(w);
   people::sounds::human_say1(w, local, person, at, code);
 }
@@ -226,10 +227,10 @@ void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       return;
     case 3: {
       if (p.head->countdown == donate_moment(w)) {
-        const auto target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+        const auto target = world::person_links::route_target_of(w, p.id);
         const bool alive = target && *target < w.objects.size() && !w.is_dead(*target);
         const std::uint8_t voice = alive ? people::sounds::gender(w, *target) : 0;
-        const auto gang = os::linked(w, p.id, world::link_names::GANG);
+        const auto gang = world::person_links::gang_of(w, p.id);
         people::sounds::human_say(
             w, gang && gang == world::player_pointer::local_gang(w), p.id, p.pos,
             [](const auto&) { return std::pair<std::uint8_t, std::uint8_t>{PH_DONATE, PH_THANKS}; }, voice);

@@ -48,6 +48,7 @@
 #include <bit>
 #include <cstdlib>
 #include <functional>
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::business {
 
@@ -181,7 +182,7 @@ bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, st
   for (ObjId id : os::squad(w, p.id))
     if (id < w.objects.size() && gang_person(w, id)) seen |= map::gang_bits::hood_known_mask(w, id);
   const formats::save::objects::person::Gang* gang = nullptr;
-  if (const auto gid = os::linked(w, p.id, world::link_names::GANG); gid && w.obj(*gid).cls == Class::Gang)
+  if (const auto gid = world::person_links::gang_of(w, p.id); gid && w.obj(*gid).cls == Class::Gang)
     gang = w.obj(*gid).data.get<Class::Gang>();
   const std::size_t limit = people::gang_slot_width(w);
   bool hostile = false;
@@ -263,7 +264,7 @@ bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::P
   const auto* bld = building_of(*b, a);
   const std::uint16_t f = bld ? bld->bits_38_b : 0;
   const auto* link = w.tile_links.find(at->first, a);
-  const auto gang = os::linked(w, p.id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, p.id);
   switch (k) {
     case 7: {
       if (!link || !gang) return false;
@@ -399,7 +400,7 @@ void neighbourhood(const world::Person& attacker, world::World& w, map::tile_vir
           pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
   const bool repeat_free = attacker.head && !os::has(*attacker.head, world::order_flags::REPEAT);
   const std::int32_t r = repeat_free ? 5 : 2;
-  const auto gang = os::linked(w, attacker.id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, attacker.id);
   for (const auto& [X, Y] : hit_blocks(bx, by, r, cols, rows)) {
     const auto index = static_cast<std::size_t>(X + Y * cols);
     for (std::int32_t row = 1; row <= 3; ++row)
@@ -668,7 +669,7 @@ void set_flags(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     bld->bits_38_b = static_cast<std::uint16_t>(value & 0x7FF);
 }
 
-std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return os::linked(w, person, world::link_names::GANG); }
+std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return world::person_links::gang_of(w, person); }
 
 std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
   if (g >= 8 || id >= w.objects.size()) return 128;
@@ -1037,7 +1038,7 @@ struct Target {
 
 Target target_of(const world::World& w, ObjId person) {
   Target t;
-  t.id = os::linked(w, person, world::link_names::ROUTE_AT_1C);
+  t.id = world::person_links::route_target_of(w, person);
   if (t.id) {
     t.present = !w.is_dead(*t.id);
     t.kind = entity_kind(w, *t.id);
@@ -1228,7 +1229,7 @@ void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  std::optional<ObjId> target = world::person_links::route_target_of(w, p.id);
   if (target && w.is_dead(*target)) target.reset();
   if (os::has(*p.head, fl::DONE)) {
     if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);
@@ -1327,7 +1328,7 @@ constexpr std::uint64_t PHRASE_NO_PLEASE = 0x300002D01, PHRASE_NO_WAY = 0x400004
 std::uint8_t fists(const world::World& w, ObjId id) { return fight::skill(w, id, 1); }
 
 bool local_squad(const world::World& w, ObjId id) {
-  const auto gang = os::linked(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, id);
   return gang && gang == world::player_pointer::local_gang(w);
 }
 
@@ -1401,7 +1402,7 @@ std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId off
 
 bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
   std::optional<ObjId> gang;
-  if (const auto g = os::linked(w, p.id, world::link_names::GANG); g && !w.is_dead(*g)) gang = g;
+  if (const auto g = world::person_links::gang_of(w, p.id); g && !w.is_dead(*g)) gang = g;
   const auto members = os::squad(w, p.id);
   std::vector<std::uint8_t> v;
   for (ObjId m : members) v.push_back(m < w.objects.size() ? fists(w, m) : 0);

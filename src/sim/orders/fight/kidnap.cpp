@@ -38,6 +38,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::fight {
 
@@ -62,7 +63,7 @@ void leave_marker(world::object::ObjId id, world::World& w, combat::arrest_marke
 }
 
 bool local_gang(const world::World& w, world::object::ObjId id) {
-  const auto gang = os::linked(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, id);
   return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
 }
 
@@ -114,7 +115,7 @@ void kidnap_fail(world::Person& k, world::World& w, people::PeopleRun& run, std:
 }
 
 void add_kidnap_report(world::World& w, world::object::ObjId kidnapper, world::object::ObjId victim) {
-  if (!os::linked(w, kidnapper, world::link_names::GANG)) return;
+  if (!world::person_links::gang_of(w, kidnapper)) return;
   if ((order_wait::hood_flags(w, kidnapper) & 0x1F) != w.player_gang) return;
   const auto* k = w.obj(kidnapper).data.actor();
   const auto* v = w.obj(victim).data.actor();
@@ -222,7 +223,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
   world::object::ObjId side = victim;
   switch (type_of(w, victim)) {
     case 0x1D: {
-      const auto leader = os::linked(w, victim, world::link_names::AT_BC);
+      const auto leader = world::person_links::squad_leader_of(w, victim);
       if (!leader) {
         give_up(w, run, victim, k.id);
         goto take_position;
@@ -337,8 +338,8 @@ enum class Outcome { Failed, Seized, FoughtBack };
 
 Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId s) {
   law::patrol::officer::set_link(w, s, world::link_names::AT_A4, k.id);
-  if (const auto car = os::linked(w, s, world::link_names::AT_154)) {
-    if (const auto lt = os::linked(w, s, world::link_names::AT_C0)) {
+  if (const auto car = world::person_links::car_of(w, s)) {
+    if (const auto lt = world::person_links::lieutenant_of(w, s)) {
       order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
     } else {
       note(run, NOTE_CAR);
@@ -392,7 +393,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   };
   switch (t) {
     case 0x1D:
-      if (live(w, s, world::link_names::AT_BC) || live(w, s, world::link_names::AT_C0) || os::linked(w, s, world::link_names::GANG)) {
+      if (live(w, s, world::link_names::AT_BC) || live(w, s, world::link_names::AT_C0) || world::person_links::gang_of(w, s)) {
         note(run, NOTE_PHASE2);
       } else {
         free_person();
@@ -453,7 +454,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     business::report_failed(w, k, os::gang_slot(k));
     return os::set_done(*k.head);
   }
-  if (const auto g = os::linked(w, k.id, world::link_names::GANG))
+  if (const auto g = world::person_links::gang_of(w, k.id))
     if (const auto* r = w.obj(*g).data.get<Class::Gang>()) {
       k.head->pos_14.x = r->pos_2d0.x;
       k.head->pos_14.y = r->pos_2d0.y;
@@ -492,7 +493,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     const std::int16_t old_serial = static_cast<std::int16_t>(q->head->order_id);
     q->head = *k.head;
     if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->order_id));
-    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, os::linked(w, k.id, world::link_names::ROUTE_AT_1C));
+    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, world::person_links::route_target_of(w, k.id));
     q->goals.clear();
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->order_type = 32;
@@ -507,7 +508,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
 
 void hand_over(world::Person& k, world::World& w, people::PeopleRun&, world::object::ObjId victim) {
   if (!order_steps::squad_ready(w, k.id)) return;
-  const auto g = os::linked(w, k.id, world::link_names::GANG);
+  const auto g = world::person_links::gang_of(w, k.id);
   const auto* r = g ? w.obj(*g).data.get<Class::Gang>() : nullptr;
   if (r && k.pos.x == r->pos_2d0.x && k.pos.y == r->pos_2d0.y && w.obj(victim).data.entity() && !order_wait::gone(w, victim)) {
     const auto& vp = w.obj(victim).data.entity()->pos;

@@ -18,6 +18,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::fight {
 
@@ -97,10 +98,10 @@ void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, Obj
   switch (x < w.objects.size() ? record_type(w, x) : 0) {
     case 0x1C: return melee_goals_p(k, w, run, x);
     case 0x1F:
-      if (os::linked(w, x, world::link_names::AT_C0) == x && !w.is_dead(x)) return melee_goals_p(k, w, run, x);
+      if (world::person_links::lieutenant_of(w, x) == x && !w.is_dead(x)) return melee_goals_p(k, w, run, x);
       [[fallthrough]];
     case 0x1D:
-      if (const auto l = os::linked(w, x, world::link_names::AT_BC)) {
+      if (const auto l = world::person_links::squad_leader_of(w, x)) {
         if (!w.is_dead(*l)) return melee_goals_p(k, w, run, *l);
       }
       return attack();

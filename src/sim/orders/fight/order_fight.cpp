@@ -44,6 +44,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::fight {
 
@@ -286,7 +287,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         effects(p, w, run, 100, target);
         const std::uint8_t type = w.obj(*target).data.entity() ? w.obj(*target).data.entity()->kind : 0;
         if (type >= 0x1A && type <= 0x1F)
-          if (const auto gang = law::patrol::officer::link_obj(w, *target, world::link_names::GANG))
+          if (const auto gang = world::person_links::live_gang_of(w, *target))
             plan_finish::attitude_hit(w, *gang, os::gang_slot(p), 16);
       }
       return os::set_done(*p.head);
@@ -566,13 +567,13 @@ std::pair<bool, ObjId> leader(const world::World& w, ObjId target) {
   if (target >= w.objects.size()) return {false, 0};
   switch (record_type(w, target)) {
     case 0x1F: {
-      if (os::linked(w, target, world::link_names::AT_C0) == target && !w.is_dead(target)) return {true, target};
-      const auto l = os::linked(w, target, world::link_names::AT_BC);
+      if (world::person_links::lieutenant_of(w, target) == target && !w.is_dead(target)) return {true, target};
+      const auto l = world::person_links::squad_leader_of(w, target);
       if (!l) return {false, 0};
       return {!w.is_dead(*l), *l};
     }
     case 0x1D: {
-      const auto l = os::linked(w, target, world::link_names::AT_BC);
+      const auto l = world::person_links::squad_leader_of(w, target);
       return l ? std::pair{true, *l} : std::pair{false, ObjId{0}};
     }
     case 0x1C: return {true, target};

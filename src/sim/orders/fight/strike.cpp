@@ -34,6 +34,7 @@
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::fight {
 
@@ -73,7 +74,7 @@ std::uint32_t anchor_cell(const world::World& w, std::uint32_t block, std::uint3
 }
 
 bool human(const world::World& w, ObjId id) {
-  const auto gang = os::linked(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, id);
   return gang && gang == world::player_pointer::local_gang(w);
 }
 
@@ -267,7 +268,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   os::set_phase(*p.head, 4);
 
   ObjId car = 0;
-  if (const auto c = os::linked(w, p.id, world::link_names::AT_154)) {
+  if (const auto c = world::person_links::car_of(w, p.id)) {
     car = *c;
     ObjId gang = 0;
     const auto* here = cell ? tile_of(w, cell->first, cell->second) : nullptr;
@@ -329,7 +330,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
 // ---- attacks ----
 
 bool officers_near(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& at) {
-  std::optional<ObjId> target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  std::optional<ObjId> target = world::person_links::route_target_of(w, p.id);
   if (target && (w.is_dead(*target) || w.obj(*target).data.life_state().value_or(0) != 0)) target.reset();
   return gangster_orders::officers_near(w, run, p, at, target);
 }
@@ -620,10 +621,10 @@ void attitude_hit(std::uint8_t g, world::World& w, people::Stubs* notes, std::op
 }
 
 void use_bomb(ObjId person, world::World& w) {
-  const auto lt = os::linked(w, person, world::link_names::AT_C0);
+  const auto lt = world::person_links::lieutenant_of(w, person);
   if (!lt || w.is_dead(*lt) || w.obj(*lt).cls != Class::Lieutenant) return;
   bool stock = false;
-  if (const auto gang = os::linked(w, person, world::link_names::GANG); gang && !w.is_dead(*gang))
+  if (const auto gang = world::person_links::gang_of(w, person); gang && !w.is_dead(*gang))
     if (const auto* r = w.obj(*gang).data.get<Class::Gang>()) stock = static_cast<std::int32_t>(r->stock_explosives) > 0;
   auto* r = w.obj_mut(*lt).data.get<Class::Lieutenant>();
   auto& bombs = r->stock_explosives;

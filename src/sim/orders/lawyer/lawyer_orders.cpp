@@ -42,6 +42,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::lawyer {
 
@@ -57,7 +58,7 @@ namespace {
 
 // Whether the person's gang is the local player's.
 bool local(const World& w, ObjId id) {
-  const auto gang = os::linked(w, id, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, id);
   return gang && gang == world::player_pointer::local_gang(w);
 }
 
@@ -241,7 +242,7 @@ void employ_police(Person& p, World& w, people::PeopleRun& run) {
       return go(p, w, run);
     }
     case 1: {
-      const auto officer = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+      const auto officer = world::person_links::route_target_of(w, p.id);
       if (!officer || w.is_dead(*officer)) return;
       const std::uint8_t g = os::gang_slot(p);
       add_bribe(w, p.id, g, *officer);
@@ -343,7 +344,7 @@ bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, comba
     hostility_add(w, o, g, 16);
     return false;
   }
-  if (const auto e = os::linked(w, o, world::link_names::AT_C0);
+  if (const auto e = world::person_links::police_case_of(w, o);
       e && !w.is_dead(*e) && w.obj(*e).data.get<Class::CrimeEvent>() && ai::event_has_gang(w, *e, g))
     drop_event(w, *e);
   const world::map::Map& map = *run.tables.map;
@@ -549,7 +550,7 @@ void add_gang_entry(World& w, std::uint32_t kind, std::uint8_t slot) {
 namespace {
 
 // The gang the "+0x74" link names, and its record when it is a gang.
-std::optional<ObjId> gang_id(const World& w, ObjId lawyer) { return os::linked(w, lawyer, world::link_names::GANG); }
+std::optional<ObjId> gang_id(const World& w, ObjId lawyer) { return world::person_links::gang_of(w, lawyer); }
 auto* gang_rec(World& w, std::optional<ObjId> id) {
   return id ? w.obj_mut(*id).data.get<Class::Gang>() : decltype(w.obj_mut(0).data.get<Class::Gang>()){};
 }
@@ -726,7 +727,7 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
 void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
-  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto linked = world::person_links::route_target_of(w, p.id);
   const bool there = linked && !w.is_dead(*linked);
   const ObjId target = linked.value_or(0);
   auto& h = *p.head;

@@ -29,6 +29,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::order_report {
 
@@ -89,7 +90,7 @@ std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t o
 }
 
 std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
-  const auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
+  const auto l = world::person_links::route_target_link(w.obj(p.id));
   if (!l) return candidate_found(w, p, head.hire_kind, false, 0) ? 1 : f;
   const auto to = l->to();
   const bool has = to && *to < w.objects.size();
@@ -200,7 +201,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
     if (p.bits_24b != 0) {
       code = 4;
     } else {
-      const bool has_target = os::linked(w, p.id, world::link_names::ROUTE_AT_1C).has_value();
+      const bool has_target = world::person_links::route_target_of(w, p.id).has_value();
       const std::uint16_t ph = os::phase(head);
       const world::OrderKindRow* row = world::order_kind_row(head.order_type);
       switch (row ? row->report : world::Report::Fallback) {
@@ -295,7 +296,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       return std::nullopt;
     case K::Donate: {
       if (ph != 3) return 0;
-      if (const auto gang = os::linked(w, lt.id, world::link_names::GANG))
+      if (const auto gang = world::person_links::gang_of(w, lt.id))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;

@@ -44,6 +44,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::recruit {
 
@@ -147,7 +148,7 @@ void walk_stored(world::World& w, people::PeopleRun& run, ObjId id, combat::arre
 
 void offer(world::Person& p, world::World& w, people::PeopleRun& run, ObjId candidate) {
   const auto* cb = hood_base(w, candidate);
-  const std::uint32_t m = cb && os::linked(w, candidate, world::link_names::GANG) ? cb->loyalty : 0;
+  const std::uint32_t m = cb && world::person_links::gang_of(w, candidate) ? cb->loyalty : 0;
   const auto* rb = hood_base(w, p.id);
   const std::uint32_t want = 128 + (rb ? rb->intelligence >> 1 : 0);
   const std::uint8_t g = os::gang_slot(p);
@@ -322,7 +323,7 @@ void walk_and_back(world::Person& p, world::World& w, people::PeopleRun& run, co
 
 void recruit_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  const auto linked = os::linked(w, p.id, world::link_names::ROUTE_AT_1C);
+  const auto linked = world::person_links::route_target_of(w, p.id);
   const bool candidate = linked && *linked < w.objects.size() && !w.is_dead(*linked);
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   const std::uint16_t ph = os::phase(*p.head);

@@ -19,6 +19,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::squad {
 
@@ -196,7 +197,7 @@ struct Stance {
 // slots 4 to 7 the gang's own stance byte of the slot, where a world of
 // more than four gangs keeps one; else none.
 std::optional<Stance> gang_stance(const World& w, ObjId person, std::uint8_t g, std::int32_t bx, std::int32_t by) {
-  const auto l = w.obj(person).link(world::link_names::GANG);
+  const auto l = world::person_links::gang_link(w.obj(person));
   if (!l) return std::nullopt;
   const auto to = l->to();
   if (!to || *to >= w.objects.size() || w.is_dead(*to) || w.obj(*to).cls != Class::Gang) return std::nullopt;

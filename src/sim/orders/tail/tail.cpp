@@ -28,6 +28,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::orders::tail {
 
@@ -55,7 +56,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (os::has(*p.head, world::order_flags::DONE)) return order_steps::next_order(p, w, run);
   if (os::phase(*p.head) != 0) return os::set_done(*p.head);
   if (!ready) return order_steps::push_stop_wait(p, w, run);
-  fight::start_follow(p, w, run, os::linked(w, p.id, world::link_names::ROUTE_AT_1C), 33, false);
+  fight::start_follow(p, w, run, world::person_links::route_target_of(w, p.id), 33, false);
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -275,7 +276,7 @@ std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
   }
 }
 
-void hood_drop_weapon(world::World& w, ObjId h) { drop_weapon(w, h, law::patrol::officer::link_obj(w, h, world::link_names::AT_C0)); }
+void hood_drop_weapon(world::World& w, ObjId h) { drop_weapon(w, h, world::person_links::live_lieutenant_of(w, h)); }
 
 void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   namespace rec = formats::save::objects::person;
@@ -283,7 +284,7 @@ void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   auto* hood = w.obj_mut(h).data.part<rec::Hood>();
   std::uint8_t weapon = hood ? hood->weapon : 0;
   const auto slot = stock_slot(weapon);
-  const auto gang = law::patrol::officer::link_obj(w, h, world::link_names::GANG);
+  const auto gang = world::person_links::live_gang_of(w, h);
   auto* l = lt && w.obj(*lt).cls == Class::Lieutenant ? w.obj_mut(*lt).data.get<Class::Lieutenant>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
   std::uint32_t* carried = nullptr;
@@ -337,7 +338,7 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
     w.lt_flag_from_hood(id);
     hood_drop_weapon(w, id);
     forget_seen(w, *p);
-    if (const auto leader = law::patrol::officer::link_obj(w, id, world::link_names::AT_BC)) {
+    if (const auto leader = world::person_links::live_squad_leader_of(w, id)) {
       run.store(w, *p);
       people::messages::send(w, run, *leader, id, 21);
       if (!run.load_into(w, id, *p)) return;

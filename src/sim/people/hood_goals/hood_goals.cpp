@@ -17,6 +17,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -54,7 +55,7 @@ bool hostile(const world::Person& looker, const world::World& w, ObjId id, std::
   if (!e || e->kind < 0x1A || e->kind > 0x1F) return false;
   const std::uint8_t g = gang_of(w, id);
   if (g == 15 || g > 3) return false;
-  const auto gobj = linked(w, looker.id, world::link_names::GANG);
+  const auto gobj = world::person_links::live_gang_of(w, looker.id);
   const auto* gang_rec = gobj ? w.obj(*gobj).data.get<world::object::Class::Gang>() : nullptr;
   if (!gang_rec) return false;
   const std::uint8_t b = gang_rec->stance[g];
@@ -106,7 +107,7 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
 void report_spotted(world::World& w, people::PeopleRun& run, ObjId spotter, ObjId spotted,
                     const std::optional<rec::RouteHead>& head) {
   namespace report = formats::save::report;
-  if (!linked(w, spotter, world::link_names::GANG)) return;
+  if (!world::person_links::live_gang_of(w, spotter)) return;
   if (run.route_counter) *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   auto& entries = w.game.report.entries;
   if (gang_of(w, spotter) != w.player_gang) {
@@ -127,7 +128,7 @@ void report_spotted(world::World& w, people::PeopleRun& run, ObjId spotter, ObjI
     r.pos_a = combat::death_report::low_byte_if_negative(e->pos.x);
     r.pos_b = combat::death_report::low_byte_if_negative(e->pos.y);
   }
-  if (const auto target = linked(w, spotted, world::link_names::ROUTE_AT_1C))
+  if (const auto target = linked(w, spotted, world::person_links::ROUTE_TARGET))
     w.game_links.push(world::object::Link{
         world::link_names::REPORT_OBJECT, {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
   entries.push_back(report::Entry{SPOTTED, spotter_actor ? spotter_actor->game_id : 0, std::move(r)});

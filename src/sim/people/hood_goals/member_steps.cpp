@@ -9,6 +9,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -53,7 +54,7 @@ void keep_home(world::World& w, ObjId id) {
   const auto tile = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* link = w.tile_links.find(block, tile);
   if (!link || link->controller.to() != id) return;
-  const auto gang = o.link(world::link_names::GANG);
+  const auto gang = world::person_links::gang_link(o);
   const auto to = gang ? gang->to() : std::nullopt;
   map::tile_controller::set_controller_on(w, nullptr, block, tile, to.has_value(), to.value_or(0));
 }

@@ -22,6 +22,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -150,7 +151,7 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
         if (p.head) p.head->order_type = saved;
       }
       if ((target_kind >= 0x1A && target_kind <= 0x1D) || target_kind == 0x1F) {
-        const auto g = w.obj(t).link(world::link_names::GANG);
+        const auto g = world::person_links::gang_link(w.obj(t));
         if (g && g->to() && !w.is_dead(*g->to())) orders::plan_finish::attitude_hit(w, *g->to(), gang_of(w, p.id), 33);
       }
       run.store(w, p);
@@ -219,7 +220,7 @@ void get_ready(world::Person& p, world::World& w, PeopleRun& run, const Pos& at,
     return;
   }
   if (p.kind == 0x1D) {
-    const auto l = w.obj(p.id).link(world::link_names::AT_BC);
+    const auto l = world::person_links::squad_leader_link(w.obj(p.id));
     const auto* le = l && l->to() ? entity_of(w, *l->to()) : nullptr;
     if (le && fine_distance(le->pos, p.pos) <= 15) {
       const Pos away = moved(run.tables.sin, p.pos, le->pos, p.pos, 4 * speed);

@@ -20,6 +20,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -54,7 +55,7 @@ std::optional<ObjId> car_of(const Goal& g) {
 }
 
 std::optional<ObjId> linked_car(const World& w, ObjId person) {
-  auto l = w.obj(person).link(world::link_names::AT_154);
+  auto l = world::person_links::car_link(w.obj(person));
   if (!l) return std::nullopt;
   auto to = l->to();
   if (!to || !live(w, *to)) return std::nullopt;
@@ -143,7 +144,7 @@ std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
 // A route partner who is still getting in holds the start back.
 bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
   if (!p.head || p.head->order_type != MODE_PARTNER) return false;
-  auto l = w.obj(p.id).link(world::link_names::ROUTE_AT_1C);
+  auto l = world::person_links::route_target_link(w.obj(p.id));
   auto to = l ? l->to() : std::nullopt;
   if (!to || !live(w, *to) || *to == p.id) return false;
   auto partner = run.load(w, *to);
@@ -184,7 +185,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       if (p.tick_counter % 32 == 0) hood_goals::prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8) people::messages::deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::DockGroup) return;
-      auto leader = w.obj(p.id).link(world::link_names::AT_BC);
+      auto leader = world::person_links::squad_leader_link(w.obj(p.id));
       auto to = leader ? leader->to() : std::nullopt;
       if (!to || !live(w, *to)) return;
       if (auto group_car = linked_car(w, *to)) follow(p, w, *group_car);

@@ -16,6 +16,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::messages {
 
@@ -42,7 +43,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, sender, 0, code);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, sender, world::link_names::AT_BC))
+    if (const auto boss = world::person_links::live_squad_leader_of(w, sender))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, code);
   }
 }
@@ -50,7 +51,7 @@ void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId s
 // Code 3 while riding: an armed gangster has its car parked.
 void park_when_armed(const world::Person& p, world::World& w) {
   if (stays_out(p) || !armed(w, p.id)) return;
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_154)) vehicles::park_car::park_car(w, *car);
+  if (const auto car = world::person_links::live_car_of(w, p.id)) vehicles::park_car::park_car(w, *car);
 }
 
 }  // namespace
@@ -152,7 +153,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
     return;
   }
   std::optional<ObjId> boss;
-  if (const auto l = w.obj(p.id).link(world::link_names::AT_BC)) boss = l->to();
+  if (const auto l = world::person_links::squad_leader_link(w.obj(p.id))) boss = l->to();
   const bool boss_here = boss && live(w, *boss);
   if (busy_in_car(p)) {
     if (code != 4) return;
@@ -174,7 +175,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
       const auto* e = w.obj(*sender).data.entity();
       const std::uint8_t sk = e ? e->kind : 0;
       if (sk != kind::GANGSTER && sk != kind::HOOD && sk != kind::LIEUTENANT) return;
-      const bool same = law::patrol::officer::link_obj(w, p.id, world::link_names::GANG) == law::patrol::officer::link_obj(w, *sender, world::link_names::GANG);
+      const bool same = world::person_links::live_gang_of(w, p.id) == world::person_links::live_gang_of(w, *sender);
       if (same) {
         if (boss_here)
           send_holding(p, w, run, *boss, sender, 0);

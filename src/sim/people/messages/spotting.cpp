@@ -17,6 +17,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::people::messages {
 
@@ -178,7 +179,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
     orders::gangster_orders::fight_gang(p, w, run, *enemy, 0, 0);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = law::patrol::officer::link_obj(w, *enemy, world::link_names::AT_BC))
+    if (const auto boss = world::person_links::live_squad_leader_of(w, *enemy))
       orders::gangster_orders::fight_gang(p, w, run, *boss, 0, 0);
   }
 }
@@ -186,7 +187,7 @@ void look_around_message(world::Person& p, world::World& w, people::PeopleRun& r
 void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if ((people::order_flags(*p.head) >> 10 & 31) == 6) {
-    if (const auto to = law::patrol::officer::link_obj(w, p.id, world::link_names::ROUTE_AT_1C)) send(w, run, *to, std::nullopt, 6);
+    if (const auto to = world::person_links::live_route_target_of(w, p.id)) send(w, run, *to, std::nullopt, 6);
   }
   if (is_gangster(w.obj(p.id).cls) && (flags_150(w, p.id) & 0x10) != 0) {
     p.goals.clear();
@@ -204,7 +205,7 @@ void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& 
     run.store(w, *member);
   }
   own->set_u8(0x0C, 3);
-  if (const auto car = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_154)) vehicles::car_riders::remove_passenger(w, *car, p.id);
+  if (const auto car = world::person_links::live_car_of(w, p.id)) vehicles::car_riders::remove_passenger(w, *car, p.id);
 }
 
 void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {

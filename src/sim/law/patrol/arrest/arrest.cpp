@@ -24,6 +24,7 @@
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::patrol::arrest {
 
@@ -140,7 +141,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   p->head = o.head ? *o.head : officer::blank_order(run);
   p->goals = o.goals;
   remove_step_links(w, p->id);
-  officer::set_link(w, p->id, world::link_names::ROUTE_AT_1C, officer::link_obj(w, o.id, world::link_names::ROUTE_AT_1C));
+  officer::set_link(w, p->id, world::link_names::ROUTE_AT_1C, world::person_links::live_route_target_of(w, o.id));
   if (run.tables.map)
     people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
   answer::start_head_goal(*p, w, run);

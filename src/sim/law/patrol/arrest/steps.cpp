@@ -24,6 +24,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::law::patrol::arrest {
 
@@ -106,7 +107,7 @@ void follow_on(Person& o, World& w, PeopleRun& run) {
 }  // namespace
 
 void chase_step(Person& o, World& w, PeopleRun& run) {
-  const auto t = officer::link_obj(w, o.id, world::link_names::ROUTE_AT_1C);
+  const auto t = world::person_links::live_route_target_of(w, o.id);
   const bool gone = !t || !officer::live(w, *t);
   const bool out = !gone && officer::life_state(w, *t) != 0;
   const bool caught = !gone && !out && raw::arrested(w, *t) && officer::gang_type(officer::record_type(w, *t));

@@ -1,0 +1,85 @@
+#pragma once
+// A person's links by what they name: his gang, his lieutenant (the one a
+// squad gangster or a lieutenant answers to), his squad leader (the squad
+// gangster a hood belongs to) and his car (a squad gangster's); a police
+// squad leader's case (the crime event he works on, under the name a hood
+// keeps his lieutenant in); the target his route leads to. The saved field names stay in
+// link_names; everything else reads these links here.
+//
+// Each link has three reads: `X_link`, the first link as stored (its target
+// may be none or unresolved); `X_of`, the object it names when that is a
+// slot of the world; `live_X_of`, the same when that object is not dead.
+#include <optional>
+#include <string_view>
+
+#include "sim/world/link_names.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world::person_links {
+
+// The saved fields, for writing the links and for the lists of names that
+// are copied or dropped together.
+inline constexpr std::string_view GANG = link_names::GANG;
+inline constexpr std::string_view LIEUTENANT = link_names::AT_C0;
+inline constexpr std::string_view SQUAD_LEADER = link_names::AT_BC;
+inline constexpr std::string_view CAR = link_names::AT_154;
+inline constexpr std::string_view POLICE_CASE = link_names::AT_C0;
+inline constexpr std::string_view ROUTE_TARGET = link_names::ROUTE_AT_1C;
+
+namespace detail {
+inline std::optional<object::ObjId> in_world(const World& w, const std::optional<object::Ref>& l) {
+  if (!l) return std::nullopt;
+  const auto to = l->to();
+  if (!to || *to >= w.objects.size()) return std::nullopt;
+  return to;
+}
+inline std::optional<object::ObjId> alive(const World& w, std::optional<object::ObjId> id) {
+  if (!id || w.is_dead(*id)) return std::nullopt;
+  return id;
+}
+}  // namespace detail
+
+inline std::optional<object::Ref> gang_link(const object::Object& person) { return person.link(GANG); }
+inline std::optional<object::Ref> lieutenant_link(const object::Object& person) { return person.link(LIEUTENANT); }
+inline std::optional<object::Ref> squad_leader_link(const object::Object& person) { return person.link(SQUAD_LEADER); }
+inline std::optional<object::Ref> car_link(const object::Object& person) { return person.link(CAR); }
+inline std::optional<object::Ref> route_target_link(const object::Object& person) { return person.link(ROUTE_TARGET); }
+inline std::optional<object::Ref> police_case_link(const object::Object& leader) { return leader.link(POLICE_CASE); }
+
+inline std::optional<object::ObjId> gang_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, gang_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> lieutenant_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, lieutenant_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> squad_leader_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, squad_leader_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> car_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, car_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> route_target_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, route_target_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> police_case_of(const World& w, object::ObjId leader) {
+  return detail::in_world(w, police_case_link(w.obj(leader)));
+}
+
+inline std::optional<object::ObjId> live_gang_of(const World& w, object::ObjId person) {
+  return detail::alive(w, gang_of(w, person));
+}
+inline std::optional<object::ObjId> live_lieutenant_of(const World& w, object::ObjId person) {
+  return detail::alive(w, lieutenant_of(w, person));
+}
+inline std::optional<object::ObjId> live_squad_leader_of(const World& w, object::ObjId person) {
+  return detail::alive(w, squad_leader_of(w, person));
+}
+inline std::optional<object::ObjId> live_route_target_of(const World& w, object::ObjId person) {
+  return detail::alive(w, route_target_of(w, person));
+}
+inline std::optional<object::ObjId> live_car_of(const World& w, object::ObjId person) {
+  return detail::alive(w, car_of(w, person));
+}
+
+}  // namespace sim::world::person_links
