@@ -88,7 +88,9 @@ TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
   for (const sim::world::OrderKindRow& r : sim::world::ORDER_KIND_ROWS) {
     const std::string_view n = step_name(static_cast<std::uint8_t>(r.kind));
     EXPECT_EQ(n == "Gangster_next_order 0x4C5D70", r.word.empty()) << r.word;
-    if (!r.word.empty()) EXPECT_TRUE(names.insert(n).second) << n;
+    if (!r.word.empty()) {
+      EXPECT_TRUE(names.insert(n).second) << n;
+    }
   }
   EXPECT_EQ(step_name(32), "Gangster_next_order 0x4C5D70");
 }
