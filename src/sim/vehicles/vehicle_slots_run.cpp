@@ -211,6 +211,14 @@ void load_rest_slots(SlotSet& s, const rec::Vehicle& v, const world::map::Map& m
 
 namespace {
 
+// The kept codes as a store gives them for the slots it does not write; one
+// pass over the whole array, which the slots it writes then overwrite.
+TurnCodes kept_codes(const TurnCodes& kept) {
+  TurnCodes codes;
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
+  return codes;
+}
+
 // store_slots writing only the first `head` tiles; the codes of the others
 // are the kept ones.
 TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, std::size_t head,
@@ -218,7 +226,7 @@ TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   head = std::min(head, vehicle::slots::SLOTS);
-  TurnCodes codes{};
+  TurnCodes codes = kept_codes(kept);
   for (std::size_t i = 0; i < head; ++i) {
     const auto& slot = s.slots[i];
     auto& t = v.tiles[i];
@@ -228,7 +236,6 @@ TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links
     t.bits[1] = static_cast<std::uint8_t>((t.bits[1] & 0xC0) | ((slot.bits >> 8) & 1) | ((slot.bits >> 11) & 0x1F) << 1);
     codes[i] = static_cast<std::uint8_t>((slot.bits >> 9) & 3);
   }
-  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   v.depth = s.depth;
   v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
   v.junction = static_cast<std::uint32_t>(s.junction);
@@ -283,9 +290,8 @@ namespace {
                                                      bool clears_wait, std::size_t head, const TurnCodes& kept) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
-  TurnCodes codes{};
+  TurnCodes codes = kept_codes(kept);
   for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
-  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
   if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);
