@@ -52,13 +52,14 @@ class WorldLookups final : public vehicle::slots::Lookups {
 
 // The link of that name and index. Names are short offsets ("+0x148") that
 // mostly share their length and differ at the end, so they are compared in
-// place from the last byte, after the address of the same static text.
+// place from the last byte, unless they are the same static text; most
+// links of another name differ there, before the index is read.
 bool same_link(const Link& l, std::string_view field, const std::array<std::uint32_t, 3>& at) {
-  if (l.field.size() != field.size() || l.at[0] != at[0] || l.at[1] != at[1] || l.at[2] != at[2]) return false;
-  if (l.field.data() == field.data()) return true;
-  for (std::size_t i = field.size(); i-- > 0;)
-    if (l.field[i] != field[i]) return false;
-  return true;
+  if (l.field.size() != field.size()) return false;
+  if (l.field.data() != field.data())
+    for (std::size_t i = field.size(); i-- > 0;)
+      if (l.field[i] != field[i]) return false;
+  return l.at[0] == at[0] && l.at[1] == at[1] && l.at[2] == at[2];
 }
 
 const Link* find_link(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at = {}) {
