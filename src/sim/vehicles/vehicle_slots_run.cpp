@@ -52,13 +52,14 @@ class WorldLookups final : public vehicle::slots::Lookups {
 
 // The link of that name and index. Names are short offsets ("+0x148") that
 // mostly share their length and differ at the end, so they are compared in
-// place from the last byte, after the address of the same static text.
+// place from the last byte, unless they are the same static text; most
+// links of another name differ there, before the index is read.
 bool same_link(const Link& l, std::string_view field, const std::array<std::uint32_t, 3>& at) {
-  if (l.field.size() != field.size() || l.at[0] != at[0] || l.at[1] != at[1] || l.at[2] != at[2]) return false;
-  if (l.field.data() == field.data()) return true;
-  for (std::size_t i = field.size(); i-- > 0;)
-    if (l.field[i] != field[i]) return false;
-  return true;
+  if (l.field.size() != field.size()) return false;
+  if (l.field.data() != field.data())
+    for (std::size_t i = field.size(); i-- > 0;)
+      if (l.field[i] != field[i]) return false;
+  return l.at[0] == at[0] && l.at[1] == at[1] && l.at[2] == at[2];
 }
 
 const Link* find_link(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at = {}) {
@@ -211,6 +212,14 @@ void load_rest_slots(SlotSet& s, const rec::Vehicle& v, const world::map::Map& m
 
 namespace {
 
+// The kept codes as a store gives them for the slots it does not write; one
+// pass over the whole array, which the slots it writes then overwrite.
+TurnCodes kept_codes(const TurnCodes& kept) {
+  TurnCodes codes;
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
+  return codes;
+}
+
 // store_slots writing only the first `head` tiles; the codes of the others
 // are the kept ones.
 TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links, std::size_t head,
@@ -218,7 +227,7 @@ TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   head = std::min(head, vehicle::slots::SLOTS);
-  TurnCodes codes{};
+  TurnCodes codes = kept_codes(kept);
   for (std::size_t i = 0; i < head; ++i) {
     const auto& slot = s.slots[i];
     auto& t = v.tiles[i];
@@ -228,7 +237,6 @@ TurnCodes store_head(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links
     t.bits[1] = static_cast<std::uint8_t>((t.bits[1] & 0xC0) | ((slot.bits >> 8) & 1) | ((slot.bits >> 11) & 0x1F) << 1);
     codes[i] = static_cast<std::uint8_t>((slot.bits >> 9) & 3);
   }
-  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   v.depth = s.depth;
   v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
   v.junction = static_cast<std::uint32_t>(s.junction);
@@ -283,9 +291,8 @@ namespace {
                                                      bool clears_wait, std::size_t head, const TurnCodes& kept) {
   if (v.tiles.size() != vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
-  TurnCodes codes{};
+  TurnCodes codes = kept_codes(kept);
   for (std::size_t i = 0; i < head; ++i) codes[i] = static_cast<std::uint8_t>((s.slots[i].bits >> 9) & 3);
-  for (std::size_t i = head; i < vehicle::slots::SLOTS; ++i) codes[i] = static_cast<std::uint8_t>(kept[i] & 3);
   // A set loaded as blocked has the link to its blocker; any other waiting
   // link (an unresolved one) is cleared as store_slots clears it.
   if (!s.blocked && clears_wait) set_link(links, WAITS_BEHIND, {}, std::nullopt);

@@ -1,6 +1,7 @@
 #include "sim/vehicles/vehicle_route/route.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
@@ -32,6 +33,29 @@ struct Window {
 
 enum class Run { Found, Exhausted, Failed };
 
+// Whether each column (or row) from `lo` to `hi` lies in an avenue, as the
+// road map answers it, read once for a search.
+class AvenueBands {
+ public:
+  template <class In>
+  AvenueBands(std::int32_t lo, std::int32_t hi, In in) : lo_(lo) {
+    on_.reserve(hi > lo ? static_cast<std::size_t>(hi - lo) : 0);
+    for (std::int32_t v = lo; v < hi; ++v) on_.push_back(in(v) ? 1 : 0);
+  }
+  // v lies in [lo, hi).
+  bool operator()(std::int32_t v) const { return on_[static_cast<std::size_t>(v - lo_)] != 0; }
+
+ private:
+  std::int32_t lo_;
+  std::vector<std::uint8_t> on_;
+};
+
+// The avenue columns and rows of the cells a search may visit: inside the
+// grid and the window.
+struct SearchAvenues {
+  AvenueBands cols, rows;
+};
+
 // Pass bytes 0 and 1 belong to north-south rays, 2 and 3 to east-west ones.
 void mark(VisitGrid& g, std::uint32_t cell, bool ns) {
   auto& c = g.index_mut(cell);
@@ -44,7 +68,7 @@ void mark(VisitGrid& g, std::uint32_t cell, bool ns) {
 
 Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const Pos& z, Heading& heading,
             bool first_free, VisitGrid& grid, const Window& w, std::int32_t gw, std::int32_t gh, std::size_t budget,
-            std::vector<Ray>& rays) {
+            std::vector<Ray>& rays, const SearchAvenues& avenues) {
   rays.clear();
   auto inside = [&](std::int32_t x, std::int32_t y) { return x >= 0 && y >= 0 && x < gw && y < gh; };
   auto cell = [&](std::int32_t x, std::int32_t y) { return static_cast<std::uint32_t>(y * gw + x); };
@@ -68,7 +92,8 @@ Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const
     for (std::int32_t x = r.x + r.dx, y = r.y + r.dy;; x += r.dx, y += r.dy, first = false) {
       if (!inside(x, y) || x < w.x0 || x >= w.x1 || y < w.y0 || y >= w.y1) break;
       Pos p = Pos::at(x, y, 48, 48);
-      if (at_dest(rm, p, z)) {
+      // Only the destination's tile and the four beside it can be at it.
+      if (std::abs(x - z.x) + std::abs(y - z.y) <= 1 && at_dest(rm, p, z)) {
         heading = {r.dx, r.dy};
         const std::size_t at = route.size();
         route.push_back(Waypoint{p, 0, 0, 0, r.dx, r.dy});
@@ -92,7 +117,7 @@ Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const
       std::int8_t bx = 0, by = 0;
       if (ns) {
         const std::int32_t m = world::in_block(y);
-        if (!rm.in_avenue_row(y)) {
+        if (!avenues.rows(y)) {
           if (m == 0 && (r.dy == -1 || !first)) bx = 1;
           else if (m == 4 && (r.dy == 1 || !first)) bx = -1;
         } else {
@@ -101,7 +126,7 @@ Run ray_run(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, const
         }
       } else {
         const std::int32_t m = world::in_block(x);
-        if (!rm.in_avenue_col(x)) {
+        if (!avenues.cols(x)) {
           if (m == 0 && (r.dx == -1 || !first)) by = -1;
           else if (m == 4 && (r.dx == 1 || !first)) by = 1;
         } else {
@@ -138,14 +163,17 @@ bool route_slow(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& a, c
   const std::size_t budget = std::max<std::size_t>(1, cells / 32000) * 20000;
   std::vector<Ray> rays;
   rays.reserve(4096);
+  const SearchAvenues avenues{
+      AvenueBands(std::max(w.x0, 0), std::min(w.x1, gw), [&](std::int32_t x) { return rm.in_avenue_col(x); }),
+      AvenueBands(std::max(w.y0, 0), std::min(w.y1, gh), [&](std::int32_t y) { return rm.in_avenue_row(y); })};
   Run r;
   {
     auto grid = VisitGrid::take(cells);
-    r = ray_run(rm, route, a, z, heading, first_cell_free, grid, w, gw, gh, budget, rays);
+    r = ray_run(rm, route, a, z, heading, first_cell_free, grid, w, gw, gh, budget, rays, avenues);
   }
   if (r == Run::Exhausted) {
     auto grid = VisitGrid::take(cells);
-    r = ray_run(rm, route, a, z, heading, true, grid, w, gw, gh, budget, rays);
+    r = ray_run(rm, route, a, z, heading, true, grid, w, gw, gh, budget, rays, avenues);
   }
   return r == Run::Found;
 }

@@ -26,15 +26,8 @@ VisitGrid::~VisitGrid() {
   VISIT_GRID.grid = std::move(g_);
 }
 
-std::array<std::uint8_t, 4>& VisitGrid::index_mut(std::uint32_t i) {
-  if (!g_ || i >= g_->cells.size()) base::fatal(base::cat("visit grid cell ", i, " outside the grid of ", size()));
-  g_->touched.push_back(i);
-  return g_->cells[i];
-}
-
-const std::array<std::uint8_t, 4>& VisitGrid::get(std::uint32_t i) const {
-  if (!g_ || i >= g_->cells.size()) base::fatal(base::cat("visit grid cell ", i, " outside the grid of ", size()));
-  return g_->cells[i];
+void VisitGrid::outside(std::uint32_t i) const {
+  base::fatal(base::cat("visit grid cell ", i, " outside the grid of ", size()));
 }
 
 }  // namespace sim::vehicles::vehicle_route

@@ -45,13 +45,25 @@ class VisitGrid {
   ~VisitGrid();
 
   std::size_t size() const { return g_ ? g_->cells.size() : 0; }
-  // The cell for change; its index goes onto the touched list. An index
-  // outside the grid is a fault.
-  std::array<std::uint8_t, 4>& index_mut(std::uint32_t i);
-  const std::array<std::uint8_t, 4>& get(std::uint32_t i) const;
+  // The cell for change, which the caller leaves with a pass byte set; a
+  // clean cell's index goes onto the touched list. An index outside the
+  // grid is a fault.
+  std::array<std::uint8_t, 4>& index_mut(std::uint32_t i) {
+    if (!g_ || i >= g_->cells.size()) [[unlikely]]
+      outside(i);
+    auto& c = g_->cells[i];
+    if ((c[0] | c[1] | c[2] | c[3]) == 0) g_->touched.push_back(i);
+    return c;
+  }
+  const std::array<std::uint8_t, 4>& get(std::uint32_t i) const {
+    if (!g_ || i >= g_->cells.size()) [[unlikely]]
+      outside(i);
+    return g_->cells[i];
+  }
 
  private:
   explicit VisitGrid(GridCells g) : g_(std::move(g)) {}
+  [[noreturn]] void outside(std::uint32_t i) const;
   std::optional<GridCells> g_;
 };
 

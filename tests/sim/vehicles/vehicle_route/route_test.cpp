@@ -342,6 +342,10 @@ TEST(VisitGrid, HandedBackClean) {
     auto g = vr::VisitGrid::take(100);
     g.index_mut(7)[1] = 1;
     g.index_mut(99)[3] = 1;
+    // Marked again once set: cleaned all the same.
+    g.index_mut(7)[0] = 1;
+    g.index_mut(99)[2] = 1;
+    g.index_mut(99)[3] = 1;
   }
   ASSERT_TRUE(vr::VISIT_GRID.grid);
   EXPECT_EQ(vr::VISIT_GRID.grid->cells.size(), 100u);
