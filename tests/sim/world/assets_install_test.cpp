@@ -8,6 +8,7 @@
 #include "sim/world/assets.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_assets.hpp"
+#include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -66,13 +67,10 @@ TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
 // standing and street walks must have frames that step, or he barely moves
 // and his squad never gathers at a target.
 TEST(GameAssetsInstall, EveryLookWalksWithSteps) {
-  test_support::TempDir dir;
-  auto built = synth::build(dir.path());
-  ASSERT_TRUE(built) << built.error();
-  auto game = formats::GameDir::from_root(dir.path());
-  auto tables = formats::tables::Tables::load(game);
+  test_support::SynthInstall s;
+  auto tables = formats::tables::Tables::load(s.game);
   ASSERT_TRUE(tables) << tables.error().display();
-  auto a = test_support::game_assets(game);
+  auto a = test_support::game_assets(s.game);
   ASSERT_TRUE(a.people_anims);
   const auto& anims = a.people_anims->anims;
   ASSERT_GE(tables->actions.rows.size(), 10u);
