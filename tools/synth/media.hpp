@@ -12,7 +12,9 @@ inline constexpr std::size_t NAME_GROUPS = 16;  // a person's record picks one b
 inline constexpr std::size_t NICKNAMES = 40;
 inline constexpr std::size_t PEOPLE_LOOKS = 300;
 inline constexpr std::size_t LOOK_GROUPS = 64;  // one per body kind
-inline constexpr std::size_t PEOPLE_ANIMS = 20;
+// Every animation number the actions table gives a look and action (its
+// numbers read as bytes) has walk frames, so that people of every look walk.
+inline constexpr std::size_t PEOPLE_ANIMS = 255;
 // 8, 9, 14 and 16 to 20 the vehicles' pictures, 33 the marks, 4, 5, 21 to
 // 30 and 37 to 40 street furniture; 15 and the last have 255 parts.
 inline constexpr std::size_t VEHICLE_TYPES = 42;

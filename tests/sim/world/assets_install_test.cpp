@@ -4,9 +4,11 @@
 
 #include "formats/game_dir.hpp"
 #include "formats/pack.hpp"
+#include "formats/tables/tables.hpp"
 #include "sim/world/assets.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_assets.hpp"
+#include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -58,6 +60,30 @@ TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
   // A Latin-1 image-table name gives back its stored bytes.
   auto heads = test_support::ok_or_fail(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
   EXPECT_EQ(sim::world::assets::latin1(heads.names[3]), (std::vector<std::uint8_t>(LATIN1_TABLE.begin(), LATIN1_TABLE.end())));
+}
+
+// The walk step moves a person by the step lengths of the animation that the
+// actions table gives his look (its number read as a byte): every look's
+// standing and street walks must have frames that step, or he barely moves
+// and his squad never gathers at a target.
+TEST(GameAssetsInstall, EveryLookWalksWithSteps) {
+  test_support::SynthInstall s;
+  auto tables = formats::tables::Tables::load(s.game);
+  ASSERT_TRUE(tables) << tables.error().display();
+  auto a = test_support::game_assets(s.game);
+  ASSERT_TRUE(a.people_anims);
+  const auto& anims = a.people_anims->anims;
+  ASSERT_GE(tables->actions.rows.size(), 10u);
+  for (std::size_t look = 0; look < tables->actions.rows.size(); ++look)
+    for (std::size_t action : {0u, 1u}) {
+      const auto anim = static_cast<std::uint8_t>(tables->actions.rows[look][action]);
+      ASSERT_LT(anim, anims.size()) << "look " << look << " action " << action;
+      ASSERT_EQ(anims[anim].size(), 8u) << "look " << look << " action " << action;
+      for (const auto& frames : anims[anim]) {
+        ASSERT_FALSE(frames.empty()) << "look " << look << " action " << action;
+        for (const auto step : frames) EXPECT_GT(step, 0) << "look " << look << " action " << action;
+      }
+    }
 }
 
 }  // namespace
