@@ -30,7 +30,7 @@ QUEUES = {(0, (25, 27, 28, 16)), (0, (20, 29, 16)), (1, (21, 1, 16)), (1, (6, 24
 # The start reports: gang 0's bomb and kidnap, gang 1's raid, buy and
 # assault; kind 7 from each gang's second squad; the refused buy (kind 8).
 MESSAGES = [(0, 7, 0), (0, 10, 25), (0, 10, 20), (1, 7, 0), (1, 8, 6), (1, 10, 21), (1, 10, 6), (1, 10, 24)]
-ENTRIES = [2]
+ENTRIES = [2, 2]
 # The squads running an order after the ticks: (slot, order).
 RUNNING = {(0, 20), (0, 25), (1, 21), (1, 24)}
 # The long run's order ends (kind 11) and failures (kind 8); gang 0's torch

@@ -25,7 +25,12 @@ struct AlarmCity : Fx {
         city_fx::tile(w, x, y).base.own_kind = ring ? 0 : 5;
       }
     w.tile_links.push_link({0, 6, To{LT}, {}});
-    for (ObjId id : {0u, 1u, 2u, 3u, 4u}) w.obj_mut(id).data.entity()->action = id == 0 ? 0x1C : id == 4 ? 0x1F : 0x1D;
+    // Record types in the kind byte; the action byte beside it holds the
+    // animation (2 standing), which no rule here reads.
+    for (ObjId id : {0u, 1u, 2u, 3u, 4u}) {
+      w.obj_mut(id).data.entity()->kind = id == 0 ? 0x1C : id == 4 ? 0x1F : 0x1D;
+      w.obj_mut(id).data.entity()->action = 2;
+    }
     run.tables.map = nullptr;  // kinds from the saved tiles, no controller
   }
   std::size_t pending(ObjId id) {
@@ -92,20 +97,22 @@ namespace {
 // with the attitude toward slot 1 given by his hostility and fear.
 struct Entry : AlarmCity {
   ObjId rival_gang = 0, rival = 0;
-  Entry(std::uint8_t stance, std::uint8_t hostility, std::uint8_t fear, std::uint8_t rival_firearms) {
+  Entry(std::uint8_t stance, std::uint8_t hostility, std::uint8_t fear, std::uint8_t rival_firearms, std::int16_t rx = 6,
+        std::int16_t ry = 6) {
     auto gang = world_fx::obj(Class::Gang);
     gang.data.get<Class::Gang>()->gang_index = 2;
     gang.data.get<Class::Gang>()->stance[1] = stance;
     rival_gang = w.add_object(Class::Gang, gang.data);
-    auto r = world_fx::person(Class::Gangster, 6, 6);
-    r.data.entity()->action = 0x1C;
+    auto r = world_fx::person(Class::Gangster, rx, ry);
+    r.data.entity()->kind = 0x1C;
+    r.data.entity()->action = 2;
     r.data.part<person::HoodBase>()->flags = 2;
     r.data.part<person::Hood>()->skills[7] = rival_firearms;
     r.data.actor()->hostility[1] = hostility;
     r.data.actor()->fear[1] = fear;
     rival = w.add_object(Class::Gangster, r.data);
     w.obj_mut(rival).links.push_back(world_fx::link("+0x74", To{rival_gang}));
-    w.tile_people.join(rival, 6, 6);
+    w.tile_people.join(rival, rx, ry);
     for (ObjId id : {0u, 1u, 2u, 3u}) w.obj_mut(id).data.part<person::Hood>()->skills[7] = 30;
     // Every slot holds a gang, as a death reads each gang's turf.
     w.gang_slots[2].gang = rival_gang;
@@ -139,6 +146,27 @@ TEST(Enter, WhoStandsAgainstTheSquadByStanceAndAttitude) {
     const auto rounds = enter(p, f.w, f.run);
     EXPECT_EQ(rounds > 0, c.fight) << int(c.stance) << " " << int(c.hostility) << " " << int(c.type);
     if (!c.fight) { EXPECT_EQ(f.w.rng, before); }
+  }
+}
+
+TEST(Enter, AGuardOnTheLinkedTileOfABaseStandsAgainstAKillSquad) {
+  struct Case {
+    std::int16_t x, y;
+    bool fight;
+  };
+  // The target (6, 6) is a gang's base whose linked tile is (7, 6): a guard
+  // there defends it as one on the target does; elsewhere in the building
+  // he is not in the fight.
+  for (const auto& c : {Case{6, 6, true}, Case{7, 6, true}, Case{6, 7, false}}) {
+    Entry f(1, 0, 0, 10, c.x, c.y);
+    auto& base = city_fx::tile(f.w, 6, 6);
+    base.base.own_kind = 2;
+    formats::save::city::body::Kind2 body;
+    body.k2.rec_56.a = 7;
+    body.k2.rec_56.b = 6;
+    base.body = body;
+    Person p = f.leader(26);
+    EXPECT_EQ(enter(p, f.w, f.run) > 0, c.fight) << c.x << "," << c.y;
   }
 }
 

@@ -120,7 +120,8 @@ inline void ring_city(World& w) {
 // him wait in the tick's gangster messages.
 inline ObjId witness(World& w, std::int16_t x, std::int16_t y) {
   Object o = world_fx::person(Class::Gangster, x, y);
-  o.data.entity()->kind = o.data.entity()->action = 0x1C;
+  o.data.entity()->kind = 0x1C;
+  o.data.entity()->action = 2;  // standing
   o.data.part<person::HoodBase>()->flags = 2;
   o.data.civilian()->base.route.reset();
   const ObjId id = w.add_object(Class::Gangster, o.data);

@@ -29,10 +29,11 @@ using world::object::ObjId;
 
 namespace {
 
-// The record type byte of the object's common head; 0 without one.
+// The record type byte of the object's common head (its kind, not the
+// animation action beside it); 0 without one.
 std::uint8_t type_of(const World& w, ObjId id) {
   const auto* e = w.obj(id).data.entity();
-  return e ? e->action : 0;
+  return e ? e->kind : 0;
 }
 
 bool person_class(const World& w, ObjId id) {
