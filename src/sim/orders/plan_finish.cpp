@@ -109,7 +109,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
           const auto c = anchors.controller(w, static_cast<std::int16_t>(world::block_start(bx) + col), static_cast<std::int16_t>(world::block_start(by) + row));
           if (!c || *c >= w.objects.size() || w.obj(*c).cls == Class::CrimeEvent) continue;
           const auto* e = w.obj(*c).data.entity();
-          const std::int32_t amount = !e ? 0 : e->action == 0x0F ? -30 : e->action == 0x18 ? -40 : 0;
+          const std::int32_t amount = !e ? 0 : e->kind == 0x0F ? -30 : e->kind == 0x18 ? -40 : 0;
           if (amount != 0) hostility_add(w.obj_mut(*c), g, amount);
         }
     }
@@ -121,7 +121,7 @@ bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, Ob
   if (const auto* a = actor_of(o); a && a->bits_24b != 0) return false;
   if ((flags & 0x7C01) != 0x0801) return false;
   const auto* e = o.data.entity();
-  if (!e || e->action < 0x1A || e->action > 0x1F) return false;
+  if (!e || e->kind < 0x1A || e->kind > 0x1F) return false;
   const auto gang = world::person_links::gang_of(w, person);
   if (!gang || w.is_dead(*gang)) return false;
   if (o.cls < Class::Accountant || o.cls > Class::Lieutenant) return false;

@@ -157,9 +157,11 @@ TEST(BribeAttitudes, OfficialsGroupsBlocksAndOwners) {
   auto& member = f.w.obj_mut(GROUP).data.get<Class::DockGroup>()->members.emplace_back();
   member.base.base.base.hostility[1] = 106;
   f.a(NEAR).hostility[1] = 20;
-  f.w.obj_mut(NEAR).data.entity()->action = 0x0F;
+  // The record type is the kind byte; the animation action beside it is not read.
+  f.w.obj_mut(NEAR).data.entity()->kind = 0x0F;
+  f.w.obj_mut(NEAR).data.entity()->action = 1;
   f.a(FAR).hostility[1] = 60;
-  f.w.obj_mut(FAR).data.entity()->action = 0x18;
+  f.w.obj_mut(FAR).data.entity()->kind = 0x18;
   f.w.game.city.blocks.get_mut(5)->land_value = 250;
   plan_finish::bribe_attitudes(f.w, 1, 2, 2);  // block 0: blocks 0 to 5 are reached
   EXPECT_EQ(f.a(CHIEF).hostility[1], 190);
@@ -180,7 +182,8 @@ TEST(PlanFinish, WageDemandAfterPhaseTwoDoneAndTheOrderSerial) {
   };
   for (const auto& c : {Case{0x0801, true}, Case{0x0800, false}, Case{0x0C01, false}}) {
     City f;
-    f.w.obj_mut(ATTACKER).data.entity()->action = 0x1C;
+    f.w.obj_mut(ATTACKER).data.entity()->kind = 0x1C;
+    f.w.obj_mut(ATTACKER).data.entity()->action = 2;
     EXPECT_EQ(plan_finish::raise_wage_demand(f.w, c.flags, true, ATTACKER), c.raised) << std::hex << c.flags;
     EXPECT_EQ(f.w.obj(ATTACKER).data.part<rec::HoodBase>()->wage_demanded, c.raised ? 50 : 0);
   }
