@@ -5,6 +5,7 @@
 #include "synth/art.hpp"
 #include "synth/install.hpp"
 #include "synth/org_design.hpp"
+#include "synth/save.hpp"
 
 namespace {
 
@@ -29,6 +30,25 @@ TEST(SynthInstall, ReportsAFolderItCannotCreate) {
   auto r = synth::build(t / "file/sub");
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("file"), std::string::npos);
+}
+
+// One business type is a police station: the low byte of its fee word is its
+// quota. Every other type's fee is a whole number of 256s, so it takes no one.
+TEST(SynthInstall, OneBusinessTypeIsAPoliceStation) {
+  for (const bool layout : {true, false}) {
+    synth::SaveSpec spec;
+    spec.save_layout = layout;
+    auto save = synth::make_save(spec);
+    ASSERT_TRUE(save) << save.error().display();
+    std::vector<std::size_t> stations;
+    const auto& types = save->game.economy.businesses;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (types[i].w_46 & 0xFF) stations.push_back(i);
+      EXPECT_NE(types[i].w_46, 0) << i;
+    }
+    ASSERT_EQ(stations.size(), 1u) << layout;
+    EXPECT_EQ(types[stations[0]].w_46, 12) << layout;
+  }
 }
 
 }  // namespace

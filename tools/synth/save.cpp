@@ -64,6 +64,10 @@ constexpr std::int16_t land_value(std::size_t r, std::size_t c) {
 }
 
 constexpr std::size_t EMPTY_LOT = 150;
+// The one business type that is a police station, and the policemen each
+// of its buildings takes.
+constexpr std::size_t POLICE_STATION = 64;
+constexpr std::uint16_t STATION_QUOTA = 12;
 
 void economy(fs::economy::Economy& e, bool save_layout) {
   constexpr std::size_t RECORDS = 152;
@@ -105,7 +109,9 @@ void economy(fs::economy::Economy& e, bool save_layout) {
     b.capacity_a = b.capacity - b.capacity / 4;
     b.capacity_b = b.capacity + b.capacity / 4;
     b.v_29 = static_cast<std::uint32_t>(500 + i);
-    b.w_46 = static_cast<std::uint16_t>(i);
+    // The weekly protection fee of a new business; its low byte is also the
+    // station quota, so only the station's fee has one.
+    b.w_46 = i == POLICE_STATION ? STATION_QUOTA : static_cast<std::uint16_t>(0x100 * (1 + i % 2));
     b.drift = static_cast<std::uint16_t>(0x3200 | (i % 16));
     b.gangs_31[2] = static_cast<std::uint8_t>(i % 4);
   }
