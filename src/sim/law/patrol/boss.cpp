@@ -123,8 +123,11 @@ void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
   if (!run.tables.map) return;
   const auto at = point::pick_point(*run.tables.map, w.rng, p.head->grid_28, POINT_TRIES);
   if (!at) {
+    // No street tile in the area: the patrol ends rather than draw its
+    // tries again every tick.
     if (run.stubs) run.stubs->hit(fbi ? NOTE_FBI_NO_POINT : NOTE_PATROL_NO_POINT);
-    return;
+    set_done(p);
+    return next_order(p, w, run);
   }
   set_target(p, *at);
   go(p, w, run);

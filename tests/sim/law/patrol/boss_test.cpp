@@ -200,15 +200,18 @@ TEST(BossStep, StandTimesOfThePatrolAndTheWait) {
   }
 }
 
-TEST(BossStep, NoPatrolPointIsCountedAndTriedAgain) {
+TEST(BossStep, NoPatrolPointIsCountedAndEndsThePatrol) {
   Fx f;
   auto p = f.boss(3, 14);
   p.head->grid_28 = grid(false);
+  const auto rng = f.w.rng.state;
   f.step(p);
+  const auto after_first = f.w.rng.state;
   f.step(p);
-  EXPECT_EQ(f.t.notes.count(squad::NOTE_FBI_NO_POINT), 2u);
-  EXPECT_EQ(squad::phase(p), 0);
-  EXPECT_TRUE(p.head);
+  // Counted once: the patrol is over, so its tries are not drawn again.
+  EXPECT_NE(after_first, rng);
+  EXPECT_EQ(f.t.notes.count(squad::NOTE_FBI_NO_POINT), 1u);
+  EXPECT_TRUE(!p.head || p.head->order_type != 14);
   EXPECT_TRUE(f.orders_given().empty());
   // A point in the patrol's one block becomes the target of the walk.
   auto q = f.boss(0, 14);
