@@ -17,8 +17,8 @@ Per city, from week_report's lines and the player's reports: the computer
 gangs' goal trees hold growth goals and attack goals (or they carry out
 attacks); every computer gang in play signs people up and hires them (its
 people grow); a computer gang sets up or buys a business; the player loses
-men in a week the computer gangs carry out attacks and his reports hold a
-death or an arrest; a computer gang's
+men in a fight (a rival's attack, or the rivals at a place his squad
+enters), a week whose reports hold a death or an arrest; a computer gang's
 blocks change; and the first weeks' cash differs from an idle player's
 game of the same city, for the player and for a computer gang.
 
@@ -213,11 +213,12 @@ def judge(city, idle):
             gone = city.men_given[w] - city.men_at_start[w + 1]
             if gone:
                 lost[w] = (len(gone), sorted({t for t, k in city.tabs.get(w, []) if t in ("Deaths", "Prisoners")}))
-    # A week the computer gangs carried out an attack and the player lost men
-    # with a death or an arrest in its reports (his boss's death among them).
-    fights = [w for w, (_, tabs) in lost.items() if tabs and any(year.done.get((w, s), {}).get(t, 0)
-                                                                 for s in slots for t in computer_year.ATTACKS)]
-    check(fights, "%s: the player loses no man to the computer gangs' attacks: lost %s" % (name, lost))
+    # A week the player lost men with a death or an arrest in its reports (his
+    # boss's death among them): to a computer gang's attack, or to the rivals
+    # standing at a place his squad entered, whom the entry fight sets against
+    # it.
+    fights = [w for w, (_, tabs) in lost.items() if tabs]
+    check(fights, "%s: the player loses no man in a fight: lost %s" % (name, lost))
     # The idle player's game of the same city.
     differs = None
     if idle is not None:

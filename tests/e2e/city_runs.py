@@ -108,9 +108,7 @@ for _city in ("bare-80x64", "street-80x64", "full-80x64"):
     ROWS[(_city, "weeks-52")] = long(OK)
     ROWS[(_city, "play-weeks-4")] = long(OK)
 # Runs whose game ends before their weeks are played: (weeks played, ending).
-# On the computer gangs' small city a rival's kill order takes the idle
-# player's boss in week 5.
-ENDS_EARLY = {("ai-40x32", "play-weeks-52"): (5, 8)}
+ENDS_EARLY = {}
 # Cities without gang squads tick through.
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
