@@ -187,29 +187,27 @@ struct Applier {
     return std::nullopt;
   }
 
+  // An accepted order starts the lieutenant's week and names its plan.
+  Done accepted(session::Session& s, Id lt, std::int32_t plan, const char* line, bool again) {
+    start(s, lt);
+    Done d = done(line);
+    d.plan = plan;
+    d.again = again;
+    return d;
+  }
+
   Outcome operator()(const IssueOrder& c) {
     if (auto no = needs_session()) return std::unexpected(std::move(*no));
     session::Session& s = *sp;
     const oi::Given given = with_serial(s, [&](World& in, std::uint16_t& serial) {
       return oi::issue(in, c.gang, c.lt, c.card, serial);
     });
-    if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
-      start(s, c.lt);
-      Done d = done("Order given.");
-      d.plan = ok->id;
-      return d;
-    }
+    if (const auto* ok = std::get_if<oi::Accepted>(&given)) return accepted(s, c.lt, ok->id, "Order given.", false);
     if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
       const oi::Given again = with_serial(s, [&](World& in, std::uint16_t& serial) {
         return oi::confirm_plan(in, c.gang, c.lt, held->id, serial);
       });
-      if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
-        start(s, c.lt);
-        Done d = done("Order given again.");
-        d.plan = ok->id;
-        d.again = true;
-        return d;
-      }
+      if (const auto* ok = std::get_if<oi::Accepted>(&again)) return accepted(s, c.lt, ok->id, "Order given again.", true);
       if (const auto* no = std::get_if<oi::Refused>(&again)) return std::unexpected(refused(*no, false));
       return std::unexpected(said("The lieutenant cannot do that."));
     }
@@ -223,12 +221,7 @@ struct Applier {
     const oi::Given given = with_serial(s, [&](World& in, std::uint16_t& serial) {
       return oi::give_order_with(in, c.gang, c.lt, c.card, serial, c.mode);
     });
-    if (const auto* ok = std::get_if<oi::Accepted>(&given)) {
-      start(s, c.lt);
-      Done d = done("Order given.");
-      d.plan = ok->id;
-      return d;
-    }
+    if (const auto* ok = std::get_if<oi::Accepted>(&given)) return accepted(s, c.lt, ok->id, "Order given.", false);
     if (const auto* held = std::get_if<oi::AlreadyHeld>(&given)) {
       // Filed already: the plan waits for the question whether it goes in again.
       Done d;
@@ -246,13 +239,7 @@ struct Applier {
     const oi::Given again = with_serial(s, [&](World& in, std::uint16_t& serial) {
       return oi::confirm_plan_with(in, c.gang, c.lt, c.plan, serial, c.mode);
     });
-    if (const auto* ok = std::get_if<oi::Accepted>(&again)) {
-      start(s, c.lt);
-      Done d = done("Order given.");
-      d.plan = ok->id;
-      d.again = true;
-      return d;
-    }
+    if (const auto* ok = std::get_if<oi::Accepted>(&again)) return accepted(s, c.lt, ok->id, "Order given.", true);
     if (const auto* no = std::get_if<oi::Refused>(&again)) return std::unexpected(refused(*no, false));
     return std::unexpected(said("The lieutenant cannot do that."));
   }
