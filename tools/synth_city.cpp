@@ -22,7 +22,8 @@ constexpr std::string_view USAGE =
     "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav, the computer gangs'\n"
     "cities ai-40x32.sav and ai-80x64.sav, orders-40x32.sav and merger-40x32.sav\n"
     "into FOLDER and prints the path of each file written; with LEVEL and SIZE only\n"
-    "that city; with people only people-40x32.sav, the full 40x32 city whose gang 0\n"
+    "that city (SIZE 100x100 gives the benchmarks' city of that size, not in the\n"
+    "manifest); with people only people-40x32.sav, the full 40x32 city whose gang 0\n"
     "also has a stock car and candidates (a hood, an accountant, a lawyer); with\n"
     "lawyer only lawyer-40x32.sav, the staff city whose gang 0's lawyer has no jobs. --check\n"
     "loads each FILE and checks its references, the weekly reference repair and the\n"
@@ -85,8 +86,18 @@ int main(int argc, char** argv) {
   lawyer.file = "lawyer-40x32.sav";
   lawyer.spec = synth::manifest_of("staff-40x32.sav")->spec;
   lawyer.spec.idle_lawyer = true;
+  // The benchmarks' largest city, as they make it.
+  synth::CityManifest largest;
+  std::string largest_file;
   std::vector<const synth::CityManifest*> cities;
-  if (argc == 3) {
+  if (argc == 4 && std::string_view(argv[3]) == "100x100") {
+    const auto level = synth::level_named(argv[2]);
+    if (!level) return usage(2);
+    largest.spec = synth::CitySpec{*level, synth::CitySize::S100x100, false, 1};
+    largest_file = base::cat(synth::level_name(*level), "-100x100.sav");
+    largest.file = largest_file;
+    cities.push_back(&largest);
+  } else if (argc == 3) {
     cities.push_back(std::string_view(argv[2]) == "people" ? &people : &lawyer);
   } else if (argc == 4) {
     const auto level = synth::level_named(argv[2]);
