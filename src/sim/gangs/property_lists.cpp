@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/world/block_grid.hpp"
@@ -140,10 +143,12 @@ void walk(const world::World& w, Walk& out) {
 
 }  // namespace
 
-RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
-  if (slot >= w.gang_slots.size()) return {};
-  const ObjId g = w.gang_slots[slot].gang;
-  // A cache: the same answer as computing anew, only faster.
+namespace {
+
+// The walk for the world: the one kept from the last rebuild while the
+// tiles and their links stay as they were (a cache: the same answer as
+// walking anew, only faster).
+const Walk& kept_walk(const world::World& w) {
   thread_local Walk kept;
   if (!kept.fits(w)) walk(w, kept);
   if (PROPERTY_WALK_VERIFY.on()) {
@@ -156,37 +161,121 @@ RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
     if (!std::ranges::equal(kept.tiles, fresh.tiles, same))
       base::fatal("QZ_PROPERTY_WALK_VERIFY: the kept tile walk differs from one walked afresh");
   }
-  world::GangTiles lists;
-  lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
+  return kept;
+}
+
+// Whether a gang-held tile may be listed at all, and whether a tile of
+// another holder may join its owner's list 3.
+bool held_listed(const Candidate& t) { return t.free && t.state != 3; }
+bool owned_listed(const Candidate& t) { return (t.kind == 3 || t.kind == 9) && t.free && t.state == 0; }
+
+void add_held(world::GangTiles& lists, std::uint8_t kind, Tile pos) {
+  switch (kind) {
+    case 2: lists.tiles_1fc.push_back(pos); break;
+    case 6: lists.tiles_23c.push_back(pos); break;
+    case 7: lists.tiles_25c.push_back(pos); break;
+    default: lists.tiles_1dc.push_back(pos); break;
+  }
+}
+
+// The tiles of list 3 not in it yet, in order; how many were added.
+std::uint32_t grow_21c(world::GangTiles& lists, std::span<const Tile> owned) {
+  if (owned.empty()) return 0;
   // The walk meets each tile once, so only the kept list can hold it already.
   std::unordered_set<std::uint32_t> kept_21c;
   kept_21c.reserve(lists.tiles_21c.size());
   for (const Tile t : lists.tiles_21c) kept_21c.insert(key_of(t));
   std::uint32_t added = 0;
+  for (const Tile t : owned)
+    if (!kept_21c.contains(key_of(t))) {
+      lists.tiles_21c.push_back(t);
+      ++added;
+    }
+  return added;
+}
 
-  for (const Candidate& t : kept.tiles) {
-    const bool multi = t.kind == 3 || t.kind == 9;
+// One slot's lists read straight from the whole walk: what the sorted
+// tiles must give (QZ_PROPERTY_WALK_VERIFY).
+world::GangTiles walked_lists(const world::World& w, const Walk& walk, ObjId g, const world::GangTiles& before) {
+  world::GangTiles lists;
+  lists.tiles_21c = before.tiles_21c;
+  std::vector<Tile> owned;
+  for (const Candidate& t : walk.tiles) {
     const Class cls = w.obj(t.controller).cls;
     if (cls == Class::Gang || cls == Class::Gangster) {
       const bool ours = cls == Class::Gang ? t.controller == g : gangster_of(w, t.controller, g);
-      if (!ours || !t.free || t.state == 3) continue;
-      switch (t.kind) {
-        case 2: lists.tiles_1fc.push_back(t.pos); break;
-        case 6: lists.tiles_23c.push_back(t.pos); break;
-        case 7: lists.tiles_25c.push_back(t.pos); break;
-        default: lists.tiles_1dc.push_back(t.pos); break;
-      }
-    } else if (multi && t.owner == g && t.free && t.state == 0 && !kept_21c.contains(key_of(t.pos))) {
-      lists.tiles_21c.push_back(t.pos);
-      ++added;
+      if (ours && held_listed(t)) add_held(lists, t.kind, t.pos);
+    } else if (owned_listed(t) && t.owner == g) {
+      owned.push_back(t.pos);
     }
   }
+  (void)grow_21c(lists, owned);
+  return lists;
+}
+
+}  // namespace
+
+// One gang's tiles in walk order: those it holds (through itself or one of
+// its gangsters), with their kinds, and those it owns for list 3.
+struct SlotPass::Sorted {
+  struct Gang {
+    std::vector<std::pair<Tile, std::uint8_t>> held;
+    std::vector<Tile> owned;
+  };
+  std::unordered_map<ObjId, Gang> gangs;
+};
+
+SlotPass::SlotPass(const world::World& w) : sorted_(std::make_unique<Sorted>()) {
+  const Walk& kept = kept_walk(w);
+  auto& gangs = sorted_->gangs;
+  std::vector<ObjId> of_gangster;
+  for (const Candidate& t : kept.tiles) {
+    const Class cls = w.obj(t.controller).cls;
+    if (cls == Class::Gang) {
+      if (held_listed(t)) gangs[t.controller].held.emplace_back(t.pos, t.kind);
+    } else if (cls == Class::Gangster) {
+      if (!held_listed(t)) continue;
+      // Every gang the gangster belongs to, once each.
+      of_gangster.clear();
+      for (const world::object::Link& l : w.obj(t.controller).links)
+        if (l.field == world::link_names::GANG && l.at == std::array<std::uint32_t, 3>{0, 0, 0})
+          if (const auto to = l.target.to(); to && std::ranges::find(of_gangster, *to) == of_gangster.end())
+            of_gangster.push_back(*to);
+      for (const ObjId g : of_gangster) gangs[g].held.emplace_back(t.pos, t.kind);
+    } else if (owned_listed(t) && t.owner) {
+      gangs[*t.owner].owned.push_back(t.pos);
+    }
+  }
+}
+
+SlotPass::~SlotPass() = default;
+SlotPass::SlotPass(SlotPass&&) noexcept = default;
+SlotPass& SlotPass::operator=(SlotPass&&) noexcept = default;
+
+RebuildCounts SlotPass::rebuild(world::World& w, std::uint32_t slot) const {
+  if (slot >= w.gang_slots.size()) return {};
+  const ObjId g = w.gang_slots[slot].gang;
+  world::GangTiles lists;
+  lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
+  std::uint32_t added = 0;
+  if (const auto it = sorted_->gangs.find(g); it != sorted_->gangs.end()) {
+    for (const auto& [pos, kind] : it->second.held) add_held(lists, kind, pos);
+    added = grow_21c(lists, it->second.owned);
+  }
+  if (PROPERTY_WALK_VERIFY.on() && !(lists == walked_lists(w, kept_walk(w), g, w.gang_slots[slot].tiles)))
+    base::fatal(base::cat("QZ_PROPERTY_WALK_VERIFY: the tiles sorted out for slot ", slot,
+                          " give other lists than the walk"));
   const RebuildCounts counts{static_cast<std::uint32_t>(lists.tiles_1dc.size()),
                              static_cast<std::uint32_t>(lists.tiles_1fc.size()), added,
                              static_cast<std::uint32_t>(lists.tiles_23c.size()),
                              static_cast<std::uint32_t>(lists.tiles_25c.size())};
   w.gang_slots[slot].tiles = std::move(lists);
   return counts;
+}
+
+RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return {};
+  return SlotPass(w).rebuild(w, slot);
 }
 
 }  // namespace sim::gangs::property_lists

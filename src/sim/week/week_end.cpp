@@ -184,7 +184,10 @@ Outcome property_flags(WeekEnd& e, std::uint32_t) {
   return done();
 }
 Outcome property_lists(WeekEnd& e, std::uint32_t slot) {
-  (void)gangs::property_lists::rebuild_property_lists(e.world(), slot);
+  // The slots' rebuilds run one after another and change only the lists.
+  if (slot == 0 || !e.property_pass) e.property_pass.emplace(e.world());
+  (void)e.property_pass->rebuild(e.world(), slot);
+  if (slot + 1 >= e.world().gang_bytes()) e.property_pass.reset();
   return done();
 }
 Outcome nothing(WeekEnd&, std::uint32_t) { return done(); }

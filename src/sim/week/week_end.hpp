@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "sim/gangs/property_lists.hpp"
 #include "sim/world/week_options.hpp"
 #include "sim/week/run.hpp"
 
@@ -59,6 +60,9 @@ struct WeekEnd {
   Run& run;
   const world::WeekOptions& options;
   std::array<bool, 8> deferred{};  // human slots out this week, for the deferred succession
+  // The tiles sorted out by gang for the property lists' slots, made at the
+  // first slot and dropped after the last.
+  std::optional<gangs::property_lists::SlotPass> property_pass{};
   world::World& world() { return run.world(); }
 };
 

@@ -143,6 +143,39 @@ TEST(PropertyListsDeathTest, TheSelfCheckStopsOnAKeptWalkTheStampsLeftBehind) {
                "QZ_PROPERTY_WALK_VERIFY: the kept tile walk differs from one walked afresh");
 }
 
+// One pass sorts the tiles out for every slot: a gangster of two gangs
+// (linked twice to one of them) lists his tile for both, once each, and
+// each slot keeps to its own gang's tiles; the verify switch checks every
+// slot's lists against the whole walk's.
+TEST(PropertyLists, OnePassServesEverySlotAsItsOwnRebuild) {
+  const sim::core::EnvCell::Force verify(pl::PROPERTY_WALK_VERIFY, true);
+  World w = lists_world();
+  w.gang_slots.resize(2);
+  w.gang_slots[1].gang = FREE;
+  w.gang_slots[1].tiles.tiles_21c = {{12, 12}};  // kept
+  auto& links = w.obj_mut(GANGSTER).links;
+  links.push_back(Link{"+0x74", {0, 0, 0}, To{FREE}});
+  links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
+  put(w, 7, 2, 2, To{GANGSTER});
+  put(w, 1, 1, 6, To{GANG});
+  put(w, 12, 12, 3, To{OWNER}, To{FREE});
+  put(w, 13, 12, 9, To{OWNER}, To{FREE});
+  put(w, 14, 12, 3, To{OWNER}, To{GANG});
+  World alone = w;
+  const pl::SlotPass pass(w);
+  EXPECT_EQ(pass.rebuild(w, 0), (pl::RebuildCounts{0, 1, 1, 1, 0}));
+  EXPECT_EQ(pass.rebuild(w, 1), (pl::RebuildCounts{0, 1, 1, 0, 0}));
+  EXPECT_EQ(pass.rebuild(w, 2), (pl::RebuildCounts{}));
+  EXPECT_EQ(w.gang_slots[0].tiles.tiles_1fc, (Tiles{{7, 2}}));
+  EXPECT_EQ(w.gang_slots[0].tiles.tiles_23c, (Tiles{{1, 1}}));
+  EXPECT_EQ(w.gang_slots[0].tiles.tiles_21c, (Tiles{{14, 12}}));
+  EXPECT_EQ(w.gang_slots[1].tiles.tiles_1fc, (Tiles{{7, 2}}));
+  EXPECT_EQ(w.gang_slots[1].tiles.tiles_21c, (Tiles{{12, 12}, {13, 12}}));
+  EXPECT_TRUE(w.gang_slots[1].tiles.tiles_23c.empty());
+  for (std::uint32_t slot : {0u, 1u}) (void)pl::rebuild_property_lists(alone, slot);
+  EXPECT_EQ(alone.gang_slots, w.gang_slots);
+}
+
 TEST(PropertyLists, ASlotPastTheListAndAnEmptyLinkMapChangeNothing) {
   World w = lists_world();
   w.gang_slots[0].tiles.tiles_1fc = {{1, 1}};
