@@ -260,21 +260,31 @@ bool reads_tiles(std::uint32_t type, std::uint8_t land, const RecordClasses& cla
                    static_cast<std::size_t>(n), land);
 }
 
-void LotRecords::assign(std::vector<LotRecord> next) {
-  const std::size_t n = std::max(next.size(), records_.size());
-  for (std::size_t i = 0; i < n && i < KEPT; ++i) {
-    // The bits read only the demand, the lots held and the size.
-    if (i < next.size() && i < records_.size() && next[i].demand == records_[i].demand &&
-        next[i].held == records_[i].held && next[i].size == records_[i].size)
-      continue;
-    const bool open = i < next.size() && has_demand(next[i]);
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    for (std::uint8_t limit = 0; limit <= MAX_LIMIT; ++limit) {
-      auto& word = opens_[limit][i / 64];
-      word = open && next[i].size <= limit ? word | bit : word & ~bit;
-    }
+void LotRecords::put_bits(std::size_t i, const LotRecord* r) {
+  if (i >= KEPT) return;
+  const bool open = r && has_demand(*r);
+  const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+  for (std::uint8_t limit = 0; limit <= MAX_LIMIT; ++limit) {
+    auto& word = opens_[limit][i / 64];
+    word = open && r->size <= limit ? word | bit : word & ~bit;
   }
-  records_ = std::move(next);
+}
+
+void LotRecords::resize(std::size_t n) {
+  for (std::size_t i = n; i < records_.size() && i < KEPT; ++i) put_bits(i, nullptr);
+  records_.resize(n);
+}
+
+void LotRecords::change(std::size_t i, const LotRecord& r) {
+  LotRecord& kept = records_[i];
+  // The bits read only the demand, the lots held and the size.
+  if (r.demand != kept.demand || r.held != kept.held || r.size != kept.size) put_bits(i, &r);
+  kept = r;
+}
+
+void LotRecords::assign(std::vector<LotRecord> next) {
+  resize(next.size());
+  for (std::size_t i = 0; i < next.size(); ++i) set(i, next[i]);
 }
 
 std::optional<Size3Shape> size3_shape(const LotTiles& tiles, std::uint32_t x, std::uint32_t y) {

@@ -65,10 +65,20 @@ class LotRecords {
   LotRecords() = default;
   explicit LotRecords(std::vector<LotRecord> records) { assign(std::move(records)); }
   void assign(std::vector<LotRecord> records);
+  // Keeps the first n records (new ones hold no demand and open nowhere).
+  void resize(std::size_t n);
+  // Record i (below the size) becomes r; its bits change only when r's
+  // demand, lots held or size do.
+  void set(std::size_t i, const LotRecord& r) {
+    if (!(records_[i] == r)) change(i, r);
+  }
   std::span<const LotRecord> all() const { return records_; }
   const Bits& opens(std::uint8_t limit) const { return opens_[limit]; }
 
  private:
+  void put_bits(std::size_t i, const LotRecord* r);
+  void change(std::size_t i, const LotRecord& r);
+
   std::vector<LotRecord> records_;
   std::array<Bits, MAX_LIMIT + 1> opens_{};
 };

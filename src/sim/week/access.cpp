@@ -71,9 +71,8 @@ std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& w
 
 std::vector<economy::lot_build::LotRecord> plot_records(const world::World& w) {
   std::vector<economy::lot_build::LotRecord> out;
-  for (const auto& b : w.game.economy.businesses)
-    out.push_back({gf::business_income_base(b), gf::business_income_divisor(b), gf::business_size(b),
-                   gf::business_min_value(b), gf::business_max_value(b)});
+  out.reserve(w.game.economy.businesses.size());
+  for (const auto& b : w.game.economy.businesses) out.push_back(plot_record(b));
   return out;
 }
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "formats/save/economy.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/lot_build.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/map/ctrl_info.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -46,6 +48,12 @@ TilePositions tile_positions(const world::World& world);
 std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& world);
 // One lot-choice record per business record of the economy, in order.
 std::vector<economy::lot_build::LotRecord> plot_records(const world::World& world);
+// The lot-choice record of one business record.
+inline economy::lot_build::LotRecord plot_record(const formats::save::economy::Business& b) {
+  namespace gf = world::game_fields;
+  return {gf::business_income_base(b), gf::business_income_divisor(b), gf::business_size(b),
+          gf::business_min_value(b), gf::business_max_value(b)};
+}
 // The three values at the three indices (an index out of range stops).
 std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at);
 

@@ -62,9 +62,9 @@ namespace {
 
 using KeptState = KeptPlotRecords::State;
 
-// The records of a lot choice: the kept copy, made again after every lot
-// cleared or built (QZ_PLOT_RECORDS_VERIFY compares it with the economy's at
-// each choice), else `own`.
+// The records of a lot choice: the kept copy, brought up to the economy's
+// records after every lot cleared or built (QZ_PLOT_RECORDS_VERIFY compares
+// it with them at each choice), else `own`.
 const economy::lot_build::LotRecords& records_for(const world::World& w, KeptState* kept,
                                                   economy::lot_build::LotRecords& own) {
   if (!kept) {
@@ -72,7 +72,10 @@ const economy::lot_build::LotRecords& records_for(const world::World& w, KeptSta
     return own;
   }
   if (!kept->valid) {
-    kept->records.assign(plot_records(w));
+    // Read in place: a lot changes the lots held of a record or two.
+    const auto& list = w.game.economy.businesses;
+    kept->records.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) kept->records.set(i, plot_record(list[i]));
     kept->valid = true;
   } else if (PLOT_RECORDS_VERIFY.on() && !std::ranges::equal(kept->records.all(), plot_records(w))) {
     base::fatal("QZ_PLOT_RECORDS_VERIFY: the kept lot-choice records differ from the economy's");
