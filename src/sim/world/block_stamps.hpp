@@ -38,7 +38,8 @@ class BlockStamps {
   bool catch_up(const Blocks& blocks, F&& stale) {
     // Every stamp takes a new generation, so an unchanged generation means
     // nothing was stamped. Otherwise the grid's list of stamped blocks when
-    // it still holds them all, else every stamp, a run at a time.
+    // it still holds them all and is short against the grid (it lists a
+    // block at each stamp), else every stamp, a run at a time.
     if (blocks.generation() == generation_) return false;
     const auto& now = blocks.stamps();
     bool any = false;
@@ -48,7 +49,8 @@ class BlockStamps {
       any = true;
       stale(j);
     };
-    if (const auto since = blocks.stamped_since(generation_)) {
+    constexpr std::size_t SHORT = 16;  // list entries a block of the grid
+    if (const auto since = blocks.stamped_since(generation_); since && since->size() * SHORT < stamps_.size()) {
       listed_.assign(since->begin(), since->end());
       std::sort(listed_.begin(), listed_.end());
       listed_.erase(std::unique(listed_.begin(), listed_.end()), listed_.end());

@@ -22,16 +22,21 @@ TEST(BlockStamps, CatchUpHandsEachStampedBlockOnce) {
     std::size_t repeat = 1;            // each stamp so many times
     bool whole = false;                // first every block at once
     std::vector<std::size_t> handed;
+    std::size_t size = 80;  // blocks in the grid
   };
+  // The grid's list serves while it is short against the grid: the cases of
+  // one to three stamps and the last one read it, the others compare every
+  // stamp.
   const std::vector<Case> cases = {
       {"nothing", {}, 1, false, {}},
       {"the first block", {0}, 1, false, {0}},
       {"far apart, out of order, with repeats", {64, 5, 63, 5, 40}, 1, false, {5, 40, 63, 64}},
       {"both sides of a run's end and the last block", {79, 32, 31}, 1, false, {31, 32, 79}},
       {"more stamps than the grid lists", {70, 3}, 5000, false, {3, 70}},
+      {"listed, out of order, with repeats", {300, 5, 299, 5, 40}, 1, false, {5, 40, 299, 300}, 400},
   };
   for (const auto& c : cases) {
-    auto blocks = grid(80);
+    auto blocks = grid(c.size);
     BlockStamps s;
     EXPECT_FALSE(s.follows(blocks)) << c.name;
     s.take(blocks);
