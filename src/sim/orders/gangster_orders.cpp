@@ -15,6 +15,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -65,7 +66,7 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   h.order_id = h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
-  h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
+  world::destination(h) = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
   h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
   h.order_type = type;
   h.men = h.f_49 = h.f_12 = 0;

@@ -28,6 +28,7 @@
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -78,7 +79,7 @@ void file(World& w, const RouteHead& head, std::uint32_t code, const Person& p) 
 // The attack test of bomb, smash up and torch orders; `otherwise` is the
 // code of an unfinished order.
 std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t otherwise) {
-  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
   if (!w.on_map(x, y)) return 0;
   const auto info = tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
                               static_cast<std::size_t>(world::tile_in_block(x, y)));
@@ -169,7 +170,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   const bool failed = code == 0 || code == 3 || code == 4;
   const std::uint8_t t = head.order_type;
   if (t == 21 || t == 25 || t == 27 || t == 28) {
-    const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+    const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
     if (!w.on_map(x, y)) return;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -217,7 +218,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
           switch (row->kind) {
             case K::OwnBusiness:
               if (ph == 2) {
-                take_over(w, p, head.pos_14.x, head.pos_14.y);
+                take_over(w, p, world::destination(head).x, world::destination(head).y);
                 code = 1;
               } else {
                 code = f;
@@ -287,7 +288,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       return std::nullopt;
     case K::OwnBusiness:
       if (ph != 2) return 0;
-      take_over(w, lt, head.pos_14.x, head.pos_14.y);
+      take_over(w, lt, world::destination(head).x, world::destination(head).y);
       return 1;
     case K::BuyPremises: return ph == 4 && cash_ok(w, lt, head) ? buy_result(w, lt, head) : 0;
     case K::CollectProtection:
@@ -298,7 +299,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       if (ph != 3) return 0;
       if (const auto gang = world::person_links::gang_of(w, lt.id))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
-      plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
+      plan_finish::bribe_attitudes(w, os::gang_slot(lt), world::destination(head).x, world::destination(head).y);
       return 1;
     }
     case K::SetUpBusiness: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
@@ -629,7 +630,7 @@ void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g,
 
 std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   if (p.bits_24b != 0) return 1;
-  const auto [x, y] = ai::gang_intel::tile_anchor_world(w, head.pos_14.x, head.pos_14.y);
+  const auto [x, y] = ai::gang_intel::tile_anchor_world(w, world::destination(head).x, world::destination(head).y);
   if (!w.on_map(x, y)) return 1;
   const std::uint32_t block = block_of(w, x, y), cell = cell_of(x, y);
   const auto info = tile_info(w, block, cell);
@@ -668,7 +669,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   };
   switch (info->kind) {
     case 3: case 9:
-      report_business(w, static_cast<std::uint16_t>(head.pos_14.x), static_cast<std::uint16_t>(head.pos_14.y), slot,
+      report_business(w, static_cast<std::uint16_t>(world::destination(head).x), static_cast<std::uint16_t>(world::destination(head).y), slot,
                       true);
       if (church) church_priest(w, bx, by, slot);
       shown_purchase(3);
@@ -688,12 +689,12 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
 std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
   if (dead) return 1;
   return build_outcome(w, stubs, person, head,
-                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.setup_kind, head.f_49));
+                       economy::building_construct::construct(w, world::destination(head).x, world::destination(head).y, head.setup_kind, head.f_49));
 }
 
 std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const RouteHead& head,
                             const economy::building_construct::ConstructResult& r) {
-  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
   const ListPos order_at = packed(w, x, y);
   report_business(w, order_at.x, order_at.y, 0, false);
   using economy::building_construct::Answer;

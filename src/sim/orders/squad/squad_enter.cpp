@@ -8,6 +8,7 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/actor_message.hpp"
@@ -121,7 +122,7 @@ void alarm_area(World& w, people::PeopleRun& run, ObjId source, const world::Pos
 }
 
 void arrival_alarm(const world::Person& p, World& w, people::PeopleRun& run) {
-  alarm_tile_mode(w, run, p.id, p.head->pos_14.x, p.head->pos_14.y, 11, 3, false);
+  alarm_tile_mode(w, run, p.id, world::destination(*p.head).x, world::destination(*p.head).y, 11, 3, false);
 }
 
 namespace {
@@ -261,7 +262,7 @@ bool attacker_wins(std::int32_t defence, std::uint8_t attack, std::int32_t odds,
 
 std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   run.store(w, p);
-  const auto target = p.head->pos_14;
+  const auto target = world::destination(*p.head);
   const std::int32_t x = target.x, y = target.y;
   const std::uint8_t type = p.head->order_type;
   std::uint32_t rounds = 0;
