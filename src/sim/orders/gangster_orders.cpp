@@ -13,6 +13,7 @@
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/route_fields.hpp"
@@ -148,7 +149,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
   if (target && w.is_dead(*target)) target.reset();
   for (ObjId id : os::squad(w, leader.id)) {
     auto m = run.load(w, id);
-    if (!m || m->bits_24b != 0) continue;
+    if (!m || world::life_state(*m) != 0) continue;
     if (!m->head) m->head = fight_order(run, 0, std::nullopt);
     const std::int16_t k = m->head->order_id;
     if (run.markers) {

@@ -20,6 +20,7 @@
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
@@ -149,7 +150,7 @@ std::uint32_t slot_of(const world::World& w, ObjId gang) {
 void place_slot_person(world::World& w, const world::map::Map& map, ObjId id, const world::Pos& pos) {
   auto p = world::Person::load(w, id);
   if (!p) return;
-  if (p->bits_24b == 3) {
+  if (world::life_state(*p) == 3) {
     world::Person::store(*p, w);
     return;
   }
@@ -1035,7 +1036,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       if (!in_class_range(w.obj(p).cls)) continue;
       const auto* actor = w.obj(p).data.actor();
       if (!actor) continue;
-      if (actor->bits_24b == 0) {
+      if (world::life_state(*actor) == 0) {
         if (released(w, p)) {
           holder.reset();
           freed = true;
@@ -1049,7 +1050,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       continue;
     }
     const auto* qa = w.obj(*q).data.actor();
-    if (!w.is_dead(*q) && qa && qa->bits_24b == 0 && !released(w, *q)) {
+    if (!w.is_dead(*q) && qa && world::life_state(*qa) == 0 && !released(w, *q)) {
       holder = *q;
       continue;
     }
@@ -1078,8 +1079,8 @@ void schedule_cleanup(world::World& w, ObjId lt) {
     }
     if (!in_class_range(w.obj(*t).cls)) continue;
     const auto* actor = w.obj(*t).data.actor();
-    if (!actor || actor->bits_24b == 0) continue;
-    if (actor->bits_24b != 3) {
+    if (!actor || world::life_state(*actor) == 0) continue;
+    if (world::life_state(*actor) != 3) {
       removed.push_back(id);
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
@@ -156,7 +157,7 @@ bool drop_without_target(Person& p, World& w) {
 }
 
 void tick(Person& p, World& w, people::PeopleRun& run) {
-  if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
+  if ((world::life_state(p) & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
   if (!p.head) return idle(p, w, run, ACCOUNTANT);
   if (!p.goals.empty()) {
     if (p.goals.front().kind() == world::goals::kind::CAR) return ride(p, w, run);

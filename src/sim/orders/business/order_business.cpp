@@ -10,6 +10,7 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/behaviour/street_map.hpp"
@@ -763,7 +764,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   const auto owner = link ? link->controller.to() : std::nullopt;
   if (!owner || *owner >= w.objects.size()) return 0;
   const ObjId o = *owner;
-  if (const auto* act = w.obj(o).data.actor(); act && act->bits_24b != 0) return 0;
+  if (const auto* act = w.obj(o).data.actor(); act && world::life_state(*act) != 0) return 0;
   const std::uint8_t g = os::gang_slot(p);
   const auto gang = my_gang(w, p.id);
   const world::map::Map& map = *run.tables.map;
@@ -950,7 +951,7 @@ void bribe_speech(world::World& w, const world::Person& p, bool speak, bool know
 bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId target) {
   if (target >= w.objects.size() || w.is_dead(target)) return false;
   const auto* ta = w.obj(target).data.actor();
-  if (!ta || ta->bits_24b != 0) return false;
+  if (!ta || world::life_state(*ta) != 0) return false;
   const auto gang = my_gang(w, p.id);
   const bool local = is_local(w, gang);
   const std::uint8_t g = os::gang_slot(p);

@@ -22,6 +22,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -88,7 +89,7 @@ void police_time(Person& p, World& w) {
 }  // namespace
 
 void tick(Person& p, World& w, people::PeopleRun& run) {
-  if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
+  if ((world::life_state(p) & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
   if (!p.head) return acc::idle(p, w, run, LAWYER);
   police_time(p, w);
   if (!p.goals.empty()) {
@@ -743,7 +744,7 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
     }
     case 1: {
       const auto* a = there ? w.obj(target).data.actor() : nullptr;
-      if (!there || (a && a->bits_24b != 0)) return os::set_done(h);
+      if (!there || (a && world::life_state(*a) != 0)) return os::set_done(h);
       const auto* t = run.tables.map->tile(world::destination(h).x, world::destination(h).y);
       if (world::destination(h).x < 0 || world::destination(h).y < 0 || !t || t->kind < 1 || t->kind > 10) return os::set_done(h);
       const std::uint8_t g = os::gang_slot(p);

@@ -25,6 +25,7 @@
 #include "sim/week/illegal_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
@@ -58,10 +59,10 @@ std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
 
 std::uint8_t life(const World& w, ObjId id) {
   const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
-  return a ? a->bits_24b : 0;
+  return a ? world::life_state(*a) : 0;
 }
 
-std::uint32_t fallback(const Person& p) { return p.bits_24b != 0 ? 4 : os::no_return(p) ? 7 : 2; }
+std::uint32_t fallback(const Person& p) { return world::life_state(p) != 0 ? 4 : os::no_return(p) ? 7 : 2; }
 
 // The gang's cash covers the order's money.
 bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
@@ -189,7 +190,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if ((t != 24 && t != 26) || !failed || !target || *target >= w.objects.size()) return;
   const auto* a = w.obj(*target).data.actor();
   const std::uint8_t k = entity_class(w, *target);
-  if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
+  if (!a || world::life_state(*a) != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
   if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->attack_marks, g);
   map::gang_bits::hood_attack_bump(w, *target, g);
 }
@@ -199,7 +200,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
   if (p.head) {
     RouteHead head = *p.head;
     std::optional<std::uint32_t> code;
-    if (p.bits_24b != 0) {
+    if (world::life_state(p) != 0) {
       code = 4;
     } else {
       const bool has_target = world::person_links::route_target_of(w, p.id).has_value();
@@ -266,7 +267,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
   RouteHead& head = plan.head;
   const std::uint16_t flags = os::flags(head);
   const std::uint16_t ph = os::phase(head);
-  const bool dead = lt.bits_24b != 0, has = target.has_value();
+  const bool dead = world::life_state(lt) != 0, has = target.has_value();
   const ObjId t = target.value_or(0);
   if ((flags & fl::BIT_40) != 0) return 8;
   if (plan.started == 0) {
@@ -629,7 +630,7 @@ void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g,
 }
 
 std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
-  if (p.bits_24b != 0) return 1;
+  if (world::life_state(p) != 0) return 1;
   const auto [x, y] = ai::gang_intel::tile_anchor_world(w, world::destination(head).x, world::destination(head).y);
   if (!w.on_map(x, y)) return 1;
   const std::uint32_t block = block_of(w, x, y), cell = cell_of(x, y);
@@ -778,7 +779,7 @@ void set_runs(World& w, ObjId id, std::uint8_t value) {
 }
 
 void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
-  if (p.bits_24b != 0 || !w.on_map(x, y)) return;
+  if (world::life_state(p) != 0 || !w.on_map(x, y)) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);

@@ -8,6 +8,7 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/route_fields.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -45,7 +46,7 @@ bool person_class(const World& w, ObjId id) {
 bool alive(const World& w, ObjId id) {
   if (id >= w.objects.size() || w.is_dead(id) || !person_class(w, id)) return false;
   const auto* a = w.obj(id).data.actor();
-  return a && a->bits_24b == 0;
+  return a && world::life_state(*a) == 0;
 }
 
 void add_unique(std::vector<ObjId>& list, ObjId id) {
@@ -174,7 +175,7 @@ std::int32_t attitude(const World& w, ObjId id, std::uint8_t g) {
 std::uint8_t life(const World& w, ObjId id) {
   if (id >= w.objects.size() || w.is_dead(id) || !person_class(w, id)) return 1;
   const auto* a = w.obj(id).data.actor();
-  return a ? a->bits_24b : 1;
+  return a ? world::life_state(*a) : 1;
 }
 
 std::vector<ObjId> kids(const World& w, ObjId id, std::string_view list) {
