@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/core/ext_records.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::computer_flags {
@@ -38,7 +39,7 @@ void set_default(world::World& w) {
     if (s == w.player_gang) continue;
     const auto g = w.gang_slots[s].gang;
     const auto* gang = g < w.objects.size() ? w.obj(g).data.get<world::object::Class::Gang>() : nullptr;
-    if (gang && gang->out_of_game == 0 && gang->base.base.base.base.bits_24b == 0) w.computer_gangs[s] = 1;
+    if (gang && gang->out_of_game == 0 && world::life_state(*gang) == 0) w.computer_gangs[s] = 1;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::gang_ai_arm {
@@ -108,7 +109,7 @@ std::uint8_t order_risk(std::uint8_t t, std::int32_t x, std::int32_t y, const Bi
 std::int32_t job_danger(const rec::RouteHead& head, const std::optional<TilePos>& target, std::uint32_t slot,
                         const Grids& grids) {
   return weight(head) +
-         bonus(order_risk(head.order_type, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
+         bonus(order_risk(head.order_type, world::destination(head).x, world::destination(head).y, head.grid_28, target, slot, grids));
 }
 
 std::int32_t person_danger(const world::World& w, ObjId person, std::uint32_t slot, const Grids& grids) {

@@ -31,6 +31,7 @@
 #include "sim/ai/human_turn.hpp"
 #include "sim/plans/lt_week.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
@@ -431,7 +432,7 @@ Outcome power_phase(world::World& w, std::uint32_t s, const world::WeekOptions& 
     in.distance = map::territory::distance(record(w, g).grid_b, other->grid_b, opts.gn1);
     in.net_worth = economy::net_worth::gang_net_worth(w, t, *w.tile_links.link_map()).total();
     in.territory = grid_cells(w.obj(tg).data.get<Class::Gang>()->grid_b);
-    in.present = w.obj(tg).data.get<Class::Gang>()->base.base.base.base.bits_24b == 0;
+    in.present = world::life_state(*w.obj(tg).data.get<Class::Gang>()) == 0;
     in.running = w.obj(tg).data.get<Class::Gang>()->running_for_mayor != 0;
   }
   auto r = diplomacy::record_of(record(w, g), s, columns);

@@ -12,6 +12,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
@@ -158,7 +159,7 @@ void ai_hire(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t difficul
         const auto found = w.lookup_live(*id);
         if (!found || w.is_dead(*found) || w.obj(*found).cls != Class::Hood) continue;
         const auto* a = w.obj(*found).data.actor();
-        if (a && a->bits_24b != 0) continue;
+        if (a && world::life_state(*a) != 0) continue;
         w.list_remove(4, *found);
         w.list_remove(5, *found);
         take_on(w, g, *found, tally);

@@ -13,6 +13,7 @@
 #include "sim/orders/order_run.hpp"
 #include "sim/people/tick_state.hpp"
 #include "sim/world/probes.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -141,7 +142,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
     if (y == 0 || y == 39 || y == 40 || y == 43) go = Go::On;
     if (y == 13 || y == 16) {
       go = Go::On;
-      if (x) h.pos_14 = y == 13 ? x->pos_2d6 : x->pos_2d0;
+      if (x) world::destination(h) = y == 13 ? x->pos_2d6 : x->pos_2d0;
     }
     if (y == 38 || y == 41) go = Go::Share;
     if (y == 42) go = Go::Straight;

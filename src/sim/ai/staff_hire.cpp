@@ -15,6 +15,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -105,8 +106,8 @@ void take_candidate(world::World& w, std::uint32_t slot, ObjId candidate, std::s
     }
   if (linked && employer && *employer < w.objects.size()) {
     if (w.obj(*employer).cls == Class::Gang) (void)gangs::roster::sack(w, *employer, candidate);
-    if (auto* a = w.obj_mut(candidate).data.actor(); a && a->bits_24b == RETIRED) {
-      a->bits_24b = 0;
+    if (auto* a = w.obj_mut(candidate).data.actor(); a && world::life_state(*a) == RETIRED) {
+      world::set_life_state(*a, 0);
       w.index.dirty = true;
       (void)w.list_remove(GRAVEYARD_ROW, candidate);
     }

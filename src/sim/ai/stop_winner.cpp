@@ -9,6 +9,7 @@
 #include "sim/ai/picks.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/plans/areas.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::stop_winner {
@@ -60,7 +61,7 @@ StopWinnerInput stop_winner_input(const world::World& w, std::uint32_t slot, std
   in.lawyer_weeks = static_cast<std::int32_t>(g->lawyer_weeks);
   in.slot_list1_len = static_cast<std::int32_t>(w.gang_slots[target].tiles.tiles_1dc.size());
   in.slot_list2_len = static_cast<std::int32_t>(w.gang_slots[target].tiles.tiles_1fc.size());
-  in.in_play = g->base.base.base.base.bits_24b == 0;
+  in.in_play = world::life_state(*g) == 0;
   in.running = g->running_for_mayor != 0;
   if (in.objective == 2 && in.in_play) in.net_worth = gangs::gang_week_update::gang_worth(w, target).total();
   return in;

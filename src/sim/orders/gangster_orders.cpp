@@ -13,8 +13,10 @@
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -65,7 +67,7 @@ person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, con
   h.order_id = h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
-  h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
+  world::destination(h) = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
   h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
   h.order_type = type;
   h.men = h.f_49 = h.f_12 = 0;
@@ -147,7 +149,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
   if (target && w.is_dead(*target)) target.reset();
   for (ObjId id : os::squad(w, leader.id)) {
     auto m = run.load(w, id);
-    if (!m || m->bits_24b != 0) continue;
+    if (!m || world::life_state(*m) != 0) continue;
     if (!m->head) m->head = fight_order(run, 0, std::nullopt);
     const std::int16_t k = m->head->order_id;
     if (run.markers) {

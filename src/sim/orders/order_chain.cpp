@@ -5,6 +5,7 @@
 
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/officer/view.hpp"
@@ -209,7 +210,7 @@ void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, s
   bool ok = it != m.person_marker.end() && it->second < m.markers.size();
   if (!ok && run.stubs) run.stubs->hit(NOTE_MEET_NO_MARKER);
   ok = ok && other && *other < w.objects.size() && !w.is_dead(*other) && w.obj(*other).data.actor() &&
-       !m.markers[it->second].closed && w.obj(*other).data.actor()->bits_24b == 0;
+       !m.markers[it->second].closed && world::life_state(*w.obj(*other).data.actor()) == 0;
   std::optional<world::Person> o;
   if (ok) o = run.load(w, *other);
   if (!o) {

@@ -15,6 +15,7 @@
 #include "sim/plans/street_order.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/order_kind.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::order_issue {
@@ -57,8 +58,8 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& w, ObjId lawyer, format
     const auto& h = items[k].head;
     const auto t = item_target(w, lawyer, k);
     const bool same_target = with_target ? t == target : !t;
-    const bool same_pos = h.pos_14.x == head.pos_14.x && h.pos_14.y == head.pos_14.y &&
-                          h.pos_14.sx == head.pos_14.sx && h.pos_14.sy == head.pos_14.sy;
+    const bool same_pos = world::destination(h).x == world::destination(head).x && world::destination(h).y == world::destination(head).y &&
+                          world::destination(h).sx == world::destination(head).sx && world::destination(h).sy == world::destination(head).sy;
     duplicate = h.value.v == head.value.v && same_pos && same_target && h.order_type == head.order_type &&
                 h.hire_kind == head.hire_kind && h.grid_28.w == head.grid_28.w && h.grid_28.h == head.grid_28.h &&
                 h.grid_28.data == head.grid_28.data;
@@ -341,8 +342,8 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     l.money = static_cast<std::int32_t>(static_cast<std::uint32_t>(p.head.value));
     l.area = plans::area_cells(p.head.grid_28);
     l.flags = plans::store::plan_flags(p);
-    l.x = p.head.pos_14.x;
-    l.y = p.head.pos_14.y;
+    l.x = world::destination(p.head).x;
+    l.y = world::destination(p.head).y;
     l.kind = p.head.order_type;
     l.men = p.head.men;
     l.hire_kind = p.head.hire_kind;

@@ -20,10 +20,12 @@
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -148,7 +150,7 @@ std::uint32_t slot_of(const world::World& w, ObjId gang) {
 void place_slot_person(world::World& w, const world::map::Map& map, ObjId id, const world::Pos& pos) {
   auto p = world::Person::load(w, id);
   if (!p) return;
-  if (p->bits_24b == 3) {
+  if (world::life_state(*p) == 3) {
     world::Person::store(*p, w);
     return;
   }
@@ -196,8 +198,8 @@ const rec::Type1F& t1f_of(const world::object_store::ObjectStore& objects, ObjId
 
 bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::int16_t c, HqPos first, HqPos second) {
   const auto set_pos = [&](HqPos p) {
-    head.pos_14.x = static_cast<std::int16_t>(p & 0xFFFF);
-    head.pos_14.y = static_cast<std::int16_t>(static_cast<std::uint32_t>(p) >> 16);
+    world::destination(head).x = static_cast<std::int16_t>(p & 0xFFFF);
+    world::destination(head).y = static_cast<std::int16_t>(static_cast<std::uint32_t>(p) >> 16);
   };
   const world::OrderKindRow* row = world::order_kind_row(head.order_type);
   switch (row ? row->start : world::Start::Refuse) {
@@ -223,7 +225,7 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       return true;
     case world::Start::CountdownCorner:
       head.countdown = c;
-      if (static_cast<std::int16_t>(world::in_block(head.pos_14.x)) == 2 && static_cast<std::int16_t>(world::in_block(head.pos_14.y)) == 2)
+      if (static_cast<std::int16_t>(world::in_block(world::destination(head).x)) == 2 && static_cast<std::int16_t>(world::in_block(world::destination(head).y)) == 2)
         head.bits_0c[0] |= ON_CORNER;
       return true;
     case world::Start::Refuse:
@@ -409,7 +411,7 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
   h.countdown = 0;
-  h.pos_14 = world::Pos::none().to_saved();
+  world::destination(h) = world::Pos::none().to_saved();
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = KIND_RETURN;
   h.men = 0;
@@ -419,8 +421,8 @@ RouteHead return_order(const world::World& w, ObjId lt, std::uint16_t& serial) {
   h.f_12 = 0;
   if (const auto& owner = w.obj(lt).owner)
     if (const auto* g = w.obj(owner->id).data.get<Class::Gang>()) {
-      h.pos_14.x = g->pos_2d0.x;
-      h.pos_14.y = g->pos_2d0.y;
+      world::destination(h).x = g->pos_2d0.x;
+      world::destination(h).y = g->pos_2d0.y;
     }
   return h;
 }
@@ -806,7 +808,7 @@ RouteHead week_head(std::uint8_t kind, std::uint16_t s, const formats::save::obj
   h.order_id = static_cast<std::int16_t>(s);
   h.serial = static_cast<std::int16_t>(s);
   h.g_79d59c = static_cast<std::int16_t>(s + 1);
-  h.pos_14 = target;
+  world::destination(h) = target;
   h.pos_4a = world::Pos::none().to_saved();
   h.order_type = kind;
   h.hire_kind = 16;
@@ -1034,7 +1036,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       if (!in_class_range(w.obj(p).cls)) continue;
       const auto* actor = w.obj(p).data.actor();
       if (!actor) continue;
-      if (actor->bits_24b == 0) {
+      if (world::life_state(*actor) == 0) {
         if (released(w, p)) {
           holder.reset();
           freed = true;
@@ -1048,7 +1050,7 @@ void schedule_cleanup(world::World& w, ObjId lt) {
       continue;
     }
     const auto* qa = w.obj(*q).data.actor();
-    if (!w.is_dead(*q) && qa && qa->bits_24b == 0 && !released(w, *q)) {
+    if (!w.is_dead(*q) && qa && world::life_state(*qa) == 0 && !released(w, *q)) {
       holder = *q;
       continue;
     }
@@ -1077,8 +1079,8 @@ void schedule_cleanup(world::World& w, ObjId lt) {
     }
     if (!in_class_range(w.obj(*t).cls)) continue;
     const auto* actor = w.obj(*t).data.actor();
-    if (!actor || actor->bits_24b == 0) continue;
-    if (actor->bits_24b != 3) {
+    if (!actor || world::life_state(*actor) == 0) continue;
+    if (world::life_state(*actor) != 3) {
       removed.push_back(id);
       continue;
     }

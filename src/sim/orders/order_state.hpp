@@ -9,6 +9,7 @@
 
 #include "formats/save/objects/person_route.hpp"
 #include "sim/core/order_trace.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/person.hpp"
@@ -34,7 +35,7 @@ inline bool no_return(const world::Person& p) { return (p.hood_flags & 0x80) != 
 // The status byte (bits 16 to 23 of the hood flags).
 inline std::uint8_t status(const world::Person& p) { return static_cast<std::uint8_t>(p.hood_flags >> 16); }
 // The life byte: a person whose byte is not 0 is busy with himself.
-inline std::uint8_t activity(const world::Person& p) { return p.bits_24b; }
+inline std::uint8_t activity(const world::Person& p) { return world::life_state(p); }
 
 inline std::uint16_t flags(const RouteHead& h) { return world::order_flags::get(h); }
 inline void set_flags(RouteHead& h, std::uint16_t f) { world::order_flags::set(h, f); }

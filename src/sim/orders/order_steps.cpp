@@ -42,6 +42,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -160,7 +161,7 @@ constexpr StepEntry NONE{NO_STEP, [](Person& p, World& w, R& run) { next_order(p
 constexpr std::array<StepEntry, world::ORDER_KIND_COUNT> STEPS = {{
     {"Order_goto_step 0x4CB870",
      [](Person& p, World& w, R& run) {
-       if (p.head->pos_14.x == -1) {
+       if (world::destination(*p.head).x == -1) {
          os::trace(p, core::order_trace::Event::Released, "a go-to without a target");
          p.head.reset();
          return;
@@ -319,7 +320,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
     }
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->order_type = os::type::RETURN;
-  p.head->pos_14 = place->to_saved();
+  world::destination(*p.head) = place->to_saved();
   os::trace(p, core::order_trace::Event::Started, "sent home");
   gangster_orders::copy_order_to_squad(p, w, run);
   start(p, w, run);
@@ -335,7 +336,7 @@ void walk_leader(Person& p, World& w, people::PeopleRun& run) {
     if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
     p.goals.clear();
     const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-    people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+    people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(world::destination(*p.head)), mode,
                                  legs, w.faults.gm2);
   }
   gangster_orders::copy_order_to_squad(p, w, run);
@@ -345,13 +346,13 @@ void walk_leader(Person& p, World& w, people::PeopleRun& run) {
 // Walks to the target by a street spot next to a building of kind 1 to
 // `top`; the order keeps the target it had.
 void walk_via_street_spot(Person& p, World& w, people::PeopleRun& run, std::uint8_t top) {
-  const auto saved = p.head->pos_14;
+  const auto saved = world::destination(*p.head);
   if (tile_kind_in(map_of(run), saved, 1, top)) {
     auto spot = world::Pos::from_saved(saved);
-    if (ai::gang_ai_recruit::street_spot_w(w, map_of(run), spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+    if (ai::gang_ai_recruit::street_spot_w(w, map_of(run), spot, os::gang_slot(p))) world::destination(*p.head) = spot.to_saved();
   }
   walk_to_target(p, w, run);
-  if (p.head) p.head->pos_14 = saved;
+  if (p.head) world::destination(*p.head) = saved;
 }
 
 // The flight of a go-to with `Wait`: 15 tiles away from the gang's
@@ -392,10 +393,10 @@ void flee(Person& p, World& w, people::PeopleRun& run) {
     world::Pos found = place;
     if (ai::gang_ai_recruit::street_spot_w(w, map, found, os::gang_slot(p))) spot = found;
   }
-  p.head->pos_14 = spot.to_saved();
+  world::destination(*p.head) = spot.to_saved();
   walk_leader(p, w, run);
   if (!p.head) return;
-  p.head->pos_14 = place.to_saved();
+  world::destination(*p.head) = place.to_saved();
   os::set_phase(*p.head, 1);
 }
 
@@ -411,7 +412,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
   const world::map::Map& map = map_of(run);
   if (ph == 0) {
     if (returning && (os::status(p) & 0x80) != 0) target_spread(p, w, map);
-    if (os::same_tile(p.head->pos_14, p.pos)) {
+    if (os::same_tile(world::destination(*p.head), p.pos)) {
       os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (2 << 10) | fl::DONE));
       return;
     }
@@ -419,7 +420,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
     if (p.head && !os::has(*p.head, fl::DONE)) os::set_phase(*p.head, 1);
     return;
   }
-  const auto target = p.head->pos_14;
+  const auto target = world::destination(*p.head);
   if (!returning && !business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
     return os::set_done(*p.head);
   walk_squad_n(p, w, run, -1);
@@ -429,14 +430,14 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
 
 void target_spread(Person& p, World& w, const world::map::Map& map) {
   if (!p.head) return;
-  auto at = world::Pos::from_saved(p.head->pos_14);
-  if (ai::places_near::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
+  auto at = world::Pos::from_saved(world::destination(*p.head));
+  if (ai::places_near::pos_random_near_world(w, map, at, 25)) world::destination(*p.head) = at.to_saved();
 }
 
 void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
   if (!p.head) return;
   const world::map::Map& map = map_of(run);
-  const auto target = world::Pos::from_saved(p.head->pos_14);
+  const auto target = world::Pos::from_saved(world::destination(*p.head));
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0;
   people::plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0, w.faults.gm2);
   start(p, w, run);
@@ -444,7 +445,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
     if (n > 0) {
       if (auto m = run.load(w, id)) {
         const bool eight = !run.tables.anims || run.tables.anims->dirs(m->anim) == 8;
-        std::tie(m->heading, m->back_heading) = turn_towards(m->pos, p.head->pos_14, eight);
+        std::tie(m->heading, m->back_heading) = turn_towards(m->pos, world::destination(*p.head), eight);
         run.store(w, *m);
       }
       start(p, w, run);
@@ -465,7 +466,7 @@ void walk_to_target(Person& p, World& w, people::PeopleRun& run) {
     if (const auto car = vehicles::gangster_drive::car(w, p.id)) {
       std::optional<world::Pos> car_at;
       if (const auto* e = w.obj(*car).data.entity()) car_at = world::Pos::from_saved(e->pos);
-      const auto target = world::Pos::from_saved(p.head->pos_14);
+      const auto target = world::Pos::from_saved(world::destination(*p.head));
       if (law::patrol::point::drives(map_of(run), os::pos_of(p), car_at, target))
         return vehicles::gangster_drive::drive(p, w, run, target);
     }
@@ -514,7 +515,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
       return;
     case 1: {
       if (!ready) return push_stop_wait(p, w, run);
-      const auto target = h.pos_14;
+      const auto target = world::destination(h);
       const std::uint8_t g = os::gang_slot(p);
       if (!business::street_tile_near(w, run, g, target.x, target.y)) {
         people::sounds::human_say1(w, local_gang(w, p.id), p.id, p.pos, people::sounds::phrase_code(4, 2));
@@ -546,7 +547,7 @@ void block_walk_step(Person& p, World& w, people::PeopleRun& run, bool ambush) {
       if (!squad_ready(w, p.id)) return push_stop_wait(p, w, run);
       const auto point = law::patrol::point::pick_point(map_of(run), w.rng, p.head->grid_28, 100000);
       if (!point) return;
-      p.head->pos_14 = point->to_saved();
+      world::destination(*p.head) = point->to_saved();
       os::set_phase(*p.head, 1);
       if (ambush || !vehicles::gangster_drive::car(w, p.id)) return walk_to_target(p, w, run);
       return vehicles::gangster_drive::drive(p, w, run, *point);

@@ -20,6 +20,7 @@
 #include "sim/world/goal.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -117,7 +118,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   const std::uint16_t ph = os::phase(*p.head);
   const auto& m = *run.tables.map;
   if (ph == 0) {
-    p.head->pos_14 = p.pos;
+    world::destination(*p.head) = p.pos;
     const Class c = w.obj(p.id).cls;
     if (c == Class::Gangster || c == Class::Lieutenant)
       if (const auto* r = w.obj(p.id).data.part<person_rec::Type1C>(); r && (r->squad_flags & 0x0C) == 4)
@@ -208,7 +209,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
       const world::Pos place = pavement_place(p, w, run);
       p.head = people::fresh_route_head(people::new_order(run));
       p.head->order_type = os::type::GOTO;
-      p.head->pos_14 = place.to_saved();
+      world::destination(*p.head) = place.to_saved();
       ride->set_pos(16, place.to_saved());
     }
     p.goals.push_front(std::move(*ride));

@@ -9,6 +9,7 @@
 #include "sim/orders/business/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
@@ -118,7 +119,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
 bool raise_wage_demand(world::World& w, std::uint16_t flags, bool has_target, ObjId person) {
   if (!has_target || person >= w.objects.size() || w.is_dead(person)) return false;
   const auto& o = w.obj(person);
-  if (const auto* a = actor_of(o); a && a->bits_24b != 0) return false;
+  if (const auto* a = actor_of(o); a && world::life_state(*a) != 0) return false;
   if ((flags & 0x7C01) != 0x0801) return false;
   const auto* e = o.data.entity();
   if (!e || e->kind < 0x1A || e->kind > 0x1F) return false;
@@ -146,7 +147,7 @@ bool order14_finish(world::World& w, const world::Person& p, std::uint16_t flags
 bool hit_due(const world::World& w, bool has_target, ObjId target) {
   if (!has_target || target >= w.objects.size() || w.is_dead(target)) return false;
   const auto* a = actor_of(w.obj(target));
-  return !a || a->bits_24b == 0;
+  return !a || world::life_state(*a) == 0;
 }
 
 bool hit_finish(world::World& w, const world::Person& p, const formats::save::objects::person::RouteHead& order,

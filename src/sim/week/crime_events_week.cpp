@@ -10,6 +10,7 @@
 #include "sim/law/police_week/custody.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -127,21 +128,18 @@ std::vector<std::uint32_t> release_people(const crime_events::CrimeEvent& e, std
 }  // namespace
 
 crime_events::Person ce_person(const World& w, ObjId id) {
-  crime_events::Person p;
   const auto& o = w.obj(id);
-  if (const auto* a = o.data.actor()) {
-    p.hostility = a->hostility;
-    p.fear = a->fear;
-    p.bits_24b = a->bits_24b;
-    p.juror = a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0;
-  }
-  if (const auto* h = o.data.part<rec::HoodBase>()) {
-    p.flags = h->flags;
-    p.suspicion = static_cast<std::int16_t>(h->suspicion);
-  }
-  p.witness = (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0;
-  p.has_gang_link = link_object(o, world::person_links::GANG).has_value();
-  return p;
+  const auto* a = o.data.actor();
+  const auto* h = o.data.part<rec::HoodBase>();
+  // In the view's field order.
+  return {a ? a->hostility : formats::save::objects::GangBytes{},
+          a ? a->fear : formats::save::objects::GangBytes{},
+          h ? h->flags : crime_events::Person{}.flags,
+          h ? static_cast<std::int16_t>(h->suspicion) : std::int16_t{0},
+          a ? world::life_state(*a) : std::uint8_t{0},
+          a && a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0,
+          (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0,
+          link_object(o, world::person_links::GANG).has_value()};
 }
 
 std::uint32_t EventPeople::of(EventPeople& t, const World& w, ObjId id) {
@@ -286,7 +284,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5) {
       if (static_cast<std::uint32_t>(c.event) == models[i].event_id) k.in_court = true;
     if (k.lead.first) {
       const auto* a = w.obj(k.lead.second).data.actor();
-      k.lead_alive = world::object::is_actor(w.obj(k.lead.second).cls) && a && a->bits_24b == 0 &&
+      k.lead_alive = world::object::is_actor(w.obj(k.lead.second).cls) && a && world::life_state(*a) == 0 &&
                      !w.dead.contains(k.lead.second);
     }
     k.business = event_business(w, models[i].pos);

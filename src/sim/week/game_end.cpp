@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/arith.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/hold_city.hpp"
@@ -130,7 +131,7 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
     for (std::size_t j = 0; j < 8; ++j) st.stance_set[j] = d.stance[j] != 0;
     st.lawyer_weeks = static_cast<std::int32_t>(d.lawyer_weeks);
     st.cash = static_cast<std::int32_t>(d.cash);
-    st.boss_state_set = d.base.base.base.base.bits_24b != 0;
+    st.boss_state_set = world::life_state(d) != 0;
     st.won_election = d.won_election != 0;
     st.out_of_game = d.out_of_game != 0;
     in.gangs.push_back(st);

@@ -19,6 +19,7 @@
 #include "sim/week/population_week.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -255,7 +256,7 @@ void store_books(World& w, std::uint32_t slot, const ClosedBooks& closed, const 
 
 Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8, bool gw6) {
   if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6);
-  if (actor_of(w, slot).bits_24b != 0) {
+  if (world::life_state(actor_of(w, slot)) != 0) {
     (void)trim_lieutenant_areas(w, slot);
     return {PhaseStatus::Skipped, {}};
   }
@@ -269,7 +270,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   }
   (void)gw::vehicles_week(w, slot);
   (void)gw::lawyer_weeks(w, slot);
-  if (actor_of(w, slot).bits_24b == 0) set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
+  if (world::life_state(actor_of(w, slot)) == 0) set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
   const auto owners = lifecycle::fix_refs_people::gangster_msgs_week_owners_of(w, slot);
   w.message_releases.insert(w.message_releases.end(), owners.begin(), owners.end());
   lists_and_staff(w, slot, g8, gw6);

@@ -21,6 +21,7 @@
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/fast_hash.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week::population_week {
@@ -372,7 +373,7 @@ std::optional<PopulationError> site_week(World& w, Run& run, const Site& site, A
     const auto& mixed = w.lists.rows[MIXED_ROW];
     if (std::find(mixed.begin(), mixed.end(), id) == mixed.end()) continue;
     if (w.rng.next() % 4 != 0) continue;
-    if (staff_or_hood(w.obj(id).cls)) w.obj_mut(id).data.actor()->bits_24b = 1;
+    if (staff_or_hood(w.obj(id).cls)) world::set_life_state(*w.obj_mut(id).data.actor(), 1);
   }
   for (ObjId id : occ.list(x, y)) {
     if (!in_classes(w.obj(id).cls, 20, 25) || !is_free(w, id) || w.obj(id).data.life_state() != 1) continue;
@@ -581,7 +582,7 @@ ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
     a.fear[k] = p.fear[k];
     a.attitude[k] = p.attitude[k];
   }
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   a.message_kind = 0;
   std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
   const auto flag = static_cast<std::uint8_t>(a.bits_24.v.size() > 12 ? 1 : 0);

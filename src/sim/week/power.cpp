@@ -11,6 +11,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -19,8 +20,6 @@ namespace wr = weekly_report;
 using world::object::Class;
 
 namespace {
-
-std::uint8_t life_state(const formats::save::objects::person::Gang& g) { return g.base.base.base.base.bits_24b; }
 
 std::vector<std::uint8_t>& history_block(world::World& w) { return w.game.report.gang_history; }
 
@@ -31,7 +30,7 @@ Outcome power_share(world::World& w) {
   std::vector<std::optional<wr::PowerInputs>> inputs(g);
   for (std::uint32_t s = 0; s < g; ++s) {
     const auto& gang = gang_data(w, s);
-    if (life_state(gang) != 0) continue;
+    if (world::life_state(gang) != 0) continue;
     inputs[s] = wr::PowerInputs{static_cast<std::int32_t>(gang.cash), people::hoods::slot_size(w, s), grid_count(gang.grid_b)};
   }
   const auto shares = wr::power_shares_of(inputs);
@@ -76,7 +75,7 @@ Outcome history_week(world::World& w) {
   for (std::uint32_t s = 0; s < g; ++s) {
     rows[s] = history_row(w, s, counts);
     const auto& gang = gang_data(w, s);
-    if (life_state(gang) == 2) erase[s] = gang.gang_index;
+    if (world::life_state(gang) == 2) erase[s] = gang.gang_index;
   }
   h.push_week_of(rows, g, erase, counts.business);
   rep.tail_a = h.count;

@@ -10,6 +10,7 @@
 #include "sim/people/hoods.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/week_end.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -50,7 +51,7 @@ bool ai_turn_step(Run& run, const world::WeekOptions& options, std::uint32_t slo
     w.week_state.log_flags[slot] = 1;
   }
   const auto& g = gang_data(w, slot);
-  if (g.base.base.base.base.bits_24b != 0 || g.out_of_game != 0 || w.week_state.ai_switch == 0) {
+  if (world::life_state(g) != 0 || g.out_of_game != 0 || w.week_state.ai_switch == 0) {
     run.label_only("Gang_ai_turn (gang out, or AI switched off by +0x16EC)", 0x6D6070, slot, Skipped);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "sim/map/map_size.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/week/access.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
@@ -171,7 +172,7 @@ FbiEntry fbi_entry(const rec::Type22& f, std::uint32_t slot) {
 
 Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::ObjId fbi) {
   const auto& g = gang_data(w, slot);
-  if (g.base.base.base.base.bits_24b != 0) return {PhaseStatus::Skipped, {}};
+  if (world::life_state(g) != 0) return {PhaseStatus::Skipped, {}};
   const world::ObjId gang = w.gang_slots[slot].gang;
 
   std::optional<std::int32_t> a;

@@ -52,6 +52,7 @@
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/tile_summary.hpp"
 #include "sim/world/world.hpp"
 
@@ -661,7 +662,7 @@ std::span<const PhaseRow> closing_phases() { return CLOSING; }
 
 bool gang_out(const world::World& w, std::uint32_t slot) {
   const auto& g = gang_data(w, slot);
-  return g.out_of_game != 0 || g.base.base.base.base.bits_24b != 0 || static_cast<std::int32_t>(g.cash) < 0;
+  return g.out_of_game != 0 || world::life_state(g) != 0 || static_cast<std::int32_t>(g.cash) < 0;
 }
 
 std::uint8_t end_player_slot(const world::World& w) {

@@ -5,6 +5,7 @@
 // death notice.
 #include <cstdint>
 
+#include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "sim/world/person.hpp"
 
@@ -14,5 +15,8 @@ inline std::uint8_t life_state(const formats::save::objects::person::Actor& a) {
 inline std::uint8_t life_state(const Person& p) { return p.bits_24b; }
 inline void set_life_state(formats::save::objects::person::Actor& a, std::uint8_t state) { a.bits_24b = state; }
 inline void set_life_state(Person& p, std::uint8_t state) { p.bits_24b = state; }
+
+// A gang's own life state, kept in its record's actor part.
+inline std::uint8_t life_state(const formats::save::objects::person::Gang& g) { return life_state(g.base.base.base.base); }
 
 }  // namespace sim::world

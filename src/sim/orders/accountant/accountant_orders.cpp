@@ -6,6 +6,7 @@
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
@@ -27,6 +28,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/world/person_links.hpp"
@@ -143,19 +145,19 @@ void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
   if (os::same_tile(home, p.pos)) return;
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->order_type = os::type::RETURN;
-  p.head->pos_14 = home;
+  world::destination(*p.head) = home;
   start(p, w, run, true);
 }
 
 bool drop_without_target(Person& p, World& w) {
-  if (!p.head || p.head->order_type != os::type::GOTO || p.head->pos_14.x != -1) return false;
+  if (!p.head || p.head->order_type != os::type::GOTO || world::destination(*p.head).x != -1) return false;
   p.head.reset();
   drop_links(w, p.id, {world::link_names::ROUTE_AT_1C});
   return true;
 }
 
 void tick(Person& p, World& w, people::PeopleRun& run) {
-  if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
+  if ((world::life_state(p) & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
   if (!p.head) return idle(p, w, run, ACCOUNTANT);
   if (!p.goals.empty()) {
     if (p.goals.front().kind() == world::goals::kind::CAR) return ride(p, w, run);
@@ -198,7 +200,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->order_id});
   p.goals.clear();
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-  people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+  people::plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(world::destination(*p.head)), mode,
                                legs, w.faults.gm2);
   start(p, w, run, true);
 }
@@ -227,21 +229,21 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
       const auto* a = target && (c == Class::Gangster || c == Class::Lieutenant) ? w.obj(*target).data.actor() : nullptr;
       if (!a) return os::set_done(h);
       const auto home = home_of(*a);
-      h.pos_14 = home;
+      world::destination(h) = home;
       os::set_phase(h, 1);
       if (sim::map::path::is_building(examined_tile(map, home.x, home.y))) {
         auto spot = world::Pos::from_saved(home);
-        if (ai::gang_ai_recruit::street_spot_w(w, map, spot, os::gang_slot(p))) h.pos_14 = spot.to_saved();
+        if (ai::gang_ai_recruit::street_spot_w(w, map, spot, os::gang_slot(p))) world::destination(h) = spot.to_saved();
       }
       go(p, w, run);
-      if (p.head) p.head->pos_14 = home;
+      if (p.head) world::destination(*p.head) = home;
       return;
     }
     case 1: {
-      if (!business::street_tile_near(w, run, os::gang_slot(p), h.pos_14.x, h.pos_14.y)) return os::set_done(h);
+      if (!business::street_tile_near(w, run, os::gang_slot(p), world::destination(h).x, world::destination(h).y)) return os::set_done(h);
       map::path::PathSteps path;
       path.base = static_cast<std::uint16_t>(std::min<std::size_t>(p.goals.size(), 32767));
-      map::path::straight(path, map, os::pos_of(p), world::Pos::from_saved(h.pos_14),
+      map::path::straight(path, map, os::pos_of(p), world::Pos::from_saved(world::destination(h)),
                           os::has(h, fl::PATH_MODE) ? 1 : 0, 1);
       auto walks = people::goal_rebase::to_goals(path);
       p.goals.insert(p.goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
@@ -250,7 +252,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
       return;
     }
     case 2: {
-      const auto* t = examined_tile(map, h.pos_14.x, h.pos_14.y);
+      const auto* t = examined_tile(map, world::destination(h).x, world::destination(h).y);
       if (!t || (t->kind != 2 && t->kind != 3 && t->kind != 9)) return os::set_done(h);
       // With a car he never walked here: the audit fails, its speech stays.
       if (has_live_car(w, p.id)) {
@@ -327,7 +329,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
       const auto& a = q.grid_28;
       const auto& b = order.grid_28;
       const bool grids = a.w == b.w && a.h == b.h && a.data == b.data;
-      out.duplicate = q.value == order.value && q.pos_14 == order.pos_14 && targets && q.hire_kind == order.hire_kind &&
+      out.duplicate = q.value == order.value && world::destination(q) == world::destination(order) && targets && q.hire_kind == order.hire_kind &&
                       q.order_type == order.order_type && grids;
     }
   fl::set(order, static_cast<std::uint16_t>(fl::get(order) | fl::PLANNED));
@@ -337,7 +339,7 @@ Given give_order(World& w, ObjId id, rec::RouteHead& order, bool has_target, Obj
     case os::type::RETURN:
       if (const auto g = world::person_links::gang_of(w, id))
         if (const auto* gang = w.obj(*g).data.get<Class::Gang>())
-          order.pos_14 = order.order_type == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
+          world::destination(order) = order.order_type == os::type::LIE_LOW ? gang->pos_2d6 : gang->pos_2d0;
       break;
     case AUDIT: order.countdown = static_cast<std::int16_t>(business::act_duration(w, AUDIT)); break;
     default: return out;

@@ -39,6 +39,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -74,7 +75,7 @@ bool ready_or_wait(world::Person& p, world::World& w, people::PeopleRun& run) {
 
 // The way in from a street, past no rivals.
 bool way_in(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   return business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
          business::rivals_ok(w, *run.tables.map, p, t.x, t.y);
 }
@@ -129,7 +130,7 @@ void tell_passengers(world::Person& p, world::World& w, people::PeopleRun& run, 
 }
 
 void export_take(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   if (!on_docks(w, t)) return fail(p, w);
   const std::uint8_t g = os::gang_slot(p);
   const auto taken = g < w.gang_slots.size() ? gd::export_take_vehicle(w, g, dock_key(w, t.x, t.y)) : std::nullopt;
@@ -137,11 +138,11 @@ void export_take(world::Person& p, world::World& w, people::PeopleRun& run) {
     note(run, NOTE_NO_VEHICLE);
     return fail(p, w);
   }
-  p.head->pos_14.x = static_cast<std::int16_t>(taken->to & 0xFFFF);
-  p.head->pos_14.y = static_cast<std::int16_t>(taken->to >> 16);
+  world::destination(*p.head).x = static_cast<std::int16_t>(taken->to & 0xFFFF);
+  world::destination(*p.head).y = static_cast<std::int16_t>(taken->to >> 16);
   law::patrol::officer::set_link(w, p.id, world::link_names::AT_154, taken->vehicle);
   gd::set_flag_54(w, taken->vehicle, 4, 0);
-  vehicles::gangster_drive::drive(p, w, run, world::Pos::from_saved(p.head->pos_14));
+  vehicles::gangster_drive::drive(p, w, run, world::Pos::from_saved(world::destination(*p.head)));
   if (p.head) os::set_phase(*p.head, 2);
 }
 
@@ -194,7 +195,7 @@ std::optional<std::uint8_t> tile_kind(const world::World& w, std::int32_t x, std
 
 void walk_to_building(world::Person& p, world::World& w, people::PeopleRun& run) {
   os::set_phase(*p.head, 1);
-  business::walk_to_business(p, w, run, p.head->pos_14);
+  business::walk_to_business(p, w, run, world::destination(*p.head));
   if (p.head) os::set_phase(*p.head, 1);
 }
 
@@ -206,7 +207,7 @@ void approach(world::Person& p, world::World& w, people::PeopleRun& run, bool sp
               std::int32_t n, bool free_plot) {
   if (!ready_or_wait(p, w, run)) return;
   if (os::phase(*p.head) == 0) return walk_to_building(p, w, run);
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   if (way_in(p, w, run) && (!free_plot || tile_kind(w, t.x, t.y) == FREE_PLOT))
     return fight::line_up(p, w, run, speak, phrase, n);
   fight::arrival_failed(p, w);
@@ -285,7 +286,7 @@ void export_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   switch (os::phase(*p.head)) {
     case 0:
-      if (!on_docks(w, p.head->pos_14)) return fail(p, w);
+      if (!on_docks(w, world::destination(*p.head))) return fail(p, w);
       order_steps::walk_to_target(p, w, run);
       if (p.head) os::set_phase(*p.head, 1);
       return;

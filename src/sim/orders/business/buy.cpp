@@ -16,6 +16,7 @@
 #include "sim/world/goal.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::business {
@@ -52,7 +53,7 @@ void fail(world::Person& p, world::World& w, bool speech) {
 // The purchase at the target: refused when one of gang slots 0 to 3
 // controls the building.
 void buy(world::Person& p, world::World& w, const world::map::Map& map, bool speech) {
-  const auto at = p.head->pos_14;
+  const auto at = world::destination(*p.head);
   const std::uint8_t k = business::kind(w, at.x, at.y);
   if (w.on_map(at.x, at.y) && k >= 1 && k <= 11) {
     bool held = false;
@@ -92,13 +93,13 @@ void buy_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   switch (ph) {
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      business::walk_to_business(p, w, run, p.head->pos_14);
+      business::walk_to_business(p, w, run, world::destination(*p.head));
       if (p.head) os::set_phase(*p.head, 1);
       return;
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      const auto at = p.head->pos_14;
+      const auto at = world::destination(*p.head);
       if (!business::street_tile_near(w, run, os::gang_slot(p), at.x, at.y)) return fail(p, w, speech);
       if (os::has(*p.head, fl::WAIT)) {
         os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~(fl::WAIT | fl::DONE)));

@@ -10,6 +10,7 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/behaviour/street_map.hpp"
@@ -41,6 +42,7 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 
@@ -762,7 +764,7 @@ std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& ru
   const auto owner = link ? link->controller.to() : std::nullopt;
   if (!owner || *owner >= w.objects.size()) return 0;
   const ObjId o = *owner;
-  if (const auto* act = w.obj(o).data.actor(); act && act->bits_24b != 0) return 0;
+  if (const auto* act = w.obj(o).data.actor(); act && world::life_state(*act) != 0) return 0;
   const std::uint8_t g = os::gang_slot(p);
   const auto gang = my_gang(w, p.id);
   const world::map::Map& map = *run.tables.map;
@@ -892,7 +894,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> standing(const world::Wor
 
 bool officers_at_order(world::World& w, const world::Person& p, people::PeopleRun& run, bool with_target, ObjId target) {
   const bool known = with_target && target < w.objects.size();
-  return gangster_orders::officers_near(w, run, p, p.head->pos_14, known ? std::optional{target} : std::nullopt);
+  return gangster_orders::officers_near(w, run, p, world::destination(*p.head), known ? std::optional{target} : std::nullopt);
 }
 
 void change_attitude(world::World& w, ObjId id, std::uint8_t g, std::int32_t dh, std::int32_t df) {
@@ -949,7 +951,7 @@ void bribe_speech(world::World& w, const world::Person& p, bool speak, bool know
 bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId target) {
   if (target >= w.objects.size() || w.is_dead(target)) return false;
   const auto* ta = w.obj(target).data.actor();
-  if (!ta || ta->bits_24b != 0) return false;
+  if (!ta || world::life_state(*ta) != 0) return false;
   const auto gang = my_gang(w, p.id);
   const bool local = is_local(w, gang);
   const std::uint8_t g = os::gang_slot(p);
@@ -1072,7 +1074,7 @@ void go_in(world::Person& p, world::World& w, people::PeopleRun& run, std::int32
 
 // Street access, rivals and police at the order's target, asked in that order.
 bool way_clear(world::Person& p, world::World& w, people::PeopleRun& run, bool with_target, ObjId target) {
-  const auto at = p.head->pos_14;
+  const auto at = world::destination(*p.head);
   return street_tile_near(w, run, os::gang_slot(p), at.x, at.y) && rivals_ok(w, *run.tables.map, p, at.x, at.y) &&
          !officers_at_order(w, p, run, with_target, target);
 }
@@ -1084,14 +1086,14 @@ void count_down(world::World& w, world::Person& p) {
 }  // namespace
 
 void walk_to_business(world::Person& p, world::World& w, people::PeopleRun& run, formats::save::objects::Pos to) {
-  p.head->pos_14 = to;
+  world::destination(*p.head) = to;
   const std::uint8_t k = kind(w, to.x, to.y);
   if (w.on_map(to.x, to.y) && business_kind(k)) {
     auto spot = world::Pos::from_saved(to);
-    if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+    if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) world::destination(*p.head) = spot.to_saved();
   }
   order_steps::walk_to_target(p, w, run);
-  if (p.head) p.head->pos_14 = to;
+  if (p.head) world::destination(*p.head) = to;
 }
 
 namespace {
@@ -1110,7 +1112,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto t = pick_tile(w, *run.tables.map, p, kind7_18);
-      p.head->pos_14 = t;
+      world::destination(*p.head) = t;
       if (same_place(t, p.pos)) return os::set_phase(*p.head, 4);
       walk_to(p, w, run, t);
       if (p.head) os::set_phase(*p.head, 1);
@@ -1118,7 +1120,7 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      const auto at = p.head->pos_14;
+      const auto at = world::destination(*p.head);
       map::behaviour::MapStreets streets(*run.tables.map);
       const bool open = map::behaviour::building_enterable(w.rng, streets, at.x, at.y);
       if (open && (!extort || rivals_ok(w, *run.tables.map, p, at.x, at.y))) {
@@ -1152,14 +1154,14 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
       if (p.head->countdown == static_cast<std::int16_t>(d)) {
         if (extort) {
           if (p.head->grid_38.w != 0) map::territory::set_cell(p.head->grid_38, p.pos.x, p.pos.y);
-          const auto at = p.head->pos_14;
+          const auto at = world::destination(*p.head);
           const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8);
           const std::uint8_t r = extort_act(p, w, run, at.x, at.y);
           const std::uint8_t voice = c && *c < w.objects.size() ? people::sounds::gender(w, *c) : 0;
           people::sounds::human_say(w, is_local(w, my_gang(w, p.id)), p.id, p.pos,
                                     pair_of(25, 4, r != 0 ? 52 : 56, r != 0 ? 4 : 3), voice);
         } else {
-          collect_act(p, w, run, p.head->pos_14);
+          collect_act(p, w, run, world::destination(*p.head));
         }
       }
       if (p.head->countdown > 0) return count_down(w, p);
@@ -1284,7 +1286,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto t = pick_tile(w, *run.tables.map, p, 19);
-      p.head->pos_14 = t;
+      world::destination(*p.head) = t;
       if (same_place(t, p.pos)) return done_in_phase(3);
       walk_to(p, w, run, t);
       if (p.head) os::set_phase(*p.head, 1);
@@ -1302,7 +1304,7 @@ void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) 
     }
     default: {
       if (p.head->countdown > 0) return count_down(w, p);
-      const auto at = p.head->pos_14;
+      const auto at = world::destination(*p.head);
       if (w.on_map(at.x, at.y) && business_kind(kind(w, at.x, at.y)))
         if (const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8); c && *c < w.objects.size()) {
           const bool a = intimidate_act(p, w, run, *c);

@@ -13,6 +13,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::explore {
@@ -86,7 +87,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto t = ob::pick_tile(w, map, p, EXPLORE);
-      p.head->pos_14 = t;
+      world::destination(*p.head) = t;
       if (t.x == p.pos.x && t.y == p.pos.y && t.sx == p.pos.sx && t.sy == p.pos.sy) return os::set_phase(*p.head, 4);
       ob::walk_to_business(p, w, run, t);
       if (p.head) os::set_phase(*p.head, 1);
@@ -94,7 +95,7 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      const auto at = p.head->pos_14;
+      const auto at = world::destination(*p.head);
       if (ob::street_tile_near(w, run, g, at.x, at.y) && ob::rivals_ok(w, map, p, at.x, at.y)) {
         if (os::has(*p.head, fl::WAIT)) {
           os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::WAIT));

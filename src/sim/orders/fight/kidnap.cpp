@@ -36,6 +36,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -271,7 +272,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
 take_position:
   say(w, k, PH_STRIKE);
   const world::Pos to = marker_spot(w, map, ms, place);
-  k.head->pos_14 = to.to_saved();
+  world::destination(*k.head) = to.to_saved();
   k.head->order_type = 0;
   os::set_flags(*k.head, static_cast<std::uint16_t>(os::flags(*k.head) | fl::PATH_MODE));
   push_watch(k, victim);
@@ -282,7 +283,7 @@ take_position:
     auto q = run.load(w, m);
     if (!q || !q->head) continue;
     const world::Pos spot = map::spot::next_spot(ms.markers[place].spot, map, w.rng);
-    q->head->pos_14 = spot.to_saved();
+    world::destination(*q->head) = spot.to_saved();
     q->head->order_type = 0;
     os::set_flags(*q->head, static_cast<std::uint16_t>(os::flags(*q->head) | fl::PATH_MODE));
     push_watch(*q, victim);
@@ -301,10 +302,10 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
   if (v && w.on_map(v->pos.x, v->pos.y) && os::same_tile(v->pos, k.pos)) {
     const auto kind = map.kind_at(v->pos.x, v->pos.y);
     if (kind && *kind >= 1 && *kind <= 11) {
-      k.head->pos_14.x = v->pos.x;
-      k.head->pos_14.y = v->pos.y;
+      world::destination(*k.head).x = v->pos.x;
+      world::destination(*k.head).y = v->pos.y;
       if (!order_steps::squad_ready(w, k.id)) return order_steps::push_stop_wait(k, w, run);
-      const auto t = k.head->pos_14;
+      const auto t = world::destination(*k.head);
       if (business::street_tile_near(w, run, os::gang_slot(k), t.x, t.y) &&
           business::rivals_ok(w, map, k, t.x, t.y) && !officers_near(k, w, run, victim)) {
         if (os::has(*k.head, fl::WAIT)) return order_wait::squad_wait_order(k, w, run, os::flags(*k.head));
@@ -456,8 +457,8 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
   }
   if (const auto g = world::person_links::gang_of(w, k.id))
     if (const auto* r = w.obj(*g).data.get<Class::Gang>()) {
-      k.head->pos_14.x = r->pos_2d0.x;
-      k.head->pos_14.y = r->pos_2d0.y;
+      world::destination(*k.head).x = r->pos_2d0.x;
+      world::destination(*k.head).y = r->pos_2d0.y;
       order_steps::walk_to_target(k, w, run);
       if (!k.head) return;
     }
@@ -540,7 +541,7 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       k.head->value = 0;
       auto g = world::goals::Goal::make(world::goals::kind::COMPOUND);
       g.set_u32(8, *victim + 1);
-      g.set_pos(16, k.head->pos_14);
+      g.set_pos(16, world::destination(*k.head));
       g.set_u16(24, 0x24);
       k.goals.push_front(std::move(g));
       if (people::hood_goals::search(k, w, run, true, *victim)) {

@@ -42,6 +42,7 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -108,7 +109,7 @@ bool standing(const world::World& w, std::optional<ObjId> t) { return t && alive
 void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t flags, bool kill, bool on_spot,
              std::optional<ObjId> target) {
   if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   if (!business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) ||
       !business::rivals_ok(w, *run.tables.map, p, t.x, t.y) ||
       business::officers_at_order(w, p, run, target.has_value(), target.value_or(0)))
@@ -124,7 +125,7 @@ void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   if (!on_spot) order_steps::walk_squad_n(p, w, run, -1);
   if (!p.head) return;
   say(w, p, kill && !on_spot ? PHRASE_KILL_SITE : PHRASE_STRIKE);
-  const auto at = p.head->pos_14;
+  const auto at = world::destination(*p.head);
   squad::alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
   set_phase(p, on_spot ? 3 : 2);
 }
@@ -135,17 +136,17 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
       const auto* a = w.obj(*target).data.actor();
       const std::int16_t x = a ? static_cast<std::int16_t>(a->spot_x.v) : 0, y = a ? static_cast<std::int16_t>(a->spot_y.v) : 0;
-      p.head->pos_14.x = x;
-      p.head->pos_14.y = y;
-      const auto site = p.head->pos_14;
+      world::destination(*p.head).x = x;
+      world::destination(*p.head).y = y;
+      const auto site = world::destination(*p.head);
       const std::uint8_t k = business::kind(w, x, y);
       if (w.on_map(x, y) && k >= 1 && k <= 10) {
         auto spot = world::Pos::from_saved(site);
-        if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+        if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) world::destination(*p.head) = spot.to_saved();
       }
       order_steps::walk_to_target(p, w, run);
       if (!p.head) return;
-      p.head->pos_14 = site;
+      world::destination(*p.head) = site;
       return set_phase(p, 1);
     }
     case 1: return arrival(p, w, run, os::flags(*p.head), kill, false, target);
@@ -198,7 +199,7 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
     if (clear_marker) order_steps::set_b8_bit1(w, p.id, false);
     word = static_cast<std::uint16_t>(word - 8);
   }
-  p.goals.push_front(follow_goal(target ? *target : ObjId(-1), p.head->pos_14, word));
+  p.goals.push_front(follow_goal(target ? *target : ObjId(-1), world::destination(*p.head), word));
   if (people::hood_goals::search(p, w, run, target.has_value(), target.value_or(0))) {
     auto& g = p.goals.front();
     g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
@@ -228,7 +229,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
       if (os::same_tile(tpos, p.pos) && w.on_map(p.pos.x, p.pos.y)) {
         const auto k = run.tables.map->kind_at(p.pos.x, p.pos.y);
         if (k && *k >= 1 && *k <= 11) {
-          p.head->pos_14 = tpos;
+          world::destination(*p.head) = tpos;
           return arrival(p, w, run, os::flags(*p.head), kill, true, target);
         }
       }
@@ -398,7 +399,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       if (!law::patrol::officer::shooting_at(w, t)) {
         auto order = people::fresh_route_head(people::new_order(run));
         order.order_type = 26;
-        order.pos_14 = a.pos;
+        world::destination(order) = a.pos;
         law::patrol::messages::take_order(*q, w, run, order, a.id);
       } else {
         law::patrol::officer::squad_open_fire(*q, w, run, 1, a.id);
@@ -486,12 +487,12 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->order_type = RETURN_TO_BASE;
   os::set_flags(*p.head, fl::PATH_MODE);
-  p.head->pos_14 = tail::move_towards(w, run, p.pos, base, 15);
+  world::destination(*p.head) = tail::move_towards(w, run, p.pos, base, 15);
   p.goals.clear();
   order_steps::walk_to_target(p, w, run);
   if (p.head) {
     os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::PATH_MODE));
-    p.head->pos_14 = base;
+    world::destination(*p.head) = base;
   }
   if (combat::melee_phases::squad_beaten(w, run, p)) people::stand_up::stand_up_squad(p, w, run);
   ai::gang_ai_arm::set_weapon(w, p.id, 0);

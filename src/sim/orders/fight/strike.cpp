@@ -31,6 +31,7 @@
 #include "sim/vehicles/vehicle_anims.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -123,7 +124,7 @@ std::int32_t up(std::uint32_t n) { return static_cast<std::int32_t>((n + 99) / 1
 
 void walk_phase(world::Person& p, world::World& w, people::PeopleRun& run, bool far) {
   if (!ready_or_wait(p, w, run)) return;
-  const SavedPos target = p.head->pos_14;
+  const SavedPos target = world::destination(*p.head);
   if (!far) {
     business::walk_to_business(p, w, run, target);
   } else {
@@ -131,10 +132,10 @@ void walk_phase(world::Person& p, world::World& w, people::PeopleRun& run, bool 
     if (w.on_map(target.x, target.y) && k >= 1 && k <= 10) {
       auto spot = world::Pos::from_saved(target);
       map::path::street_spot_far(*run.tables.map, w.rng, spot);
-      p.head->pos_14 = spot.to_saved();
+      world::destination(*p.head) = spot.to_saved();
     }
     order_steps::walk_to_target(p, w, run);
-    if (p.head) p.head->pos_14 = target;
+    if (p.head) world::destination(*p.head) = target;
   }
   if (p.head) os::set_phase(*p.head, 1);
 }
@@ -147,7 +148,7 @@ void line_up(world::Person& p, world::World& w, people::PeopleRun& run, bool spe
   order_steps::walk_squad_n(p, w, run, n);
   if (speak) say(w, p, people::sounds::phrase_code(phrase));
   if (!p.head) return;
-  const SavedPos t = p.head->pos_14;
+  const SavedPos t = world::destination(*p.head);
   squad::alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
   os::set_phase(*p.head, 2);
 }
@@ -165,7 +166,7 @@ namespace {
 void arrive_inside(world::Person& p, world::World& w, people::PeopleRun& run, bool police, bool speak,
                    std::uint8_t phrase) {
   if (!ready_or_wait(p, w, run)) return;
-  const SavedPos t = p.head->pos_14;
+  const SavedPos t = world::destination(*p.head);
   if (business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
       business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !(police && officers_near(p, w, run, t)))
     return line_up(p, w, run, speak, phrase, 1);
@@ -182,7 +183,7 @@ void go_in(world::Person& p, world::World& w, people::PeopleRun& run) {
 // ---- guard ----
 
 void guard_step(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const SavedPos t = p.head->pos_14;
+  const SavedPos t = world::destination(*p.head);
   const bool on_target = os::same_tile(p.pos, t);
   const std::uint8_t g = os::gang_slot(p);
   if (os::has(*p.head, fl::DONE)) {
@@ -221,7 +222,7 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);
     return;
   }
-  const SavedPos t = p.head->pos_14;
+  const SavedPos t = world::destination(*p.head);
   switch (os::phase(*p.head)) {
     case 0: return walk_phase(p, w, run, false);
     case 1: return arrive_inside(p, w, run, false, true, 11);
@@ -469,7 +470,7 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
     if (bomb && !order_steps::squad_ready(w, p.id)) return start(p, w, run);
     return order_steps::next_order(p, w, run);
   }
-  const SavedPos t = p.head->pos_14;
+  const SavedPos t = world::destination(*p.head);
   const std::uint8_t g = os::gang_slot(p);
   const std::uint16_t ph = os::phase(*p.head);
   if (os::has(*p.head, fl::REPEAT)) {

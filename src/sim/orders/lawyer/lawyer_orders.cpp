@@ -22,6 +22,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/player_pointer.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -41,6 +42,7 @@
 #include "sim/world/order_flags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -87,7 +89,7 @@ void police_time(Person& p, World& w) {
 }  // namespace
 
 void tick(Person& p, World& w, people::PeopleRun& run) {
-  if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
+  if ((world::life_state(p) & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
   if (!p.head) return acc::idle(p, w, run, LAWYER);
   police_time(p, w);
   if (!p.goals.empty()) {
@@ -124,7 +126,7 @@ void go_step(Person& p, World& w, people::PeopleRun& run, bool near) {
 
 void go(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
-  const auto target = world::Pos::from_saved(p.head->pos_14);
+  const auto target = world::Pos::from_saved(world::destination(*p.head));
   const world::map::Map& map = *run.tables.map;
   const auto [has_car, car] = acc::car_of(w, p.id);
   std::optional<world::Pos> car_at;
@@ -134,7 +136,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
     const std::uint8_t door = law::patrol::car_doors::pick_door(w, car, os::pos_of(p));
     auto g = world::goals::Goal::make(world::goals::kind::CAR);
     g.set_u32(8, car + 1);
-    g.set_pos(16, p.head->pos_14);
+    g.set_pos(16, world::destination(*p.head));
     g.set_u8(22, door);
     p.goals.push_front(std::move(g));
     const auto at = law::patrol::car_doors::door_pos(w, car, door).value_or(os::pos_of(p));
@@ -238,7 +240,7 @@ void employ_police(Person& p, World& w, people::PeopleRun& run) {
         if (run.stubs) run.stubs->hit(NOTE_NO_PLACE);
         return;
       }
-      p.head->pos_14 = place->to_saved();
+      world::destination(*p.head) = place->to_saved();
       return go(p, w, run);
     }
     case 1: {
@@ -735,16 +737,16 @@ void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
     case 0: {
       if (!there || !official(w.obj(target).cls)) return os::set_done(h);
       const auto* a = w.obj(target).data.actor();
-      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48}
+      world::destination(h) = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->spot_x), static_cast<std::int16_t>(a->spot_y), 48, 48}
                    : formats::save::objects::Pos{0, 0, 48, 48};
       os::set_phase(h, 1);
       return go(p, w, run);
     }
     case 1: {
       const auto* a = there ? w.obj(target).data.actor() : nullptr;
-      if (!there || (a && a->bits_24b != 0)) return os::set_done(h);
-      const auto* t = run.tables.map->tile(h.pos_14.x, h.pos_14.y);
-      if (h.pos_14.x < 0 || h.pos_14.y < 0 || !t || t->kind < 1 || t->kind > 10) return os::set_done(h);
+      if (!there || (a && world::life_state(*a) != 0)) return os::set_done(h);
+      const auto* t = run.tables.map->tile(world::destination(h).x, world::destination(h).y);
+      if (world::destination(h).x < 0 || world::destination(h).y < 0 || !t || t->kind < 1 || t->kind > 10) return os::set_done(h);
       const std::uint8_t g = os::gang_slot(p);
       const ObjId o = target;
       if (attitude(w, o, g) > intelligence(w, p.id) + 48) {

@@ -25,9 +25,11 @@
 #include "sim/week/illegal_week.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/gang_slot_of.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -57,10 +59,10 @@ std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
 
 std::uint8_t life(const World& w, ObjId id) {
   const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
-  return a ? a->bits_24b : 0;
+  return a ? world::life_state(*a) : 0;
 }
 
-std::uint32_t fallback(const Person& p) { return p.bits_24b != 0 ? 4 : os::no_return(p) ? 7 : 2; }
+std::uint32_t fallback(const Person& p) { return world::life_state(p) != 0 ? 4 : os::no_return(p) ? 7 : 2; }
 
 // The gang's cash covers the order's money.
 bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
@@ -78,7 +80,7 @@ void file(World& w, const RouteHead& head, std::uint32_t code, const Person& p) 
 // The attack test of bomb, smash up and torch orders; `otherwise` is the
 // code of an unfinished order.
 std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t otherwise) {
-  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
   if (!w.on_map(x, y)) return 0;
   const auto info = tile_info(w, static_cast<std::size_t>(world::block_index(x, y, w.city_width())),
                               static_cast<std::size_t>(world::tile_in_block(x, y)));
@@ -169,7 +171,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   const bool failed = code == 0 || code == 3 || code == 4;
   const std::uint8_t t = head.order_type;
   if (t == 21 || t == 25 || t == 27 || t == 28) {
-    const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+    const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
     if (!w.on_map(x, y)) return;
     const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
     const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
@@ -188,7 +190,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if ((t != 24 && t != 26) || !failed || !target || *target >= w.objects.size()) return;
   const auto* a = w.obj(*target).data.actor();
   const std::uint8_t k = entity_class(w, *target);
-  if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
+  if (!a || world::life_state(*a) != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
   if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->attack_marks, g);
   map::gang_bits::hood_attack_bump(w, *target, g);
 }
@@ -198,7 +200,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
   if (p.head) {
     RouteHead head = *p.head;
     std::optional<std::uint32_t> code;
-    if (p.bits_24b != 0) {
+    if (world::life_state(p) != 0) {
       code = 4;
     } else {
       const bool has_target = world::person_links::route_target_of(w, p.id).has_value();
@@ -217,7 +219,7 @@ void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
           switch (row->kind) {
             case K::OwnBusiness:
               if (ph == 2) {
-                take_over(w, p, head.pos_14.x, head.pos_14.y);
+                take_over(w, p, world::destination(head).x, world::destination(head).y);
                 code = 1;
               } else {
                 code = f;
@@ -265,7 +267,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
   RouteHead& head = plan.head;
   const std::uint16_t flags = os::flags(head);
   const std::uint16_t ph = os::phase(head);
-  const bool dead = lt.bits_24b != 0, has = target.has_value();
+  const bool dead = world::life_state(lt) != 0, has = target.has_value();
   const ObjId t = target.value_or(0);
   if ((flags & fl::BIT_40) != 0) return 8;
   if (plan.started == 0) {
@@ -287,7 +289,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       return std::nullopt;
     case K::OwnBusiness:
       if (ph != 2) return 0;
-      take_over(w, lt, head.pos_14.x, head.pos_14.y);
+      take_over(w, lt, world::destination(head).x, world::destination(head).y);
       return 1;
     case K::BuyPremises: return ph == 4 && cash_ok(w, lt, head) ? buy_result(w, lt, head) : 0;
     case K::CollectProtection:
@@ -298,7 +300,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
       if (ph != 3) return 0;
       if (const auto gang = world::person_links::gang_of(w, lt.id))
         if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.value.v));
-      plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
+      plan_finish::bribe_attitudes(w, os::gang_slot(lt), world::destination(head).x, world::destination(head).y);
       return 1;
     }
     case K::SetUpBusiness: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
@@ -628,8 +630,8 @@ void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g,
 }
 
 std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
-  if (p.bits_24b != 0) return 1;
-  const auto [x, y] = ai::gang_intel::tile_anchor_world(w, head.pos_14.x, head.pos_14.y);
+  if (world::life_state(p) != 0) return 1;
+  const auto [x, y] = ai::gang_intel::tile_anchor_world(w, world::destination(head).x, world::destination(head).y);
   if (!w.on_map(x, y)) return 1;
   const std::uint32_t block = block_of(w, x, y), cell = cell_of(x, y);
   const auto info = tile_info(w, block, cell);
@@ -668,7 +670,7 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
   };
   switch (info->kind) {
     case 3: case 9:
-      report_business(w, static_cast<std::uint16_t>(head.pos_14.x), static_cast<std::uint16_t>(head.pos_14.y), slot,
+      report_business(w, static_cast<std::uint16_t>(world::destination(head).x), static_cast<std::uint16_t>(world::destination(head).y), slot,
                       true);
       if (church) church_priest(w, bx, by, slot);
       shown_purchase(3);
@@ -688,12 +690,12 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
 std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
   if (dead) return 1;
   return build_outcome(w, stubs, person, head,
-                       economy::building_construct::construct(w, head.pos_14.x, head.pos_14.y, head.setup_kind, head.f_49));
+                       economy::building_construct::construct(w, world::destination(head).x, world::destination(head).y, head.setup_kind, head.f_49));
 }
 
 std::uint32_t build_outcome(World& w, people::Stubs& stubs, ObjId person, const RouteHead& head,
                             const economy::building_construct::ConstructResult& r) {
-  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  const std::int32_t x = world::destination(head).x, y = world::destination(head).y;
   const ListPos order_at = packed(w, x, y);
   report_business(w, order_at.x, order_at.y, 0, false);
   using economy::building_construct::Answer;
@@ -777,7 +779,7 @@ void set_runs(World& w, ObjId id, std::uint8_t value) {
 }
 
 void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
-  if (p.bits_24b != 0 || !w.on_map(x, y)) return;
+  if (world::life_state(p) != 0 || !w.on_map(x, y)) return;
   const auto block = static_cast<std::uint32_t>(world::block_index(x, y, w.city_width()));
   const auto cell = static_cast<std::uint32_t>(world::tile_in_block(x, y));
   const auto* b = w.game.city.blocks.get(block);

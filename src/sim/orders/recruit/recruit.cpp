@@ -43,6 +43,7 @@
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -128,7 +129,7 @@ bool rival_holder(const world::World& w, std::uint8_t g, ObjId id) {
 void follow(world::Person& p, world::World& w, people::PeopleRun& run, ObjId candidate) {
   auto g = world::goals::Goal::make(world::goals::kind::COMPOUND);
   g.set_u32(8, candidate + 1);
-  g.set_pos(16, p.head->pos_14);
+  g.set_pos(16, world::destination(*p.head));
   g.set_u16(24, 36);
   p.goals.push_front(std::move(g));
   if (people::hood_goals::search(p, w, run, true, candidate)) {
@@ -223,10 +224,10 @@ std::optional<std::pair<std::int32_t, std::int32_t>> next_building(world::World&
 void choose(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto at = next_building(w, *run.tables.map, p);
   if (at)
-    p.head->pos_14 = {static_cast<std::int16_t>(at->first), static_cast<std::int16_t>(at->second), 48, 48};
+    world::destination(*p.head) = {static_cast<std::int16_t>(at->first), static_cast<std::int16_t>(at->second), 48, 48};
   else
-    p.head->pos_14 = p.pos;
-  const auto& t = p.head->pos_14;
+    world::destination(*p.head) = p.pos;
+  const auto& t = world::destination(*p.head);
   if (t.x != p.pos.x || t.y != p.pos.y || t.sx != p.pos.sx || t.sy != p.pos.sy) return business::walk_to_building(p, w, run);
   os::set_phase(*p.head, 5);
   os::set_done(*p.head);
@@ -238,7 +239,7 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
     return order_wait::wait_order(p, w, run);
   }
   if (!ready_or_wait(p, w, run)) return;
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   const auto k = business::tile_kind(w, t.x, t.y);
   if (business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) && k && *k >= 1 && *k <= 10) {
     const auto block = static_cast<std::uint32_t>(world::block_index(t.x, t.y, w.city_width()));
@@ -260,7 +261,7 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
 // Up to five free people of the building who accept sign up; without the
 // week's recruit terms nobody does, and each candidate is noted.
 void sign_up(world::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto t = p.head->pos_14;
+  const auto t = world::destination(*p.head);
   const auto k = business::tile_kind(w, t.x, t.y);
   if (!k || *k < 1 || *k > 10) {
     offer_speech(w, p, PH_REFUSED, people::sounds::gender(w, p.id));
@@ -305,7 +306,7 @@ void linger(world::Person& p, const world::World& w) {
 
 void recruit_next_tile(world::Person& p) {
   if (!p.head) return;
-  clear_cell(p.head->grid_28, p.head->pos_14.x, p.head->pos_14.y);
+  clear_cell(p.head->grid_28, world::destination(*p.head).x, world::destination(*p.head).y);
   os::set_phase(*p.head, 0);
 }
 

@@ -8,6 +8,8 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/people/actor_message.hpp"
@@ -44,7 +46,7 @@ bool person_class(const World& w, ObjId id) {
 bool alive(const World& w, ObjId id) {
   if (id >= w.objects.size() || w.is_dead(id) || !person_class(w, id)) return false;
   const auto* a = w.obj(id).data.actor();
-  return a && a->bits_24b == 0;
+  return a && world::life_state(*a) == 0;
 }
 
 void add_unique(std::vector<ObjId>& list, ObjId id) {
@@ -121,7 +123,7 @@ void alarm_area(World& w, people::PeopleRun& run, ObjId source, const world::Pos
 }
 
 void arrival_alarm(const world::Person& p, World& w, people::PeopleRun& run) {
-  alarm_tile_mode(w, run, p.id, p.head->pos_14.x, p.head->pos_14.y, 11, 3, false);
+  alarm_tile_mode(w, run, p.id, world::destination(*p.head).x, world::destination(*p.head).y, 11, 3, false);
 }
 
 namespace {
@@ -173,7 +175,7 @@ std::int32_t attitude(const World& w, ObjId id, std::uint8_t g) {
 std::uint8_t life(const World& w, ObjId id) {
   if (id >= w.objects.size() || w.is_dead(id) || !person_class(w, id)) return 1;
   const auto* a = w.obj(id).data.actor();
-  return a ? a->bits_24b : 1;
+  return a ? world::life_state(*a) : 1;
 }
 
 std::vector<ObjId> kids(const World& w, ObjId id, std::string_view list) {
@@ -261,7 +263,7 @@ bool attacker_wins(std::int32_t defence, std::uint8_t attack, std::int32_t odds,
 
 std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
   run.store(w, p);
-  const auto target = p.head->pos_14;
+  const auto target = world::destination(*p.head);
   const std::int32_t x = target.x, y = target.y;
   const std::uint8_t type = p.head->order_type;
   std::uint32_t rounds = 0;
