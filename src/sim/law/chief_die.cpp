@@ -11,6 +11,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::chief_die {
@@ -86,7 +87,7 @@ ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData re
 std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
   const auto& o = w.obj(old);
   const auto* a = o.data.actor();
-  if (o.cls != cls || !a || a->bits_24b != 0) return std::nullopt;
+  if (o.cls != cls || !a || world::life_state(*a) != 0) return std::nullopt;
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const bool police = cls == Class::PoliceHead;
@@ -131,7 +132,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     }
   }
   report(w, police ? POLICE_DEAD_REPORT : FBI_DEAD_REPORT);
-  w.obj_mut(old).data.actor()->bits_24b = 2;
+  world::set_life_state(*w.obj_mut(old).data.actor(), 2);
   gangs::actions::retire(w, old);
   w.reindex();
   return e;

@@ -23,7 +23,7 @@ struct Person {
   formats::save::objects::GangBytes fear;
   std::uint32_t flags = 15;  // gang bits in the low five; 15 without a gang part
   std::int16_t suspicion = 0;
-  std::uint8_t bits_24b = 0;   // the life state
+  std::uint8_t life_state = 0;  // the person's life state
   bool juror = false;          // bit 0 of byte 5 of the actor bits
   bool witness = false;        // the witness bit of the packed status word
   bool has_gang_link = false;  // a "+0x74" link to an object

@@ -132,7 +132,7 @@ crime_events::Person ce_person(const World& w, ObjId id) {
   if (const auto* a = o.data.actor()) {
     p.hostility = a->hostility;
     p.fear = a->fear;
-    p.bits_24b = a->bits_24b;
+    p.life_state = a->bits_24b;
     p.juror = a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0;
   }
   if (const auto* h = o.data.part<rec::HoodBase>()) {

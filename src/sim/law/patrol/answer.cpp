@@ -28,6 +28,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/gangs/squad_lists.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/person_links.hpp"
@@ -178,7 +179,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     rec::Type1C leader;
     leader.base = *w.obj(hood).data.get<Class::Hood>();
     auto& route = leader.base.base.base.base.route;
-    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
+    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(world::destination(route->head).x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
     const auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
@@ -282,7 +283,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       order.order_type = LIE_LOW;
       squad::store_flags(order, 0x80);
       if (const auto gang = world::person_links::live_gang_of(w, v))
-        if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();
+        if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) world::destination(order) = hide->to_saved();
       p->head = order;
       p->goals.clear();
       std::erase_if(w.obj_mut(v).links,

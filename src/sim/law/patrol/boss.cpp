@@ -21,7 +21,9 @@
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/orders/tail/tail.hpp"
 #include "sim/people/goal_pool.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::squad {
@@ -39,7 +41,7 @@ constexpr std::uint16_t DONE_BIT = 0x40, PHASE_BITS = 0x7C00;
 constexpr std::uint8_t ESCORT_ORDER = 4;  // a member busy with it does not hold up the squad's stand
 constexpr std::uint8_t SHOOT = 3;
 
-void set_target(Person& p, const world::Pos& at) { p.head->pos_14 = at.to_saved(); }
+void set_target(Person& p, const world::Pos& at) { world::destination(*p.head) = at.to_saved(); }
 
 bool grid_empty(const formats::save::objects::BitGrid& g) {
   return std::none_of(g.data.begin(), g.data.end(), [](std::uint8_t b) { return b != 0; });
@@ -242,7 +244,7 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
   const bool fbi = w.obj(p.id).cls == Class::FbiLeader;
   switch (p.head->order_type) {
     case order::GO:
-      if (static_cast<std::uint16_t>(p.head->pos_14.x) == 0xFFFF) {
+      if (static_cast<std::uint16_t>(world::destination(*p.head).x) == 0xFFFF) {
         p.head.reset();
         officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
         return;
@@ -276,7 +278,7 @@ std::uint8_t phase(const Person& p) { return p.head ? static_cast<std::uint8_t>(
 void set_phase(Person& p, std::uint8_t ph) {
   if (p.head) store_flags(*p.head, static_cast<std::uint16_t>((flags(*p.head) & ~PHASE_BITS) | ((ph & 31u) << 10)));
 }
-world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
+world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(world::destination(*p.head)) : world::Pos::none(); }
 world::Pos station(const World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
   const auto* police = w.obj(*w.lists.police).data.get<Class::PoliceHead>();
@@ -289,7 +291,7 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (p.bits_24b != 0 && p.bits_24b != 4) return officer::engine(p, w, run, scratch, options);
+  if (world::life_state(p) != 0 && world::life_state(p) != 4) return officer::engine(p, w, run, scratch, options);
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);
   if (!p.head) return next_order(p, w, run);
   if (p.goals.empty()) return order_branch(p, w, run);

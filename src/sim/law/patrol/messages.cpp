@@ -19,6 +19,8 @@
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol {
@@ -91,7 +93,7 @@ namespace officer {
 
 void officer_message(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t kind,
                      std::uint32_t settings) {
-  if (!officer_type(p.kind) || p.bits_24b != 0 || sender == p.id) return;
+  if (!officer_type(p.kind) || world::life_state(p) != 0 || sender == p.id) return;
   if (in_vehicle(p) || kind > 10) return;
   const auto v = view(w, sender);
   const std::uint8_t type = record_type(w, sender);
@@ -156,7 +158,7 @@ std::uint8_t busy_answer(std::uint8_t kind, const rec::RouteHead& order) {
 
 void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t kind,
                   std::uint32_t settings) {
-  if (!officer_type(p.kind) || p.bits_24b != 0) return;
+  if (!officer_type(p.kind) || world::life_state(p) != 0) return;
   if (sender == p.id && kind != 2 && kind != 5) return;
   if (in_vehicle(p)) {
     switch (busy_answer(kind, *p.head)) {
@@ -183,7 +185,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
       for (const ObjId m : squad::members(w, p.id)) {
         auto mp = run.load(w, m);
         if (!mp) continue;
-        if (mp->bits_24b == 0) set_time_of_waiting_head(*mp);
+        if (world::life_state(*mp) == 0) set_time_of_waiting_head(*mp);
         run.store(w, *mp);
       }
       return;
@@ -221,7 +223,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
 }
 
 void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (p.bits_24b != 0) return;
+  if (world::life_state(p) != 0) return;
   const auto car = first_car(w, p.id);
   if (in_vehicle(p)) {
     first_head(p)->set_u8(12, LEAVING);
@@ -250,7 +252,7 @@ void chase(world::Person& p, world::World& w, people::PeopleRun& run, ObjId targ
   if (!officer::live(w, target)) return;
   rec::RouteHead order = people::fresh_route_head(people::new_order(run));
   order.countdown = 0;
-  order.pos_14 = w.obj(target).data.entity()->pos;
+  world::destination(order) = w.obj(target).data.entity()->pos;
   order.order_type = squad::order::CHASE;
   order.hire_kind = 1;
   take_order(p, w, run, order, target);

@@ -12,6 +12,7 @@
 #include "sim/map/spot.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
@@ -19,6 +20,7 @@
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/patrol/squad.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
 
@@ -134,7 +136,7 @@ void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world:
 
 // Moves a person who is not held to the position, with its ground byte.
 void stand_at(world::Person& p, people::PeopleRun& run, const world::Pos& at) {
-  if (p.bits_24b == HELD || !run.tables.map) return;
+  if (world::life_state(p) == HELD || !run.tables.map) return;
   people::civilian_set_pos(p, *run.tables.map, at);
 }
 
@@ -255,7 +257,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
       auto m = run.load(w, id);
       if (!m) continue;
       const world::Pos pos = next();
-      const bool moves = m->bits_24b != HELD;
+      const bool moves = world::life_state(*m) != HELD;
       stand_at(*m, run, pos);
       run.store(w, *m);
       if (moves) w.place_on_map(id);
@@ -284,7 +286,7 @@ namespace {
 void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, const world::Pos& spot, bool fbi,
                   bool keep_zero) {
   auto& h = *p.head;
-  h.pos_14 = spot.to_saved();
+  world::destination(h) = spot.to_saved();
   const std::uint16_t f = static_cast<std::uint16_t>(fbi ? flags(h) | 0x80 : flags(h) & ~0x80);
   store_flags(h, f);
   const std::uint8_t kind_was = h.order_type;

@@ -10,6 +10,7 @@
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -118,7 +119,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
   const auto target = world::person_links::live_route_target_of(w, boss.id);
   for (const auto id : members(w, boss.id)) {
     auto m = run.load(w, id);
-    if (!m || m->bits_24b != 0) continue;
+    if (!m || world::life_state(*m) != 0) continue;
     if (!m->head) m->head = officer::blank_order(run);
     m->head = order;
     people::goal_pool::free_list(run.goal_watch, id, m->goals);

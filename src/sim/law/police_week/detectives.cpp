@@ -28,8 +28,10 @@
 #include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/week/crime_events_week.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/probes.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -120,7 +122,7 @@ struct Week {
   void guard(ObjId s, const std::vector<ObjId>& members) {
     auto& route = *w.obj_mut(s).data.part<p::Person>()->route;
     and_flags(route, GUARD_CLEARED);
-    const o::Pos target = route.head.pos_14;
+    const o::Pos target = world::destination(route.head);
     weekly(s);
     for (const ObjId m : members) weekly(m);
     const auto* tile = w.on_map(target.x, target.y) ? map.tile(target.x, target.y) : nullptr;
@@ -225,7 +227,7 @@ void Week::run() {
       const auto cars = w.obj(s).child_list(world::link_names::VEHICLE);
       for (const ObjId car : std::vector<ObjId>(cars.begin(), cars.end())) vehicles::vehicle_retire::retire_vehicle(w, car, true);
       const auto* a = w.obj(s).data.actor();
-      const bool out = a && a->bits_24b != 0;
+      const bool out = a && world::life_state(*a) != 0;
       collapse_queue(w, s);
       auto* person = w.obj(s).cls == Class::PoliceSquad ? w.obj_mut(s).data.part<p::Person>() : nullptr;
       const bool active = person && !out && person->route;
@@ -256,7 +258,7 @@ void Week::run() {
     world::probes::mark_obj(POOL_TAG, w, id);
     // The civilian week sets the life state to 0: it is read before.
     const auto* a = w.obj(id).data.actor();
-    const bool out = a && a->bits_24b != 0;
+    const bool out = a && world::life_state(*a) != 0;
     weekly(id);
     drop_named(w, id, world::link_names::AT_88);
     if (out) {
@@ -401,7 +403,7 @@ p::RouteHead template_order(std::uint16_t& serial) {
   p::RouteHead h;
   h.order_id = static_cast<std::int16_t>(serial);
   h.serial = static_cast<std::int16_t>(serial);
-  h.pos_14 = {-1, -1, 48, 48};
+  world::destination(h) = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
   h.hire_kind = 16;
   h.setup_kind = 13;

@@ -11,6 +11,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -52,7 +53,7 @@ p::RouteHead raid_order(const world::World& w, const o::Pos& at, std::uint16_t& 
   h.bits_0c = {0x80, 0};
   const auto& types = w.tables.crime_types;
   h.countdown = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
-  h.pos_14 = at;
+  world::destination(h) = at;
   h.order_type = RAID;
   return h;
 }

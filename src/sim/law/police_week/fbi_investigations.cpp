@@ -9,6 +9,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -37,7 +38,7 @@ const p::HoodBase* hood_base(const world::World& w, ObjId id) {
 // A gang whose object is gone, out of action or in custody is left alone.
 bool gang_free(const world::World& w, ObjId gang) {
   if (gang >= w.objects.size() || w.is_dead(gang)) return false;
-  if (const auto* a = w.obj(gang).data.actor(); a && a->bits_24b != 0) return false;
+  if (const auto* a = w.obj(gang).data.actor(); a && world::life_state(*a) != 0) return false;
   const auto* h = hood_base(w, gang);
   return !(h && (h->flags & IN_CUSTODY));
 }

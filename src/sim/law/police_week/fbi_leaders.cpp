@@ -16,9 +16,11 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -107,7 +109,7 @@ std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
   formats::save::objects::person::Type14 leader;
   leader.base = rebuilt(w, *part, LEADER_KIND);
   auto& route = leader.base.base.base.route;
-  const bool dropped = route && route->head.pos_14.x == -1 && route->head.order_type == 0;
+  const bool dropped = route && world::destination(route->head).x == -1 && route->head.order_type == 0;
   if (dropped) route.reset();
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(agent).links)
@@ -255,7 +257,7 @@ void LeaderWeek::run(ObjId leader) {
     }
   // Read after the weekly step, which puts the person back in action.
   const auto* actor = w.obj(leader).data.actor();
-  const bool away = actor && actor->bits_24b != 0;
+  const bool away = actor && world::life_state(*actor) != 0;
   auto* person = w.obj_mut(leader).data.part<p::Person>();
   if (!person || !person->route || away) {
     weekly(leader);

@@ -7,6 +7,7 @@
 #include "sim/law/police_week.hpp"
 #include "sim/gangs/objects_week.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -27,7 +28,7 @@ bool retired(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (!actor_class(o.cls)) return false;
   const auto* a = o.data.actor();
-  return a && a->bits_24b == RETIRED;
+  return a && world::life_state(*a) == RETIRED;
 }
 
 // The civilian layer of a policeman record (classes 11 to 14).

@@ -18,6 +18,7 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -48,7 +49,7 @@ p::RouteHead station_head(const world::World& w, std::uint16_t serial, const wor
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
     h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
-  h.pos_14 = door.to_saved();
+  world::destination(h) = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = WAIT_ORDER;
   h.hire_kind = 16;

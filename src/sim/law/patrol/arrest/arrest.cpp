@@ -23,6 +23,7 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/goal_rebase.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -180,13 +181,13 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
         officer::push_watch(o.goals, 0, WATCH_TICKS, p);
         return officer::start_goal(o, w, run);
       }
-      if (o.head) o.head->pos_14 = station.to_saved();
+      if (o.head) world::destination(*o.head) = station.to_saved();
       squad::go(o, w, run);
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
       return;
     case 2: {
-      if (o.head) o.head->pos_14 = station.to_saved();
+      if (o.head) world::destination(*o.head) = station.to_saved();
       squad::go(o, w, run);
       const auto cars = w.obj(o.id).child_list(world::link_names::VEHICLE);
       const std::optional<ObjId> car = cars.empty() ? std::nullopt : std::optional<ObjId>{cars.front()};

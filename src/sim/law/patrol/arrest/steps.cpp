@@ -22,6 +22,7 @@
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/world/person_links.hpp"
@@ -54,7 +55,7 @@ void clear_phase_and_done(Person& p) {
 }
 
 void set_target(Person& p, const world::Pos& at) {
-  if (p.head) p.head->pos_14 = at.to_saved();
+  if (p.head) world::destination(*p.head) = at.to_saved();
 }
 
 std::optional<std::uint8_t> tile_kind(const PeopleRun& run, const world::Pos& at) {

@@ -25,6 +25,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
@@ -332,7 +333,7 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
 
 // The end of an officer's fall: his body stays and he leaves every list.
 void die(world::Person& p, world::World& w) {
-  p.bits_24b = DEAD;
+  world::set_life_state(p, DEAD);
   if (w.on_map(p.pos.x, p.pos.y)) {
     w.lay_body(p.id, p.pos.x, p.pos.y);
     w.list_add_unique(GRAVEYARD, p.id);
@@ -444,7 +445,7 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (p.bits_24b == DEAD) return;
+  if (world::life_state(p) == DEAD) return;
   if (!p.head) return start_goal(p, w, run);
   if (fbi(p) && p.tick_counter % 32 == 0) area_bits(p, w);
   if (p.goals.empty()) {

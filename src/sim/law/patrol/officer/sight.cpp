@@ -20,6 +20,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 
@@ -183,7 +184,7 @@ std::uint8_t record_type(const world::World& w, ObjId id) {
 
 std::uint8_t life_state(const world::World& w, ObjId id) {
   const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
-  return a ? a->bits_24b : 0;
+  return a ? world::life_state(*a) : 0;
 }
 
 std::uint32_t status_word(const world::World& w, ObjId id) {
