@@ -60,9 +60,9 @@ void dissolve(world::World& w, ObjId lieutenant, ObjId squad) {
     } else {
       w.obj_mut(m).owner.reset();
     }
-    gangs::actions::clear_links(w, m, {world::link_names::AT_BC});
+    gangs::actions::clear_links(w, m, {world::person_links::SQUAD_LEADER});
   }
-  gangs::actions::clear_links(w, squad, {world::link_names::AT_154});
+  gangs::actions::clear_links(w, squad, {world::person_links::CAR});
   take_out(w, lieutenant, world::link_names::TYPE1C, squad);
 }
 
@@ -147,13 +147,6 @@ std::optional<ObjId> target(const world::World& w, ObjId from, std::string_view 
       if (to && *to < w.objects.size()) return to;
       return std::nullopt;
     }
-  return std::nullopt;
-}
-
-std::optional<ObjId> linked(const world::World& w, ObjId from, std::string_view field) {
-  const auto r = w.obj(from).link(field);
-  const auto to = r ? r->to() : std::nullopt;
-  if (to && *to < w.objects.size()) return to;
   return std::nullopt;
 }
 
@@ -252,7 +245,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
     const std::int32_t weeks = weeks_held(*rec);
     if (auto* hb = hood_base(w, *captive)) hb->loyalty = static_cast<std::uint8_t>(std::min(hb->loyalty + 8, 255));
     if (weeks < 4)
-      if (const auto q = linked(w, *captive, world::person_links::GANG)) {
+      if (const auto q = world::person_links::gang_of(w, *captive)) {
         orders::plan_finish::attitude_hit(w, *q, h, 16);
         ++counts.attitude_hits;
       }
@@ -276,7 +269,7 @@ CaptiveWalkCounts captives_week_out_of_game(world::World& w, std::uint32_t slot)
 }
 
 void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::uint32_t h, CaptiveOutcome& out) {
-  if (const auto q = linked(w, captive, world::person_links::GANG)) {
+  if (const auto q = world::person_links::gang_of(w, captive)) {
     std::optional<world::object::Owner> owner = w.obj(captive).owner;
     std::size_t k = 0;
     if (owner) {

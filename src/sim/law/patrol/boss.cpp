@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/boss.hpp"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "sim/people/goal_pool.hpp"
 #include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -153,7 +155,7 @@ std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjI
 
 void investigate_phase0(Person& p, World& w, PeopleRun& run) {
   if (!squad_ready(w, p.id)) return;
-  const auto subject = officer::link_obj(w, p.id, world::link_names::AT_C0);
+  const auto subject = force_links::live_case_of(w, p.id, false);
   if (!subject) return set_done(p);
   const auto [people_of, n] = subject_people(w, *subject);
   const auto where = arrest::investigate_step(w.rng, n);
@@ -197,7 +199,7 @@ void investigate(Person& p, World& w, PeopleRun& run) {
     }
     return officer::start_goal(p, w, run);
   }
-  if (!officer::link_obj(w, p.id, world::link_names::AT_C0)) return set_done(p);
+  if (!force_links::live_case_of(w, p.id, false)) return set_done(p);
   switch (phase(p)) {
     case 0: return investigate_phase0(p, w, run);
     case 1:
@@ -246,7 +248,7 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
     case order::GO:
       if (static_cast<std::uint16_t>(world::destination(*p.head).x) == 0xFFFF) {
         p.head.reset();
-        officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
+        officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, std::nullopt);
         return;
       }
       return goto_step(p, w, run);

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/messages.hpp"
 
 #include "sim/vehicles/park_car.hpp"
@@ -20,6 +21,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -200,7 +202,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
     }
     case 6: return car_arrived(p, w, run);
     case 7: {
-      const bool free = p.kind == 0x12 ? !officer::link_obj(w, p.id, world::link_names::AT_BC) : !officer::link_obj(w, p.id, world::link_names::AT_B8);
+      const bool free = !force_links::live_target_of(w, p.id, p.kind != 0x12);
       const auto v = officer::view(w, sender);
       if (!free || !v || (v->gang_word & 0x80) != 0) return;
       std::uint8_t scratch = 0;
@@ -234,7 +236,7 @@ void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (Goal* h = first_head(*mp); h && h->kind() == VEHICLE) h->set_u8(12, LEAVING);
       run.store(w, *mp);
     }
-    const auto prisoner = officer::link_obj(w, p.id, police_type(p.kind) ? world::link_names::AT_BC : world::link_names::AT_B8);
+    const auto prisoner = force_links::live_target_of(w, p.id, !police_type(p.kind));
     if (prisoner) people::messages::send_holding(p, w, run, *prisoner, std::nullopt, 6);
     return;
   }
@@ -270,7 +272,7 @@ void take_order(world::Person& p, world::World& w, people::PeopleRun& run, const
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   p.head = order;
   p.goals.clear();
-  officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
+  officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
   if (kept) p.goals.push_front(std::move(*kept));
   squad::copy_order_to_squad(p, w, run);
   officer::start_goal(p, w, run);
@@ -313,7 +315,7 @@ void suspend_order(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void prisoner_stands(ObjId officer_id, world::World& w, people::PeopleRun& run) {
-  const auto prisoner = officer::link_obj(w, officer_id, world::link_names::AT_BC);
+  const auto prisoner = force_links::live_target_of(w, officer_id, false);
   if (!prisoner) return;
   auto p = run.load(w, *prisoner);
   if (!p) return;

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/movement.hpp"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, st
   car_doors::request(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
-  const auto prisoner = officer::link_obj(w, boss.id, boss.kind == 0x14 ? world::link_names::AT_B8 : world::link_names::AT_BC);
+  const auto prisoner = force_links::live_target_of(w, boss.id, boss.kind == 0x14);
   if (prisoner)
     if (auto pr = run.load(w, *prisoner); pr && pr->head && !riding_or_leaving(*pr)) return;
   if (!aboard) return;

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/orders.hpp"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ using world::object::Class;
 using world::object::Link;
 namespace rec = formats::save::objects::person;
 
-constexpr std::string_view ENTRY_TARGET = world::link_names::ROUTES_78_AT_1C, ENTRY_STEP = world::link_names::ROUTES_78_STEP,
-                           ORDER_TARGET = world::link_names::ROUTE_AT_1C, ORDER_STEP = world::link_names::ROUTE_STEP;
+constexpr std::string_view ENTRY_TARGET = force_links::QUEUED_TARGET, ENTRY_STEP = world::link_names::ROUTES_78_STEP,
+                           ORDER_TARGET = world::person_links::ROUTE_TARGET, ORDER_STEP = world::link_names::ROUTE_STEP;
 
 bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == ENTRY_STEP; }
 
@@ -125,7 +126,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, boss.goals);
     m->goals = boss.goals;
-    officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
+    officer::set_link(w, id, world::person_links::ROUTE_TARGET, target);
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);
@@ -140,7 +141,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
     std::erase_if(links, [](const Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
-    if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
+    if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
   }
   auto* list = officer::order_list(w, boss.id);
   if (!list) return;
@@ -156,7 +157,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   for (auto& l : links)
     if (long_entry_link(l))
       l.at[0] -= static_cast<std::uint32_t>(std::lower_bound(escorts.begin(), escorts.end(), l.at[0]) - escorts.begin());
-  if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
+  if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
 }
 
 void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& run) {

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ void mark_chased(World& w, ObjId t) {
   const std::uint8_t type = officer::record_type(w, t);
   std::optional<ObjId> leader;
   if (type == 0x1C || type == 0x1F) leader = t;
-  if (type == HOOD) leader = officer::link_obj(w, t, world::link_names::AT_BC);
+  if (type == HOOD) leader = world::person_links::live_squad_leader_of(w, t);
   if (!leader) return;
   raw::set_flag(w, *leader, raw::CHASED, true);
   const auto hoods = w.obj(*leader).child_list(world::link_names::HOODS);
@@ -279,7 +280,7 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
     officer::start_goal(o, w, run);
     return squad::copy_order_to_squad(o, w, run);
   }
-  const auto e = officer::link_obj(w, o.id, world::link_names::AT_BC);
+  const auto e = force_links::live_case_of(w, o.id, true);
   if (!e) return squad::set_done(o);
   const auto people = event_people(w, *e);
   switch (squad::phase(o)) {

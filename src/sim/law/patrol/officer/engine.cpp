@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 
@@ -339,7 +341,7 @@ void die(world::Person& p, world::World& w) {
     w.list_add_unique(GRAVEYARD, p.id);
   }
   auto drop_links = [&](auto&& pred) { std::erase_if(w.obj_mut(p.id).links, pred); };
-  drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
+  drop_links([](const world::object::Link& l) { return l.field == world::person_links::SEEN; });
   for (const auto owner : {w.lists.police, w.lists.fbi})
     if (owner && *owner < w.objects.size())
       for (auto& c : w.obj_mut(*owner).children) std::erase(c.ids, p.id);
@@ -350,15 +352,15 @@ void die(world::Person& p, world::World& w) {
   p.head.reset();
   if (auto* list = order_list(w, p.id)) list->clear();
   drop_links([](const world::object::Link& l) {
-    return l.field.starts_with("routes_78") || l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::AT_88;
+    return l.field.starts_with("routes_78") || l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == force_links::SQUAD;
   });
   if (boss_kind(p))
     for (auto& c : w.obj_mut(p.id).children)
       if (c.field == world::link_names::MEMBERS) c.ids.clear();
   if (p.kind == 0x12)
-    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_BC || l.field == world::link_names::AT_C0; });
+    drop_links([](const world::object::Link& l) { return l.field == force_links::POLICE_TARGET || l.field == force_links::POLICE_CASE; });
   if (p.kind == 0x14)
-    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_B8 || l.field == world::link_names::AT_BC; });
+    drop_links([](const world::object::Link& l) { return l.field == force_links::FBI_TARGET || l.field == force_links::FBI_CASE; });
 }
 
 void fall(world::Person& p, world::World& w, people::PeopleRun& run) {

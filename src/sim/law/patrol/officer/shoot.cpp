@@ -16,6 +16,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::officer {
@@ -77,7 +78,7 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   order.order_type = SHOOT_GOAL;
   p.goals.clear();
   queue_push_front(p, w, run);
-  set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
+  set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
   p.head = order;
   world::goals::Goal g = world::goals::Goal::make(SHOOT_GOAL);
   g.set_u32(8, target + 1);
