@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/chief_die_steps.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -110,7 +111,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.pos = was.pos;
     r.wanted_totals = was.wanted_totals;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
+    e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, force_links::POLICE_CUSTODY);
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE11), e, false);
     move_links(w, old, e, world::link_names::GRID, true);
@@ -123,7 +124,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.f_162 = was.f_162;
     r.gang_alert = was.gang_alert;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
+    e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, force_links::FBI_CUSTODY);
     relink(w, move_kids(w, old, e, world::link_names::TYPE14), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE13), e, false);
     for (std::size_t s = 0; s < w.gang_count(); ++s) {

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/area.hpp"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
       if (sim::map::path::is_building(map.tile(old.x, old.y)))
         w.tile_people.join_off_pos(squad, {old.x, old.y}, {old.x, old.y});
   } else {
-    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == force_links::SQUAD; });
     move_child(w, id, police, AREA_LIST);
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 2);
   }

@@ -1,3 +1,4 @@
+#include "sim/law/event_links.hpp"
 #include "sim/law/police_week/fbi_investigations.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ bool gang_free(const world::World& w, ObjId gang) {
 
 bool has_lead(const world::World& w, ObjId event) {
   for (const auto& l : w.obj(event).links)
-    if (l.field == world::link_names::AT_2C && l.target.to() && *l.target.to() < w.objects.size()) return true;
+    if (l.field == event_links::INVESTIGATOR && l.target.to() && *l.target.to() < w.objects.size()) return true;
   return false;
 }
 
@@ -105,8 +106,8 @@ void cases(world::World& w, ObjId fbi, std::uint8_t skill, const world::map::Map
       const auto leaders = w.obj(fbi).child_list(world::link_names::TYPE14);
       if (!has_lead(w, e) && state >= STATE_SOLVED && state <= STATE_LAST && !leaders.empty()) {
         const ObjId l = leaders[w.rng.next() % leaders.size()];
-        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == world::link_names::AT_2C; });
-        w.obj_mut(e).links.push_back({world::link_names::AT_2C, {0, 0, 0}, world::object::To{l}});
+        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == event_links::INVESTIGATOR; });
+        w.obj_mut(e).links.push_back({event_links::INVESTIGATOR, {0, 0, 0}, world::object::To{l}});
         ++out.assignments;
       }
       if (pass != 0) continue;

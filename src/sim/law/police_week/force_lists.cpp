@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 
 #include <algorithm>
@@ -70,13 +71,13 @@ std::optional<ObjId> police_object(const world::World& w) {
   return *w.lists.police;
 }
 
-bool policeman_link_kept(const world::object::Link& l) { return l.field != world::link_names::AT_BC && l.field != world::link_names::AT_C0; }
+bool policeman_link_kept(const world::object::Link& l) { return l.field != force_links::POLICE_TARGET && l.field != force_links::POLICE_CASE; }
 
 bool route_link_dropped(const world::object::Link& l) {
   return l.field.starts_with(world::link_names::ROUTE_PREFIX) || (l.field.size() >= 10 && l.field.starts_with(world::link_names::ROUTES_78_PREFIX));
 }
 
-bool retire_link_dropped(const world::object::Link& l) { return l.field == world::link_names::AT_88 || route_link_dropped(l); }
+bool retire_link_dropped(const world::object::Link& l) { return l.field == force_links::SQUAD || route_link_dropped(l); }
 
 std::vector<ObjId> force_people(const world::World& w) {
   const auto police = police_object(w);
@@ -133,7 +134,7 @@ bool police_force_remove(world::World& w, ObjId person) {
         if (list == world::link_names::TYPE12_2) clear_detective_bits(w.obj_mut(person).data);
         const auto members = w.obj(person).child_list(world::link_names::MEMBERS);
         for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
-          drop_named(w, m, world::link_names::AT_88);
+          drop_named(w, m, force_links::SQUAD);
           move_child(w, m, *police, world::link_names::TYPE11);
         }
         erase_child(w, *police, list, person);
@@ -141,7 +142,7 @@ bool police_force_remove(world::World& w, ObjId person) {
       }
       if (contains(w.obj(squad).child_list(world::link_names::MEMBERS), person)) {
         erase_child(w, squad, world::link_names::MEMBERS, person);
-        drop_named(w, person, world::link_names::AT_88);
+        drop_named(w, person, force_links::SQUAD);
         return true;
       }
     }

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/stations.hpp"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       if (policeman_part(w.obj(id).data)) {
         squad = listed_squad_from(w, *police, id, STATION_LIST).squad;
       } else {
-        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == force_links::SQUAD; });
         squad = move_child(w, id, *police, STATION_LIST);
       }
       const auto start = static_cast<std::uint16_t>(serial + routes);

@@ -1,3 +1,4 @@
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/sweep.hpp"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
 constexpr std::string_view CAR_LIST = world::link_names::TYPE12_3;
-constexpr std::string_view MEMBER_LINK = world::link_names::AT_88;
+constexpr std::string_view MEMBER_LINK = force_links::SQUAD;
 constexpr std::uint8_t RETIRED_STATE = 3;
 constexpr std::uint32_t SWEEP_SQUADS = 16;
 constexpr std::uint32_t SWEEP_MEMBERS = 3;
