@@ -96,4 +96,9 @@ inline std::optional<object::ObjId> live_captor_of(const World& w, object::ObjId
   return detail::alive(w, captor_of(w, person));
 }
 
+// The sender of the message waiting for a person (its code is a byte of his
+// actor part); the gang a released gang member belonged to.
+inline constexpr std::string_view MESSAGE_SENDER = link_names::AT_48;
+inline constexpr std::string_view FORMER_GANG = link_names::AT_78;
+
 }  // namespace sim::world::person_links

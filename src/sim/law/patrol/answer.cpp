@@ -182,7 +182,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
     if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(world::destination(route->head).x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
-    const auto links = gangs::actions::copied_links(w, hood, {world::person_links::GANG, world::link_names::AT_78, world::person_links::LIEUTENANT});
+    const auto links = gangs::actions::copied_links(w, hood, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::LIEUTENANT});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     made = w.add_object(Class::Gangster, std::move(data));

@@ -137,7 +137,7 @@ void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
   go(p, w, run);
 }
 
-// The objects a subject's "+0x1C" links name, by their place in the list,
+// The objects a subject's witness links name, by their place in the list,
 // and the number of such links.
 std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjId subject) {
   std::vector<std::pair<std::uint32_t, ObjId>> named;

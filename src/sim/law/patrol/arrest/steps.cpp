@@ -245,7 +245,7 @@ std::uint16_t fbi_wait(const World& w) {
 
 namespace {
 
-// The people an event links under "+0x1C", by link place, then person.
+// An event's witnesses, by link place, then person.
 std::vector<ObjId> event_people(const World& w, ObjId event) {
   std::vector<std::pair<std::uint32_t, ObjId>> named;
   for (const auto& l : w.obj(event).links)
