@@ -133,7 +133,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     }
   }
   report(w, police ? POLICE_DEAD_REPORT : FBI_DEAD_REPORT);
-  world::set_life_state(*w.obj_mut(old).data.actor(), 2);
+  world::set_life_state(*w.obj_mut(old).data.actor(), world::life::DEAD);
   gangs::actions::retire(w, old);
   w.reindex();
   return e;

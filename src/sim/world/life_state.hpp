@@ -15,4 +15,9 @@ inline std::uint8_t life_state(const Person& p) { return p.bits_24b; }
 inline void set_life_state(formats::save::objects::person::Actor& a, std::uint8_t state) { a.bits_24b = state; }
 inline void set_life_state(Person& p, std::uint8_t state) { p.bits_24b = state; }
 
+// The life states by name.
+namespace life {
+inline constexpr std::uint8_t ALIVE = 0, DYING = 1, DEAD = 2, RETIRED = 3, BURNING = 4;
+}
+
 }  // namespace sim::world

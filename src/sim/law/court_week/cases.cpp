@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/event_links.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
@@ -18,7 +19,6 @@ using world::object::ObjId;
 
 constexpr std::uint32_t IN_CUSTODY = 0x80;
 constexpr std::uint32_t CHARGED = 0x40;
-constexpr std::uint8_t GONE = 2;
 
 std::int32_t counter_of(const formats::save::objects::GangTable<32>& t, std::size_t slot) {
   return static_cast<std::int32_t>(base::le32(t.v, slot * 4));
@@ -111,7 +111,7 @@ trial::Accused accused(const world::World& w, ObjId person) {
   if (status) {
     a.held = (*status & IN_CUSTODY) != 0 ? 1 : 0;
     a.named = (*status & CHARGED) != 0 ? 1 : 0;
-    a.gone = o.data.life_state().value_or(0) == GONE ? 1 : 0;
+    a.gone = o.data.life_state().value_or(world::life::ALIVE) == world::life::DEAD ? 1 : 0;
     a.nerve = o.data.part<formats::save::objects::person::HoodBase>()->loyalty;
   }
   const auto gang = world::person_links::gang_of(w, person);

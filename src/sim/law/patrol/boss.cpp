@@ -293,7 +293,7 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (world::life_state(p) != 0 && world::life_state(p) != 4) return officer::engine(p, w, run, scratch, options);
+  if (world::life_state(p) != world::life::ALIVE && world::life_state(p) != world::life::BURNING) return officer::engine(p, w, run, scratch, options);
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);
   if (!p.head) return next_order(p, w, run);
   if (p.goals.empty()) return order_branch(p, w, run);

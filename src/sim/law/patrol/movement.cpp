@@ -97,7 +97,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
 namespace {
 
 constexpr std::uint8_t BOARDING = 1, RIDING = 2, LEAVING = 3;
-constexpr std::uint8_t HELD = 3;  // a state byte that keeps the person where he is
+constexpr std::uint8_t HELD = world::life::RETIRED;  // a retired person stays where he is
 constexpr world::Pos NONE{-1, -1, 48, 48};
 
 // The head goal, or the first goal of a tail head's list; none for an

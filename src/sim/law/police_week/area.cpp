@@ -32,7 +32,6 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
 constexpr std::string_view AREA_LIST = world::link_names::TYPE12_1;
-constexpr std::uint8_t RETIRED_STATE = 3;
 
 }  // namespace
 
@@ -65,7 +64,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     const std::uint16_t serial = w.order_serial;
     w.order_serial = static_cast<std::uint16_t>(serial + 2);
     record.base.routes.push_back(p::Route{area_route_head(grid, serial), {}});
-    const bool listed = world::life_state(record.base.base.base.base) != RETIRED_STATE;
+    const bool listed = world::life_state(record.base.base.base.base) != world::life::RETIRED;
     squad = w.add_object(Class::PoliceSquad, world::object::ObjData(std::move(record)), world::object::Owner{police, AREA_LIST});
     auto& made = w.obj_mut(squad);
     made.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
@@ -142,7 +141,7 @@ patrol::alloc::OfficerPos officer_pos(const world::World& w, ObjId id, std::uint
   patrol::alloc::OfficerPos at{world::Pos::none(), false};
   if (const auto* a = o.data.actor(); a && world::object::is_actor(o.cls)) {
     if (static_cast<std::uint8_t>(o.cls) >= first_class) at.pos = world::Pos::from_saved(a->base.pos);
-    at.fixed = world::life_state(*a) == RETIRED_STATE;
+    at.fixed = world::life_state(*a) == world::life::RETIRED;
   }
   return at;
 }

@@ -20,7 +20,6 @@ using world::object::ObjId;
 namespace p = formats::save::objects::person;
 
 constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
-constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
 
 bool actor_class(Class c) { return c >= Class::Actor && c <= Class::Informer; }
@@ -29,7 +28,7 @@ bool retired(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (!actor_class(o.cls)) return false;
   const auto* a = o.data.actor();
-  return a && world::life_state(*a) == RETIRED;
+  return a && world::life_state(*a) == world::life::RETIRED;
 }
 
 // The civilian layer of a policeman record (classes 11 to 14).

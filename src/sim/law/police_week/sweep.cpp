@@ -33,7 +33,6 @@ namespace p = formats::save::objects::person;
 
 constexpr std::string_view CAR_LIST = world::link_names::TYPE12_3;
 constexpr std::string_view MEMBER_LINK = force_links::SQUAD;
-constexpr std::uint8_t RETIRED_STATE = 3;
 constexpr std::uint32_t SWEEP_SQUADS = 16;
 constexpr std::uint32_t SWEEP_MEMBERS = 3;
 constexpr std::uint8_t PATROL_KIND = 14;
@@ -115,7 +114,7 @@ MadeSquad listed_squad_from(world::World& w, ObjId police, ObjId id, std::string
   if (made.at) {
     w.tile_people.join_off_pos(made.squad, {made.at->x, made.at->y}, {old.x, old.y});
   } else if (const auto* a = w.obj(made.squad).data.actor();
-             a && world::life_state(*a) != RETIRED_STATE && building_tile(w, *w.place_map_shared(), old)) {
+             a && world::life_state(*a) != world::life::RETIRED && building_tile(w, *w.place_map_shared(), old)) {
     w.tile_people.join_off_pos(made.squad, {old.x, old.y}, {old.x, old.y});
   }
   return made;

@@ -43,7 +43,6 @@ using world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
 constexpr std::uint8_t STAND = 1, WALK = 2, SHOOT = 3, FALL = 4, TAIL = 6, VEHICLE = 10;
-constexpr std::uint8_t DEAD = 2;
 constexpr std::uint8_t ORDER_STANDS = 4;
 constexpr std::uint8_t FALLEN_ACTION = 13, PUT_AWAY_ACTION = 2;
 constexpr std::uint32_t ARMED_LOOK = 0x40000;
@@ -335,7 +334,7 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
 
 // The end of an officer's fall: his body stays and he leaves every list.
 void die(world::Person& p, world::World& w) {
-  world::set_life_state(p, DEAD);
+  world::set_life_state(p, world::life::DEAD);
   if (w.on_map(p.pos.x, p.pos.y)) {
     w.lay_body(p.id, p.pos.x, p.pos.y);
     w.list_add_unique(GRAVEYARD, p.id);
@@ -447,7 +446,7 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (world::life_state(p) == DEAD) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (!p.head) return start_goal(p, w, run);
   if (fbi(p) && p.tick_counter % 32 == 0) area_bits(p, w);
   if (p.goals.empty()) {

@@ -366,7 +366,7 @@ void street_at(const world::World& w, std::int32_t x, std::int32_t y, std::vecto
   for (const ObjId id : w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) {
     if (w.is_dead(id)) continue;
     const auto* e = w.obj(id).data.entity();
-    if (!e || !gang_type(e->kind) || life_state(w, id) == 2) continue;
+    if (!e || !gang_type(e->kind) || life_state(w, id) == world::life::DEAD) continue;
     out.push_back(id);
   }
 }
