@@ -1,10 +1,10 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/boss.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"

@@ -1,6 +1,6 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/messages.hpp"
 
+#include "sim/law/force_links.hpp"
 #include "sim/vehicles/park_car.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/links.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/movement.hpp"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/car_pick_door.hpp"

@@ -1,9 +1,9 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/orders.hpp"
 
 #include <algorithm>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/squad.hpp"

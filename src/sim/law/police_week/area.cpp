@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/area.hpp"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"

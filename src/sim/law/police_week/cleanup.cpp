@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "sim/law/force_links.hpp"
 #include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 

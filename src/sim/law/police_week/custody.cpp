@@ -1,5 +1,3 @@
-#include "sim/law/event_links.hpp"
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/custody.hpp"
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/cases.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/force_lists.hpp"

@@ -1,5 +1,3 @@
-#include "sim/law/event_links.hpp"
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/detectives.hpp"
 
 #include <algorithm>
@@ -15,6 +13,8 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/crime_events.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/points.hpp"

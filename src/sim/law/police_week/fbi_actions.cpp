@@ -1,11 +1,11 @@
-#include "sim/law/event_links.hpp"
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/fbi_actions.hpp"
 
 #include <algorithm>
 
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/detectives.hpp"

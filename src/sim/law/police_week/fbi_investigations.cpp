@@ -1,10 +1,10 @@
-#include "sim/law/event_links.hpp"
 #include "sim/law/police_week/fbi_investigations.hpp"
 
 #include <algorithm>
 
 #include "sim/core/rand_sort.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_virtuals.hpp"

@@ -1,5 +1,3 @@
-#include "sim/law/event_links.hpp"
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/fbi_leaders.hpp"
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/crime_events.hpp"

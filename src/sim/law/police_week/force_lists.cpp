@@ -1,10 +1,10 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 
 #include <algorithm>
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/gangs/objects_week.hpp"
 #include "sim/world/block_grid.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/stations.hpp"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "formats/save/objects/person_route.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/sweep.hpp"

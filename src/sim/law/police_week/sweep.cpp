@@ -1,9 +1,9 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/sweep.hpp"
 
 #include <algorithm>
 
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week.hpp"

@@ -1,9 +1,9 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/fbi.hpp"
 
 #include <vector>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/fbi.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
 #include "sim/law/patrol/boss.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"

@@ -1,4 +1,3 @@
-#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <cstdlib>
 
 #include "sim/combat/rules.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/links.hpp"
