@@ -97,14 +97,13 @@ RAW_LINK = re.compile(r'^"(?:[a-z0-9_]+\.)*\+(?:0x)?[0-9A-Fa-f]+"$')
 LINK_PLACES = ("src/sim/world/link_names.hpp", "src/sim/lifecycle/")
 # A read of a person's gang, lieutenant, squad leader, car or route target link by its
 # saved name. The lieutenant's and the squad leader's names are also the
-# police's and the FBI's own and case links, which src/sim/law reads.
+# police's and the FBI's target and case links (src/sim/law/force_links.hpp).
 PERSON_LOOKUP = re.compile(r"""
   \.link\(\s*(?:\w+::)*link_names::(?P<a>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
 | \b\w*link\w*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*(?:\w+::)*link_names::(?P<b>GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\s*\)
 """, re.X)
 PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of",
                 "ROUTE_AT_1C": "route_target_of"}
-LAW = "src/sim/law/"
 PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
 
 
@@ -133,8 +132,6 @@ def raw_saved_names(root):
                 if not rel.startswith(PERSON_PLACES):
                     for m in PERSON_LOOKUP.finditer(code_only(text)):
                         name = m.group("a") or m.group("b")
-                        if name in ("AT_C0", "AT_BC") and rel.startswith(LAW):
-                            continue
                         which = PERSON_READS[name]
                         found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
     for rel, uses in sorted(exe_addresses.raw_uses(root).items()):

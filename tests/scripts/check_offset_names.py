@@ -101,7 +101,7 @@ class OffsetNames(unittest.TestCase):
              "src/sim/a/x.cpp:2: link read by its saved name; use person_links::car_of"),
             ("sim/a/x.cpp", "auto l = o.link(link_names::AT_C0);\n", "use person_links::lieutenant_of"),
             ("sim/a/x.cpp", "auto s = link_to(w, id, world::link_names::AT_BC);\n", "use person_links::squad_leader_of"),
-            ("sim/law/x.cpp", "auto e = linked(w, s, world::link_names::AT_C0);\n", None),
+            ("sim/law/x.cpp", "auto e = linked(w, s, world::link_names::AT_C0);\n", "use person_links::lieutenant_of"),
             ("sim/law/x.cpp", "auto g = linked(w, s, world::link_names::GANG);\n", "use person_links::gang_of"),
             ("sim/a/x.cpp", "set_link(w, id, world::link_names::GANG, gang);\n", None),
             ("sim/world/person_links.hpp", "return person.link(link_names::GANG);\n", None),

@@ -12,8 +12,9 @@
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/orders/plan_finish.hpp"
-#include "sim/world/world.hpp"
+#include "sim/world/captive_links.hpp"
 #include "sim/world/person_links.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::law::captive_week {
 
@@ -60,9 +61,9 @@ void dissolve(world::World& w, ObjId lieutenant, ObjId squad) {
     } else {
       w.obj_mut(m).owner.reset();
     }
-    gangs::actions::clear_links(w, m, {world::link_names::AT_BC});
+    gangs::actions::clear_links(w, m, {world::person_links::SQUAD_LEADER});
   }
-  gangs::actions::clear_links(w, squad, {world::link_names::AT_154});
+  gangs::actions::clear_links(w, squad, {world::person_links::CAR});
   take_out(w, lieutenant, world::link_names::TYPE1C, squad);
 }
 
@@ -140,23 +141,6 @@ p::GangPath& record(world::World& w, ObjId g, std::size_t n) {
   return rec->paths[n];
 }
 
-std::optional<ObjId> target(const world::World& w, ObjId from, std::string_view field, std::size_t n) {
-  for (const auto& l : w.obj(from).links)
-    if (l.field == field && l.at[0] == n) {
-      const auto to = l.target.to();
-      if (to && *to < w.objects.size()) return to;
-      return std::nullopt;
-    }
-  return std::nullopt;
-}
-
-std::optional<ObjId> linked(const world::World& w, ObjId from, std::string_view field) {
-  const auto r = w.obj(from).link(field);
-  const auto to = r ? r->to() : std::nullopt;
-  if (to && *to < w.objects.size()) return to;
-  return std::nullopt;
-}
-
 p::HoodBase* hood_base(world::World& w, ObjId id) {
   return gang_people(w.obj(id).cls) ? w.obj_mut(id).data.part<p::HoodBase>() : nullptr;
 }
@@ -172,7 +156,7 @@ struct Held {
 std::optional<Held> held(world::World& w, ObjId g, std::size_t n) {
   const auto* gang = gang_rec(std::as_const(w), g);
   if (!gang || n >= gang->paths.size()) return std::nullopt;
-  const auto person = target(w, g, world::link_names::PATHS_AT_4, n);
+  const auto person = world::captive_links::captive_of(w, g, n);
   if (!person || state(gang->paths[n]) != HELD) return std::nullopt;
   return Held{&record(w, g, n), *person};
 }
@@ -204,10 +188,7 @@ bool talks(const world::World& w, ObjId captive, std::uint32_t h) {
 }
 
 void talk_effects(world::World& w, ObjId g, std::size_t n, std::uint32_t h, CaptiveWalkCounts& counts) {
-  std::vector<ObjId> known;
-  for (const auto& l : w.obj(g).links)
-    if (l.field == world::link_names::PATHS_AT_C && l.at[0] == n)
-      if (const auto to = l.target.to(); to && *to < w.objects.size()) known.push_back(*to);
+  const std::vector<ObjId> known = world::captive_links::named_by(w, g, n);
   auto& rec = record(w, g, n);
   rec.talked = 1;
   const auto points = rec.points;
@@ -240,7 +221,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
   const std::size_t size = gang->paths.size();
   for (std::size_t n = 0; n < size; ++n) {
     ++counts.visited;
-    const auto captive = target(w, g, world::link_names::PATHS_AT_4, n);
+    const auto captive = world::captive_links::captive_of(w, g, n);
     auto* rec = &record(w, g, n);
     if (wounds(*rec) > 0) add_wounds(*rec, -1);
     if (!captive) {
@@ -252,7 +233,7 @@ CaptiveWalkCounts captives_walk(world::World& w, std::uint32_t slot, bool in_gam
     const std::int32_t weeks = weeks_held(*rec);
     if (auto* hb = hood_base(w, *captive)) hb->loyalty = static_cast<std::uint8_t>(std::min(hb->loyalty + 8, 255));
     if (weeks < 4)
-      if (const auto q = linked(w, *captive, world::person_links::GANG)) {
+      if (const auto q = world::person_links::gang_of(w, *captive)) {
         orders::plan_finish::attitude_hit(w, *q, h, 16);
         ++counts.attitude_hits;
       }
@@ -276,7 +257,7 @@ CaptiveWalkCounts captives_week_out_of_game(world::World& w, std::uint32_t slot)
 }
 
 void victim_dies(world::World& w, ObjId g, std::size_t n, ObjId captive, std::uint32_t h, CaptiveOutcome& out) {
-  if (const auto q = linked(w, captive, world::person_links::GANG)) {
+  if (const auto q = world::person_links::gang_of(w, captive)) {
     std::optional<world::object::Owner> owner = w.obj(captive).owner;
     std::size_t k = 0;
     if (owner) {
@@ -341,7 +322,7 @@ bool release(world::World& w, ObjId g, std::size_t n) {
   const auto* gang = gang_rec(std::as_const(w), g);
   if (!gang || n >= gang->paths.size() || state(gang->paths[n]) != HELD) return false;
   record(w, g, n).state = RELEASED;
-  if (const auto person = target(w, g, world::link_names::PATHS_AT_4, n))
+  if (const auto person = world::captive_links::captive_of(w, g, n))
     if (auto* hb = hood_base(w, *person)) hb->flags &= ~(1u << 7 | 1u << 19);
   return true;
 }

@@ -7,10 +7,12 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/chief_die_steps.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::chief_die {
@@ -86,7 +88,7 @@ ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData re
 std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
   const auto& o = w.obj(old);
   const auto* a = o.data.actor();
-  if (o.cls != cls || !a || a->bits_24b != 0) return std::nullopt;
+  if (o.cls != cls || !a || world::life_state(*a) != 0) return std::nullopt;
   auto kit = sim::people::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const bool police = cls == Class::PoliceHead;
@@ -109,7 +111,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.pos = was.pos;
     r.wanted_totals = was.wanted_totals;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_70);
+    e = take_over(w, old, Class::PoliceHead, world::object::ObjData(std::move(r)), at, force_links::POLICE_CUSTODY);
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE11), e, false);
     move_links(w, old, e, world::link_names::GRID, true);
@@ -122,7 +124,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     r.f_162 = was.f_162;
     r.gang_alert = was.gang_alert;
     r.garage.f_4 = start.last;
-    e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, world::link_names::AT_B0);
+    e = take_over(w, old, Class::FbiHead, world::object::ObjData(std::move(r)), at, force_links::FBI_CUSTODY);
     relink(w, move_kids(w, old, e, world::link_names::TYPE14), e, true);
     relink(w, move_kids(w, old, e, world::link_names::TYPE13), e, false);
     for (std::size_t s = 0; s < w.gang_count(); ++s) {
@@ -131,7 +133,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls) {
     }
   }
   report(w, police ? POLICE_DEAD_REPORT : FBI_DEAD_REPORT);
-  w.obj_mut(old).data.actor()->bits_24b = 2;
+  world::set_life_state(*w.obj_mut(old).data.actor(), world::life::DEAD);
   gangs::actions::retire(w, old);
   w.reindex();
   return e;

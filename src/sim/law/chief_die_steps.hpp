@@ -53,7 +53,7 @@ std::vector<world::object::ObjId> move_kids(world::World& w, world::object::ObjI
 // The controller of the headquarters tile (kind 8) at (x, y); nothing
 // elsewhere.
 void set_hq_controller(world::World& w, std::int16_t x, std::int16_t y, world::object::ObjId controller);
-// The first "+0x8C" link at (0, 0, 0) names the chief; one is added without.
+// The first chief link at (0, 0, 0) names the chief; one is added without.
 void set_chief_link(world::World& w, world::object::ObjId id, world::object::ObjId chief);
 
 // The world's parameters of the police chief's and the FBI head's kinds,

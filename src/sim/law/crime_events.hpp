@@ -23,10 +23,10 @@ struct Person {
   formats::save::objects::GangBytes fear;
   std::uint32_t flags = 15;  // gang bits in the low five; 15 without a gang part
   std::int16_t suspicion = 0;
-  std::uint8_t bits_24b = 0;   // the life state
+  std::uint8_t life_state = 0;  // the person's life state
   bool juror = false;          // bit 0 of byte 5 of the actor bits
   bool witness = false;        // the witness bit of the packed status word
-  bool has_gang_link = false;  // a "+0x74" link to an object
+  bool has_gang_link = false;  // a gang link to an object
   bool operator==(const Person&) const = default;
 };
 
@@ -52,11 +52,11 @@ struct CrimeEvent {
   std::uint32_t evidence = 0;
   std::optional<std::uint32_t> judge;
   std::optional<std::uint32_t> attorney;
-  std::optional<std::uint32_t> lead;    // "+0x2C"
-  std::optional<std::uint32_t> second;  // "+0x44"
-  std::vector<std::uint32_t> perpetrators;  // "+0x10"
-  std::vector<std::uint32_t> witnesses;     // "+0x1C"
-  std::vector<std::uint32_t> jurors;        // "+0x3C"
+  std::optional<std::uint32_t> lead;    // the investigator
+  std::optional<std::uint32_t> second;  // the victim
+  std::vector<std::uint32_t> perpetrators;
+  std::vector<std::uint32_t> witnesses;
+  std::vector<std::uint32_t> jurors;
   bool operator==(const CrimeEvent&) const = default;
 };
 

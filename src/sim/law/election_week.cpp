@@ -12,6 +12,7 @@
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::election_week {
@@ -115,7 +116,7 @@ bool RaceWorld::dead(ObjId id) const {
   const auto& o = w_.obj(id);
   if (!world::object::is_actor(o.cls)) return false;
   const auto* a = o.data.actor();
-  return a && a->bits_24b != 0;
+  return a && world::life_state(*a) != 0;
 }
 
 std::vector<ObjId> RaceWorld::judges() const { return w_.lists.rows[JUDGES_ROW]; }

@@ -9,6 +9,7 @@
 #include "sim/law/informer_visits.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/map/saved_tile.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::informer {
@@ -23,7 +24,7 @@ std::array<std::optional<Pos>, 4> hq_doors(const world::World& w) {
     const auto& o = w.obj(w.gang_slots[g].gang);
     const auto* gang = o.data.get<Class::Gang>();
     if (o.cls != Class::Gang || !gang) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
-    if (o.data.life_state() == 2) continue;
+    if (o.data.life_state() == world::life::DEAD) continue;
     const auto at = gang->pos_2d0;
     const auto* tile = map::saved_tile::at(w, at.x, at.y);
     if (!tile) continue;

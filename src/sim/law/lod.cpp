@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
@@ -207,7 +208,7 @@ std::optional<std::int32_t> Lod::free_vehicle_block(std::int32_t width_, std::in
   const auto* v = o.data.vehicle();
   if (v == nullptr || (v->flags & 0x20) != 0) return std::nullopt;
   for (const auto& l : o.links)
-    if (l.field == world::link_names::AT_28 && l.target.to()) return std::nullopt;
+    if (l.field == vehicles::car_riders::RIDER_LINK && l.target.to()) return std::nullopt;
   const auto wd = static_cast<std::uint32_t>(std::max(width_, 0)), ht = static_cast<std::uint32_t>(std::max(height_, 0));
   const auto b = block_of(v->base.pos.x, v->base.pos.y, wd, ht);
   return b ? index_of(*b, wd) : OFF_MAP;

@@ -28,7 +28,7 @@ struct Accused {
   std::uint8_t held = 0;     // custody mark: bit 7 of the status word
   std::uint8_t named = 0;    // charge mark: bit 6 of the status word
   std::uint8_t gone = 0;     // life state 2
-  std::uint8_t in_gang = 0;  // his "+0x74" link targets an object
+  std::uint8_t in_gang = 0;  // his gang link targets an object
   std::uint8_t slot = 15;
   std::uint8_t boss = 0;   // he is the gang object itself
   std::uint8_t nerve = 0;  // loyalty

@@ -129,17 +129,20 @@ std::vector<std::uint32_t> release_people(const crime_events::CrimeEvent& e, std
 
 crime_events::Person ce_person(const World& w, ObjId id) {
   const auto& o = w.obj(id);
-  const auto* a = o.data.actor();
-  const auto* h = o.data.part<rec::HoodBase>();
-  // In the view's field order.
-  return {a ? a->hostility : formats::save::objects::GangBytes{},
-          a ? a->fear : formats::save::objects::GangBytes{},
-          h ? h->flags : crime_events::Person{}.flags,
-          h ? static_cast<std::int16_t>(h->suspicion) : std::int16_t{0},
-          a ? world::life_state(*a) : std::uint8_t{0},
-          a && a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0,
-          (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0,
-          link_object(o, world::person_links::GANG).has_value()};
+  crime_events::Person p;
+  if (const auto* a = o.data.actor()) {
+    p.hostility = a->hostility;
+    p.fear = a->fear;
+    p.life_state = world::life_state(*a);
+    p.juror = a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0;
+  }
+  if (const auto* h = o.data.part<rec::HoodBase>()) {
+    p.flags = h->flags;
+    p.suspicion = static_cast<std::int16_t>(h->suspicion);
+  }
+  p.witness = (people::order_chain::flags64(w, id) & people::order_chain::WITNESS_BIT) != 0;
+  p.has_gang_link = link_object(o, world::person_links::GANG).has_value();
+  return p;
 }
 
 std::uint32_t EventPeople::of(EventPeople& t, const World& w, ObjId id) {

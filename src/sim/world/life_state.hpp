@@ -19,4 +19,9 @@ inline void set_life_state(Person& p, std::uint8_t state) { p.bits_24b = state; 
 // A gang's own life state, kept in its record's actor part.
 inline std::uint8_t life_state(const formats::save::objects::person::Gang& g) { return life_state(g.base.base.base.base); }
 
+// The life states by name.
+namespace life {
+inline constexpr std::uint8_t ALIVE = 0, DYING = 1, DEAD = 2, RETIRED = 3, BURNING = 4;
+}
+
 }  // namespace sim::world

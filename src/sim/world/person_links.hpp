@@ -82,4 +82,23 @@ inline std::optional<object::ObjId> live_car_of(const World& w, object::ObjId pe
   return detail::alive(w, car_of(w, person));
 }
 
+// The one who leads a person away, the squad leader who arrested him or his
+// kidnapper (he keeps pace with him); and the people a person has seen, by
+// place (the links' second number).
+inline constexpr std::string_view CAPTOR = link_names::AT_A4;
+inline constexpr std::string_view SEEN = link_names::AT_2C;
+
+inline std::optional<object::Ref> captor_link(const object::Object& person) { return person.link(CAPTOR); }
+inline std::optional<object::ObjId> captor_of(const World& w, object::ObjId person) {
+  return detail::in_world(w, captor_link(w.obj(person)));
+}
+inline std::optional<object::ObjId> live_captor_of(const World& w, object::ObjId person) {
+  return detail::alive(w, captor_of(w, person));
+}
+
+// The sender of the message waiting for a person (its code is a byte of his
+// actor part); the gang a released gang member belonged to.
+inline constexpr std::string_view MESSAGE_SENDER = link_names::AT_48;
+inline constexpr std::string_view FORMER_GANG = link_names::AT_78;
+
 }  // namespace sim::world::person_links

@@ -253,7 +253,7 @@ TEST(CrimeEventInputs, PersonFacts) {
   const auto c = ce_person(w, CIVILIAN);
   EXPECT_EQ(c.hostility.v[1], 7);
   EXPECT_EQ(c.fear.v[2], 8);
-  EXPECT_EQ(c.bits_24b, 2);
+  EXPECT_EQ(c.life_state, 2);
   EXPECT_TRUE(c.juror);
   EXPECT_EQ(c.flags, 15u);
   EXPECT_EQ(c.suspicion, 0);

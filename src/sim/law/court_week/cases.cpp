@@ -5,6 +5,9 @@
 #include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "sim/law/court_week/linked.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::court_week {
@@ -16,7 +19,6 @@ using world::object::ObjId;
 
 constexpr std::uint32_t IN_CUSTODY = 0x80;
 constexpr std::uint32_t CHARGED = 0x40;
-constexpr std::uint8_t GONE = 2;
 
 std::int32_t counter_of(const formats::save::objects::GangTable<32>& t, std::size_t slot) {
   return static_cast<std::int32_t>(base::le32(t.v, slot * 4));
@@ -109,10 +111,10 @@ trial::Accused accused(const world::World& w, ObjId person) {
   if (status) {
     a.held = (*status & IN_CUSTODY) != 0 ? 1 : 0;
     a.named = (*status & CHARGED) != 0 ? 1 : 0;
-    a.gone = o.data.life_state().value_or(0) == GONE ? 1 : 0;
+    a.gone = o.data.life_state().value_or(world::life::ALIVE) == world::life::DEAD ? 1 : 0;
     a.nerve = o.data.part<formats::save::objects::person::HoodBase>()->loyalty;
   }
-  const auto gang = one(w, person, world::link_names::GANG);
+  const auto gang = world::person_links::gang_of(w, person);
   a.in_gang = gang ? 1 : 0;
   a.slot = static_cast<std::uint8_t>(status.value_or(15) & 31);
   if (gang)
@@ -167,17 +169,17 @@ trial::VerdictCase verdict_facts(const world::World& w, ObjId event) {
     if (const auto* a = w.obj(juror).data.actor()) row = a->hostility.v;
     v.jurors.push_back(row);
   }
-  if (const auto judge = one(w, event, world::link_names::AT_34)) v.own_judge = judge_of(w, *judge);
+  if (const auto judge = event_links::attorney_of(w, event)) v.own_judge = judge_of(w, *judge);
   return v;
 }
 
 void record_judge(world::World& w, ObjId event, ObjId judge) {
   auto& links = w.obj_mut(event).links;
-  auto it = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == world::link_names::AT_34; });
+  auto it = std::find_if(links.begin(), links.end(), [](const auto& l) { return l.field == event_links::ATTORNEY; });
   if (it != links.end())
     it->target = world::object::To{judge};
   else
-    links.push_back(world::object::Link{world::link_names::AT_34, {0, 0, 0}, world::object::To{judge}});
+    links.push_back(world::object::Link{event_links::ATTORNEY, {0, 0, 0}, world::object::To{judge}});
   const std::uint8_t room = w.obj(event).data.get<Class::CrimeEvent>()->room;
   if (room > 3) return;
   if (auto* t = w.obj_mut(judge).data.get<Class::Attorney>()) set_counter(t->bribes, room, counter_of(t->bribes, room) + 1);

@@ -62,7 +62,7 @@ std::vector<trial::Judge> judges_of(const world::World& w, const std::vector<wor
 // evidence and its court state.
 trial::VerdictCase verdict_facts(const world::World& w, world::object::ObjId event);
 
-// The judge a verdict picked from the list becomes the event's "+0x34" and
+// The judge a verdict picked from the list becomes the event's attorney link and
 // takes one more case against the event's gang slot (0 to 3).
 void record_judge(world::World& w, world::object::ObjId event, world::object::ObjId judge);
 

@@ -11,7 +11,9 @@
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/law/trial.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::court_week {
@@ -50,11 +52,11 @@ trial::TrialCase trial_facts(const world::World& w, ObjId event) {
   for (const ObjId p : linked(w, event, world::link_names::PERPETRATORS)) f.accused.push_back(accused(w, p));
   f.mode = static_cast<std::int32_t>(e.owner);
   f.weight = static_cast<std::int32_t>(e.evidence);
-  if (const auto d = one(w, event, world::link_names::AT_2C); d && (w.obj(*d).cls == Class::PoliceSquad || w.obj(*d).cls == Class::FbiLeader)) {
+  if (const auto d = event_links::investigator_of(w, event); d && (w.obj(*d).cls == Class::PoliceSquad || w.obj(*d).cls == Class::FbiLeader)) {
     f.officer = true;
     f.officer_skill = officer_skill(w, *d);
   }
-  if (const auto j = one(w, event, world::link_names::AT_34)) {
+  if (const auto j = event_links::attorney_of(w, event)) {
     f.sentence_flag = true;
     f.sentence_limit = judge_of(w, *j).rank;
   }
@@ -97,7 +99,7 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
     if (k >= ids.size()) base::fatal(base::cat("court week: convicted index ", k, " past the accused list"));
     const ObjId person = ids[k];
     ObjId convicted = person;
-    if (const auto gang = one(w, person, world::link_names::GANG)) {
+    if (const auto gang = world::person_links::gang_of(w, person)) {
       const std::uint32_t slot = status_word(w, person).value_or(15) & 31;
       const std::vector<ObjId> before = w.lists.rows[POOL];
       n.sacked += gangs::roster::sack(w, *gang, person) ? 1 : 0;

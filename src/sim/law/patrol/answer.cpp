@@ -28,6 +28,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/gangs/squad_lists.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/person_links.hpp"
@@ -111,7 +112,7 @@ void drop_weapon_stock(World& w, ObjId p) {
   const auto weapon = arrest::raw::weapon(w, p);
   if (!weapon) return;
   std::uint32_t* from = nullptr;
-  if (const auto lt = officer::link_obj(w, p, world::link_names::AT_C0); lt && w.obj(*lt).cls == Class::Lieutenant)
+  if (const auto lt = world::person_links::live_lieutenant_of(w, p); lt && w.obj(*lt).cls == Class::Lieutenant)
     if (auto* s = arrest::raw::stock(w, *lt, *weapon); s && *s > 0) from = s;
   if (!from)
     if (const auto gang = world::person_links::live_gang_of(w, p))
@@ -157,7 +158,7 @@ void follow_arrester(Person& p, ObjId arrester, World& w, PeopleRun& run, std::s
 
 bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
   if (!officer::live(w, target) || arrest::raw::arrested(w, target)) return false;
-  officer::set_link(w, target, world::link_names::AT_A4, arrester);
+  officer::set_link(w, target, world::person_links::CAPTOR, arrester);
   arrest::raw::set_arrested(w, target);
   arrest_message(w, MSG_ARRESTED, target);
   if (officer::record_type(w, target) == GANG_BOSS) return true;
@@ -172,16 +173,16 @@ bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
 std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t mode, std::optional<ObjId> lt) {
   std::vector<world::object::Link> kept;
   for (const auto& l : w.obj(hood).links)
-    if (l.field != world::link_names::AT_BC) kept.push_back(l);
+    if (l.field != world::person_links::SQUAD_LEADER) kept.push_back(l);
   std::optional<ObjId> made;
   if (mode == 1 && w.obj(hood).cls == Class::Hood && w.obj(hood).data.get<Class::Hood>() && lt) {
     rec::Type1C leader;
     leader.base = *w.obj(hood).data.get<Class::Hood>();
     auto& route = leader.base.base.base.base.route;
-    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(route->head.pos_14.x) == 0xFFFF) route.reset();
+    if (route && route->head.order_type == 0 && static_cast<std::uint16_t>(world::destination(route->head).x) == 0xFFFF) route.reset();
     world::object::ObjData data(leader);
     data.entity()->kind = SQUAD_LEADER;
-    const auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
+    const auto links = gangs::actions::copied_links(w, hood, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::LIEUTENANT});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     made = w.add_object(Class::Gangster, std::move(data));
@@ -235,9 +236,9 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       case GANG_BOSS: return hoodbase_arrest(arrester, w, run, v);
       case HOOD: {
         std::optional<ObjId> next;
-        if (const auto leader = officer::link_obj(w, v, world::link_names::AT_BC)) {
+        if (const auto leader = world::person_links::live_squad_leader_of(w, v)) {
           next = leader;
-        } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {
+        } else if (const auto lt = world::person_links::live_lieutenant_of(w, v)) {
           next = promote(w, run, v, 1, lt);
         } else if (world::person_links::live_gang_of(w, v)) {
           next = promote(w, run, v, 0, std::nullopt);
@@ -282,7 +283,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       order.order_type = LIE_LOW;
       squad::store_flags(order, 0x80);
       if (const auto gang = world::person_links::live_gang_of(w, v))
-        if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) order.pos_14 = hide->to_saved();
+        if (const auto hide = arrest::raw::lie_low_pos(w, *gang)) world::destination(order) = hide->to_saved();
       p->head = order;
       p->goals.clear();
       std::erase_if(w.obj_mut(v).links,
@@ -310,17 +311,17 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       orders::squad::alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
                                 law ? ALARM_LAW : ALARM_GANG);
     }
-    officer::set_link(w, v, world::link_names::AT_A4, arrester);
+    officer::set_link(w, v, world::person_links::CAPTOR, arrester);
     if (const auto car = world::person_links::live_car_of(w, v)) {
       if (type == LIEUTENANT) {
         orders::order_wait::car_to_game_list(w, v, world::link_names::VEHICLES, *car);
-      } else if (const auto lt = officer::link_obj(w, v, world::link_names::AT_C0)) {
+      } else if (const auto lt = world::person_links::live_lieutenant_of(w, v)) {
         orders::order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
       } else {
         if (run.stubs) run.stubs->hit(NOTE_CAR_NO_LT);
         w.list_add_unique(11, *car);
       }
-      officer::set_link(w, v, world::link_names::AT_154, std::nullopt);
+      officer::set_link(w, v, world::person_links::CAR, std::nullopt);
     }
     arrest::raw::set_arrested(w, v);
     if (type == SQUAD_LEADER) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
@@ -21,7 +22,10 @@
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/orders/tail/tail.hpp"
 #include "sim/people/goal_pool.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::squad {
@@ -39,7 +43,7 @@ constexpr std::uint16_t DONE_BIT = 0x40, PHASE_BITS = 0x7C00;
 constexpr std::uint8_t ESCORT_ORDER = 4;  // a member busy with it does not hold up the squad's stand
 constexpr std::uint8_t SHOOT = 3;
 
-void set_target(Person& p, const world::Pos& at) { p.head->pos_14 = at.to_saved(); }
+void set_target(Person& p, const world::Pos& at) { world::destination(*p.head) = at.to_saved(); }
 
 bool grid_empty(const formats::save::objects::BitGrid& g) {
   return std::none_of(g.data.begin(), g.data.end(), [](std::uint8_t b) { return b != 0; });
@@ -133,7 +137,7 @@ void patrol(Person& p, World& w, PeopleRun& run, bool fbi) {
   go(p, w, run);
 }
 
-// The objects a subject's "+0x1C" links name, by their place in the list,
+// The objects a subject's witness links name, by their place in the list,
 // and the number of such links.
 std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjId subject) {
   std::vector<std::pair<std::uint32_t, ObjId>> named;
@@ -151,7 +155,7 @@ std::pair<std::vector<ObjId>, std::uint32_t> subject_people(const World& w, ObjI
 
 void investigate_phase0(Person& p, World& w, PeopleRun& run) {
   if (!squad_ready(w, p.id)) return;
-  const auto subject = officer::link_obj(w, p.id, world::link_names::AT_C0);
+  const auto subject = force_links::live_case_of(w, p.id, false);
   if (!subject) return set_done(p);
   const auto [people_of, n] = subject_people(w, *subject);
   const auto where = arrest::investigate_step(w.rng, n);
@@ -195,7 +199,7 @@ void investigate(Person& p, World& w, PeopleRun& run) {
     }
     return officer::start_goal(p, w, run);
   }
-  if (!officer::link_obj(w, p.id, world::link_names::AT_C0)) return set_done(p);
+  if (!force_links::live_case_of(w, p.id, false)) return set_done(p);
   switch (phase(p)) {
     case 0: return investigate_phase0(p, w, run);
     case 1:
@@ -242,9 +246,9 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
   const bool fbi = w.obj(p.id).cls == Class::FbiLeader;
   switch (p.head->order_type) {
     case order::GO:
-      if (static_cast<std::uint16_t>(p.head->pos_14.x) == 0xFFFF) {
+      if (static_cast<std::uint16_t>(world::destination(*p.head).x) == 0xFFFF) {
         p.head.reset();
-        officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
+        officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, std::nullopt);
         return;
       }
       return goto_step(p, w, run);
@@ -276,7 +280,7 @@ std::uint8_t phase(const Person& p) { return p.head ? static_cast<std::uint8_t>(
 void set_phase(Person& p, std::uint8_t ph) {
   if (p.head) store_flags(*p.head, static_cast<std::uint16_t>((flags(*p.head) & ~PHASE_BITS) | ((ph & 31u) << 10)));
 }
-world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(p.head->pos_14) : world::Pos::none(); }
+world::Pos target(const Person& p) { return p.head ? world::Pos::from_saved(world::destination(*p.head)) : world::Pos::none(); }
 world::Pos station(const World& w) {
   if (!w.lists.police || *w.lists.police >= w.objects.size()) return world::Pos::none();
   const auto* police = w.obj(*w.lists.police).data.get<Class::PoliceHead>();
@@ -289,7 +293,7 @@ void boss_step(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (p.bits_24b != 0 && p.bits_24b != 4) return officer::engine(p, w, run, scratch, options);
+  if (world::life_state(p) != world::life::ALIVE && world::life_state(p) != world::life::BURNING) return officer::engine(p, w, run, scratch, options);
   if ((p.tick_counter & 31) == 0) drop_done_marker(p, w, run);
   if (!p.head) return next_order(p, w, run);
   if (p.goals.empty()) return order_branch(p, w, run);

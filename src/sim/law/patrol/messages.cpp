@@ -1,5 +1,6 @@
 #include "sim/law/patrol/messages.hpp"
 
+#include "sim/law/force_links.hpp"
 #include "sim/vehicles/park_car.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -19,6 +20,9 @@
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol {
@@ -91,7 +95,7 @@ namespace officer {
 
 void officer_message(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t kind,
                      std::uint32_t settings) {
-  if (!officer_type(p.kind) || p.bits_24b != 0 || sender == p.id) return;
+  if (!officer_type(p.kind) || world::life_state(p) != 0 || sender == p.id) return;
   if (in_vehicle(p) || kind > 10) return;
   const auto v = view(w, sender);
   const std::uint8_t type = record_type(w, sender);
@@ -156,7 +160,7 @@ std::uint8_t busy_answer(std::uint8_t kind, const rec::RouteHead& order) {
 
 void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t kind,
                   std::uint32_t settings) {
-  if (!officer_type(p.kind) || p.bits_24b != 0) return;
+  if (!officer_type(p.kind) || world::life_state(p) != 0) return;
   if (sender == p.id && kind != 2 && kind != 5) return;
   if (in_vehicle(p)) {
     switch (busy_answer(kind, *p.head)) {
@@ -183,7 +187,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
       for (const ObjId m : squad::members(w, p.id)) {
         auto mp = run.load(w, m);
         if (!mp) continue;
-        if (mp->bits_24b == 0) set_time_of_waiting_head(*mp);
+        if (world::life_state(*mp) == 0) set_time_of_waiting_head(*mp);
         run.store(w, *mp);
       }
       return;
@@ -198,7 +202,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
     }
     case 6: return car_arrived(p, w, run);
     case 7: {
-      const bool free = p.kind == 0x12 ? !officer::link_obj(w, p.id, world::link_names::AT_BC) : !officer::link_obj(w, p.id, world::link_names::AT_B8);
+      const bool free = !force_links::live_target_of(w, p.id, p.kind != 0x12);
       const auto v = officer::view(w, sender);
       if (!free || !v || (v->gang_word & 0x80) != 0) return;
       std::uint8_t scratch = 0;
@@ -221,7 +225,7 @@ void boss_message(world::Person& p, world::World& w, people::PeopleRun& run, Obj
 }
 
 void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (p.bits_24b != 0) return;
+  if (world::life_state(p) != 0) return;
   const auto car = first_car(w, p.id);
   if (in_vehicle(p)) {
     first_head(p)->set_u8(12, LEAVING);
@@ -232,7 +236,7 @@ void car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
       if (Goal* h = first_head(*mp); h && h->kind() == VEHICLE) h->set_u8(12, LEAVING);
       run.store(w, *mp);
     }
-    const auto prisoner = officer::link_obj(w, p.id, police_type(p.kind) ? world::link_names::AT_BC : world::link_names::AT_B8);
+    const auto prisoner = force_links::live_target_of(w, p.id, !police_type(p.kind));
     if (prisoner) people::messages::send_holding(p, w, run, *prisoner, std::nullopt, 6);
     return;
   }
@@ -250,7 +254,7 @@ void chase(world::Person& p, world::World& w, people::PeopleRun& run, ObjId targ
   if (!officer::live(w, target)) return;
   rec::RouteHead order = people::fresh_route_head(people::new_order(run));
   order.countdown = 0;
-  order.pos_14 = w.obj(target).data.entity()->pos;
+  world::destination(order) = w.obj(target).data.entity()->pos;
   order.order_type = squad::order::CHASE;
   order.hire_kind = 1;
   take_order(p, w, run, order, target);
@@ -268,7 +272,7 @@ void take_order(world::Person& p, world::World& w, people::PeopleRun& run, const
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   p.head = order;
   p.goals.clear();
-  officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
+  officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
   if (kept) p.goals.push_front(std::move(*kept));
   squad::copy_order_to_squad(p, w, run);
   officer::start_goal(p, w, run);
@@ -311,7 +315,7 @@ void suspend_order(world::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void prisoner_stands(ObjId officer_id, world::World& w, people::PeopleRun& run) {
-  const auto prisoner = officer::link_obj(w, officer_id, world::link_names::AT_BC);
+  const auto prisoner = force_links::live_target_of(w, officer_id, false);
   if (!prisoner) return;
   auto p = run.load(w, *prisoner);
   if (!p) return;

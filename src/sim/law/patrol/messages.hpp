@@ -43,7 +43,7 @@ void queue_message(world::World& world, world::object::ObjId recipient, world::o
 // Takes the newest queued message; a link naming no object is dropped and
 // gives none.
 std::optional<Message> pop_message(world::World& world, world::object::ObjId recipient);
-// The message in the officer's pending slot ("+0x48" and its kind byte).
+// The message in the officer's pending slot (its sender link and kind byte).
 std::optional<Message> pending(const world::World& world, world::object::ObjId officer);
 
 // A message to a policeman or an FBI agent; `settings` packs the fault

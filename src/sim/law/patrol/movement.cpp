@@ -5,6 +5,7 @@
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/car_pick_door.hpp"
@@ -12,6 +13,7 @@
 #include "sim/map/spot.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
@@ -19,6 +21,7 @@
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/patrol/squad.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
 
@@ -94,7 +97,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
 namespace {
 
 constexpr std::uint8_t BOARDING = 1, RIDING = 2, LEAVING = 3;
-constexpr std::uint8_t HELD = 3;  // a state byte that keeps the person where he is
+constexpr std::uint8_t HELD = world::life::RETIRED;  // a retired person stays where he is
 constexpr world::Pos NONE{-1, -1, 48, 48};
 
 // The head goal, or the first goal of a tail head's list; none for an
@@ -134,7 +137,7 @@ void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world:
 
 // Moves a person who is not held to the position, with its ground byte.
 void stand_at(world::Person& p, people::PeopleRun& run, const world::Pos& at) {
-  if (p.bits_24b == HELD || !run.tables.map) return;
+  if (world::life_state(p) == HELD || !run.tables.map) return;
   people::civilian_set_pos(p, *run.tables.map, at);
 }
 
@@ -192,7 +195,7 @@ void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, st
   car_doors::request(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
-  const auto prisoner = officer::link_obj(w, boss.id, boss.kind == 0x14 ? world::link_names::AT_B8 : world::link_names::AT_BC);
+  const auto prisoner = force_links::live_target_of(w, boss.id, boss.kind == 0x14);
   if (prisoner)
     if (auto pr = run.load(w, *prisoner); pr && pr->head && !riding_or_leaving(*pr)) return;
   if (!aboard) return;
@@ -255,7 +258,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
       auto m = run.load(w, id);
       if (!m) continue;
       const world::Pos pos = next();
-      const bool moves = m->bits_24b != HELD;
+      const bool moves = world::life_state(*m) != HELD;
       stand_at(*m, run, pos);
       run.store(w, *m);
       if (moves) w.place_on_map(id);
@@ -284,7 +287,7 @@ namespace {
 void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, const world::Pos& spot, bool fbi,
                   bool keep_zero) {
   auto& h = *p.head;
-  h.pos_14 = spot.to_saved();
+  world::destination(h) = spot.to_saved();
   const std::uint16_t f = static_cast<std::uint16_t>(fbi ? flags(h) | 0x80 : flags(h) & ~0x80);
   store_flags(h, f);
   const std::uint8_t kind_was = h.order_type;

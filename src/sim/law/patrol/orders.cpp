@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/squad.hpp"
@@ -10,6 +11,7 @@
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -21,8 +23,8 @@ using world::object::Class;
 using world::object::Link;
 namespace rec = formats::save::objects::person;
 
-constexpr std::string_view ENTRY_TARGET = world::link_names::ROUTES_78_AT_1C, ENTRY_STEP = world::link_names::ROUTES_78_STEP,
-                           ORDER_TARGET = world::link_names::ROUTE_AT_1C, ORDER_STEP = world::link_names::ROUTE_STEP;
+constexpr std::string_view ENTRY_TARGET = force_links::QUEUED_TARGET, ENTRY_STEP = world::link_names::ROUTES_78_STEP,
+                           ORDER_TARGET = world::person_links::ROUTE_TARGET, ORDER_STEP = world::link_names::ROUTE_STEP;
 
 bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == ENTRY_STEP; }
 
@@ -118,13 +120,13 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
   const auto target = world::person_links::live_route_target_of(w, boss.id);
   for (const auto id : members(w, boss.id)) {
     auto m = run.load(w, id);
-    if (!m || m->bits_24b != 0) continue;
+    if (!m || world::life_state(*m) != 0) continue;
     if (!m->head) m->head = officer::blank_order(run);
     m->head = order;
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, boss.goals);
     m->goals = boss.goals;
-    officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
+    officer::set_link(w, id, world::person_links::ROUTE_TARGET, target);
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);
@@ -139,7 +141,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
     std::erase_if(links, [](const Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
-    if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
+    if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
   }
   auto* list = officer::order_list(w, boss.id);
   if (!list) return;
@@ -155,7 +157,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   for (auto& l : links)
     if (long_entry_link(l))
       l.at[0] -= static_cast<std::uint32_t>(std::lower_bound(escorts.begin(), escorts.end(), l.at[0]) - escorts.begin());
-  if (detective) officer::set_link(w, boss.id, world::link_names::AT_BC, std::nullopt);
+  if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
 }
 
 void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& run) {

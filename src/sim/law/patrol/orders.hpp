@@ -1,9 +1,9 @@
 #pragma once
 // A law officer's order list: taking the next order, putting the current
 // one back, the squad's copy of its boss's order and the escorts a boss
-// drops when his arrest marker is done. The entries' links are
-// "routes_78.+0x1C" (entry, 0) and "routes_78.step" (entry, step); the
-// current order's are "route.+0x1C" and "route.step".
+// drops when his arrest marker is done. The entries' links are their
+// queued targets (entry, 0) and "routes_78.step" (entry, step); the
+// current order's are its route target and "route.step".
 #include <vector>
 
 #include "formats/save/objects/person.hpp"

@@ -14,6 +14,7 @@
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/law/lod.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -57,7 +58,7 @@ std::optional<std::span<const ObjId>> find_list(const world::World& w, ObjId own
 }
 
 // A person whose life state is 2.
-bool fallen(const world::object::Object& o) { return world::is_person_class(o.cls) && o.data.life_state() == 2; }
+bool fallen(const world::object::Object& o) { return world::is_person_class(o.cls) && o.data.life_state() == world::life::DEAD; }
 
 // What tells that an object's lists are the ones found before: its write
 // stamp and where its record lies.

@@ -9,6 +9,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
@@ -16,7 +17,9 @@
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -29,7 +32,6 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
 constexpr std::string_view AREA_LIST = world::link_names::TYPE12_1;
-constexpr std::uint8_t RETIRED_STATE = 3;
 
 }  // namespace
 
@@ -39,7 +41,7 @@ p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
   h.order_id = static_cast<std::int16_t>(serial);
   h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
-  h.pos_14 = {-1, -1, 48, 48};
+  world::destination(h) = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = AREA_ROUTE_KIND;
   h.f_49 = 1;
@@ -62,7 +64,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     const std::uint16_t serial = w.order_serial;
     w.order_serial = static_cast<std::uint16_t>(serial + 2);
     record.base.routes.push_back(p::Route{area_route_head(grid, serial), {}});
-    const bool listed = record.base.base.base.base.bits_24b != RETIRED_STATE;
+    const bool listed = world::life_state(record.base.base.base.base) != world::life::RETIRED;
     squad = w.add_object(Class::PoliceSquad, world::object::ObjData(std::move(record)), world::object::Owner{police, AREA_LIST});
     auto& made = w.obj_mut(squad);
     made.children.push_back(world::object::ChildList{world::link_names::MEMBERS, {}});
@@ -71,7 +73,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
       if (sim::map::path::is_building(map.tile(old.x, old.y)))
         w.tile_people.join_off_pos(squad, {old.x, old.y}, {old.x, old.y});
   } else {
-    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == force_links::SQUAD; });
     move_child(w, id, police, AREA_LIST);
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 2);
   }
@@ -139,7 +141,7 @@ patrol::alloc::OfficerPos officer_pos(const world::World& w, ObjId id, std::uint
   patrol::alloc::OfficerPos at{world::Pos::none(), false};
   if (const auto* a = o.data.actor(); a && world::object::is_actor(o.cls)) {
     if (static_cast<std::uint8_t>(o.cls) >= first_class) at.pos = world::Pos::from_saved(a->base.pos);
-    at.fixed = a->bits_24b == RETIRED_STATE;
+    at.fixed = world::life_state(*a) == world::life::RETIRED;
   }
   return at;
 }

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "sim/law/force_links.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -69,12 +71,12 @@ bool clear_orders(world::World& w, ObjId person) {
     route.head.bits_0c = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
     pp->route = std::move(route);
     std::erase_if(o.links, [&](const auto& l) {
-      if (l.field == world::link_names::ROUTE_STEP || l.field == world::link_names::ROUTE_AT_1C) return true;
+      if (l.field == world::link_names::ROUTE_STEP || l.field == world::person_links::ROUTE_TARGET) return true;
       return l.field.size() >= 9 && l.field.starts_with("routes_78") && l.at[0] != taken;
     });
     for (auto& l : o.links) {
       if (l.field == world::link_names::ROUTES_78_STEP) l.field = world::link_names::ROUTE_STEP;
-      else if (l.field == world::link_names::ROUTES_78_AT_1C) l.field = world::link_names::ROUTE_AT_1C;
+      else if (l.field == force_links::QUEUED_TARGET) l.field = world::person_links::ROUTE_TARGET;
       else continue;
       l.at[0] = 0;
     }

@@ -8,6 +8,8 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/cases.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/force_lists.hpp"
@@ -33,7 +35,7 @@ constexpr std::uint8_t SOLVED = 4;
 constexpr std::uint8_t FINISHED = 6;
 constexpr std::uint8_t NO_ROOM = 15;
 
-std::string_view key(bool fbi) { return fbi ? world::link_names::AT_B0 : world::link_names::AT_70; }
+std::string_view key(bool fbi) { return force_links::custody_field(fbi); }
 
 void set_pos(world::World& w, ObjId person, const Pos& at) {
   map::person_place::person_set_pos(w, *w.place_map_shared(), person, packed_pos(at));
@@ -72,20 +74,12 @@ void add_event_child(world::World& w, ObjId owner, ObjId event) {
 }
 
 
-std::optional<ObjId> gang_of(const world::World& w, ObjId person) {
-  const auto link = world::person_links::gang_link(w.obj(person));
-  if (!link) return std::nullopt;
-  const auto to = link->to();
-  if (!to || *to >= w.objects.size()) return std::nullopt;
-  return to;
-}
-
 void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, std::uint32_t cuts) {
   const auto& crimes = w.tables.crime_types;
   const std::uint32_t evidence = crimes.size() > TAX_CRIME ? crimes[TAX_CRIME].suspicion * cuts : 0;
   Pos at = entity_pos(w, accountant).value_or(Pos{-1, -1, 48, 48});
   at.sx = at.sy = 48;
-  if (const auto g = gang_of(w, accountant); g && w.obj(*g).cls == Class::Gang)
+  if (const auto g = world::person_links::gang_of(w, accountant); g && w.obj(*g).cls == Class::Gang)
     if (const auto gp = entity_pos(w, *g)) at = *gp;
   const ObjId e = new_event(w, owner, at, TAX_CRIME, evidence, fbi ? 1 : 0);
   if (crimes.size() <= TAX_CRIME) w.obj_mut(e).data.get<Class::CrimeEvent>()->weeks_left = 0;
@@ -94,8 +88,8 @@ void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, s
 
 void release(world::World& w, ObjId person, bool clear_charge) {
   if (auto* h = court_week::gang_part(w, person)) h->flags &= ~(IN_CUSTODY | (clear_charge ? CHARGED : 0));
-  if (const auto link = world::person_links::gang_link(w.obj(person)); link && link->to() && *link->to() < w.objects.size()) {
-    const ObjId g = *link->to();
+  if (const auto gang = world::person_links::gang_of(w, person)) {
+    const ObjId g = *gang;
     if (w.obj(g).cls == Class::Gang)
       if (const auto at = entity_pos(w, g)) set_pos(w, person, *at);
     return;
@@ -248,7 +242,7 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
     return out;
   };
   if (room < 4) {
-    for (const auto& [field, cls] : {std::pair{world::link_names::AT_34, Class::Attorney}, std::pair{world::link_names::AT_30, Class::Judge}})
+    for (const auto& [field, cls] : {std::pair{event_links::ATTORNEY, Class::Attorney}, std::pair{event_links::JUDGE, Class::Judge}})
       if (const auto link = w.obj(event).link(field); link && link->to() && *link->to() < w.objects.size()) {
         auto& d = w.obj_mut(*link->to()).data;
         auto* table = cls == Class::Attorney ? (d.get<Class::Attorney>() ? &d.get<Class::Attorney>()->bribes : nullptr)

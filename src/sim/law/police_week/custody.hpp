@@ -24,14 +24,14 @@ struct CustodyCounts {
   bool operator==(const CustodyCounts&) const = default;
 };
 
-// The police's ("+0x70") or the FBI's ("+0xB0") custody links in place order.
+// The police's or the FBI's custody links in place order.
 std::vector<world::object::ObjId> custody_list(const world::World& w, world::object::ObjId owner, bool fbi);
 // Adds the person unless he is held already; the list is written anew.
 void custody_add(world::World& w, world::object::ObjId owner, bool fbi, world::object::ObjId person);
 // Nothing without the owner.
 std::optional<CustodyCounts> custody_week(world::World& w, bool fbi);
 
-// A perpetrator link "+0x10" unless the event has ten; the event's room
+// A perpetrator link unless the event has ten; the event's room
 // becomes his gang slot.
 void event_add_perp(world::World& w, world::object::ObjId event, world::object::ObjId person);
 // A new crime event of the owner ("events"): the next event id, state 4,

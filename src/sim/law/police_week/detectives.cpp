@@ -13,6 +13,8 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/crime_events.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/points.hpp"
@@ -28,8 +30,11 @@
 #include "sim/map/person_place.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/week/crime_events_week.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/probes.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -54,6 +59,8 @@ std::optional<ObjId> first_target(const world::World& w, ObjId id, std::string_v
     if (l.field == name) return l.target.to();
   return std::nullopt;
 }
+
+std::optional<ObjId> to_of(const std::optional<world::object::Ref>& link) { return link ? link->to() : std::nullopt; }
 
 void drop_named(world::World& w, ObjId id, std::string_view name) {
   std::erase_if(w.obj_mut(id).links, [&](const Link& l) { return l.field == name; });
@@ -82,11 +89,11 @@ void collapse_queue(world::World& w, ObjId squad) {
   const auto last = static_cast<std::uint32_t>(s->base.routes.size() - 1);
   std::erase_if(obj.links, [&](const Link& l) {
     return l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::ROUTES_78_STEP ||
-           (l.field == world::link_names::ROUTES_78_AT_1C && l.at[0] != last);
+           (l.field == force_links::QUEUED_TARGET && l.at[0] != last);
   });
   for (auto& l : obj.links)
-    if (l.field == world::link_names::ROUTES_78_AT_1C) {
-      l.field = world::link_names::ROUTE_AT_1C;
+    if (l.field == force_links::QUEUED_TARGET) {
+      l.field = world::person_links::ROUTE_TARGET;
       l.at[0] = 0;
     }
   p::Route route = std::move(s->base.routes.back());
@@ -120,7 +127,7 @@ struct Week {
   void guard(ObjId s, const std::vector<ObjId>& members) {
     auto& route = *w.obj_mut(s).data.part<p::Person>()->route;
     and_flags(route, GUARD_CLEARED);
-    const o::Pos target = route.head.pos_14;
+    const o::Pos target = world::destination(route.head);
     weekly(s);
     for (const ObjId m : members) weekly(m);
     const auto* tile = w.on_map(target.x, target.y) ? map.tile(target.x, target.y) : nullptr;
@@ -158,7 +165,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
     weekly(m);
     to_pool(m);
   }
-  const auto event = first_target(w, s, world::link_names::AT_C0);
+  const auto event = to_of(force_links::case_link(w.obj(s), false));
   if (!event || *event >= w.objects.size() || !w.obj(*event).data.get<Class::CrimeEvent>()) {
     dissolve(w, police, s);
     ++n.dissolved;
@@ -171,7 +178,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
   for (const ObjId id : perps) model.perpetrators.push_back(week::EventPeople::of(people, w, id));
   for (const ObjId id : court_week::linked(w, e, world::link_names::WITNESSES)) model.witnesses.push_back(week::EventPeople::of(people, w, id));
   const std::uint32_t d = week::EventPeople::of(people, w, s);
-  if (const auto lead = first_target(w, e, world::link_names::AT_2C)) model.lead = week::EventPeople::of(people, w, *lead);
+  if (const auto lead = to_of(event_links::investigator_link(w.obj(e)))) model.lead = week::EventPeople::of(people, w, *lead);
   const auto& rec = *w.obj(e).data.get<Class::CrimeEvent>();
   model.state = rec.bits_14a;
   model.weeks_left = rec.weeks_left;
@@ -225,7 +232,7 @@ void Week::run() {
       const auto cars = w.obj(s).child_list(world::link_names::VEHICLE);
       for (const ObjId car : std::vector<ObjId>(cars.begin(), cars.end())) vehicles::vehicle_retire::retire_vehicle(w, car, true);
       const auto* a = w.obj(s).data.actor();
-      const bool out = a && a->bits_24b != 0;
+      const bool out = a && world::life_state(*a) != 0;
       collapse_queue(w, s);
       auto* person = w.obj(s).cls == Class::PoliceSquad ? w.obj_mut(s).data.part<p::Person>() : nullptr;
       const bool active = person && !out && person->route;
@@ -256,9 +263,9 @@ void Week::run() {
     world::probes::mark_obj(POOL_TAG, w, id);
     // The civilian week sets the life state to 0: it is read before.
     const auto* a = w.obj(id).data.actor();
-    const bool out = a && a->bits_24b != 0;
+    const bool out = a && world::life_state(*a) != 0;
     weekly(id);
-    drop_named(w, id, world::link_names::AT_88);
+    drop_named(w, id, force_links::SQUAD);
     if (out) {
       std::erase(child_list_mut(w, police, world::link_names::TYPE11).ids, id);
       ++n.pool_removed;
@@ -302,7 +309,7 @@ std::vector<ObjId> caught_people(world::World& w, ObjId t) {
 }
 
 std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
-  const auto target = first_target(w, squad, world::link_names::AT_BC);
+  const auto target = to_of(force_links::target_link(w.obj(squad), false));
   if (!target || *target >= w.objects.size()) return 0;
   const std::vector<ObjId> people = caught_people(w, *target);
   const auto* chief = w.obj(police).data.get<Class::PoliceHead>();
@@ -324,15 +331,15 @@ std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
     set_pos(w, *map, id, station);
     ++count;
   }
-  drop_named(w, squad, world::link_names::AT_BC);
+  drop_named(w, squad, force_links::POLICE_TARGET);
   return count;
 }
 
 void dissolve(world::World& w, ObjId police, ObjId squad) {
-  if (const auto e = first_target(w, squad, world::link_names::AT_C0); e && *e < w.objects.size())
-    if (first_target(w, *e, world::link_names::AT_2C) == squad) drop_named(w, *e, world::link_names::AT_2C);
+  if (const auto e = to_of(force_links::case_link(w.obj(squad), false)); e && *e < w.objects.size())
+    if (to_of(event_links::investigator_link(w.obj(*e))) == squad) drop_named(w, *e, event_links::INVESTIGATOR);
   std::erase_if(w.obj_mut(squad).links,
-                [](const Link& l) { return l.field == world::link_names::AT_C0 || l.field == world::link_names::AT_BC || l.field == world::link_names::AT_88; });
+                [](const Link& l) { return l.field == force_links::POLICE_CASE || l.field == force_links::POLICE_TARGET || l.field == force_links::SQUAD; });
   std::erase_if(w.obj_mut(squad).children, [](const world::object::ChildList& c) {
     return c.field == world::link_names::MEMBERS || c.field == world::link_names::VEHICLE;
   });
@@ -369,8 +376,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, 32> EVENT_KEYS = {30, 10, 30, 0,  30, 7, 30, 8, 30, 30, 30, 30, 12, 30, 11, 30,
                                                      30, 10, 9,  11, 6,  5, 30, 1, 7,  3,  2,  8,  4,  30, 30, 12};
-constexpr std::string_view EVENT_LINK = world::link_names::AT_2C;
-constexpr std::string_view CASE_LINK = world::link_names::AT_C0;
+constexpr std::string_view EVENT_LINK = event_links::INVESTIGATOR;
+constexpr std::string_view CASE_LINK = force_links::POLICE_CASE;
 constexpr std::uint8_t EVENT_NEW = 1, EVENT_OPEN = 2;
 constexpr std::uint8_t INVESTIGATION_ORDER = 33;
 
@@ -401,7 +408,7 @@ p::RouteHead template_order(std::uint16_t& serial) {
   p::RouteHead h;
   h.order_id = static_cast<std::int16_t>(serial);
   h.serial = static_cast<std::int16_t>(serial);
-  h.pos_14 = {-1, -1, 48, 48};
+  world::destination(h) = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
   h.hire_kind = 16;
   h.setup_kind = 13;
@@ -464,7 +471,7 @@ std::optional<AssignCounts> assign_detectives(world::World& w) {
       if (s <= 3)
         if (auto* d = w.obj_mut(detective).data.get<Class::PoliceSquad>()) d->base.bits_90 |= static_cast<std::uint8_t>(1u << (4 + s));
     } else {
-      std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+      std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == force_links::SQUAD; });
       move_child(w, best, *police, world::link_names::TYPE12_2);
     }
     set_link(w, event, EVENT_LINK, detective);

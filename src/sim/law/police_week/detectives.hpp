@@ -42,7 +42,7 @@ struct DetectivesWeekCounts {
 std::optional<DetectivesWeekCounts> detectives_week_with(world::World& w, bool gp1, bool gp2, bool gp7);
 std::optional<DetectivesWeekCounts> detectives_week(world::World& w);
 
-// The people a detective brought in ("+0xBC": a gang squad's or
+// The people a detective brought in (his target: a gang squad's or
 // lieutenant's hoods, then the target) who are perpetrators of a police
 // event go into custody at the station; the number of them.
 std::uint32_t detective_hand_over(world::World& w, world::object::ObjId police, world::object::ObjId squad);

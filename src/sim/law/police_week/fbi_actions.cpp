@@ -4,6 +4,8 @@
 
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/detectives.hpp"
@@ -11,6 +13,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -52,7 +55,7 @@ p::RouteHead raid_order(const world::World& w, const o::Pos& at, std::uint16_t& 
   h.bits_0c = {0x80, 0};
   const auto& types = w.tables.crime_types;
   h.countdown = types.size() > RAID ? static_cast<std::int16_t>(types[RAID].value1) : 0;
-  h.pos_14 = at;
+  world::destination(h) = at;
   h.order_type = RAID;
   return h;
 }
@@ -77,7 +80,7 @@ std::optional<ArrestTeam> fbi_start_arrest_team(world::World& w, const world::ma
   }
   const o::Pos at = e->pos;
   leader_give_order(w, l, raid_order(w, at, w.order_serial));
-  relink(w, l, world::link_names::AT_BC, event);
+  relink(w, l, force_links::FBI_CASE, event);
   move_child(w, l, fbi, world::link_names::TYPE14);
   ArrestTeam team;
   team.leader = l;
@@ -88,7 +91,7 @@ std::optional<ArrestTeam> fbi_start_arrest_team(world::World& w, const world::ma
     if (i >= TEAM_SIZE) break;
     const ObjId a = pool[r % pool.size()];
     move_child(w, a, l, world::link_names::MEMBERS);
-    relink(w, a, world::link_names::AT_88, l);
+    relink(w, a, force_links::SQUAD, l);
     team.agents.push_back(a);
   }
   if (at.x >= 0 && at.y >= 0 && at.x < world::tiles_across(std::int64_t{map.width}) && at.y < world::tiles_across(std::int64_t{map.height})) {
@@ -111,8 +114,8 @@ std::uint8_t fbi_start_investigation(world::World& w, ObjId fbi, ObjId event) {
   if (!leader) return 0;
   const ObjId l = *leader;
   leader_give_order(w, l, investigation_order(w.order_serial));
-  relink(w, l, world::link_names::AT_BC, event);
-  relink(w, event, world::link_names::AT_2C, l);
+  relink(w, l, force_links::FBI_CASE, event);
+  relink(w, event, event_links::INVESTIGATOR, l);
   move_child(w, l, fbi, world::link_names::TYPE14);
   if (auto* e = w.obj(event).cls == Class::CrimeEvent ? w.obj_mut(event).data.get<Class::CrimeEvent>() : nullptr)
     e->bits_14a = OPEN;

@@ -4,11 +4,13 @@
 
 #include "sim/core/rand_sort.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -37,14 +39,14 @@ const p::HoodBase* hood_base(const world::World& w, ObjId id) {
 // A gang whose object is gone, out of action or in custody is left alone.
 bool gang_free(const world::World& w, ObjId gang) {
   if (gang >= w.objects.size() || w.is_dead(gang)) return false;
-  if (const auto* a = w.obj(gang).data.actor(); a && a->bits_24b != 0) return false;
+  if (const auto* a = w.obj(gang).data.actor(); a && world::life_state(*a) != 0) return false;
   const auto* h = hood_base(w, gang);
   return !(h && (h->flags & IN_CUSTODY));
 }
 
 bool has_lead(const world::World& w, ObjId event) {
   for (const auto& l : w.obj(event).links)
-    if (l.field == world::link_names::AT_2C && l.target.to() && *l.target.to() < w.objects.size()) return true;
+    if (l.field == event_links::INVESTIGATOR && l.target.to() && *l.target.to() < w.objects.size()) return true;
   return false;
 }
 
@@ -104,8 +106,8 @@ void cases(world::World& w, ObjId fbi, std::uint8_t skill, const world::map::Map
       const auto leaders = w.obj(fbi).child_list(world::link_names::TYPE14);
       if (!has_lead(w, e) && state >= STATE_SOLVED && state <= STATE_LAST && !leaders.empty()) {
         const ObjId l = leaders[w.rng.next() % leaders.size()];
-        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == world::link_names::AT_2C; });
-        w.obj_mut(e).links.push_back({world::link_names::AT_2C, {0, 0, 0}, world::object::To{l}});
+        std::erase_if(w.obj_mut(e).links, [](const world::object::Link& k) { return k.field == event_links::INVESTIGATOR; });
+        w.obj_mut(e).links.push_back({event_links::INVESTIGATOR, {0, 0, 0}, world::object::To{l}});
         ++out.assignments;
       }
       if (pass != 0) continue;

@@ -5,6 +5,8 @@
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/event_links.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/crime_events.hpp"
@@ -16,9 +18,11 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -73,7 +77,7 @@ void drop_children(world::object::Object& o, std::initializer_list<std::string_v
 }  // namespace
 
 void leader_to_pool(world::World& w, ObjId fbi, ObjId leader, bool keep_cars) {
-  gangs::actions::clear_links(w, leader, {world::link_names::AT_BC, world::link_names::AT_B8, world::link_names::AT_88});
+  gangs::actions::clear_links(w, leader, {force_links::FBI_CASE, force_links::FBI_TARGET, force_links::SQUAD});
   for (const ObjId car : ids(w.obj(leader).child_list(world::link_names::VEHICLE))) {
     if (!keep_cars) {
       vehicles::vehicle_retire::retire_vehicle(w, car, false);
@@ -107,11 +111,11 @@ std::optional<ObjId> fbi_new_leader(world::World& w, ObjId fbi) {
   formats::save::objects::person::Type14 leader;
   leader.base = rebuilt(w, *part, LEADER_KIND);
   auto& route = leader.base.base.base.route;
-  const bool dropped = route && route->head.pos_14.x == -1 && route->head.order_type == 0;
+  const bool dropped = route && world::destination(route->head).x == -1 && route->head.order_type == 0;
   if (dropped) route.reset();
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(agent).links)
-    if (l.field != world::link_names::AT_88 && !(dropped && l.field.starts_with(world::link_names::ROUTE_PREFIX))) links.push_back(l);
+    if (l.field != force_links::SQUAD && !(dropped && l.field.starts_with(world::link_names::ROUTE_PREFIX))) links.push_back(l);
   combat::gangster_die::leave_owner(w, agent);
   gangs::actions::retire(w, agent);
   const ObjId id = w.add_object(Class::FbiLeader, world::object::ObjData(std::move(leader)));
@@ -197,13 +201,6 @@ namespace p = formats::save::objects::person;
 constexpr std::uint8_t CASE_ORDER = 33, CLOSED = 3, SOLVED = 4;
 constexpr std::uint16_t ORDER_BITS = 0x7C00;
 
-std::optional<ObjId> first_target(const world::World& w, ObjId id, std::string_view name) {
-  const auto l = w.obj(id).link(name);
-  if (!l) return std::nullopt;
-  const auto to = l->to();
-  return to && *to < w.objects.size() ? to : std::nullopt;
-}
-
 void clear_order_bits(p::Route& r) {
   const auto v = static_cast<std::uint16_t>((r.head.bits_0c[0] | r.head.bits_0c[1] << 8) & ~ORDER_BITS);
   r.head.bits_0c = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
@@ -229,7 +226,7 @@ struct LeaderWeek {
     for (const ObjId m : members) {
       weekly(m);
       move_child(w, m, fbi, world::link_names::TYPE13);
-      clear_link(w, m, world::link_names::AT_88);
+      clear_link(w, m, force_links::SQUAD);
     }
   }
   void close(p::CrimeEvent& e) {
@@ -255,7 +252,7 @@ void LeaderWeek::run(ObjId leader) {
     }
   // Read after the weekly step, which puts the person back in action.
   const auto* actor = w.obj(leader).data.actor();
-  const bool away = actor && actor->bits_24b != 0;
+  const bool away = actor && world::life_state(*actor) != 0;
   auto* person = w.obj_mut(leader).data.part<p::Person>();
   if (!person || !person->route || away) {
     weekly(leader);
@@ -276,13 +273,13 @@ void LeaderWeek::run(ObjId leader) {
 }
 
 void LeaderWeek::case_week(ObjId leader) {
-  const auto e = first_target(w, leader, world::link_names::AT_BC);
+  const auto e = force_links::case_of(w, leader, true);
   if (!e || w.obj(*e).cls != Class::CrimeEvent || !w.obj(*e).data.get<Class::CrimeEvent>()) {
     pool(leader, false);
     return;
   }
   auto* rec = w.obj_mut(*e).data.get<Class::CrimeEvent>();
-  const auto lead = w.obj(*e).link(world::link_names::AT_2C);
+  const auto lead = event_links::investigator_link(w.obj(*e));
   if (!lead || lead->to() != leader) close(*rec);
   if (rec->bits_14a == CLOSED) {
     ++n.closed;
@@ -310,17 +307,17 @@ void LeaderWeek::case_week(ObjId leader) {
   const std::uint8_t weeks = rec->crime_type < types.size() ? types[rec->crime_type].byte6 : 0;
   mark_officer_killers(w, *e, court_week::linked(w, *e, world::link_names::PERPETRATORS));
   w.obj_mut(*e).data.get<Class::CrimeEvent>()->weeks_left = weeks;
-  clear_link(w, leader, world::link_names::AT_BC);
+  clear_link(w, leader, force_links::FBI_CASE);
   pool(leader, false);
 }
 
 }  // namespace
 
 std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjId fbi, ObjId leader) {
-  const auto caught = first_target(w, leader, world::link_names::AT_B8);
+  const auto caught = force_links::target_of(w, leader, true);
   if (!caught) return 0;
   const std::vector<ObjId> people = caught_people(w, *caught);
-  const auto case_event = first_target(w, leader, world::link_names::AT_BC);
+  const auto case_event = force_links::case_of(w, leader, true);
   const ObjId police = w.lists.police.value_or(0);
   const bool has_police = w.lists.police && police < w.objects.size();
   if (!case_event && !has_police) return 0;
@@ -342,7 +339,7 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
     map::person_place::person_set_pos(w, map, id, at);
     ++count;
   }
-  clear_link(w, leader, world::link_names::AT_B8);
+  clear_link(w, leader, force_links::FBI_TARGET);
   return count;
 }
 

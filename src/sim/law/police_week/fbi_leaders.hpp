@@ -29,7 +29,7 @@ struct LeadersWeekCounts {
 std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w);
 void leader_week(world::World& w, const world::map::Map& map, world::object::ObjId fbi, world::object::ObjId leader,
                  LeadersWeekCounts& n);
-// The people the leader caught ("+0xB8") go into the FBI's custody: as
+// The people the leader caught (his target) go into the FBI's custody: as
 // perpetrators of his case, or without one only those a police event names.
 std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, world::object::ObjId fbi,
                                world::object::ObjId leader);

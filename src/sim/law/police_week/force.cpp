@@ -11,6 +11,8 @@
 #include "sim/people/person/kit_world.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/gangs/objects_week.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -38,7 +40,7 @@ p::Route policeman_route(std::uint16_t& serial) {
   h.order_id = h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 1));
   h.countdown = 0;
-  h.pos_14 = h.pos_4a = o::Pos{-1, -1, 48, 48};
+  world::destination(h) = h.pos_4a = o::Pos{-1, -1, 48, 48};
   h.order_type = h.men = 0;
   h.hire_kind = 16;
   h.f_49 = 0;
@@ -106,7 +108,7 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
   a.face = person.face[0];
   a.face_part = person.face[1];
   a.message_kind = 0;
-  a.bits_24b = 0;
+  world::set_life_state(a, 0);
   a.spot_x = place_value(station.x);
   a.spot_y = place_value(station.y);
   auto& bits = a.bits_24.v;

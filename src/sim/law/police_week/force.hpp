@@ -45,7 +45,7 @@ formats::save::objects::person::Type11 build_policeman(const formats::save::obje
                                                        std::uint16_t& serial, std::uint8_t shift);
 
 // A squad member or detective made a free policeman again: the record reset,
-// the old object's links but "+0xBC" and "+0xC0", the old object retired,
+// the old object's links but target and case, the old object retired,
 // the new one listed at its position (and set to `at` when a map is given).
 world::object::ObjId policeman_from(world::World& w, world::object::ObjId police, world::object::ObjId old,
                                     formats::save::objects::person::Type11 record, const world::map::Map* map,

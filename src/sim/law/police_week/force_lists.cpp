@@ -4,9 +4,11 @@
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week.hpp"
 #include "sim/gangs/objects_week.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -18,7 +20,6 @@ using world::object::ObjId;
 namespace p = formats::save::objects::person;
 
 constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
-constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
 
 bool actor_class(Class c) { return c >= Class::Actor && c <= Class::Informer; }
@@ -27,7 +28,7 @@ bool retired(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (!actor_class(o.cls)) return false;
   const auto* a = o.data.actor();
-  return a && a->bits_24b == RETIRED;
+  return a && world::life_state(*a) == world::life::RETIRED;
 }
 
 // The civilian layer of a policeman record (classes 11 to 14).
@@ -69,13 +70,13 @@ std::optional<ObjId> police_object(const world::World& w) {
   return *w.lists.police;
 }
 
-bool policeman_link_kept(const world::object::Link& l) { return l.field != world::link_names::AT_BC && l.field != world::link_names::AT_C0; }
+bool policeman_link_kept(const world::object::Link& l) { return l.field != force_links::POLICE_TARGET && l.field != force_links::POLICE_CASE; }
 
 bool route_link_dropped(const world::object::Link& l) {
   return l.field.starts_with(world::link_names::ROUTE_PREFIX) || (l.field.size() >= 10 && l.field.starts_with(world::link_names::ROUTES_78_PREFIX));
 }
 
-bool retire_link_dropped(const world::object::Link& l) { return l.field == world::link_names::AT_88 || route_link_dropped(l); }
+bool retire_link_dropped(const world::object::Link& l) { return l.field == force_links::SQUAD || route_link_dropped(l); }
 
 std::vector<ObjId> force_people(const world::World& w) {
   const auto police = police_object(w);
@@ -132,7 +133,7 @@ bool police_force_remove(world::World& w, ObjId person) {
         if (list == world::link_names::TYPE12_2) clear_detective_bits(w.obj_mut(person).data);
         const auto members = w.obj(person).child_list(world::link_names::MEMBERS);
         for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
-          drop_named(w, m, world::link_names::AT_88);
+          drop_named(w, m, force_links::SQUAD);
           move_child(w, m, *police, world::link_names::TYPE11);
         }
         erase_child(w, *police, list, person);
@@ -140,7 +141,7 @@ bool police_force_remove(world::World& w, ObjId person) {
       }
       if (contains(w.obj(squad).child_list(world::link_names::MEMBERS), person)) {
         erase_child(w, squad, world::link_names::MEMBERS, person);
-        drop_named(w, person, world::link_names::AT_88);
+        drop_named(w, person, force_links::SQUAD);
         return true;
       }
     }

@@ -62,9 +62,9 @@ void list_copy_at_pos(world::World& w, world::object::ObjId id);
 // sub-y << 40.
 std::uint64_t packed_pos(const formats::save::objects::Pos& p);
 
-// Link filters: the policeman copy keeps all but "+0xBC" and "+0xC0"; the
+// Link filters: the policeman copy keeps all but target and case; the
 // route rule drops "route." links and (names of 10 characters or more)
-// "routes_78." links; the retire rule drops those and "+0x88".
+// "routes_78." links; the retire rule drops those and the squad link.
 bool policeman_link_kept(const world::object::Link& l);
 bool route_link_dropped(const world::object::Link& l);
 bool retire_link_dropped(const world::object::Link& l);

@@ -6,6 +6,7 @@
 
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::uint8_t JUDGES_ROW = 9;
 constexpr std::uint32_t WEEKS_TO_ELECTION = 21;
-constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
 constexpr std::uint8_t BUILDING_STREET_KIND = 41;
 
@@ -57,7 +57,7 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
   const ObjId m = *w.lists.mayor;
   if (w.obj(m).cls != Class::Mayor || !w.obj(m).data.get<Class::Mayor>()) return 2;
   const auto& person = w.obj(m).data.get<Class::Mayor>()->base;
-  if (person.base.base.bits_24b != RETIRED) {
+  if (world::life_state(person.base.base) != world::life::RETIRED) {
     const auto pos = person.base.base.base.pos;
     const auto map = w.place_map_shared();
     const auto* t = map->tile(pos.x, pos.y);
@@ -70,7 +70,7 @@ std::uint8_t mayor_week_with(world::World& w, const ElectionHook& hook) {
     civ.base.anim = anim_of(w, civ.base.look);
     auto& actor = civ.base.base;
     actor.base.action = 2;
-    actor.bits_24b = 0;
+    world::set_life_state(actor, 0);
     actor.base.heading = 0;
     actor.base.back_heading = 0;
   }

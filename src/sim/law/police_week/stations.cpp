@@ -7,6 +7,7 @@
 #include "formats/save/objects/person_route.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/sweep.hpp"
@@ -18,6 +19,7 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -48,7 +50,7 @@ p::RouteHead station_head(const world::World& w, std::uint16_t serial, const wor
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
   if (w.tables.crime_types.size() > WAIT_ORDER)
     h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[WAIT_ORDER].value1));
-  h.pos_14 = door.to_saved();
+  world::destination(h) = door.to_saved();
   h.pos_4a = {-1, -1, 48, 48};
   h.order_type = WAIT_ORDER;
   h.hire_kind = 16;
@@ -127,7 +129,7 @@ std::optional<StationCounts> allocate_stations(world::World& w) {
       if (policeman_part(w.obj(id).data)) {
         squad = listed_squad_from(w, *police, id, STATION_LIST).squad;
       } else {
-        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == world::link_names::AT_88; });
+        std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == force_links::SQUAD; });
         squad = move_child(w, id, *police, STATION_LIST);
       }
       const auto start = static_cast<std::uint16_t>(serial + routes);

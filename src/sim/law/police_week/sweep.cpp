@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/rng.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week.hpp"
@@ -16,7 +17,9 @@
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/id_search.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -29,8 +32,7 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
 constexpr std::string_view CAR_LIST = world::link_names::TYPE12_3;
-constexpr std::string_view MEMBER_LINK = world::link_names::AT_88;
-constexpr std::uint8_t RETIRED_STATE = 3;
+constexpr std::string_view MEMBER_LINK = force_links::SQUAD;
 constexpr std::uint32_t SWEEP_SQUADS = 16;
 constexpr std::uint32_t SWEEP_MEMBERS = 3;
 constexpr std::uint8_t PATROL_KIND = 14;
@@ -52,9 +54,9 @@ p::RouteHead renewed_head(const world::World& w, std::uint8_t kind, std::uint16_
   } else {
     if (kind < w.tables.crime_types.size())
       h.countdown = static_cast<std::int16_t>(static_cast<std::uint16_t>(w.tables.crime_types[kind].value1));
-    h.pos_14 = post;
+    world::destination(h) = post;
   }
-  if (kind == PATROL_KIND) h.pos_14 = {-1, -1, 48, 48};
+  if (kind == PATROL_KIND) world::destination(h) = {-1, -1, 48, 48};
   h.order_id = static_cast<std::int16_t>(serial);
   h.serial = static_cast<std::int16_t>(serial);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial + 2));
@@ -112,7 +114,7 @@ MadeSquad listed_squad_from(world::World& w, ObjId police, ObjId id, std::string
   if (made.at) {
     w.tile_people.join_off_pos(made.squad, {made.at->x, made.at->y}, {old.x, old.y});
   } else if (const auto* a = w.obj(made.squad).data.actor();
-             a && a->bits_24b != RETIRED_STATE && building_tile(w, *w.place_map_shared(), old)) {
+             a && world::life_state(*a) != world::life::RETIRED && building_tile(w, *w.place_map_shared(), old)) {
     w.tile_people.join_off_pos(made.squad, {old.x, old.y}, {old.x, old.y});
   }
   return made;

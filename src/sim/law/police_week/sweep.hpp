@@ -25,7 +25,7 @@ namespace sim::law::police_week {
 formats::save::objects::Pos police_pos(const world::World& w);
 
 // A policeman (or a squad's boss) made a new `T12` in the police's list
-// `list`, with an empty "members" list and his links but "+0x88" (and, with
+// `list`, with an empty "members" list and his links but his squad link (and, with
 // `detective_links`, but the route links). The old object is retired.
 // `at` is the answer of the position copy draws taken before.
 struct MadeSquad {
@@ -40,7 +40,7 @@ MadeSquad listed_squad_from(world::World& w, world::object::ObjId police, world:
                             std::string_view list);
 
 // Takes the person off his owner's list and makes him a member of the squad
-// with one "+0x88" link to it.
+// with one squad link to it.
 void attach_member(world::World& w, world::object::ObjId squad, world::object::ObjId member);
 // As attach_member on the front of the police's free list, up to `count`
 // times while the list has people; the number made members. The people the

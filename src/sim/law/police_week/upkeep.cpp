@@ -7,6 +7,7 @@
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -24,7 +25,7 @@ bool dead_guard(const world::World& w, const world::object::Link& l, const std::
   const auto to = l.target.to();
   if (!to || *to >= w.objects.size() || w.is_dead(*to)) return false;
   const auto* a = w.obj(*to).data.actor();
-  return a && a->bits_24b != 0;
+  return a && world::life_state(*a) != 0;
 }
 
 }  // namespace

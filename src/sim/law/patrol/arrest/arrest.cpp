@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
@@ -23,6 +24,7 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/goal_rebase.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -69,7 +71,7 @@ void remove_step_links(World& w, ObjId id) {
 
 }  // namespace
 
-std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? world::link_names::AT_B8 : world::link_names::AT_BC; }
+std::string_view escort_link(std::uint8_t officer_type) { return force_links::target_field(officer_type == FBI_LEADER); }
 
 void stand_still(World& w, PeopleRun& run, ObjId id) {
   orders::order_wait::clear_queue_88(w, id);
@@ -110,7 +112,7 @@ bool arrest_impl(Person& o, World& w, PeopleRun& run, std::uint8_t&, ObjId t, bo
   }
   if (!officer::gang_type(type) || officer::life_state(w, t) != 0) return false;
   if (gave_up) {
-    const auto prisoner = type == HOOD ? officer::link_obj(w, t, world::link_names::AT_BC) : std::optional<ObjId>{t};
+    const auto prisoner = type == HOOD ? world::person_links::live_squad_leader_of(w, t) : std::optional<ObjId>{t};
     if (street) squad::set_phase(o, 0);
     take_escort(o, w, run, prisoner);
     if (type == 0x1A || type == 0x1B || (type == GANG_BOSS && street)) stand_still(w, run, t);
@@ -141,7 +143,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   p->head = o.head ? *o.head : officer::blank_order(run);
   p->goals = o.goals;
   remove_step_links(w, p->id);
-  officer::set_link(w, p->id, world::link_names::ROUTE_AT_1C, world::person_links::live_route_target_of(w, o.id));
+  officer::set_link(w, p->id, world::person_links::ROUTE_TARGET, world::person_links::live_route_target_of(w, o.id));
   if (run.tables.map)
     people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
   answer::start_head_goal(*p, w, run);
@@ -180,13 +182,13 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
         officer::push_watch(o.goals, 0, WATCH_TICKS, p);
         return officer::start_goal(o, w, run);
       }
-      if (o.head) o.head->pos_14 = station.to_saved();
+      if (o.head) world::destination(*o.head) = station.to_saved();
       squad::go(o, w, run);
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
       return;
     case 2: {
-      if (o.head) o.head->pos_14 = station.to_saved();
+      if (o.head) world::destination(*o.head) = station.to_saved();
       squad::go(o, w, run);
       const auto cars = w.obj(o.id).child_list(world::link_names::VEHICLE);
       const std::optional<ObjId> car = cars.empty() ? std::nullopt : std::optional<ObjId>{cars.front()};
@@ -194,7 +196,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       if (type == 0x1A || type == 0x1B) {
         if (run.stubs) run.stubs->hit(NOTE_STAFF_CAR);
       } else if (leader_type(type)) {
-        officer::set_link(w, p, world::link_names::AT_154, car);
+        officer::set_link(w, p, world::person_links::CAR, car);
       }
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
@@ -222,7 +224,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       prisoners.push_back(p);
       if (const auto k = keeper(w, fbi)) {
         for (const ObjId id : prisoners) police_week::custody_add(w, *k, fbi, id);
-        if (leader_type(type)) officer::set_link(w, p, world::link_names::AT_A4, std::nullopt);
+        if (leader_type(type)) officer::set_link(w, p, world::person_links::CAPTOR, std::nullopt);
         const std::uint32_t gid = w.obj(p).data.game_id().value_or(0);
         if (const auto e = event_of_person(w, *k, gid)) add_custody_report(w, gid, true, *e);
       }

@@ -21,7 +21,7 @@ namespace sim::law::patrol::arrest {
 std::optional<std::size_t> lowest_state_named(std::span<const std::pair<std::uint32_t, bool>> entries);
 
 // The keeper's (police or FBI) crime event that names the person with that
-// game identifier among its "+0x10" people, the lowest state first; none
+// game identifier among its perpetrators, the lowest state first; none
 // when no event names him.
 std::optional<world::object::ObjId> event_of_person(const world::World& world, world::object::ObjId keeper,
                                                     std::uint32_t game_id);

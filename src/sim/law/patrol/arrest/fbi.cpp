@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
@@ -17,6 +18,7 @@
 #include "sim/law/police_week/custody.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::arrest {
@@ -71,7 +73,7 @@ Business business_of(city::Tile& t) {
 }  // namespace
 
 void fbi_raid_tile(Person& o, World& w, std::int32_t x, std::int32_t y) {
-  const bool holds = officer::link_obj(w, o.id, world::link_names::AT_B8).has_value();
+  const bool holds = force_links::live_target_of(w, o.id, true).has_value();
   if (!w.on_map(x, y)) return;
   const std::size_t block = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
   auto* b = w.game.city.blocks.get_mut(block);
@@ -99,7 +101,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     const std::uint32_t status = officer::status_word(w, id);
     const std::uint8_t type = officer::record_type(w, id);
     if ((status & 0x1F) == 15 || !officer::gang_type(type) || (status & 0x80) != 0) continue;
-    const bool escorting = officer::link_obj(w, o.id, world::link_names::AT_B8).has_value();
+    const bool escorting = force_links::live_target_of(w, o.id, true).has_value();
     if (escorting && type != GANG_BOSS) continue;
     if (!escorting && run.markers && run.tables.map)
       run.markers->arrest(w, *run.tables.map, o.id, world::Pos::from_saved(w.obj(id).data.entity()->pos));
@@ -109,7 +111,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     if (gid)
       if (const auto again = w.lookup_live(*gid)) id = *again;
     if (!officer::live(w, id)) continue;
-    const bool free_hand = !officer::link_obj(w, o.id, world::link_names::AT_B8) && officer::life_state(w, id) == 0;
+    const bool free_hand = !force_links::live_target_of(w, o.id, true) && officer::life_state(w, id) == 0;
     if (type == GANG_BOSS) {
       raw::set_arrested(w, id);
       if (w.lists.fbi) police_week::custody_add(w, *w.lists.fbi, true, id);
@@ -136,7 +138,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
       messages::chase(o, w, run, id, 0);
       continue;
     }
-    const auto prisoner = type == HOOD ? officer::link_obj(w, id, world::link_names::AT_BC) : std::optional<ObjId>{id};
+    const auto prisoner = type == HOOD ? world::person_links::live_squad_leader_of(w, id) : std::optional<ObjId>{id};
     take_escort(o, w, run, prisoner);
     if (type == 0x1A || type == 0x1B) stand_still(w, run, id);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/fbi.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
 #include "sim/law/patrol/boss.hpp"
@@ -22,6 +23,7 @@
 #include "sim/orders/squad/squad_enter.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/world/person_links.hpp"
@@ -54,7 +56,7 @@ void clear_phase_and_done(Person& p) {
 }
 
 void set_target(Person& p, const world::Pos& at) {
-  if (p.head) p.head->pos_14 = at.to_saved();
+  if (p.head) world::destination(*p.head) = at.to_saved();
 }
 
 std::optional<std::uint8_t> tile_kind(const PeopleRun& run, const world::Pos& at) {
@@ -92,7 +94,7 @@ void mark_chased(World& w, ObjId t) {
   const std::uint8_t type = officer::record_type(w, t);
   std::optional<ObjId> leader;
   if (type == 0x1C || type == 0x1F) leader = t;
-  if (type == HOOD) leader = officer::link_obj(w, t, world::link_names::AT_BC);
+  if (type == HOOD) leader = world::person_links::live_squad_leader_of(w, t);
   if (!leader) return;
   raw::set_flag(w, *leader, raw::CHASED, true);
   const auto hoods = w.obj(*leader).child_list(world::link_names::HOODS);
@@ -243,7 +245,7 @@ std::uint16_t fbi_wait(const World& w) {
 
 namespace {
 
-// The people an event links under "+0x1C", by link place, then person.
+// An event's witnesses, by link place, then person.
 std::vector<ObjId> event_people(const World& w, ObjId event) {
   std::vector<std::pair<std::uint32_t, ObjId>> named;
   for (const auto& l : w.obj(event).links)
@@ -278,7 +280,7 @@ void leader_investigate_step(Person& o, World& w, PeopleRun& run) {
     officer::start_goal(o, w, run);
     return squad::copy_order_to_squad(o, w, run);
   }
-  const auto e = officer::link_obj(w, o.id, world::link_names::AT_BC);
+  const auto e = force_links::live_case_of(w, o.id, true);
   if (!e) return squad::set_done(o);
   const auto people = event_people(w, *e);
   switch (squad::phase(o)) {

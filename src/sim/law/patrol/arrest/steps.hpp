@@ -25,7 +25,7 @@ void leader_investigate_step(world::Person& boss, world::World& world, people::P
 // the street, `fbi_stop` for an FBI leader's stop.
 bool arrest_impl(world::Person& officer, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
                  world::object::ObjId target, bool street_stop, bool fbi_stop);
-// The officer's link to his prisoner: "+0xB8" for an FBI leader, else "+0xBC".
+// The name of the officer's link to his prisoner, his squad's target.
 std::string_view escort_link(std::uint8_t officer_type);
 // The officer puts his order back in his queue and escorts the prisoner.
 void take_escort(world::Person& officer, world::World& world, people::PeopleRun& run,

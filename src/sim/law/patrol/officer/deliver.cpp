@@ -6,6 +6,7 @@
 #include "sim/people/goal_links.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/stubs.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::officer {
@@ -26,7 +27,7 @@ void queue_message(world::World& w, world::object::ObjId recipient, world::objec
   if (recipient == sender) return;
   const auto& o = w.obj(recipient);
   if (person_kind(o.cls))
-    if (const auto* a = o.data.actor(); a && a->bits_24b != 0) return;
+    if (const auto* a = o.data.actor(); a && world::life_state(*a) != 0) return;
   auto& links = w.obj_mut(recipient).links;
   std::uint32_t next = 0;
   std::size_t queued = 0;
@@ -68,7 +69,7 @@ std::optional<Message> pending(const world::World& w, world::object::ObjId offic
 }
 
 void deliver(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t&, std::uint32_t options) {
-  if (p.bits_24b != 0) return;
+  if (world::life_state(p) != 0) return;
   const Class c = w.obj(p.id).cls;
   if (c == Class::PoliceSquad || c == Class::FbiLeader) {
     while (const auto m = pop_message(w, p.id)) messages::boss_message(p, w, run, m->sender, m->kind, options);

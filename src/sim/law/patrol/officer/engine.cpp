@@ -5,6 +5,7 @@
 
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"
@@ -25,7 +26,9 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 
@@ -40,7 +43,6 @@ using world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
 constexpr std::uint8_t STAND = 1, WALK = 2, SHOOT = 3, FALL = 4, TAIL = 6, VEHICLE = 10;
-constexpr std::uint8_t DEAD = 2;
 constexpr std::uint8_t ORDER_STANDS = 4;
 constexpr std::uint8_t FALLEN_ACTION = 13, PUT_AWAY_ACTION = 2;
 constexpr std::uint32_t ARMED_LOOK = 0x40000;
@@ -332,13 +334,13 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
 
 // The end of an officer's fall: his body stays and he leaves every list.
 void die(world::Person& p, world::World& w) {
-  p.bits_24b = DEAD;
+  world::set_life_state(p, world::life::DEAD);
   if (w.on_map(p.pos.x, p.pos.y)) {
     w.lay_body(p.id, p.pos.x, p.pos.y);
     w.list_add_unique(GRAVEYARD, p.id);
   }
   auto drop_links = [&](auto&& pred) { std::erase_if(w.obj_mut(p.id).links, pred); };
-  drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
+  drop_links([](const world::object::Link& l) { return l.field == world::person_links::SEEN; });
   for (const auto owner : {w.lists.police, w.lists.fbi})
     if (owner && *owner < w.objects.size())
       for (auto& c : w.obj_mut(*owner).children) std::erase(c.ids, p.id);
@@ -349,15 +351,15 @@ void die(world::Person& p, world::World& w) {
   p.head.reset();
   if (auto* list = order_list(w, p.id)) list->clear();
   drop_links([](const world::object::Link& l) {
-    return l.field.starts_with("routes_78") || l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::AT_88;
+    return l.field.starts_with("routes_78") || l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == force_links::SQUAD;
   });
   if (boss_kind(p))
     for (auto& c : w.obj_mut(p.id).children)
       if (c.field == world::link_names::MEMBERS) c.ids.clear();
   if (p.kind == 0x12)
-    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_BC || l.field == world::link_names::AT_C0; });
+    drop_links([](const world::object::Link& l) { return l.field == force_links::POLICE_TARGET || l.field == force_links::POLICE_CASE; });
   if (p.kind == 0x14)
-    drop_links([](const world::object::Link& l) { return l.field == world::link_names::AT_B8 || l.field == world::link_names::AT_BC; });
+    drop_links([](const world::object::Link& l) { return l.field == force_links::FBI_TARGET || l.field == force_links::FBI_CASE; });
 }
 
 void fall(world::Person& p, world::World& w, people::PeopleRun& run) {
@@ -444,7 +446,7 @@ void engine(world::Person& p, world::World& w, people::PeopleRun& run, std::uint
     p.heading = 0;
     p.back_heading = 4;
   }
-  if (p.bits_24b == DEAD) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (!p.head) return start_goal(p, w, run);
   if (fbi(p) && p.tick_counter % 32 == 0) area_bits(p, w);
   if (p.goals.empty()) {

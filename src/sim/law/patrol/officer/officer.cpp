@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/services.hpp"
 
@@ -92,7 +94,7 @@ void push_watch(world::goals::GoalList& goals, std::uint8_t flag, std::uint16_t 
 }
 
 std::pair<bool, world::object::ObjId> boss(const world::World& w, world::object::ObjId id) {
-  const auto link = w.obj(id).link(world::link_names::AT_88);
+  const auto link = force_links::squad_link(w.obj(id));
   const auto to = link ? link->to() : std::nullopt;
   if (!to) return {false, 0};
   return {*to < w.objects.size() && !w.is_dead(*to), *to};
@@ -121,7 +123,7 @@ void set_bits_90(world::World& w, world::object::ObjId id, std::uint32_t bits) {
 }
 
 void week_clears_seen_links(std::vector<world::object::Link>& links) {
-  std::erase_if(links, [](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == world::person_links::SEEN; });
 }
 
 }  // namespace sim::law::patrol::officer

@@ -27,7 +27,7 @@ void finish_goal(world::Person& person, world::World& world, people::PeopleRun& 
 // Puts a watch goal of `ticks` ticks on the object at the head of the list.
 void push_watch(world::goals::GoalList& goals, std::uint8_t flag, std::uint16_t ticks, world::object::ObjId watched);
 
-// The officer's squad boss ("+0x88"): whether it names a live object, and
+// The officer's squad boss (his squad link): whether it names a live object, and
 // the id it names (0 when it names none).
 std::pair<bool, world::object::ObjId> boss(const world::World& world, world::object::ObjId officer);
 // The person's (hostility, fear) towards the gang slot; (0, 0) above slot 7
@@ -42,7 +42,7 @@ std::uint8_t record_weapon(const world::World& world, world::object::ObjId id);
 // The second combat byte of a law officer's record (its aim); 0 for others.
 std::uint8_t record_aim(const world::World& world, world::object::ObjId id);
 
-// Removes every seen-list link ("+0x2C").
+// Removes every seen-list link.
 void week_clears_seen_links(std::vector<world::object::Link>& links);
 
 }  // namespace sim::law::patrol::officer

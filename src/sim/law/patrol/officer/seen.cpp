@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "sim/world/person_links.hpp"
+
 namespace sim::law::patrol::officer {
 
 namespace {
-constexpr std::string_view SEEN = world::link_names::AT_2C;
+constexpr std::string_view SEEN = world::person_links::SEEN;
 }
 
 Seen seen(const world::World& w, world::ObjId id) {

@@ -1,5 +1,5 @@
 #pragma once
-// A person's seen list: up to three people, its links "+0x2C" at (0, k, 0).
+// A person's seen list: up to three people, its seen links at (0, k, 0).
 #include <array>
 #include <cstddef>
 #include <span>
@@ -16,10 +16,10 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-// The resolved "+0x2C" targets ordered by their place in the list (stable),
+// The resolved seen targets ordered by their place in the list (stable),
 // the first three of them.
 Seen seen(const world::World& w, world::ObjId id);
-// Replaces every "+0x2C" link of the person by one per entry.
+// Replaces every seen link of the person by one per entry.
 void set_seen(world::World& w, world::ObjId id, std::span<const world::ObjId> entries);
 
 }  // namespace sim::law::patrol::officer

@@ -14,7 +14,9 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::officer {
@@ -70,13 +72,13 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   const std::uint16_t n = people::new_order(run);
   rec::RouteHead order = people::fresh_route_head(n);
   order.countdown = 0;
-  if (fire != 1 || p.bits_24b != 0 || shooting(p)) return;
+  if (fire != 1 || world::life_state(p) != 0 || shooting(p)) return;
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   order.g_79d59c = static_cast<std::int16_t>(*run.route_counter);
   order.order_type = SHOOT_GOAL;
   p.goals.clear();
   queue_push_front(p, w, run);
-  set_link(w, p.id, world::link_names::ROUTE_AT_1C, target);
+  set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
   p.head = order;
   world::goals::Goal g = world::goals::Goal::make(SHOOT_GOAL);
   g.set_u32(8, target + 1);
@@ -131,7 +133,7 @@ void keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   const bool marked = run.tables.map != nullptr && run.tables.map->on_pavement(p.pos.x, p.pos.y, p.pos.sx, p.pos.sy);
   const auto& goals = world::goals::drive_list(p.goals);
   const auto& lgoals = world::goals::drive_list(leader->goals);
-  const auto answer = people::pace::escort_pace(p.bits_24b == 0 && p.head.has_value(), p.action, p.pos,
+  const auto answer = people::pace::escort_pace(world::life_state(p) == 0 && p.head.has_value(), p.action, p.pos,
                                                 goals.empty() ? nullptr : &goals.front(), leader->pos, leader->head.has_value(),
                                                 lgoals.empty() ? nullptr : &lgoals.front(), marked);
   if (answer.action == 1) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "sim/combat/rules.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -20,6 +21,8 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 
@@ -137,8 +140,8 @@ bool notices(world::Person& o, world::World& w, const people::PeopleRun& run, co
          line_clear(w, run, o.pos, pos_of(w, id));
 }
 
-std::optional<ObjId> live_link(const world::World& w, ObjId id, std::string_view field) {
-  const auto to = link_obj(w, id, field);
+// The linked object when it is a live person with an entity.
+std::optional<ObjId> if_live(const world::World& w, std::optional<ObjId> to) {
   return to && live(w, *to) ? to : std::nullopt;
 }
 
@@ -147,8 +150,8 @@ std::vector<ObjId> candidates(world::Person& o, world::World& w, const people::P
                               std::uint32_t options) {
   std::vector<ObjId> c;
   const std::uint8_t r = live(w, p) ? record_type(w, p) : 0;
-  const bool leader = r != 0 && live_link(w, p, world::link_names::AT_C0) == p;
-  const auto q = r != 0 ? live_link(w, p, world::link_names::AT_BC) : std::nullopt;
+  const bool leader = r != 0 && if_live(w, world::person_links::live_lieutenant_of(w, p)) == p;
+  const auto q = r != 0 ? if_live(w, world::person_links::live_squad_leader_of(w, p)) : std::nullopt;
   std::optional<ObjId> z;
   if (r == 0x1C) z = p;
   else if (r == 0x1D) z = q;
@@ -183,7 +186,7 @@ std::uint8_t record_type(const world::World& w, ObjId id) {
 
 std::uint8_t life_state(const world::World& w, ObjId id) {
   const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
-  return a ? a->bits_24b : 0;
+  return a ? world::life_state(*a) : 0;
 }
 
 std::uint32_t status_word(const world::World& w, ObjId id) {
@@ -301,7 +304,7 @@ std::optional<ObjId> pick_target(world::Person& o, world::World& w, people::Peop
   if (const auto m = pending(w, o.id); m && m->kind == 0) {
     const std::uint8_t t = record_type(w, m->sender);
     if ((t == 0x1C || t == 0x1D || t == 0x1F) && can_see(w, run, o.pos, m->sender)) {
-      set_link(w, o.id, world::link_names::AT_48, std::nullopt);
+      set_link(w, o.id, world::person_links::MESSAGE_SENDER, std::nullopt);
       return m->sender;
     }
   }
@@ -338,7 +341,7 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
   const Pos& at = pos_of(w, x);
   const std::int32_t dx = (std::int32_t{at.x} - o.pos.x) * 96 + (at.sx - o.pos.sx);
   const std::int32_t dy = (std::int32_t{at.y} - o.pos.y) * 96 + (at.sy - o.pos.sy);
-  if (people::pace::fine_distance(dx, dy) > 192 || live_link(w, o.id, world::link_names::AT_BC) || (o.head && o.head->order_type != 14))
+  if (people::pace::fine_distance(dx, dy) > 192 || if_live(w, force_links::live_target_of(w, o.id, false)) || (o.head && o.head->order_type != 14))
     return false;
   if ((status & 0x80) != 0 || !gang_type(record_type(w, x))) {
     people::sounds::say1(w, o.id, o.pos, STOP_PHRASE);
@@ -351,7 +354,7 @@ bool detective_stop(world::Person& o, world::World& w, people::PeopleRun& run, s
 }
 
 bool fbi_leader_stop(world::Person& o, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId x) {
-  if (!live(w, x) || live_link(w, o.id, world::link_names::AT_B8)) return false;
+  if (!live(w, x) || if_live(w, force_links::live_target_of(w, o.id, true))) return false;
   const std::uint32_t status = status_word(w, x);
   if ((status & 0x1F) == NO_GANG || !gang_type(record_type(w, x)) || (status & 0x80) != 0) return false;
   people::sounds::say1(w, o.id, o.pos, STOP_PHRASE);
@@ -363,7 +366,7 @@ void street_at(const world::World& w, std::int32_t x, std::int32_t y, std::vecto
   for (const ObjId id : w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) {
     if (w.is_dead(id)) continue;
     const auto* e = w.obj(id).data.entity();
-    if (!e || !gang_type(e->kind) || life_state(w, id) == 2) continue;
+    if (!e || !gang_type(e->kind) || life_state(w, id) == world::life::DEAD) continue;
     out.push_back(id);
   }
 }

@@ -1,6 +1,7 @@
 #include "sim/law/patrol/officer/view.hpp"
 
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -44,7 +45,7 @@ std::optional<View> view(const world::World& w, world::object::ObjId id) {
   v.pos = d.entity()->pos;
   const auto* civ = world::person_part(d);
   v.has_route = civ != nullptr && civ->base.route.has_value();
-  v.out_of_play = d.actor() != nullptr && d.actor()->bits_24b != 0;
+  v.out_of_play = d.actor() != nullptr && world::life_state(*d.actor()) != 0;
   return v;
 }
 
