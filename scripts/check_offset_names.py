@@ -27,7 +27,7 @@ the folders the table's last column gives.
 A name that ends in an offset (`grid_28`, `bits_24b`, `ROUTE_AT_1C`: a word,
 an underscore, one to four hex digits) must be listed in the last column of
 the table "Fields named with their offset" or of "Names that only look like
-offsets", in the same files. Not read as offsets: names of the executable's
+offsets" of docs/world-fields.md. Not read as offsets: names of the executable's
 addresses (src/formats/exe_addr.hpp names them), a closing word made of hex
 letters (`wrap_add`, `is_dead`) and one closing letter a to f (`plans_a`),
 a letter of a series, unless the stem before it ends in hex digits itself
@@ -280,7 +280,7 @@ def main():
     for name in sorted(unlisted):
         files = unlisted[name]
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
-        print(f"{name}: not in docs/world-fields.md's fields named with their offset; used in {', '.join(files[:3])}{more}")
+        print(f"{name}: not in docs/world-fields.md's fields named with their offset or names that only look like offsets; used in {', '.join(files[:3])}{more}")
     raw = raw_saved_names(root) + raw_accessor_names(root, accessor_rows(doc))
     for rel, line, what in raw:
         print(f"{rel}:{line}: {what}")

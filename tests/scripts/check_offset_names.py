@@ -114,7 +114,7 @@ class OffsetNames(unittest.TestCase):
                     self.assertEqual((code, out), (0, ""))
                 else:
                     self.assertEqual((code, out.split(":")[0]), (1, name), out)
-                    self.assertIn("fields named with their offset; used in src/game/b/n.cpp", out)
+                    self.assertIn("names that only look like offsets; used in src/game/b/n.cpp", out)
 
     def test_each_name_once_with_its_files(self):
         tree = with_text("sim/a/x.cpp", "int q = b.w_4e + b.w_4e;\n")
