@@ -23,6 +23,16 @@ src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
 A saved name that the table "Saved names read through an accessor" lists
 fails in code outside its record's translation, its accessor's header and
 the folders the table's last column gives.
+
+A name that ends in an offset (`grid_28`, `bits_24b`, `ROUTE_AT_1C`: a word,
+an underscore, one to four hex digits) must be listed in the last column of
+the table "Fields named with their offset" or of "Names that only look like
+offsets" of docs/world-fields.md. Not read as offsets: names of the executable's
+addresses (src/formats/exe_addr.hpp names them), a closing word made of hex
+letters (`wrap_add`, `is_dead`) and one closing letter a to f (`plans_a`),
+a letter of a series, unless the stem before it ends in hex digits itself
+(`bits_38_a`) or is the stem of a listed offset name (`path_c` beside
+`path_10`).
 """
 import os
 import re
@@ -35,6 +45,12 @@ OFFSET = re.compile(r"\b[bfgvw]_[0-9a-f]{1,4}\b")
 SOURCES = (".cpp", ".hpp", ".h")
 HEADING = "## Fields known only by their offset"
 ACCESSOR_HEADING = "## Saved names read through an accessor"
+NAMED_HEADING = "## Fields named with their offset"
+LOOKALIKE_HEADING = "## Names that only look like offsets"
+# A name that ends in an offset: some word, then one to four hex digits.
+NAMED = re.compile(r"\b[A-Za-z][A-Za-z0-9_]*?_[0-9A-Fa-f]{1,4}\b")
+# Closing words that are made of hex letters but are words.
+HEX_WORDS = {"acc", "add", "dead", "ed", "face", "fade", "fee"}
 # Where a field's saved name stays: the record's copy and its translation.
 TRANSLATION = ("src/sim/world/person.", "src/sim/lifecycle/")
 
@@ -54,6 +70,23 @@ def code_and_comments(text):
             return m.group()
         return re.sub(r"[^\n]", " ", m.group())
     return LITERAL.sub(blank, text)
+
+
+def last_column(doc, heading):
+    """The backquoted texts in the last column of the table under heading."""
+    texts = []
+    inside = False
+    for line in doc.splitlines():
+        if line.startswith("## "):
+            inside = line.strip() == heading
+            continue
+        if not inside or not line.startswith("|"):
+            continue
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 2 or set(cells[-1]) <= set("-: "):
+            continue
+        texts.extend(re.findall(r"`([^`]*)`", cells[-1]))
+    return texts
 
 
 def listed_names(doc):
@@ -88,6 +121,44 @@ def uses(root):
                 rel = os.path.relpath(path, root)
                 for word in set(OFFSET.findall(text)):
                     found.setdefault(word, set()).add(rel)
+    return {k: sorted(v) for k, v in found.items()}
+
+
+def exe_names(root):
+    """The names src/formats/exe_addr.hpp gives the executable's addresses."""
+    return {name for name, _ in exe_addresses.read_table(root).values()}
+
+
+def is_offset_name(word, stems, not_offsets):
+    """Whether word ends in an offset rather than in a word or a series letter."""
+    if OFFSET.fullmatch(word) or word in not_offsets:
+        return False
+    stem, end = word.rsplit("_", 1)
+    if end.lower() in HEX_WORDS:
+        return False
+    if len(end) == 1 and end.lower() in "abcdef":
+        return stem in stems or bool(NAMED.fullmatch(stem))
+    return True
+
+
+def named_uses(root, named, alike):
+    """Unlisted name ending in an offset -> sorted paths of the files using it."""
+    listed = named | alike
+    stems = {n.rsplit("_", 1)[0] for n in named if "_" in n}
+    not_offsets = exe_names(root)
+    found = {}
+    for top in ("src/sim", "src/game"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in files:
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = code_and_comments(f.read())
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                for word in set(NAMED.findall(text)):
+                    if word not in listed and is_offset_name(word, stems, not_offsets):
+                        found.setdefault(word, set()).add(rel)
     return {k: sorted(v) for k, v in found.items()}
 
 
@@ -200,10 +271,17 @@ def main():
         files = missing[name]
         more = f" and {len(files) - 3} more" if len(files) > 3 else ""
         print(f"{name}: not in docs/world-fields.md's fields known by offset; used in {', '.join(files[:3])}{more}")
+    named = set(last_column(doc, NAMED_HEADING))
+    listed_alike = set(last_column(doc, LOOKALIKE_HEADING))
+    unlisted = named_uses(root, named, listed_alike)
+    for name in sorted(unlisted):
+        files = unlisted[name]
+        more = f" and {len(files) - 3} more" if len(files) > 3 else ""
+        print(f"{name}: not in docs/world-fields.md's fields named with their offset or names that only look like offsets; used in {', '.join(files[:3])}{more}")
     raw = raw_saved_names(root) + raw_accessor_names(root, accessor_rows(doc))
     for rel, line, what in raw:
         print(f"{rel}:{line}: {what}")
-    return 1 if missing or raw else 0
+    return 1 if missing or unlisted or raw else 0
 
 
 if __name__ == "__main__":

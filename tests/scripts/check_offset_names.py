@@ -21,6 +21,19 @@ DOC = """# World fields
 | record | header | fields known by offset |
 |---|---|---|
 | `Block` | `formats/save/city.hpp` | `b_69`, `v_44` (read two ways: `w_12` and more) |
+
+## Fields named with their offset
+
+| record | header | what they hold | fields named with their offset |
+|---|---|---|---|
+| `RouteHead` | `formats/save/objects/person_route.hpp` | a grid, a path word, the life state | `grid_28`, `path_10`, `bits_24b` |
+| links | `sim/world/link_names.hpp` | the lieutenant | `AT_C0` |
+
+## Names that only look like offsets
+
+| what the ending is | names |
+|---|---|
+| a row of the tick | `ROW_3`, `pos_a` |
 """
 
 # A tree that uses only listed names, in code and in comments; the strings
@@ -33,6 +46,9 @@ TREE = {
     "game/b/b.hpp": '/* the w_12 word\n   of the block */\nchar c = \'b\';\n',
     "formats/c.hpp": 'int f_82c = 0;\n',
     "sim/a/notes.txt": 'f_99\n',
+    "sim/a/named.cpp": 'int g(H& h) { return h.grid_28.w + h.path_10 + h.pos_a.x + ROW_3; }  // path_10\n'
+                       'auto t = "tiles_1fc"; int m = wrap_add(plans_a, hoods_b) + NEWS_SECTION_0;\n',
+    "formats/exe_addr.hpp": 'inline constexpr std::uint32_t NEWS_SECTION_0 = 0x7A2554;\n',
 }
 
 
@@ -78,6 +94,27 @@ class OffsetNames(unittest.TestCase):
                 code, out = run(tree, doc)
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
+
+    def test_unlisted_names_ending_in_an_offset_fail(self):
+        # (what, text, the name reported or None when it passes)
+        cases = [
+            ("a list", "int n = r.tiles_1fc.size();\n", "tiles_1fc"),
+            ("a link name", "auto l = link_names::ROUTE_AT_1C;\n", "ROUTE_AT_1C"),
+            ("in a comment", "// the bits_14a byte\n", "bits_14a"),
+            ("a letter after hex digits", "int b = k.bits_38_a;\n", "bits_38_a"),
+            ("a letter beside a listed stem", "int c = t.path_c;\n", "path_c"),
+            ("a letter beside a look-alike only", "int q = p.pos_b;\n", None),
+            ("a letter of a series", "int g = r.plans_b + l.list_a;\n", None),
+            ("a word made of hex letters", "bool d = w.is_dead(x) || take_fee(y);\n", None),
+        ]
+        for what, text, name in cases:
+            with self.subTest(what):
+                code, out = run(with_text("game/b/n.cpp", text))
+                if name is None:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual((code, out.split(":")[0]), (1, name), out)
+                    self.assertIn("names that only look like offsets; used in src/game/b/n.cpp", out)
 
     def test_each_name_once_with_its_files(self):
         tree = with_text("sim/a/x.cpp", "int q = b.w_4e + b.w_4e;\n")
