@@ -12,6 +12,7 @@
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/probes.hpp"
 #include "sim/world/tile_sync.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
@@ -94,20 +95,11 @@ bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   return p.head && !p.goals.empty() && p.goals.size() == before && p.goals.front().kind() == world::goals::kind::SEARCH;
 }
 
-void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
-  const auto* rec = w.obj(id).data.get<Class::Actor>();
-  if (!rec) {
-    (void)w.obj_mut(id);
-    return;
-  }
-  // The tick counter is no part of the record's sync key: a counted write,
-  // with the sync mark that obj_mut sets unless the listing stays settled.
-  const bool settled = !world::tile_people::synckey_verify() && world::sync_settled(w, id, world::record_sync_key(*rec));
-  if (!settled && !w.tile_people.sync.all_dirty) w.tile_people.sync.marked.set(id);
-  // The record stays an Actor's: its part is the record itself.
-  auto* actor = w.objects.at_mut(id).data.get<Class::Actor>();
-  actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
-  if (actor->tick_counter % 64 != 0) return;
+namespace {
+
+// The rare part of an actor's step, at every 64th count: its dead links
+// dropped and its pending message taken.
+[[gnu::noinline]] void actor_message_step(world::World& w, world::object::ObjId id, PeopleRun& run) {
   actor_message::drop_dead_links_world(w, id);
   const auto* l = first_link(w.obj(id).links, PENDING_LINK);
   if (l == nullptr) return;
@@ -117,6 +109,40 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   const std::uint8_t kind = a ? a->message_kind : 0;
   remove_pending(w.obj_mut(id).links);
   actor_message::on_message_world(w, run, id, *target, kind);
+}
+
+// One actor's step; `verify` is the sync key check's switch.
+[[gnu::always_inline]] inline void actor_step(world::World& w, world::object::ObjId id, PeopleRun& run, bool verify) {
+  const auto* rec = w.obj(id).data.get<Class::Actor>();
+  if (!rec) [[unlikely]] {
+    (void)w.obj_mut(id);
+    return;
+  }
+  // The tick counter is no part of the record's sync key: a counted write,
+  // with the sync mark that obj_mut sets unless the listing stays settled.
+  auto& sync = w.tile_people.sync;
+  if (!sync.all_dirty && (verify || !world::sync_settled(w, id, world::record_sync_key(*rec))))
+    sync.marked.set(id);
+  // The record stays an Actor's: its part is the record itself.
+  auto* actor = w.objects.at_mut(id).data.get<Class::Actor>();
+  actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
+  if (actor->tick_counter % 64 == 0) [[unlikely]]
+    actor_message_step(w, id, run);
+}
+
+}  // namespace
+
+void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
+  actor_step(w, id, run, world::tile_people::synckey_verify());
+}
+
+void actor_ticks(world::World& w, std::span<const world::object::ObjId> ids, PeopleRun& run,
+                 std::uint32_t probe_tag) {
+  const bool verify = world::tile_people::synckey_verify();
+  for (const world::object::ObjId id : ids) {
+    world::probes::mark_obj(probe_tag, w, id);
+    actor_step(w, id, run, verify);
+  }
 }
 
 }  // namespace sim::people

@@ -34,6 +34,10 @@ void hood_tick(world::Person& person, world::World& world, PeopleRun& run);
 bool scan_looks(world::Person& person, world::World& world, PeopleRun& run, bool fast);
 // Steps one building actor.
 void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
+// Steps the building actors of `ids` in order, each after its probe point
+// `probe_tag`; the same steps as actor_tick on each.
+void actor_ticks(world::World& world, std::span<const world::object::ObjId> ids, PeopleRun& run,
+                 std::uint32_t probe_tag);
 // Steps one gang and its lists.
 void gang_tick(world::World& world, world::object::ObjId gang, PeopleRun& run);
 // Warm the records of the people after `index`; they change nothing.

@@ -98,6 +98,7 @@ using Type19 = o::person::Type19;
 using Type1A = o::person::Type1A;
 using Type1B = o::person::Type1B;
 using Type1C = o::person::Type1C;
+using HoodBase = o::person::HoodBase;
 using Hood = o::person::Hood;
 using Gang = o::person::Gang;
 using Type1F = o::person::Type1F;
@@ -205,6 +206,11 @@ class ObjData {
     return part_among<const rec::Civilian, 11>(v_, std::make_index_sequence<20>{});
   }
   rec::Civilian* civilian() { return part_among<rec::Civilian, 11>(v_, std::make_index_sequence<20>{}); }
+  // The HoodBase part of classes 20 to 25, where they have one.
+  const rec::HoodBase* hood_base() const {
+    return part_among<const rec::HoodBase, 20>(v_, std::make_index_sequence<6>{});
+  }
+  rec::HoodBase* hood_base() { return part_among<rec::HoodBase, 20>(v_, std::make_index_sequence<6>{}); }
   // The Vehicle part of classes 4 to 9.
   const rec::Vehicle* vehicle() const;
   rec::Vehicle* vehicle();

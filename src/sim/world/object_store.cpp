@@ -39,53 +39,17 @@ std::vector<Object> ObjectStore::flushed_copy() const {
   return copy;
 }
 
-namespace {
-
-[[noreturn, gnu::noinline, gnu::cold]] void out_of_range(std::size_t i, std::size_t size) {
+void ObjectStore::out_of_range(std::size_t i, std::size_t size) {
   base::fatal(base::cat("object ", i, " out of range (", size, ")"));
 }
 
-// The growing appends, out of the write accesses' way.
-[[gnu::noinline]] void grow_writes(std::vector<std::uint32_t>& writes, std::size_t size, std::size_t i) {
-  writes.resize(std::max(size, i + 1), 0);
-}
-[[gnu::noinline]] void grow_touched(std::vector<std::uint32_t>& touched, std::size_t i) {
-  touched.push_back(static_cast<std::uint32_t>(i));
-}
+void ObjectStore::grow_writes(std::size_t i) { writes_.resize(std::max(v_.size(), i + 1), 0); }
 
-// The write counter of slot i raised and the slot listed as touched; a
-// counter that wraps to 0 takes a new epoch. Inlined into the write
-// accesses below, which run for every object a tick changes.
-[[gnu::always_inline]] inline void bump(std::vector<std::uint32_t>& writes, std::vector<std::uint32_t>& touched,
-                                        bool& all_touched, std::uint32_t& epoch, std::size_t size, std::size_t i) {
-  if (writes.size() <= i) [[unlikely]]
-    grow_writes(writes, size, i);
-  const std::uint32_t n = ++writes[i];
-  if (touched.size() >= TOUCHED_LIMIT) {
-    all_touched = true;
-  } else if (touched.size() == touched.capacity()) [[unlikely]] {
-    grow_touched(touched, i);
-  } else {
-    touched.push_back(static_cast<std::uint32_t>(i));
-  }
-  if (n == 0) [[unlikely]]
-    epoch = take_epoch();
-}
-
-}  // namespace
+void ObjectStore::grow_touched(std::size_t i) { touched_.push_back(static_cast<std::uint32_t>(i)); }
 
 void ObjectStore::check(std::size_t i) const {
   if (i >= v_.size()) [[unlikely]]
     out_of_range(i, v_.size());
-}
-
-void ObjectStore::count_write(std::size_t i) { bump(writes_, touched_, all_touched_, epoch_, v_.size(), i); }
-
-Object& ObjectStore::touch(std::size_t i) {
-  if (i >= v_.size()) [[unlikely]]
-    out_of_range(i, v_.size());
-  bump(writes_, touched_, all_touched_, epoch_, v_.size(), i);
-  return v_[i];
 }
 
 ObjId ObjectStore::push(Object o) {
@@ -93,14 +57,6 @@ ObjId ObjectStore::push(Object o) {
   v_.push_back(std::move(o));
   count_write(id);
   return id;
-}
-
-Object& ObjectStore::at_mut(std::size_t i) {
-  if (i >= v_.size()) [[unlikely]]
-    out_of_range(i, v_.size());
-  if (goal_cache_.pending(i)) goal_cache_.flush_one(i, v_);
-  bump(writes_, touched_, all_touched_, epoch_, v_.size(), i);
-  return v_[i];
 }
 
 Object* ObjectStore::get_mut(std::size_t i) { return i < v_.size() ? &at_mut(i) : nullptr; }

@@ -53,8 +53,16 @@ class ObjectStore {
   // Appends the object as the next slot and touches it (no goal flush).
   ObjId push(Object o);
   // One slot for change: flushes its pending goals, counts the write.
-  // An index beyond the store stops the program.
-  Object& at_mut(std::size_t i);
+  // An index beyond the store stops the program. Inline, with touch: the
+  // ticks ask for thousands of slots each.
+  Object& at_mut(std::size_t i) {
+    if (i >= v_.size()) [[unlikely]]
+      out_of_range(i, v_.size());
+    if (goal_cache_.pending(i)) [[unlikely]]
+      goal_cache_.flush_one(i, v_);
+    bump(i);
+    return v_[i];
+  }
   // As at_mut; null, with no bookkeeping, beyond the store.
   Object* get_mut(std::size_t i);
   // Two different slots for change, a's flush and write first.
@@ -71,7 +79,12 @@ class ObjectStore {
   // out without the goal flush (the people code's own store path, which
   // keeps the slot's goals pending). An index beyond the store stops the
   // program.
-  Object& touch(std::size_t i);
+  Object& touch(std::size_t i) {
+    if (i >= v_.size()) [[unlikely]]
+      out_of_range(i, v_.size());
+    bump(i);
+    return v_[i];
+  }
 
   // The ascending slots whose data is T1F, brought up to date.
   const std::vector<std::uint32_t>& t1f_indices();
@@ -100,8 +113,28 @@ class ObjectStore {
 
  private:
   std::vector<Object> flushed_copy() const;
-  void count_write(std::size_t i);
+  void count_write(std::size_t i) { bump(i); }
   void check(std::size_t i) const;
+  [[noreturn, gnu::noinline, gnu::cold]] static void out_of_range(std::size_t i, std::size_t size);
+  // The growing appends, out of the write accesses' way.
+  [[gnu::noinline]] void grow_writes(std::size_t i);
+  [[gnu::noinline]] void grow_touched(std::size_t i);
+  // The write counter of slot i raised and the slot listed as touched; a
+  // counter that wraps to 0 takes a new epoch.
+  void bump(std::size_t i) {
+    if (writes_.size() <= i) [[unlikely]]
+      grow_writes(i);
+    const std::uint32_t n = ++writes_[i];
+    if (touched_.size() >= TOUCHED_LIMIT) {
+      all_touched_ = true;
+    } else if (touched_.size() == touched_.capacity()) [[unlikely]] {
+      grow_touched(i);
+    } else {
+      touched_.push_back(static_cast<std::uint32_t>(i));
+    }
+    if (n == 0) [[unlikely]]
+      epoch_ = take_epoch();
+  }
 
   std::vector<Object> v_;
   std::vector<std::uint32_t> writes_;

@@ -24,11 +24,6 @@ namespace {
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 12> FLAG_BITS = {
     {{0, 1}, {1, 1}, {2, 5}, {8, 3}, {11, 1}, {12, 1}, {13, 3}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 2}}};
 
-bool hood_class(object::Class c) {
-  auto n = static_cast<std::uint8_t>(c);
-  return n >= 20 && n <= 25;
-}
-
 }  // namespace
 
 namespace {
@@ -137,12 +132,15 @@ bool grid_eq(const formats::save::objects::BitGrid& x, const formats::save::obje
   return x.w == y.w && x.h == y.h && x.data == y.data;
 }
 
-}  // namespace
-
-bool head_eq(const RouteHead& a, const RouteHead& b) {
+// head_eq, inlined into the store of every step.
+[[gnu::always_inline]] inline bool heads_equal(const RouteHead& a, const RouteHead& b) {
   return bytes_eq<0, HEAD_PLAIN>(a, b) && bytes_eq<HEAD_POS, HEAD_POS_SIZE>(a, b) && grid_eq(a.grid_28, b.grid_28) &&
          grid_eq(a.grid_38, b.grid_38);
 }
+
+}  // namespace
+
+bool head_eq(const RouteHead& a, const RouteHead& b) { return heads_equal(a, b); }
 
 // ---- loading ---------------------------------------------------------------
 
@@ -157,7 +155,7 @@ namespace {
   into.self_ref = id + 1;
   into.game_id = actor.game_id;
   into.flags64 = flags64_from_saved(civ.bits_64);
-  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  const p::HoodBase* hb = obj.data.hood_base();
   into.hood_flags = hb ? hb->flags : 0;
   into.pos = e.pos;
   into.kind = e.kind;
@@ -231,7 +229,7 @@ bool reload_fields(const world::World& w, object::ObjId id, Person& into) {
   into.self_ref = id + 1;
   into.game_id = civ->base.base.game_id;
   into.flags64 &= ~TRANSIENT_MASK;
-  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  const p::HoodBase* hb = obj.data.hood_base();
   if (!hb) into.hood_flags = 0;
   into.kind = civ->base.base.base.kind;
   into.variant = civ->variant;
@@ -300,7 +298,7 @@ namespace {
   civ->bits_64 = flags64_to_saved(ps.flags64);
   civ->street_kind = ps.street_kind;
   if (ps.head && person.route) {
-    const bool eq = head_eq(person.route->head, *ps.head);
+    const bool eq = heads_equal(person.route->head, *ps.head);
     if (PERSON_VERIFY.on() && eq != (person.route->head == *ps.head))
       base::fatal("QZ_PERSON_VERIFY: head_eq differs from RouteHead ==");
     if (!eq) person.route->head = *ps.head;
@@ -309,8 +307,7 @@ namespace {
   } else {
     person.route.reset();
   }
-  if (hood_class(data.cls()))
-    if (auto* hb = data.part<p::HoodBase>()) hb->flags = ps.hood_flags;
+  if (auto* hb = data.hood_base()) hb->flags = ps.hood_flags;
   return same;
 }
 

@@ -466,10 +466,7 @@ void people_half(World& w, TickState& tick) {
 
   Phase people("tick people");
   const std::vector<ObjId>& actors = walk_copy(tick, w.lists.rows[8]);
-  for (ObjId id : actors) {
-    world::probes::mark_obj(cp::ACTOR, w, id);
-    people::actor_tick(w, id, run);
-  }
+  people::actor_ticks(w, actors, run, cp::ACTOR);
 
   const std::size_t markers = tick.markers.markers.size();
   const std::uint32_t half_counter = tick.clock.tick_counter >> 1;

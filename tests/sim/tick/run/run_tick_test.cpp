@@ -20,6 +20,7 @@
 #include "support/street_world.hpp"
 #include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
+#include "sim/people/goal_links.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/tick_object.hpp"
 
@@ -290,6 +291,41 @@ TEST(RunTick, AnActorStepMarksOnlyAListingThatMoves) {
     EXPECT_EQ(w.tile_people.listed_at.at(actor), w.wanted_tile(actor)) << step;
   }
   EXPECT_EQ(w.tile_people.listed_at.at(actor), (sim::world::tile_people::Tile{7, 9}));
+}
+
+// The actors' run steps each listed object as a step of its own would, in
+// list order: a settled actor, one whose record moved without a mark, one
+// whose count reaches 64 and takes its pending message, a listed object
+// that is no actor, and an actor listed twice.
+TEST(RunTick, TheActorsRunStepsEachAsAStepOfItsOwn) {
+  World one = small_city();
+  const ObjId settled = add(one, 8, data(Class::Actor, 7, 3, 3));
+  const ObjId moved = add(one, 8, data(Class::Actor, 8, 1, 1));
+  const ObjId counting = add(one, 8, data(Class::Actor, 9, 2, 3));
+  const ObjId civilian = add(one, 8, data(Class::Civilian, 10, 2, 2));
+  one.objects.at_mut(counting).data.actor()->tick_counter = 63;
+  one.objects.at_mut(counting).links.push_back({sim::people::PENDING_LINK, {0, 0, 0}, {sim::world::object::To{civilian}}});
+  one.sync_all_tiles();
+  one.objects.at_mut(moved).data.entity()->pos = {3, 1, 48, 48};
+  World batch = one;
+  const std::vector<ObjId> ids = {settled, moved, counting, civilian, settled};
+  sim::people::PeopleRun run;
+  Probed probe;
+  sim::people::actor_ticks(batch, ids, run, cp::ACTOR);
+  const auto marks = probe.take();
+  for (ObjId id : ids) sim::people::actor_tick(one, id, run);
+  ASSERT_EQ(marks.size(), ids.size());
+  for (const auto& [tag, id] : marks) EXPECT_EQ(tag, cp::ACTOR);
+  EXPECT_EQ(batch.obj(settled).data.actor()->tick_counter, 2);
+  EXPECT_EQ(batch.obj(counting).data.actor()->tick_counter, 64);
+  EXPECT_EQ(sim::people::first_link(batch.obj(counting).links, sim::people::PENDING_LINK), nullptr);
+  EXPECT_EQ(batch.objects, one.objects);
+  for (ObjId id : {settled, moved, counting, civilian}) {
+    EXPECT_EQ(batch.objects.write_count(id), one.objects.write_count(id)) << id;
+    EXPECT_EQ(batch.tile_people.sync.marked.test(id), one.tile_people.sync.marked.test(id)) << id;
+  }
+  EXPECT_FALSE(batch.tile_people.sync.marked.test(settled));
+  EXPECT_TRUE(batch.tile_people.sync.marked.test(moved));
 }
 
 TEST(RunTick, TileMarksAndTheLeaveQueue) {
