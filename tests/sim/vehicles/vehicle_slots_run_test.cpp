@@ -110,8 +110,9 @@ TEST(SlotsRun, ASlotsStreetTestIsTheMapsKind) {
   }
 }
 
-// A set stored as it was loaded writes what a full store writes, whatever
-// the waiting link held: none, a vehicle, nothing, or an unresolved id.
+// A set stored as it was loaded, or stored without being read, writes what a
+// full store writes, whatever the waiting link held: none, a vehicle,
+// nothing, or an unresolved id.
 TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
   using sim::world::object::Link;
   using sim::world::object::Ref;
@@ -148,6 +149,15 @@ TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
     EXPECT_EQ(vsr::store_loaded_slots(set, told, told_links, clears_wait), want) << c.name;
     EXPECT_EQ(kept, full) << c.name;
     EXPECT_EQ(told, full) << c.name;
+    // Never read: the same store, also under the self-check.
+    for (const bool verify : {false, true}) {
+      const sim::core::EnvCell::Force check(vsr::SLOTS_VERIFY, verify);
+      vsr::rec::Vehicle unread = v;
+      std::vector<Link> unread_links = links;
+      EXPECT_EQ(vsr::store_unread_slots(unread, unread_links, m, codes), want) << c.name;
+      EXPECT_EQ(unread, full) << c.name;
+      EXPECT_EQ(unread_links, full_links) << c.name;
+    }
     EXPECT_EQ(kept, v) << c.name;
     EXPECT_EQ(kept_links, full_links) << c.name;
     EXPECT_EQ(told_links, full_links) << c.name;
