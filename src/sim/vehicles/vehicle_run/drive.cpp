@@ -860,12 +860,9 @@ world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::obj
   // objects, so the slot stays put until the end.
   auto& obj = world.obj_mut(id);
   vh::VehicleCore started;
-  if (ctx.lod_level == 0) {
-    if (idle_tick(world, ctx, id, obj, started)) return &obj;
-    Drive(world, ctx, id, obj, &started).run();
-  } else {
-    Drive(world, ctx, id, obj, nullptr).run();
-  }
+  const bool full = ctx.lod_level == 0;
+  if (full && idle_tick(world, ctx, id, obj, started)) return &obj;
+  Drive(world, ctx, id, obj, full ? &started : nullptr).run();
   return &obj;
 }
 
