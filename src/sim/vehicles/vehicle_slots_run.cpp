@@ -263,6 +263,21 @@ SlotSet with_rest(const SlotSet& s, const rec::Vehicle& v, std::size_t head, con
 
 }  // namespace
 
+namespace {
+
+// store_unread_slots without its self-check.
+TurnCodes unread_codes(const rec::Vehicle& v, std::vector<Link>& links, const TurnCodes& kept) {
+  if (v.tiles.size() != vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  // A waiting link to a vehicle is the blocker a load keeps; any other that
+  // is not null is cleared as the store clears it.
+  if (const Link* l = find_link(links, WAITS_BEHIND); l && !l->target.to() && !l->target.is_null())
+    set_link(links, WAITS_BEHIND, {}, std::nullopt);
+  return kept_codes(kept);
+}
+
+}  // namespace
+
 TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
   return store_head(s, v, links, vehicle::slots::SLOTS, {});
 }
@@ -313,6 +328,22 @@ TurnCodes store_loaded_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link
   const TurnCodes codes = loaded_codes(s, v, links, clears_wait, head, kept);
   if (SLOTS_VERIFY.on()) verify_stored(with_rest(s, v, head, kept), v, links, codes);
   return codes;
+}
+
+TurnCodes store_unread_slots(const rec::Vehicle& v, std::vector<Link>& links, const world::map::Map& m,
+                             const TurnCodes& kept) {
+  if (SLOTS_VERIFY.on()) {
+    rec::Vehicle want = v;
+    std::vector<Link> want_links = links;
+    bool clears_wait = false;
+    const SlotSet s = load_slots(want, want_links, m, kept, clears_wait);
+    const TurnCodes want_codes = store_loaded_slots(s, want, want_links, clears_wait);
+    const TurnCodes codes = unread_codes(v, links, kept);
+    if (codes != want_codes || !(v == want) || links != want_links)
+      base::fatal("QZ_SLOTS_VERIFY: a slot set stored unread differs from the loaded store");
+    return codes;
+  }
+  return unread_codes(v, links, kept);
 }
 
 std::uint32_t Lanes::get(ObjId v) {

@@ -125,6 +125,11 @@ TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<wo
 // were loaded with.
 TurnCodes store_loaded_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links,
                              bool clears_wait, std::size_t head, const TurnCodes& kept);
+// store_loaded_slots for a set that was never read from this record: the
+// kept codes, and a waiting link that names no vehicle cleared. A record
+// without twelve tiles is a fault.
+TurnCodes store_unread_slots(const rec::Vehicle& v, std::vector<world::object::Link>& links, const world::map::Map& map,
+                             const TurnCodes& kept);
 
 // The lane words of the vehicles of a junction: the driven vehicle's from its
 // working set, the others' from their records.

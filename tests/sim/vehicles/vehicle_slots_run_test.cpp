@@ -110,8 +110,9 @@ TEST(SlotsRun, ASlotsStreetTestIsTheMapsKind) {
   }
 }
 
-// A set stored as it was loaded writes what a full store writes, whatever
-// the waiting link held: none, a vehicle, nothing, or an unresolved id.
+// A set stored as it was loaded, or stored without being read, writes what a
+// full store writes, whatever the waiting link held: none, a vehicle,
+// nothing, or an unresolved id.
 TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
   using sim::world::object::Link;
   using sim::world::object::Ref;
@@ -148,6 +149,15 @@ TEST(SlotsRun, AnUnchangedSetStoresAsAFullStore) {
     EXPECT_EQ(vsr::store_loaded_slots(set, told, told_links, clears_wait), want) << c.name;
     EXPECT_EQ(kept, full) << c.name;
     EXPECT_EQ(told, full) << c.name;
+    // Never read: the same store, also under the self-check.
+    for (const bool verify : {false, true}) {
+      const sim::core::EnvCell::Force check(vsr::SLOTS_VERIFY, verify);
+      vsr::rec::Vehicle unread = v;
+      std::vector<Link> unread_links = links;
+      EXPECT_EQ(vsr::store_unread_slots(unread, unread_links, m, codes), want) << c.name;
+      EXPECT_EQ(unread, full) << c.name;
+      EXPECT_EQ(unread_links, full_links) << c.name;
+    }
     EXPECT_EQ(kept, v) << c.name;
     EXPECT_EQ(kept_links, full_links) << c.name;
     EXPECT_EQ(told_links, full_links) << c.name;
@@ -339,6 +349,30 @@ TEST(SlotsRun, QueueLinksInACycleLoadEachVehicleOnce) {
   EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 2)->queue, (std::vector<ObjId>{1, 2, 40}));
   EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 3), std::nullopt);
   EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 17), std::nullopt);
+}
+
+// A call that leaves the queue's order as its next links gave it: the next
+// links stay as they are, wrong or missing previous links are set, and the
+// last vehicle's next link, which ended the walk on a vehicle already queued,
+// is cleared.
+TEST(SlotsRun, AJunctionCallThatKeepsTheOrderRepairsTheOtherLinks) {
+  JunctionWorld w;
+  w.links.junction_set(0, 2, 2);
+  w.links.junction_set(1, 2, 1);
+  vsr::set_link(w.objects.get_mut(2)->links, vsr::QUEUE_NEXT, {}, 0);
+  vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_NEXT, {}, 1);
+  vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_PREV, {}, 2);
+  vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_NEXT, {}, 2);  // back to the head
+  vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_PREV, {}, 2);  // not its predecessor
+  for (ObjId v : {0, 1, 2}) w.set_lane(v, 0x42);  // queued, way 1, side 0
+  w.drive(2, 1);  // the last one requeued: the order stays
+  ASSERT_EQ(vsr::load_junction(w.game, w.links, w.objects, 2)->queue, (std::vector<ObjId>{2, 0, 1}));
+  EXPECT_EQ(w.next(2), ObjId{0});
+  EXPECT_EQ(w.prev(2), std::nullopt);
+  EXPECT_EQ(w.next(0), ObjId{1});
+  EXPECT_EQ(w.prev(0), ObjId{2});
+  EXPECT_EQ(w.next(1), std::nullopt);
+  EXPECT_EQ(w.prev(1), ObjId{0});
 }
 
 TEST(SlotsRun, LaneWordsOfOtherObjects) {

@@ -15,12 +15,15 @@ using formats::save::objects::vehicle::Vehicle;
 void VehicleCore::from_into(const Vehicle& v, VehicleCore& c) {
   if (v.course.size() < 4) base::fatal(base::cat("vehicle record with ", v.course.size(), " heading words"));
   const std::size_t n = std::min(v.list_a.size(), v.list_b.size());
-  c.parts.clear();
-  for (std::size_t i = 0; i < n; ++i) c.parts.emplace_back(v.list_a[i], v.list_b[i]);
+  c.parts.resize(n);
+  const std::uint8_t* a = v.list_a.data();
+  const std::uint8_t* b = v.list_b.data();
+  for (std::size_t i = 0; i < n; ++i) c.parts[i] = {a[i], b[i]};
   c.b0_word = fb::widen(v.flags, fb::B0);
   c.b1_word = fb::widen(v.state_bits, fb::B1);
   c.b158_word = fb::widen(v.bits_158, fb::B158);
-  for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(v.course[i]);
+  const std::uint32_t* course = &v.course[0];
+  for (std::size_t i = 0; i < 4; ++i) c.heading[i] = static_cast<std::int32_t>(course[i]);
   c.anim_set = v.base.sprite;
   c.has_plan = v.drive_plan.has_value();
   c.entity_kind = v.base.kind;
@@ -69,15 +72,12 @@ void effect_step(EffectSlot& e, std::uint8_t g, std::uint8_t m) {
   if (e.life < 0) e = EffectSlot{};
 }
 
-RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& frames, std::uint8_t g,
-                   std::optional<std::uint8_t> leader, FirstWaypoint* first, bool tile_on_map,
-                   std::uint32_t tile_flags2c, core::rng::GameRng& rng, Approach& approach) {
+bool road_start(VehicleCore& c, const SpriteFrames& frames) {
   c.b0_word &= ~0x80u;
   const bool plan_flag = (c.b0_word & 4) != 0;
   if (!plan_flag) c.b158_word &= ~4u;
-  if (c.entity_kind == 9 || c.entity_kind == 10) return {};
-  const std::uint8_t top = (c.b0_word & 1) ? kind[5] : kind[4];
-  if (!plan_flag && (c.b1_word & 0x80)) return {};
+  if (c.entity_kind == 9 || c.entity_kind == 10) return false;
+  if (!plan_flag && (c.b1_word & 0x80)) return false;
 
   const bool ghost_kind = c.entity_kind == 8;
   if (!ghost_kind) {
@@ -99,10 +99,17 @@ RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& f
     c.mode = 4;
   } else {
     for (const auto& p : c.parts)
-      if (p.first != 255) return {};
-    if (!c.has_plan) return {};
+      if (p.first != 255) return false;
+    if (!c.has_plan) return false;
   }
+  return true;
+}
 
+RoadTick road_on(VehicleCore& c, const KindRecord& kind, std::uint8_t g, std::optional<std::uint8_t> leader,
+                 FirstWaypoint* first, bool tile_on_map, std::uint32_t tile_flags2c, core::rng::GameRng& rng,
+                 Approach& approach) {
+  const std::uint8_t top = (c.b0_word & 1) ? kind[5] : kind[4];
+  const bool ghost_kind = c.entity_kind == 8;
   const Stride st = stride(c.eff_speed, g, rng);
   std::int32_t d = st.d;
   std::uint8_t decision = approach.decide(c, d, st.b, top, leader);
@@ -134,6 +141,13 @@ RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& f
   }
   c.eff_speed = c.heading[0] == c.heading[1] ? static_cast<std::uint8_t>((2 * c.speed + 2) / 3) : c.speed;
   return RoadTick{1, d};
+}
+
+RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& frames, std::uint8_t g,
+                   std::optional<std::uint8_t> leader, FirstWaypoint* first, bool tile_on_map,
+                   std::uint32_t tile_flags2c, core::rng::GameRng& rng, Approach& approach) {
+  if (!road_start(c, frames)) return {};
+  return road_on(c, kind, g, leader, first, tile_on_map, tile_flags2c, rng, approach);
 }
 
 }  // namespace sim::vehicles::vehicle

@@ -98,6 +98,14 @@ struct RoadTick {
   bool operator==(const RoadTick&) const = default;
 };
 
+// The road tick's first half: the bits every tick clears, the parts'
+// animation; false when the tick ends there (no move, nothing drawn).
+bool road_start(VehicleCore& core, const SpriteFrames& frames);
+// The road tick's second half, after a road_start that answered true.
+RoadTick road_on(VehicleCore& core, const KindRecord& kind, std::uint8_t g, std::optional<std::uint8_t> leader,
+                 FirstWaypoint* first, bool tile_on_map, std::uint32_t tile_flags2c, core::rng::GameRng& rng,
+                 Approach& approach);
+// Both halves.
 RoadTick tick_road(VehicleCore& core, const KindRecord& kind, const SpriteFrames& frames, std::uint8_t g,
                    std::optional<std::uint8_t> leader, FirstWaypoint* first, bool tile_on_map,
                    std::uint32_t tile_flags2c, core::rng::GameRng& rng, Approach& approach);

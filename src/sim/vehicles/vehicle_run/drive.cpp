@@ -1,8 +1,10 @@
 #include "sim/vehicles/vehicle_run/drive.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "base/fatal.hpp"
 #include "base/scratch.hpp"
@@ -84,14 +86,32 @@ void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoi
   if (n < old_n) out.resize(n);
 }
 
-// Whether store_slots writes the same record fields for both sets, whose
-// slots from N on are alike. The slots compare bytewise: a difference in
-// padding only sends a set to the full store, which writes what the record
-// holds.
-template <std::size_t N>
-bool stores_alike(const vsr::SlotSet& a, const vsr::SlotSet& b) {
-  return std::memcmp(a.slots.data(), b.slots.data(), N * sizeof a.slots[0]) == 0 && a.depth == b.depth &&
-         a.lane_word == b.lane_word && a.junction == b.junction && a.blocked == b.blocked && a.blocker == b.blocker;
+// The slot set as load_slots gave it, kept for the store's test of what the
+// drive changed: its fields, its first slots and, once read, the later ones.
+struct LoadedSlots {
+  explicit LoadedSlots(const vsr::SlotSet& s)
+      : blocked(s.blocked), blocker(s.blocker), lane_word(s.lane_word), junction(s.junction), depth(s.depth) {
+    std::copy_n(s.slots.begin(), vsr::HEAD_SLOTS, slots.begin());
+  }
+  bool blocked;
+  ObjId blocker;
+  std::uint32_t lane_word;
+  std::int32_t junction;
+  std::uint8_t depth;
+  vh::slots::Slots slots;  // the first HEAD_SLOTS until the later ones are read
+};
+
+// Whether store_slots writes the same record fields for the set as for the
+// one loaded, of which the first `read` slots were read. The slots compare
+// bytewise: a difference in padding only sends a set to the full store,
+// which writes what the record holds.
+bool stores_alike(const vsr::SlotSet& a, const LoadedSlots& b, std::size_t read) {
+  constexpr std::size_t SLOT = sizeof a.slots[0];
+  if (std::memcmp(a.slots.data(), b.slots.data(), vsr::HEAD_SLOTS * SLOT) != 0 || a.depth != b.depth ||
+      a.lane_word != b.lane_word || a.junction != b.junction || a.blocked != b.blocked || a.blocker != b.blocker)
+    return false;
+  const std::size_t h = vsr::HEAD_SLOTS;
+  return read <= h || std::memcmp(a.slots.data() + h, b.slots.data() + h, (read - h) * SLOT) == 0;
 }
 
 vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
@@ -103,11 +123,11 @@ vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& 
   } else {
     entry = d.cls() == Class::Truck ? 3 : 4;
   }
+  // The entry's bytes the table holds; a short table leaves the rest 0.
   const auto& table = w.chunk_values.chunk14_head;
-  for (std::size_t i = 0; i < k.size(); ++i) {
-    const std::size_t at = entry * 11 + i;
-    if (at < table.size()) k[i] = table[at];
-  }
+  const std::size_t at = entry * k.size();
+  if (at < table.size())
+    std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(at), std::min(k.size(), table.size() - at), k.begin());
   return k;
 }
 
@@ -119,8 +139,11 @@ world::TurnCodes kept_codes(const DriveCtx& ctx, ObjId id) {
 
 class Drive {
  public:
-  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj)
-      : w_(w),
+  // `started`, when given, is the vehicle's road state after a road_start
+  // that answered true.
+  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj, vh::VehicleCore* started)
+      : started_(started),
+        w_(w),
         ctx_(ctx),
         id_(id),
         links_(obj.links),
@@ -138,6 +161,7 @@ class Drive {
 
  private:
   // ---- the working state ----
+  vh::VehicleCore* started_;
   world::World& w_;
   DriveCtx& ctx_;
   ObjId id_;
@@ -158,7 +182,7 @@ class Drive {
   // use goes through whole_slots().
   vsr::SlotSet set_;
   // The set as load_slots gave it from the record.
-  vsr::SlotSet loaded_;
+  LoadedSlots loaded_;
   bool whole_set_ = false;
   vh::VehicleCore core_;
   vehicle_move::Mover mv_;
@@ -645,10 +669,10 @@ void Drive::write_back(bool moved) {
   // A set read only in part holds the record's later slots.
   world::TurnCodes codes;
   if (whole_set_)
-    codes = stores_alike<vh::slots::SLOTS>(set_, loaded_) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
+    codes = stores_alike(set_, loaded_, vh::slots::SLOTS) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
                                                           : vsr::store_slots(set_, v_, links_);
   else
-    codes = stores_alike<vsr::HEAD_SLOTS>(set_, loaded_)
+    codes = stores_alike(set_, loaded_, vsr::HEAD_SLOTS)
                 ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_, vsr::HEAD_SLOTS, codes_)
                 : vsr::store_slots(set_, v_, links_, vsr::HEAD_SLOTS, codes_);
   if (ctx_.leaves) {
@@ -701,8 +725,12 @@ void Drive::run() {
       if (const auto* bv = b->data.vehicle()) leader = bv->motion[0];
   }
 
-  core_.parts = std::move(spare.parts);
-  vh::VehicleCore::from_into(v_, core_);
+  if (started_) {
+    core_ = std::move(*started_);
+  } else {
+    core_.parts = std::move(spare.parts);
+    vh::VehicleCore::from_into(v_, core_);
+  }
   std::optional<vh::FirstWaypoint> first;
   if (!v_.waypoints.empty()) {
     const auto& h = v_.waypoints[0];
@@ -712,9 +740,12 @@ void Drive::run() {
   const world::map::Tile* under = map_.tile(pos_.x, pos_.y);
   vh::NoApproach no_approach;
   SlotsApproach approach(*this);
-  const auto road = vh::tick_road(core_, kind_, *ctx_.frames, ctx_.speed, leader, first ? &*first : nullptr,
-                                  under != nullptr, under ? under->flags2c : 0, w_.rng,
-                                  ghost_ ? static_cast<vh::Approach&>(no_approach) : approach);
+  vh::Approach& decide = ghost_ ? static_cast<vh::Approach&>(no_approach) : approach;
+  const auto road =
+      started_ ? vh::road_on(core_, kind_, ctx_.speed, leader, first ? &*first : nullptr, under != nullptr,
+                             under ? under->flags2c : 0, w_.rng, decide)
+               : vh::tick_road(core_, kind_, *ctx_.frames, ctx_.speed, leader, first ? &*first : nullptr,
+                               under != nullptr, under ? under->flags2c : 0, w_.rng, decide);
   if (first && v_.waypoints.size() == saved_len && v_.waypoints[0].f_08) (*v_.waypoints[0].f_08)[0] = first->b8;
   set_.b0_word = core_.b0_word;
   pos_.sx = static_cast<std::int8_t>(core_.sx);
@@ -789,6 +820,28 @@ void Drive::run() {
   spare.parts.clear();
 }
 
+// At the full level of detail, a road tick that ends in its first half: the
+// record takes that half's changes, and the lane slots, which no step reads
+// or changes then, are stored as loaded without being read. False, with
+// `core` the started road state, when the vehicle goes on.
+bool idle_tick(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj, vh::VehicleCore& core) {
+  auto& v = *obj.data.vehicle();
+  if (v.course.size() < 7) base::fatal(base::cat("vehicle ", id, " with ", v.course.size(), " heading words"));
+  auto& spare = w.drive_spare;
+  core.parts = std::move(spare.parts);
+  vh::VehicleCore::from_into(v, core);
+  if (vh::road_start(core, *ctx.frames)) return false;
+  const world::TurnCodes codes = vsr::store_unread_slots(v, obj.links, *ctx.map, kept_codes(ctx, id));
+  if (ctx.leaves) {
+    if (ctx.leaves->size() <= id) ctx.leaves->resize(id + 1);
+    (*ctx.leaves)[id] = world::PendingLeave{1, codes};
+  }
+  core.store(v);
+  spare.parts = std::move(core.parts);
+  spare.parts.clear();
+  return true;
+}
+
 }  // namespace
 
 world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
@@ -806,7 +859,10 @@ world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::obj
   // vehicle from the working state, never from it. The drive adds no
   // objects, so the slot stays put until the end.
   auto& obj = world.obj_mut(id);
-  Drive(world, ctx, id, obj).run();
+  vh::VehicleCore started;
+  const bool full = ctx.lod_level == 0;
+  if (full && idle_tick(world, ctx, id, obj, started)) return &obj;
+  Drive(world, ctx, id, obj, full ? &started : nullptr).run();
   return &obj;
 }
 

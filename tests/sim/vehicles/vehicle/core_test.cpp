@@ -99,11 +99,15 @@ TEST(RoadTick, NoMoveWithoutADraw) {
     c.b0_word = 0x80;
     c.b158_word = 4;
     k.set(c);
+    auto first_half = c;
     GameRng rng{5}, start{5};
     Fixed approach;
     EXPECT_EQ(vh::tick_road(c, kind_record(), frames, 1, std::nullopt, nullptr, false, 0, rng, approach),
               vh::RoadTick{})
         << k.what;
+    // The tick ends in its first half, with the same changes.
+    EXPECT_FALSE(vh::road_start(first_half, frames)) << k.what;
+    EXPECT_EQ(first_half, c) << k.what;
     EXPECT_EQ(rng, start) << k.what;
     EXPECT_EQ(approach.calls, 0) << k.what;
     EXPECT_EQ(c.b0_word, 0u) << k.what;
@@ -115,11 +119,20 @@ TEST(RoadTick, NoMoveWithoutADraw) {
   c.b1_word = 0x80;
   c.b0_word = 4 | 0x80;
   c.b158_word = 4;
+  auto halves = c;
   GameRng rng{5};
   Fixed approach;
-  EXPECT_EQ(vh::tick_road(c, kind_record(), frames, 1, std::nullopt, nullptr, false, 0, rng, approach).code, 1);
+  const auto whole = vh::tick_road(c, kind_record(), frames, 1, std::nullopt, nullptr, false, 0, rng, approach);
+  EXPECT_EQ(whole.code, 1);
   EXPECT_EQ(c.b158_word, 4u);
   EXPECT_EQ(c.wanted_speed, 7) << "top speed plus the bonus";
+  // Its two halves run apart are the whole tick.
+  GameRng halves_rng{5};
+  Fixed halves_approach;
+  ASSERT_TRUE(vh::road_start(halves, frames));
+  EXPECT_EQ(vh::road_on(halves, kind_record(), 1, std::nullopt, nullptr, false, 0, halves_rng, halves_approach), whole);
+  EXPECT_EQ(halves, c);
+  EXPECT_EQ(halves_rng, rng);
 }
 
 TEST(RoadTick, PartsPlayOnceAndRestOnTheLastFrame) {

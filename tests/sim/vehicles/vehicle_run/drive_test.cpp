@@ -138,6 +138,65 @@ TEST(Drive, WithoutAPlanNothingMovesOrDraws) {
   EXPECT_DEATH(vrun::drive_with(f.w, f.ctx, 5), "outside the store");
 }
 
+// A car whose road tick ends before it moves, at the full level of detail
+// and at the level that fills empty lane slots: the record takes only the
+// cleared bits and the parts' animation, an unresolved waiting link is
+// cleared, the kept turn codes are passed on, nothing is drawn; under the
+// slots self-check the same.
+TEST(Drive, ACarThatDoesNotMoveKeepsItsRecordButTheRoadTicksBits) {
+  namespace fb = sim::vehicles::vehicle::flag_bytes;
+  using sim::world::object::Link;
+  const struct {
+    const char* name;
+    void (*set)(fsv::Vehicle&);
+    bool animates;
+  } cases[] = {
+      {"no plan", [](fsv::Vehicle& v) { v.drive_plan.reset(); }, false},
+      {"halted", [](fsv::Vehicle& v) { v.state_bits = fb::narrow(0x80, fb::B1); }, false},
+      {"a part animating", [](fsv::Vehicle& v) {
+         v.list_a = {1, 255};
+         v.list_b = {1, 0};
+       }, true},
+  };
+  for (const auto& c : cases)
+    for (const std::uint8_t lod : {0, 2})
+      for (const bool verify : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(lod) + (verify ? ", checked" : ""));
+        const sim::core::EnvCell::Force check(sim::vehicles::vehicle_slots_run::SLOTS_VERIFY, verify);
+        DriveFx f(40);
+        auto* obj = f.w.objects.get_mut(1);
+        auto& v = *obj->data.vehicle();
+        c.set(v);
+        v.flags = fb::narrow(0x80, fb::B0);
+        v.bits_158 = fb::narrow(4, fb::B158);
+        for (std::size_t i = 0; i < 12; ++i) {
+          v.tiles[i].x = 2;
+          v.tiles[i].y = 2;
+          v.tiles[i].bits = {5, 0};
+        }
+        v.depth = 1;
+        obj->links.push_back(world_fx::link(sim::world::link_names::WAITS_BEHIND, sim::world::object::Unresolved{9}));
+        f.tick.leaves.resize(2);
+        f.tick.leaves[1] = sim::world::PendingLeave{1, {6, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+        f.ctx.lod_level = lod;
+        auto want = v;
+        want.flags = 0;
+        want.bits_158 = 0;
+        if (c.animates) want.list_a = {2, 255};
+        f.w.rng.state = 99;
+        vrun::drive_with(f.w, f.ctx, 1);
+        EXPECT_EQ(f.w.rng.state, 99u);
+        EXPECT_TRUE(f.car() == want);
+        const auto& links = f.w.objects[1].links;
+        const auto wait = std::find_if(links.begin(), links.end(), [](const Link& l) {
+          return l.field == sim::world::link_names::WAITS_BEHIND;
+        });
+        ASSERT_NE(wait, links.end());
+        EXPECT_TRUE(wait->target.is_null());
+        EXPECT_EQ(f.tick.leaves[1].codes, (sim::world::TurnCodes{2, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}));
+      }
+}
+
 TEST(Drive, ACarKindWithoutARecordNeverMoves) {
   DriveFx f(40);
   f.w.objects.get_mut(1)->data.get_if<fsv::Car>()->kind = 7;
