@@ -48,7 +48,6 @@ class ViewDouble : public game::loop::ViewHost {
                                  "roof_mut",
                                  "count",
                                  "organiser_open",
-                                 "merger_open",
                                  "tooltips_present",
                                  "place",
                                  "geom",
@@ -76,7 +75,7 @@ class ViewDouble : public game::loop::ViewHost {
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
   std::optional<game::loop::RoofState> roof_state;
-  bool organiser = false, parked = false, merger = false, tips = false;
+  bool organiser = false, parked = false, tips = false;
   // Windows: each kind's places, bottom first; a missing place is a window
   // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
   std::array<std::vector<std::optional<Place>>, 6> wins;
@@ -156,7 +155,6 @@ class ViewDouble : public game::loop::ViewHost {
   void help_draw(game::gfx::Frame&, const game::gfx::Art&, game::loop::HelpWindow& h) override {
     note("help_draw", {h.x, h.y});
   }
-  bool merger_open() const override { return merger; }
   bool tooltips_present() const override { return tips; }
 
   std::expected<void, std::string> make_street_answer{};
@@ -508,17 +506,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("legend_mode", {});
     return legend_mode_answer;
   }
-  void merger_sync(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t fw, std::int32_t fh) override {
-    note("merger_sync", {std::int64_t(fw), std::int64_t(fh)});
-  }
-  void merger_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
-    note("merger_press", {std::int64_t(u), std::int64_t(v)});
-  }
-  void merger_release(session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
-    note("merger_release", {std::int64_t(u), std::int64_t(v)});
-  }
-  void merger_key(session::Session& /*s*/, bool accept) override { note("merger_key", {std::int64_t(accept)}); }
-  void merger_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/) override { note("merger_draw", {}); }
   std::optional<std::string> help_text_answer{};
   std::optional<std::string> help_text(std::int32_t page) override {
     note("help_text", {std::int64_t(page)});

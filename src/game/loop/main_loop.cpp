@@ -590,8 +590,8 @@ void Loop::key(std::uint32_t code) {
   const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
   const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
   if (shell::mods_glue::key(ui_.mods, k, ctrl, repeat)) return;
-  if (h.merger_open()) {
-    if (k == 0x0D || k == 0x1B) h.merger_key(s, k == 0x0D);
+  if (Window* m = ui_.windows.top(Win::Merger)) {
+    m->key(s, k);
     return;
   }
   if (ui_.quit_box) {

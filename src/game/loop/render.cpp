@@ -17,6 +17,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "game/windows/building.hpp"
+#include "game/loop/wins/merger.hpp"
 
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
@@ -120,7 +121,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   }
   if (!hud) ui.follow = false;
   if (hud && !h.organiser_open() && ui.follow) follow(s, ui);
-  h.merger_sync(s, art, f.width, f.height);
+  wins::sync_merger(ui.windows, s, art, f.width, f.height);
   if (h.organiser_open()) {
     draw_organiser(f, art, s, ui);
     return;
@@ -222,7 +223,7 @@ void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui&
     h.org_draw(layer, art, s);
     if (ui.help) h.help_draw(layer, art, *ui.help);
     if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);
-    if (h.merger_open()) h.merger_draw(layer, art);
+    ui.windows.draw(Win::Merger, layer, art, s);
   });
 }
 
@@ -335,7 +336,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     if (auto wait = ui::msgbox::waiting_box(art, ui.week_proc, s.world, f.width, f.height)) wait->draw(f, art);
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
-  if (h.merger_open()) h.merger_draw(f, art);
+  ui.windows.draw(Win::Merger, f, art, s);
   if (shell::mods_glue::hud_active(ui.mods)) {
     bottom_bar(f, art, s, ui, mode);
   } else {

@@ -337,8 +337,8 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       dbl = true;
     }
   }
-  if (h.merger_open()) {
-    h.merger_press(art, u, v);
+  if (Window* m = ui.windows.top(Win::Merger)) {
+    m->press(s, art, u, v);
     return true;
   }
   if (h.organiser_open()) return organiser_press(s, ui, art, u, v, dbl);
@@ -467,8 +467,8 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
     dc.down = false;
     dc.second_until = now + dc.interval_ms;
   }
-  if (h.merger_open()) {
-    h.merger_release(s, u, v);
+  if (Window* m = ui.windows.top(Win::Merger)) {
+    if (m->release(s, u, v).close) ui.windows.close(s, Win::Merger, ui.windows.count(Win::Merger) - 1);
     return;
   }
   ui.toolbar_down = false;

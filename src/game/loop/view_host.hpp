@@ -17,6 +17,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/window.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/markers.hpp"
@@ -27,11 +28,6 @@ struct Session;
 namespace game::gfx {
 struct Art;
 }
-
-namespace game::loop::popups {
-// A window's rectangle in UI units.
-using Place = ::game::ui::windrag::Place;
-}  // namespace game::loop::popups
 
 namespace game::loop::plan {
 using views::plan::Marker;
@@ -148,17 +144,6 @@ struct OrgResult {
   bool operator==(const OrgResult&) const = default;
 };
 
-// A floating window's drag bounds and rectangle (UI units).
-using WinGeom = ui::windrag::WinGeom;
-
-// A tooltip to request: by number or as text, at a point.
-struct Tip {
-  std::int32_t number = 0;
-  std::optional<std::string> text;
-  std::int32_t x = 0, y = 0;
-  bool operator==(const Tip&) const = default;
-};
-
 // The help window: its text, where it stands (UI units) and its frame
 // measures; not placed until it is first drawn.
 struct HelpWindow {
@@ -196,9 +181,6 @@ struct OrgSounds {
   std::optional<bool> test_sound;
   bool operator==(const OrgSounds&) const = default;
 };
-
-// The windows the host keeps, in the order the routing asks about them.
-enum class Win : std::uint8_t { Log, LtList, Legend, Tagged, Popup, Building };
 
 class ViewHost {
  public:
@@ -372,15 +354,6 @@ class ViewHost {
   // The selected row's type (-1 none) and the legend's mode (0 to 2).
   virtual std::int32_t legend_selected_type() const = 0;
   virtual std::int32_t legend_mode() const = 0;
-
-  // Merger question: modal while open.
-  virtual void merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) = 0;
-  virtual bool merger_open() const = 0;
-  virtual void merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
-  // Answers the offer when the release ends on the pressed button.
-  virtual void merger_release(session::Session& s, std::int32_t u, std::int32_t v) = 0;
-  virtual void merger_key(session::Session& s, bool accept) = 0;
-  virtual void merger_draw(gfx::Frame& f, const gfx::Art& art) = 0;
 
   // Help window.
   virtual std::optional<std::string> help_text(std::int32_t page) = 0;

@@ -12,6 +12,7 @@
 #include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -99,14 +100,20 @@ TEST(RoutingTables, ToolbarHits) {
   for (const auto& c : cases) EXPECT_EQ(game::loop::toolbar::hit(l, 4, c.u, c.v), c.want) << c.u << "," << c.v;
 }
 
-TEST_F(Routing, TheMergerQuestionTakesEveryPress) {
-  v->merger = true;
+TEST_F(Routing, TheMergerQuestionTakesEveryPressAndClosesWhenAnswered) {
+  auto& m = test_support::WindowDouble::push(ui.windows, Win::Merger, Place{100, 100, 50, 50}, &v->calls);
   ui.views->open_organiser(s);
   v->take();
-  EXPECT_TRUE(click(300, 300));
+  EXPECT_TRUE(click(300, 300));  // outside the box, over the organiser
   EXPECT_EQ(v->take(), std::vector<std::string>{"merger_press(300,300)"});
   release(300, 300);
   EXPECT_EQ(v->take(), std::vector<std::string>{"merger_release(300,300)"});
+  EXPECT_EQ(ui.windows.count(Win::Merger), 1);
+  m.release_answer = game::loop::WinPress{.taken = true, .close = true};
+  EXPECT_TRUE(click(120, 120));
+  release(120, 120);
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_press(120,120)", "merger_release(120,120)", "merger_closed()"}));
+  EXPECT_EQ(ui.windows.count(Win::Merger), 0);
 }
 
 TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
@@ -313,11 +320,11 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::loop::render(f, art, s, ui, {});
   std::vector<std::string> names;
   for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"merger_sync", "legend_sync", "plan_draw", "toolbar_draw"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"legend_sync", "plan_draw", "toolbar_draw"}));
   ui.views->open_organiser(s);
   v->take();
   game::loop::render(f, art, s, ui, {});
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_sync(800,600)", "org_draw()"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"org_draw()"}));
 }
 
 TEST_F(Routing, TitleShowsANewTextForFourSeconds) {

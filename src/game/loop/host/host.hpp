@@ -17,7 +17,6 @@
 #include "game/views/street/street.hpp"
 #include "game/windows/legend.hpp"
 #include "game/windows/building.hpp"
-#include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
 #include "game/windows/tooltips.hpp"
@@ -139,12 +138,6 @@ class Host final : public ViewHost {
   std::string legend_summary(session::Session&) const override;
   std::int32_t legend_selected_type() const override;
   std::int32_t legend_mode() const override;
-  void merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
-  bool merger_open() const override;
-  void merger_press(const gfx::Art&, std::int32_t, std::int32_t) override;
-  void merger_release(session::Session&, std::int32_t, std::int32_t) override;
-  void merger_key(session::Session&, bool) override;
-  void merger_draw(gfx::Frame&, const gfx::Art&) override;
   void help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) override;
   std::optional<std::string> help_text(std::int32_t) override;
   bool tooltips_present() const override;
@@ -243,10 +236,6 @@ class Host final : public ViewHost {
   const sim::world::World* log_world_ = nullptr;
   const gfx::Art* log_art_ = nullptr;
   void log_bind(session::Session& s, const gfx::Art& art);
-  // The merger question while an offer waits, and the art it was last
-  // synced with (the release names none).
-  std::optional<windows::merger_ui::MergerBox> merger_;
-  const gfx::Art* merger_art_ = nullptr;
   // The plan's legend, the art of its last sync (for the calls that name
   // none) and the type to pick at its next opening.
   std::optional<windows::legend::Legend> legend_;

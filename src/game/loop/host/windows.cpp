@@ -15,7 +15,6 @@
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
 
@@ -349,30 +348,6 @@ void Host::log_update(session::Session& s, const gfx::Art& art, std::uint64_t) {
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int32_t u, std::int32_t v) {
   if (!log_.win || !world_ || !log_art_) return std::nullopt;
   return log_.release(*world_, *log_art_, log_buttons(), u, v);
-}
-
-void Host::merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) {
-  merger_art_ = &art;
-  windows::merger_ui::sync(merger_, art, s.world, fw, fh);
-}
-
-bool Host::merger_open() const { return merger_.has_value(); }
-
-void Host::merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  merger_art_ = &art;
-  if (merger_) merger_->press(art, u, v);
-}
-
-void Host::merger_release(session::Session& s, std::int32_t u, std::int32_t v) {
-  if (!merger_ || !merger_art_) return;
-  windows::merger_ui::answer(s.world, merger_, merger_->release(*merger_art_, u, v));
-}
-
-void Host::merger_key(session::Session& s, bool accept) { sim::gangs::gang_merger::resolve(s.world, accept); }
-
-void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
-  // The box sets the art's text ink for its lines and restores it.
-  if (merger_) merger_->draw(f, art);
 }
 
 void Host::help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& h) {

@@ -18,6 +18,7 @@
 #include "sim/map/tile_controller.hpp"
 #include "support/street_world.hpp"
 #include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(PlayScriptWorldReads, PrintGangsListsTheSlotsAndTheMergerOffer) {
                             "gang 2 #12 cash 0 income legal 0 illegal 0 other 0 people 2 properties 2, out",
                             "merger offer: gang 2 to gang 0 for 900, no box"}));
   w.week_state.pending_offer.reset();
-  p.views->merger = true;
+  test_support::WindowDouble::push(p.ui.windows, game::loop::Win::Merger, std::nullopt, nullptr);
   ASSERT_TRUE(p.play("print gangs\nexpect merger offer: none, box open"));
 }
 
