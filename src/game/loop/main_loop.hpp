@@ -84,6 +84,10 @@ struct PlanLabel {
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
   WindowStack windows;
+  // The type the legend picks at its next opening.
+  std::optional<std::uint32_t> legend_pending;
+  // Portraits at the small size (start-up's choice for a 640-pixel frame).
+  bool small_portraits = false;
   // The run's mod glue (app::run owns it); none runs without mods.
   shell::mods_glue::Glue* mods = nullptr;
 
@@ -160,7 +164,6 @@ struct Ui {
   // The building the bottom HUD shows, read again each frame the bar is drawn.
   std::optional<shell::mods_glue::Building> hud_building;
   std::optional<PlanLabel> plan_label;
-  std::optional<HelpWindow> help;
   std::optional<ui::quitbox::QuitBox> quit_box;
 };
 

@@ -73,6 +73,14 @@ void WindowStack::set_geom(Win w, std::int32_t index, const WinGeom& g, bool rel
   if (Window* p = at(w, index)) p->set_geom(g, released);
 }
 
+void WindowStack::hover(std::int32_t u, std::int32_t v) {
+  for (auto& w : wins_) w->hover(u, v);
+}
+
+void WindowStack::held(std::int32_t u, std::int32_t v) {
+  for (auto& w : wins_) w->held(u, v);
+}
+
 void WindowStack::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
   // A window drawn may close another; the count is asked again each step.
   for (std::int32_t i = 0; i < count(w); ++i)

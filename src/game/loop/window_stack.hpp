@@ -32,6 +32,10 @@ class WindowStack {
   std::int32_t zone(Win w, std::int32_t index, std::int32_t u, std::int32_t v) const;
   std::optional<WinGeom> geom(Win w, std::int32_t index) const;
   void set_geom(Win w, std::int32_t index, const WinGeom& g, bool released);
+  // The pointer moved with the button up, and with it held: every window
+  // hears, bottom first.
+  void hover(std::int32_t u, std::int32_t v);
+  void held(std::int32_t u, std::int32_t v);
   // Draws the kind's windows, bottom first.
   void draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s);
 

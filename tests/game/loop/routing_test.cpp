@@ -139,6 +139,65 @@ TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
   EXPECT_FALSE(ui.drag.target.has_value());
 }
 
+// A press on the tagged list: a person's row opens his popup, the close
+// button closes the list, a press it does not take goes on to the rest.
+TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
+  v->street_state = game::loop::StreetInfo{};
+  auto& list = test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{90, 90, 100, 100}, &v->calls);
+  list.inner_zone = 100;  // a row, which starts no drag
+  list.press_answer = {.taken = true, .answer = 4, .object = 77};
+  v->take();
+  EXPECT_FALSE(click(100, 100));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "open_popup(77,800,600)"}));
+  release(100, 100);
+  // Not taken: the plan under it takes the press (block 3, 1).
+  list.press_answer = {};
+  ui.plan_press = game::loop::PlanPress{2, 0, 0, 0, 0};
+  click(100, 100);
+  EXPECT_EQ(ui.plan_press.kind, 0);
+  EXPECT_EQ(ui.plan_press.a, 3);
+  EXPECT_EQ(ui.plan_press.b, 1);
+  EXPECT_EQ(ui.windows.count(Win::Tagged), 1);
+  release(100, 100);
+  list.press_answer = {.taken = true, .close = true, .answer = 2};
+  ui.plan_press = game::loop::PlanPress{};
+  v->take();
+  EXPECT_TRUE(click(100, 100));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "tagged_closed()"}));
+  EXPECT_EQ(ui.windows.count(Win::Tagged), 0);
+  EXPECT_EQ(ui.plan_press.kind, 2);  // the press stopped at the list
+}
+
+// The help window over the plan and over the organiser: its title bar
+// starts a move, its close button shuts it, its inside takes the press.
+TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
+  for (const bool organiser : {false, true}) {
+    SCOPED_TRACE(organiser);
+    v->organiser = organiser;
+    ui.plan_press = game::loop::PlanPress{};
+    auto& help = test_support::WindowDouble::push(ui.windows, Win::Help, Place{90, 90, 100, 100}, &v->calls);
+    help.inner_zone = 402;
+    help.press_answer = {.taken = true, .answer = 402};
+    EXPECT_TRUE(click(100, 100));
+    EXPECT_EQ(ui.drag.target, Target::Help);
+    release(100, 100);
+    EXPECT_FALSE(ui.drag.target.has_value());
+    help.inner_zone = 9;
+    help.press_answer = {.taken = true, .answer = 9};
+    EXPECT_TRUE(click(100, 100));
+    release(100, 100);
+    EXPECT_EQ(ui.windows.count(Win::Help), 1);
+    help.inner_zone = 400;
+    help.press_answer = {.taken = true, .close = true, .answer = 400};
+    v->take();
+    EXPECT_TRUE(click(100, 100));
+    release(100, 100);
+    EXPECT_EQ(ui.windows.count(Win::Help), 0);
+    EXPECT_EQ(ui.plan_press.kind, 2);  // no press reached the plan
+    EXPECT_FALSE(called("org_click"));
+  }
+}
+
 TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   ui.in_street = true;
   v->street_state = game::loop::StreetInfo{};
@@ -162,7 +221,7 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
 
 TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->wins[std::size_t(Win::Log)] = {Place{0, 0, 10, 10}};
-  v->wins[std::size_t(Win::Tagged)] = {Place{0, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
   v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
   v->organiser = true;
   v->roof_state = game::loop::RoofState{};
@@ -172,7 +231,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.view_flags = 1u << 3;
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "log_release(300,200)",
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(1,300,200)",
                                                  "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
                                                  "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
@@ -183,9 +242,11 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.title_text.clear();
   ui.plan_area.on = true;
   v->wins = {};
+  ui.windows.close_all(s, Win::Tagged);
+  v->take();
   v->organiser = false;
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "roof_area_tiles()"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"roof_area_tiles()"}));
   EXPECT_EQ(ui.title_text, "");
 }
 
@@ -320,7 +381,7 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::loop::render(f, art, s, ui, {});
   std::vector<std::string> names;
   for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"legend_sync", "plan_draw", "toolbar_draw"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw", "toolbar_draw"}));
   ui.views->open_organiser(s);
   v->take();
   game::loop::render(f, art, s, ui, {});

@@ -30,9 +30,6 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->log_update(s, art, 0);
   EXPECT_EQ(v->count(game::loop::Win::Log), 0);
   EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
-  // No legend is asked for: its sync opens nothing.
-  EXPECT_FALSE(v->legend_sync(s, art, 0, true, 640, 480));
-  EXPECT_EQ(v->count(game::loop::Win::Legend), 0);
   // The space bar: nothing without an organiser; on the maps page it flips
   // the page's enlarged switch.
   v->org_space();

@@ -75,6 +75,15 @@ TEST_F(Stack, RaiseCloseAndDrawKeepTheOrder) {
                           "building_draw()", "building_closed()", "building_closed()"}));
 }
 
+// The pointer's moves reach every window, of every kind, bottom first.
+TEST_F(Stack, PointerMovesReachEveryWindowBottomFirst) {
+  st.hover(1, 2);
+  st.held(3, 4);
+  EXPECT_EQ(calls, (Lines{"building_hover(1,2)", "popup_hover(1,2)", "building_hover(1,2)", "log_hover(1,2)",
+                          "building_hover(1,2)", "building_held(3,4)", "popup_held(3,4)", "building_held(3,4)",
+                          "log_held(3,4)", "building_held(3,4)"}));
+}
+
 // A window hears of its closing once it is out of the stack: what it asks
 // of the stack then no longer finds it.
 TEST(WindowStack, AClosedWindowIsOutBeforeItHears) {
