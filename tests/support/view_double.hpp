@@ -38,7 +38,6 @@ class ViewDouble : public game::loop::ViewHost {
   using OrgResult = game::loop::OrgResult;
   using WinGeom = game::loop::WinGeom;
   using Tip = game::loop::Tip;
-  using HelpWindow = game::loop::HelpWindow;
 
   mutable std::vector<std::string> calls;
   // Calls whose lines are not kept (frequent queries).
@@ -48,13 +47,11 @@ class ViewDouble : public game::loop::ViewHost {
                                  "roof_mut",
                                  "count",
                                  "organiser_open",
-                                 "merger_open",
                                  "tooltips_present",
                                  "place",
                                  "geom",
                                  "zone",
                                  "column_hit",
-                                 "legend_focused",
                                  "org_busy",
                                  "org_take_new_world",
                                  "building_tile",
@@ -63,8 +60,7 @@ class ViewDouble : public game::loop::ViewHost {
                                  "selected_lieutenant",
                                  "org_sub_open",
                                  "org_edit_focus",
-                                 "street_ear",
-                                 "lists_hover"};
+                                 "street_ear"};
 
   // The lines recorded since the last take, leaving none.
   std::vector<std::string> take() {
@@ -76,14 +72,13 @@ class ViewDouble : public game::loop::ViewHost {
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
   std::optional<game::loop::RoofState> roof_state;
-  bool organiser = false, parked = false, merger = false, tips = false;
+  bool organiser = false, parked = false, tips = false;
   // Windows: each kind's places, bottom first; a missing place is a window
   // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
   std::array<std::vector<std::optional<Place>>, 6> wins;
   std::vector<std::pair<std::pair<Win, std::int32_t>, std::int32_t>> zones;
   std::pair<std::int32_t, std::int32_t> popup_point{};
-  std::uint32_t tagged_person = 0;
-  bool building_close = false, legend_types = false, lt_list_close = false;
+  bool building_close = false;
 
   bool street_present() const override { return street_state.has_value(); }
   game::loop::StreetInfo street() const override { return street_state.value_or(game::loop::StreetInfo{}); }
@@ -153,10 +148,6 @@ class ViewDouble : public game::loop::ViewHost {
     parked = false;
     organiser = true;
   }
-  void help_draw(game::gfx::Frame&, const game::gfx::Art&, game::loop::HelpWindow& h) override {
-    note("help_draw", {h.x, h.y});
-  }
-  bool merger_open() const override { return merger; }
   bool tooltips_present() const override { return tips; }
 
   std::expected<void, std::string> make_street_answer{};
@@ -436,17 +427,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("popup_title", {std::int64_t(object)});
     return popup_title_answer;
   }
-  void open_tagged(session::Session& /*s*/, const gfx::Art& /*art*/) override { note("open_tagged", {}); }
-  std::int32_t tagged_click_answer{};
-  std::int32_t tagged_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v,
-                            std::uint32_t& person) override {
-    note("tagged_click", {std::int64_t(u), std::int64_t(v)});
-    person = tagged_person;
-    return tagged_click_answer;
-  }
-  void tagged_release(std::int32_t u, std::int32_t v) override {
-    note("tagged_release", {std::int64_t(u), std::int64_t(v)});
-  }
   void log_open(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t filter, std::int32_t sw,
                 std::int32_t sh) override {
     note("log_open", {std::int64_t(filter), std::int64_t(sw), std::int64_t(sh)});
@@ -462,67 +442,6 @@ class ViewDouble : public game::loop::ViewHost {
   std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) override {
     note("log_release", {std::int64_t(u), std::int64_t(v)});
     return log_release_answer;
-  }
-  bool legend_sync_answer{};
-  bool legend_sync(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint32_t view_flags, bool plan_shown, std::int32_t sw,
-                   std::int32_t sh) override {
-    note("legend_sync", {std::int64_t(view_flags), std::int64_t(plan_shown), std::int64_t(sw), std::int64_t(sh)});
-    return legend_sync_answer;
-  }
-  std::int32_t legend_press_answer{};
-  std::int32_t legend_press(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, std::uint64_t /*now*/,
-                            bool& types) override {
-    note("legend_press", {std::int64_t(u), std::int64_t(v)});
-    types = legend_types;
-    return legend_press_answer;
-  }
-  bool legend_focused_answer{};
-  bool legend_focused() const override {
-    note("legend_focused", {});
-    return legend_focused_answer;
-  }
-  void legend_key(session::Session& /*s*/, std::uint32_t code, std::uint64_t /*now*/) override {
-    note("legend_key", {std::int64_t(code)});
-  }
-  bool lt_list_press_answer{};
-  bool lt_list_press(session::Session&, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, bool& close) override {
-    note("lt_list_press", {std::int64_t(u), std::int64_t(v)});
-    close = lt_list_close;
-    return lt_list_press_answer;
-  }
-  void lists_release(std::int32_t u, std::int32_t v) override {
-    note("lists_release", {std::int64_t(u), std::int64_t(v)});
-  }
-  std::string legend_summary_answer{};
-  std::string legend_summary(session::Session& /*s*/) const override {
-    note("legend_summary", {});
-    return legend_summary_answer;
-  }
-  std::int32_t legend_selected_type_answer{};
-  std::int32_t legend_selected_type() const override {
-    note("legend_selected_type", {});
-    return legend_selected_type_answer;
-  }
-  std::int32_t legend_mode_answer{};
-  std::int32_t legend_mode() const override {
-    note("legend_mode", {});
-    return legend_mode_answer;
-  }
-  void merger_sync(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t fw, std::int32_t fh) override {
-    note("merger_sync", {std::int64_t(fw), std::int64_t(fh)});
-  }
-  void merger_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
-    note("merger_press", {std::int64_t(u), std::int64_t(v)});
-  }
-  void merger_release(session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
-    note("merger_release", {std::int64_t(u), std::int64_t(v)});
-  }
-  void merger_key(session::Session& /*s*/, bool accept) override { note("merger_key", {std::int64_t(accept)}); }
-  void merger_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/) override { note("merger_draw", {}); }
-  std::optional<std::string> help_text_answer{};
-  std::optional<std::string> help_text(std::int32_t page) override {
-    note("help_text", {std::int64_t(page)});
-    return help_text_answer;
   }
   std::optional<Tip> tooltip_answer{};
   std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) override {
@@ -651,10 +570,7 @@ class ViewDouble : public game::loop::ViewHost {
     return paint_area_answer;
   }
   std::uint32_t paint_area_answer = 0;
-  void lt_list_open(game::session::Session&, const game::gfx::Art&, std::int32_t sw, std::int32_t sh) override {
-    note("lt_list_open", {sw, sh});
-    wins[std::size_t(Win::LtList)] = {Place{0, 0, 100, 100}};
-  }
+
   std::int32_t living_lieutenants(game::session::Session&) const override { return living_lieutenants_answer; }
   std::int32_t living_lieutenants_answer = 0;
   void overlays_step(session::Session&, bool mode) override { note("overlays_step", {mode}); }
@@ -704,7 +620,6 @@ class ViewDouble : public game::loop::ViewHost {
   bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
   bool org_right_press_answer = false;
   void lists_held(std::int32_t u, std::int32_t v) override { note("lists_held", {u, v}); }
-  void lists_hover(std::int32_t u, std::int32_t v) override { note("lists_hover", {u, v}); }
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
   std::optional<Tip> org_tooltip_answer;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }

@@ -26,6 +26,7 @@
 #include "game/menu/video.hpp"
 #include "game/loop/view_keys.hpp"
 #include "game/loop/views.hpp"
+#include "game/loop/wins/legend.hpp"
 #include "platform/win32/window.hpp"
 
 namespace game::loop::main_loop {
@@ -590,8 +591,8 @@ void Loop::key(std::uint32_t code) {
   const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
   const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
   if (shell::mods_glue::key(ui_.mods, k, ctrl, repeat)) return;
-  if (h.merger_open()) {
-    if (k == 0x0D || k == 0x1B) h.merger_key(s, k == 0x0D);
+  if (Window* m = ui_.windows.top(Win::Merger)) {
+    m->key(s, k);
     return;
   }
   if (ui_.quit_box) {
@@ -602,7 +603,7 @@ void Loop::key(std::uint32_t code) {
   const bool org = h.organiser_open();
   if (org && !h.org_sub_open()) {
     const auto [u, v] = ui::uiscale::to_logical(pointer_x, pointer_y);
-    const bool covered = (ui_.help && ui_.help->placed && help_zone(*ui_.help, u, v) != 0) || h.org_keys_covered(u, v);
+    const bool covered = ui_.windows.zone(Win::Help, 0, u, v) != 0 || h.org_keys_covered(u, v);
     if (organiser_key(s, ui_, k, ctrl, repeat, covered)) return;
   }
   if (ctrl && k == 'Q' && !org) {
@@ -614,8 +615,8 @@ void Loop::key(std::uint32_t code) {
       if (auto c = edit_code(k)) h.org_key(s, ViewHost::KeyTo::wins, *c);
       return;
     }
-    if (!org && h.legend_focused()) {
-      if (auto c = edit_code(k)) h.legend_key(s, *c, views::street::now_ms());
+    if (!org && wins::legend_focused(ui_.windows)) {
+      if (auto c = edit_code(k)) ui_.windows.top(Win::Legend)->key(s, *c);
       return;
     }
   }
@@ -649,7 +650,7 @@ void Loop::key(std::uint32_t code) {
         }
         return;
       }
-    if (k == 0x20 && !h.legend_focused()) {
+    if (k == 0x20 && !wins::legend_focused(ui_.windows)) {
       if (view_keys::SPACE_ARMED.exchange(false)) open_rooftop_from_street(s, ui_, *st_.art);
       return;
     }
@@ -826,13 +827,13 @@ void Loop::character(std::uint32_t c) {
       h.org_char(s, ViewHost::KeyTo::clip, c);
     return;
   }
-  if (!h.legend_focused()) shell::cheats::tessel(s.world, s.player(), char32_t(c));
+  if (!wins::legend_focused(ui_.windows)) shell::cheats::tessel(s.world, s.player(), char32_t(c));
   if (org) {
     if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
       h.org_char(s, ViewHost::KeyTo::clip, c);
     return;
   }
-  if (h.legend_focused()) h.legend_key(s, c, views::street::now_ms());
+  if (wins::legend_focused(ui_.windows)) ui_.windows.top(Win::Legend)->key(s, c);
 }
 
 void Loop::focus(bool gained) {
@@ -872,8 +873,11 @@ void Loop::pointer_work() {
   if (h.organiser_open())
     h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
-  h.lists_hover(u, v);
-  if (ui_.mouse_down) h.lists_held(u, v);
+  ui_.windows.hover(u, v);
+  if (ui_.mouse_down) {
+    h.lists_held(u, v);
+    ui_.windows.held(u, v);
+  }
   if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);
   if (ui_.street_press) {
     const bool still = ui_.mouse_down && at && at->first == ui_.street_press_x && at->second == ui_.street_press_y &&
@@ -950,6 +954,7 @@ Ended run(Start start) {
   Ui ui;
   ui.mods = start.mods;
   ui.views->set_small_portraits(start.small_portraits);
+  ui.small_portraits = start.small_portraits;
   const shell::StartView view = shell::start_view(start.args);
   take_start_view(ui, view);
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;

@@ -21,6 +21,7 @@
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/window_stack.hpp"
 #include "game/session/weekproc.hpp"
 
 namespace game::gfx {
@@ -78,9 +79,15 @@ struct PlanLabel {
 };
 
 // The in-game interface state, owned by the loop for the life of a session.
-// The views, windows and organiser are reached through `views`.
+// The views and the organiser are reached through `views`, the floating
+// windows that own their state through `windows`.
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
+  WindowStack windows;
+  // The type the legend picks at its next opening.
+  std::optional<std::uint32_t> legend_pending;
+  // Portraits at the small size (start-up's choice for a 640-pixel frame).
+  bool small_portraits = false;
   // The run's mod glue (app::run owns it); none runs without mods.
   shell::mods_glue::Glue* mods = nullptr;
 
@@ -157,7 +164,6 @@ struct Ui {
   // The building the bottom HUD shows, read again each frame the bar is drawn.
   std::optional<shell::mods_glue::Building> hud_building;
   std::optional<PlanLabel> plan_label;
-  std::optional<HelpWindow> help;
   std::optional<ui::quitbox::QuitBox> quit_box;
 };
 

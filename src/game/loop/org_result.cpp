@@ -107,8 +107,10 @@ void new_world(session::Session& s, Ui& ui) {
   ui.picking.reset();
   ui.plan_area = PlanArea{};
   ui.follow = false;
-  for (Win w : {Win::Building, Win::Popup, Win::Tagged, Win::LtList})
+  for (Win w : {Win::Building, Win::Popup})
     for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
+  ui.windows.close_all(s, Win::Tagged);
+  ui.windows.close_all(s, Win::LtList);
   h.take_roof();
   h.balloons_clear();
   PlanView& p = ui.plan_view;

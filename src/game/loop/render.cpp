@@ -17,6 +17,8 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "game/windows/building.hpp"
+#include "game/loop/wins/legend.hpp"
+#include "game/loop/wins/merger.hpp"
 
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
@@ -120,16 +122,17 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   }
   if (!hud) ui.follow = false;
   if (hud && !h.organiser_open() && ui.follow) follow(s, ui);
-  h.merger_sync(s, art, f.width, f.height);
+  wins::sync_merger(ui.windows, s, art, f.width, f.height);
   if (h.organiser_open()) {
     draw_organiser(f, art, s, ui);
     return;
   }
   const ViewKind view = current_view(ui);
-  if (h.legend_sync(s, art, ui.view_flags, view != ViewKind::street, ui.screen_w, ui.screen_h))
+  if (wins::sync_legend(ui.windows, s, art, ui.view_flags, view != ViewKind::street, ui.screen_w, ui.screen_h,
+                        ui.legend_pending))
     ui.lt_list_first = false;
   if ((ui.view_flags & (1u << 3)) == 0 || view == ViewKind::street)
-    if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
+    ui.windows.close_all(s, Win::LtList);
   f.fill(0, 0, f.width, f.height, 0xB8A070);
   const std::uint64_t now = views::street::now_ms();
   switch (view) {
@@ -220,9 +223,9 @@ void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui&
   if (!h.organiser_open()) return;
   on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) {
     h.org_draw(layer, art, s);
-    if (ui.help) h.help_draw(layer, art, *ui.help);
+    ui.windows.draw(Win::Help, layer, art, s);
     if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);
-    if (h.merger_open()) h.merger_draw(layer, art);
+    ui.windows.draw(Win::Merger, layer, art, s);
   });
 }
 
@@ -312,18 +315,18 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     f.rect(x, 6, w, 22, 0x604020);
     f.text_run(art, x + 10, 11, text);
   }
-  if (!ui.lt_list_first && h.count(Win::LtList) > 0) h.draw(Win::LtList, f, art, s);
-  if (h.count(Win::Legend) > 0) h.draw(Win::Legend, f, art, s);
-  if (ui.lt_list_first && h.count(Win::LtList) > 0) h.draw(Win::LtList, f, art, s);
+  if (!ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
+  ui.windows.draw(Win::Legend, f, art, s);
+  if (ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
   if (ui.plan_press.kind == 2)
     for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
   if (!s.week_box)
     for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
   if (h.street_present() && (mode == 0 || h.roof()))
     for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
-  if (h.count(Win::Tagged) > 0) {
-    if (s.week_box) h.close(Win::Tagged, 0);
-    else if (h.street_present()) h.draw(Win::Tagged, f, art, s);
+  if (ui.windows.count(Win::Tagged) > 0) {
+    if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
+    else if (h.street_present()) ui.windows.draw(Win::Tagged, f, art, s);
   }
   if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
@@ -333,9 +336,9 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   }
   if (ui.week_run)
     if (auto wait = ui::msgbox::waiting_box(art, ui.week_proc, s.world, f.width, f.height)) wait->draw(f, art);
-  if (ui.help) h.help_draw(f, art, *ui.help);
+  ui.windows.draw(Win::Help, f, art, s);
   if (ui.quit_box) ui.quit_box->draw(f, art);
-  if (h.merger_open()) h.merger_draw(f, art);
+  ui.windows.draw(Win::Merger, f, art, s);
   if (shell::mods_glue::hud_active(ui.mods)) {
     bottom_bar(f, art, s, ui, mode);
   } else {
@@ -446,8 +449,10 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
         tip = Tip{n, std::nullopt, left, layout.sprite_h + 36};
       }
     }
-    if (!tip) tip = h.tooltip(Win::Tagged, u, v);
-    if (!tip && !cap) tip = h.tooltip(Win::Legend, u, v);
+    if (!tip)
+      if (const Window* t = ui.windows.top(Win::Tagged)) tip = t->tooltip(u, v);
+    if (!tip && !cap)
+      if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
     if (!tip && !cap && h.street_present() && (mode == 0 || h.roof())) tip = h.tooltip(Win::Popup, u, v);
     if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);

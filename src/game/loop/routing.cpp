@@ -14,6 +14,9 @@
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
+#include "game/windows/tagged.hpp"
+#include "game/loop/wins/help.hpp"
+#include "game/loop/wins/legend.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -62,22 +65,9 @@ bool try_drag(session::Session& s, Ui& ui, const WindowHit& hit, std::int32_t u,
   return true;
 }
 
-void show_help(Ui& ui, std::int32_t page) {
-  if (!org_art::DIR.has_value()) return;
-  auto text = ui.views->help_text(page);
-  if (!text) return;
-  if (!ui.help) {
-    HelpWindow h;
-    h.text = std::move(*text);
-    ui.help = std::move(h);
-  } else {
-    ui.help->text = std::move(*text);
-  }
-}
+void show_help(Ui& ui, std::int32_t page) { wins::show_help(ui.windows, page); }
 
-bool help_hit(const Ui& ui, std::int32_t u, std::int32_t v) {
-  return ui.help && ui.help->placed && help_zone(*ui.help, u, v) != 0;
-}
+bool help_hit(const Ui& ui, std::int32_t u, std::int32_t v) { return ui.windows.zone(Win::Help, 0, u, v) != 0; }
 
 // The help page of the game screen under (u, v).
 std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
@@ -87,13 +77,12 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
     return 0;
   if (h.count(Win::Log) > 0)
     if (std::int32_t z = h.zone(Win::Log, 0, u, v)) return log_help(z);
-  if (h.count(Win::Tagged) > 0 && h.zone(Win::Tagged, 0, u, v)) return 0;
-  if (ui.lt_list_first && h.count(Win::LtList) > 0)
-    if (std::int32_t z = h.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
-  if (h.count(Win::Legend) > 0)
-    if (std::int32_t z = h.zone(Win::Legend, 0, u, v)) return legend_help(z);
-  if (!ui.lt_list_first && h.count(Win::LtList) > 0)
-    if (std::int32_t z = h.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
+  if (ui.windows.zone(Win::Tagged, 0, u, v)) return 0;
+  if (ui.lt_list_first)
+    if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
+  if (std::int32_t z = ui.windows.zone(Win::Legend, 0, u, v)) return legend_help(z);
+  if (!ui.lt_list_first)
+    if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
   if (popups_live(ui))
     for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
       if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return popup_help(z);
@@ -121,7 +110,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
 bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v, bool dbl) {
   ViewHost& h = *ui.views;
   if (h.org_modal_miss(u, v)) return true;
-  const std::int32_t hz = ui.help && ui.help->placed ? help_zone(*ui.help, u, v) : 0;
+  const std::int32_t hz = ui.windows.zone(Win::Help, 0, u, v);
   if (ui.help_mode) {
     if (hz != 0) {
       ui.help_mode = false;
@@ -138,7 +127,7 @@ bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
       ui.drag = loop::Drag{Target::Help, 0, 2, false, false, false, u, v};
       ui.cursor = 11;
     } else if (hz == 400) {
-      ui.help.reset();
+      ui.windows.close(s, Win::Help, 0);
     }
     return true;
   }
@@ -295,18 +284,6 @@ std::int32_t plan_help(std::int32_t z) {
   return 0;
 }
 
-std::int32_t help_zone(const HelpWindow& h, std::int32_t px, std::int32_t py) {
-  const std::int32_t X = h.x, Y = h.y, L = h.left, R = h.right, T = h.top, B = h.bottom;
-  if (px < X || px > X + L + h.w + R || py < Y || py > Y + T + h.h + B) return 0;
-  const bool above = py < Y + B, below = py > Y + T + h.h - 4;
-  if (px < X + L) return above ? 1 : below ? 2 : 5;
-  if (px > X + L + h.w - 4) return above ? 3 : below ? 4 : 6;
-  if (above) return 7;
-  if (below) return 8;
-  if (py >= Y + T) return 9;
-  return px - (X + L) < 25 ? 400 : 402;
-}
-
 std::int32_t plan_scroll_for(std::int32_t c, std::int32_t v, std::int32_t l) {
   return views::plan::clamp_offset(c - v / 2, l, v);
 }
@@ -337,8 +314,8 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       dbl = true;
     }
   }
-  if (h.merger_open()) {
-    h.merger_press(art, u, v);
+  if (Window* m = ui.windows.top(Win::Merger)) {
+    m->press(s, art, u, v);
     return true;
   }
   if (h.organiser_open()) return organiser_press(s, ui, art, u, v, dbl);
@@ -358,11 +335,10 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     return true;
   }
   if (auto hit = window_at(s, ui, art, u, v); hit && try_drag(s, ui, *hit, u, v)) return true;
-  if (ui.help) {
-    if (std::int32_t z = help_zone(*ui.help, u, v); z != 0 && ui.help->placed) {
-      if (z == 400) ui.help.reset();
-      return true;
-    }
+  if (Window* help = ui.windows.top(Win::Help)) {
+    const WinPress p = help->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::Help, 0);
+    if (p.taken) return true;
   }
   const std::int32_t k = ui::uiscale::runtime_scale();
   if (ui.picking) {
@@ -389,25 +365,27 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     h.log_store_flags(s);
     return false;
   }
-  bool close = false;
-  if (ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(s, art, u, v, close)) {
-    if (close) h.close(Win::LtList, 0);
-    return false;
-  }
-  if (h.count(Win::Legend) > 0) {
-    bool types = false;
-    const std::int32_t a = h.legend_press(s, art, u, v, views::street::now_ms(), types);
-    if (a == 2) {
-      h.close(Win::Legend, 0);
+  // The lieutenant list: true when it took the press.
+  auto lt_list_took = [&] {
+    Window* list = ui.windows.top(Win::LtList);
+    if (!list) return false;
+    const WinPress p = list->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::LtList, 0);
+    return p.taken;
+  };
+  if (ui.lt_list_first && lt_list_took()) return false;
+  if (Window* lg = ui.windows.top(Win::Legend)) {
+    const auto* own = dynamic_cast<const wins::LegendWin*>(lg);
+    const bool types = own && own->types();
+    const WinPress a = lg->press(s, art, u, v);
+    if (a.close) {
+      ui.windows.close(s, Win::Legend, 0);
       ui.view_flags &= ~(types ? (1u << 8) : (1u << 5));
       return false;
     }
-    if (a == 1) return true;
+    if (a.taken) return true;
   }
-  if (!ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(s, art, u, v, close)) {
-    if (close) h.close(Win::LtList, 0);
-    return false;
-  }
+  if (!ui.lt_list_first && lt_list_took()) return false;
   {
     toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
     const std::int32_t b = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v);
@@ -418,20 +396,19 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       return false;
     }
   }
-  if (h.count(Win::Tagged) > 0 && h.street_present()) {
-    std::uint32_t person = 0;
-    const std::int32_t a = h.tagged_click(s, art, u, v, person);
-    if (a == 4) {
+  if (Window* tagged = ui.windows.top(Win::Tagged); tagged && h.street_present()) {
+    const WinPress a = tagged->press(s, art, u, v);
+    if (a.answer == windows::tagged::PERSON) {
       auto taken = buildings_topmost(h);
       add_mod_boxes(taken, ui);
-      h.open_popup(s, art, person, taken, ui.screen_w, ui.screen_h);
+      h.open_popup(s, art, a.object, taken, ui.screen_w, ui.screen_h);
       return false;
     }
-    if (a == 2) {
-      h.close(Win::Tagged, 0);
+    if (a.close) {
+      ui.windows.close(s, Win::Tagged, 0);
       return true;
     }
-    if (a != 0) return true;
+    if (a.taken) return true;
   }
   if (popups_live(ui)) {
     std::int32_t px = 0, py = 0;
@@ -467,8 +444,8 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
     dc.down = false;
     dc.second_until = now + dc.interval_ms;
   }
-  if (h.merger_open()) {
-    h.merger_release(s, u, v);
+  if (Window* m = ui.windows.top(Win::Merger)) {
+    if (m->release(s, u, v).close) ui.windows.close(s, Win::Merger, ui.windows.count(Win::Merger) - 1);
     return;
   }
   ui.toolbar_down = false;
@@ -477,10 +454,11 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
     win_drag_step(s, ui, art, u, v, false);
     return;
   }
-  h.lists_release(u, v);
+  if (Window* lg = ui.windows.top(Win::Legend)) lg->release(s, u, v);
+  if (Window* list = ui.windows.top(Win::LtList)) list->release(s, u, v);
   if (h.count(Win::Log) > 0)
     if (auto at = h.log_release(u, v)) centre_view(s, ui, at->first, at->second, true);
-  if (h.count(Win::Tagged) > 0) h.tagged_release(u, v);
+  if (Window* tagged = ui.windows.top(Win::Tagged)) tagged->release(s, u, v);
   if (ui.quit_box) {
     const std::int32_t a = ui.quit_box->release(art, u, v);
     if (a == 2) ui.quit_box.reset();
@@ -531,11 +509,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
   const bool resize = ui.drag.mode != 2;
   switch (t) {
     case Target::Help:
-      if (ui.help) {
-        ui.help->x = g->rect.x, ui.help->y = g->rect.y, ui.help->w = g->rect.w, ui.help->h = g->rect.h;
-        ui.help->bounds = *g;
-        ui.help->placed = true;
-      }
+      ui.windows.set_geom(Win::Help, 0, *g, !held);
       break;
     case Target::WeekBox:
       ui.week_box_place = ui::WeekBoxPlace{true, *g};
@@ -550,16 +524,16 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       h.set_geom(Win::Building, index, *g, resize);
       break;
     case Target::Tagged:
-      h.set_geom(Win::Tagged, 0, *g, false);
+      ui.windows.set_geom(Win::Tagged, 0, *g, false);
       break;
     case Target::Log:
       h.set_geom(Win::Log, 0, *g, !held);
       break;
     case Target::Legend:
-      h.set_geom(Win::Legend, 0, *g, resize);
+      ui.windows.set_geom(Win::Legend, 0, *g, resize);
       break;
     case Target::LtList:
-      h.set_geom(Win::LtList, 0, *g, resize);
+      ui.windows.set_geom(Win::LtList, 0, *g, resize);
       break;
   }
   ui.cursor = drag_cursor(ui.drag);
@@ -647,13 +621,13 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
     if (std::int32_t z = ui.quit_box->zone(art, u, v)) return WindowHit{Target::Quit, 0, z, true, false};
     return std::nullopt;
   }
-  if (ui.help && ui.help->placed)
-    if (std::int32_t z = help_zone(*ui.help, u, v)) return WindowHit{Target::Help, 0, z, true, false};
+  if (std::int32_t z = ui.windows.zone(Win::Help, 0, u, v)) return WindowHit{Target::Help, 0, z, true, false};
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
     if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
   auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
-    if (h.count(w) == 0) return std::nullopt;
-    std::int32_t z = h.zone(w, 0, u, v);
+    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend;
+    if ((stacked ? ui.windows.count(w) : h.count(w)) == 0) return std::nullopt;
+    std::int32_t z = stacked ? ui.windows.zone(w, 0, u, v) : h.zone(w, 0, u, v);
     if (z == 0) return std::nullopt;
     if (z >= 4096) z = 9;
     return WindowHit{t, 0, z, true, false};
@@ -693,7 +667,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
     case Target::Building:
       return h.geom(Win::Building, index);
     case Target::Tagged: {
-      auto g = h.geom(Win::Tagged, 0);
+      auto g = ui.windows.geom(Win::Tagged, 0);
       if (!g) return std::nullopt;
       const std::int32_t mx = W < 96 ? W - 32 : 96, my = H < 96 ? H - 32 : 96;
       return WinGeom{0, H + my, -mx, W + mx, g->rect};
@@ -704,16 +678,13 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
     case Target::Log:
       return h.geom(Win::Log, 0);
     case Target::Legend:
-      return h.geom(Win::Legend, 0);
+      return ui.windows.geom(Win::Legend, 0);
     case Target::LtList:
-      return h.geom(Win::LtList, 0);
+      return ui.windows.geom(Win::LtList, 0);
     case Target::Help:
       break;
   }
-  if (!ui.help) return std::nullopt;
-  WinGeom g = ui.help->bounds;
-  g.rect = popups::Place{ui.help->x, ui.help->y, ui.help->w, ui.help->h};
-  return g;
+  return ui.windows.geom(Win::Help, 0);
 }
 
 bool captured(const Ui& ui) {
@@ -766,8 +737,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
     if (ui.plan_press.kind == 0) return finish(-1);
     return finish(10);
   }
-  if (ui.help && ui.help->placed)
-    if (std::int32_t z = help_zone(*ui.help, u, v)) {
+  if (std::int32_t z = ui.windows.zone(Win::Help, 0, u, v)) {
       if (ui.busy) return finish(20);
       if (z == 402) return finish(9);
       if (z == 400) return finish(8);

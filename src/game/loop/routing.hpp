@@ -55,8 +55,6 @@ std::int32_t lt_list_help(std::int32_t zone);
 std::int32_t legend_help(std::int32_t zone);
 std::int32_t popup_help(std::int32_t zone);
 std::int32_t plan_help(std::int32_t zone);
-// The help window's zone at a point, from its frame and measures.
-std::int32_t help_zone(const HelpWindow& h, std::int32_t u, std::int32_t v);
 
 // One axis of the plan's scroll centred on c: view length v, plan length l.
 std::int32_t plan_scroll_for(std::int32_t c, std::int32_t v, std::int32_t l);

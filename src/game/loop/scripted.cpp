@@ -22,6 +22,7 @@
 #include "game/views/street/balloons.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/loop/views.hpp"
+#include "game/loop/wins/legend.hpp"
 #include "game/organiser/organiser.hpp"
 #include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
@@ -297,17 +298,16 @@ void organiser_step(Run& r) {
 
 void legend_type_step(Run& r) {
   auto text = shell::arg(r.args, "--type");
-  ViewHost& v = *r.ui.views;
-  if (!text || v.organiser_open() || v.count(Win::Legend) == 0) return;
-  for (std::uint32_t c : typed(*text)) v.legend_key(r.s, c, r.ui.ui_ms);
-  const std::int32_t type = v.legend_selected_type();
-  const std::int32_t mode = v.legend_mode();
+  wins::LegendWin* legend = wins::legend(r.ui.windows);
+  if (!text || r.ui.views->organiser_open() || !legend) return;
+  for (std::uint32_t c : typed(*text)) legend->type(r.s, c, r.ui.ui_ms);
+  const std::int32_t type = legend->selected_type();
+  const std::int32_t mode = legend->mode();
   r.print(base::cat("legend: typed ", base::debug_str(*text), ", selected type ", type, " (mode ", mode, ")"));
 }
 
 void legend_summary_step(Run& r) {
-  ViewHost& v = *r.ui.views;
-  if (v.count(Win::Legend) > 0) r.print(v.legend_summary(r.s));
+  if (const wins::LegendWin* legend = wins::legend(r.ui.windows)) r.print(legend->summary(r.s));
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the views (street, rooftop, city plan) and the
-// floating windows (popups, building windows, legend, message log, tagged
-// list, lieutenant list, merger box, help window, tooltips) and the
-// organiser. The routing decides which element takes an input and in what
+// the scripted runs to the views (street, rooftop, city plan), the floating
+// windows the host still keeps (popups, building windows, message log,
+// tooltips) and the organiser; the windows that own their state are on the
+// loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what
 // order things are drawn; a host carries out what each element does.
 // `standard_views()` is the real host; tests use a recording double.
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/window.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/markers.hpp"
@@ -27,11 +28,6 @@ struct Session;
 namespace game::gfx {
 struct Art;
 }
-
-namespace game::loop::popups {
-// A window's rectangle in UI units.
-using Place = ::game::ui::windrag::Place;
-}  // namespace game::loop::popups
 
 namespace game::loop::plan {
 using views::plan::Marker;
@@ -148,27 +144,6 @@ struct OrgResult {
   bool operator==(const OrgResult&) const = default;
 };
 
-// A floating window's drag bounds and rectangle (UI units).
-using WinGeom = ui::windrag::WinGeom;
-
-// A tooltip to request: by number or as text, at a point.
-struct Tip {
-  std::int32_t number = 0;
-  std::optional<std::string> text;
-  std::int32_t x = 0, y = 0;
-  bool operator==(const Tip&) const = default;
-};
-
-// The help window: its text, where it stands (UI units) and its frame
-// measures; not placed until it is first drawn.
-struct HelpWindow {
-  std::string text;
-  bool placed = false;
-  std::int32_t x = 0, y = 0, w = 0, h = 0;
-  std::int32_t left = 4, right = 4, top = 21, bottom = 4;
-  WinGeom bounds;
-};
-
 // The toolbar as drawn: the view mode, the sprite's size, the title, the
 // buttons shown pressed, the held button and which message log button is held.
 struct ToolbarLook {
@@ -196,9 +171,6 @@ struct OrgSounds {
   std::optional<bool> test_sound;
   bool operator==(const OrgSounds&) const = default;
 };
-
-// The windows the host keeps, in the order the routing asks about them.
-enum class Win : std::uint8_t { Log, LtList, Legend, Tagged, Popup, Building };
 
 class ViewHost {
  public:
@@ -339,13 +311,6 @@ class ViewHost {
   virtual BuildingText building_text(session::Session& s, std::int32_t index) const = 0;
   virtual std::string popup_title(session::Session& s, std::uint32_t object) const = 0;
 
-  // Tagged list: 0 not taken, 2 close, 4 with a person, other values taken.
-  virtual void open_tagged(session::Session& s, const gfx::Art& art) = 0;
-  virtual std::int32_t tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
-                                    std::uint32_t& person) = 0;
-  // The release ends the tagged list's drag and clears its held states.
-  virtual void tagged_release(std::int32_t u, std::int32_t v) = 0;
-
   // Message log.
   virtual void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
                         std::int32_t sh) = 0;
@@ -354,37 +319,6 @@ class ViewHost {
   virtual void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) = 0;
   // A map position (fine units) when a message was clicked.
   virtual std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) = 0;
-
-  // Legend and lieutenant list. Legend press: 0 not taken, 1 taken, 2 close;
-  // `types` says which overlay the legend shows.
-  virtual bool legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t view_flags, bool plan_shown,
-                           std::int32_t sw, std::int32_t sh) = 0;
-  virtual std::int32_t legend_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
-                                    std::uint64_t now, bool& types) = 0;
-  virtual bool legend_focused() const = 0;
-  virtual void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) = 0;
-  virtual bool lt_list_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
-                             bool& close) = 0;
-  // The release ends a held scroll of the legend's and the lieutenant
-  // list's lists.
-  virtual void lists_release(std::int32_t u, std::int32_t v) = 0;
-  virtual std::string legend_summary(session::Session& s) const = 0;
-  // The selected row's type (-1 none) and the legend's mode (0 to 2).
-  virtual std::int32_t legend_selected_type() const = 0;
-  virtual std::int32_t legend_mode() const = 0;
-
-  // Merger question: modal while open.
-  virtual void merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) = 0;
-  virtual bool merger_open() const = 0;
-  virtual void merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
-  // Answers the offer when the release ends on the pressed button.
-  virtual void merger_release(session::Session& s, std::int32_t u, std::int32_t v) = 0;
-  virtual void merger_key(session::Session& s, bool accept) = 0;
-  virtual void merger_draw(gfx::Frame& f, const gfx::Art& art) = 0;
-
-  // Help window.
-  virtual std::optional<std::string> help_text(std::int32_t page) = 0;
-  virtual void help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& help) = 0;
 
   // Tooltips.
   virtual bool tooltips_present() const = 0;
@@ -504,10 +438,9 @@ class ViewHost {
 
   // A right press on the organiser at a point; true when it took it.
   virtual bool org_right_press(std::int32_t u, std::int32_t v) = 0;
-  // The legend's and the lieutenant list's lists follow a held button.
+  // The held button steps the wage buttons of the building window that took
+  // the press.
   virtual void lists_held(std::int32_t u, std::int32_t v) = 0;
-  // The legend's and the tagged list's highlighted rows follow the pointer.
-  virtual void lists_hover(std::int32_t u, std::int32_t v) = 0;
   virtual std::optional<Tip> org_tooltip(std::int32_t u, std::int32_t v) const = 0;
   virtual std::optional<Tip> column_tooltip(std::int32_t u, std::int32_t v) const = 0;
   // The organiser names a hot key for the key.
@@ -524,7 +457,6 @@ class ViewHost {
   // Paints a block rectangle for the selected lieutenant; blocks toggled.
   virtual std::uint32_t paint_area(session::Session& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                    std::int32_t y1) = 0;
-  virtual void lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) = 0;
   // The player's living lieutenants (class 25, not dead).
   virtual std::int32_t living_lieutenants(session::Session& s) const = 0;
   // The overlays' mode and lieutenant choice, kept in the session.

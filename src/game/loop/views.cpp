@@ -14,6 +14,8 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/view_keys.hpp"
+#include "game/loop/wins/lt_list.hpp"
+#include "game/loop/wins/tagged.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/week/access.hpp"
@@ -108,8 +110,8 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       }
       return;
     case 106:
-      if (h.count(Win::Tagged) > 0) h.close(Win::Tagged, 0);
-      else if (h.street_present()) h.open_tagged(s, art);
+      if (ui.windows.count(Win::Tagged) > 0) ui.windows.close(s, Win::Tagged, 0);
+      else if (h.street_present()) wins::open_tagged(ui.windows, s, art);
       return;
     case 107:
       h.close_popups();
@@ -415,28 +417,26 @@ void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui) {
 }
 
 bool lt_list_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  ViewHost& h = *ui.views;
-  if (h.count(Win::LtList) == 0) return false;
-  bool close = false;
-  const bool taken = h.lt_list_press(s, art, u, v, close);
-  if (taken && close) {
-    h.close(Win::LtList, 0);
+  Window* list = ui.windows.top(Win::LtList);
+  if (!list) return false;
+  const WinPress p = list->press(s, art, u, v);
+  if (p.taken && p.close) {
+    ui.windows.close(s, Win::LtList, 0);
     ui.view_flags &= ~(1u << 3);
-    return true;
   }
-  return taken;
+  return p.taken;
 }
 
 void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
   ViewHost& h = *ui.views;
   if (ui.view_flags & (1u << 3)) {
     ui.view_flags &= ~(1u << 3);
-    if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
+    ui.windows.close_all(s, Win::LtList);
     return;
   }
   if (h.living_lieutenants(s) == 0) return;
   h.overlays_reset_lieutenant(s);
-  h.lt_list_open(s, art, sw, sh);
+  wins::open_lt_list(ui.windows, s, art, sw, sh, ui.small_portraits);
   ui.lt_list_first = true;
   ui.view_flags |= 1u << 3;
 }

@@ -1,6 +1,6 @@
 // The host's answers that need no view of their own: the living
-// lieutenants of the player's gang, the merger question's keys and the
-// street title's place name.
+// lieutenants of the player's gang and the street title's place name; and
+// the merger question's keys.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "formats/save/objects/gang.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/wins/merger.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_week_update.hpp"
@@ -68,7 +69,7 @@ TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
 // Enter accepts the offer (slot 1 buys bankrupt slot 0 for 1600), Escape
 // declines it; either way the question is closed.
 TEST(HostAnswers, MergerKeysAnswerTheOfferAndCloseIt) {
-  auto host = game::loop::standard_views();
+  game::loop::wins::MergerWin box({});
   for (const bool enter : {true, false}) {
     Session s;
     World& w = s.world;
@@ -83,7 +84,7 @@ TEST(HostAnswers, MergerKeysAnswerTheOfferAndCloseIt) {
     w.week_state.merger_on = true;
     w.week_state.pending_offer = sim::world::MergerOffer{0, 1, 1600};
     w.reindex();
-    host->merger_key(s, enter);
+    EXPECT_TRUE(box.key(s, enter ? 0x0D : 0x1B));
     EXPECT_FALSE(w.week_state.pending_offer) << enter;
     EXPECT_EQ(w.week_state.merger_count, enter ? 1 : 0) << enter;
     EXPECT_EQ(w.obj(1).data.get<Class::Gang>()->cash, enter ? 9000u - 1600u : 9000u) << enter;

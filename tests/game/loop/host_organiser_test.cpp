@@ -5,6 +5,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/wins/lt_list.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 
@@ -81,37 +82,37 @@ TEST(HostOrganiser, TheWeekEndBoxOpensOnTheNewspaperWithoutADiplomacyBoxInAnEmpt
 TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   using game::loop::Win;
   auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
   game::session::Session s;
   s.world = test_support::tile_world(2, 2);
   const auto g = plan_fx::add_gang(s.world, 0);
   for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
   const game::gfx::Art art;
   EXPECT_EQ(v->living_lieutenants(s), 2);
-  EXPECT_EQ(v->count(Win::LtList), 0);
-  v->lt_list_open(s, art, 800, 600);
-  ASSERT_EQ(v->count(Win::LtList), 1);
-  EXPECT_EQ(v->zone(Win::LtList, 0, 440, 75), 402);
-  auto geom = v->geom(Win::LtList, 0);
+  EXPECT_EQ(st.count(Win::LtList), 0);
+  game::loop::wins::open_lt_list(st, s, art, 800, 600, false);
+  game::loop::wins::open_lt_list(st, s, art, 800, 600, false);  // in place of the open one
+  ASSERT_EQ(st.count(Win::LtList), 1);
+  EXPECT_EQ(st.zone(Win::LtList, 0, 440, 75), 402);
+  auto geom = st.geom(Win::LtList, 0);
   ASSERT_TRUE(geom);
   EXPECT_EQ(geom->rect, (game::loop::popups::Place{400, 70, 78, 92}));
   geom->rect.x = 100;
-  v->set_geom(Win::LtList, 0, *geom, true);
-  EXPECT_EQ(v->place(Win::LtList, 0)->x, 100);
+  st.set_geom(Win::LtList, 0, *geom, true);
+  EXPECT_EQ(st.place(Win::LtList, 0)->x, 100);
   game::gfx::Frame f(800, 600);
-  v->draw(Win::LtList, f, art, s);
+  st.draw(Win::LtList, f, art, s);
   // The list drops down, then its second row picks the overlay's lieutenant.
-  bool close = false;
-  EXPECT_TRUE(v->lt_list_press(s, art, 111, 166, close));
-  EXPECT_TRUE(v->lt_list_press(s, art, 111, 161 + 3 + 14 + 5, close));
-  EXPECT_FALSE(close);
+  game::loop::Window& list = *st.top(Win::LtList);
+  EXPECT_EQ(list.press(s, art, 111, 166), (game::loop::WinPress{.taken = true}));
+  EXPECT_EQ(list.press(s, art, 111, 161 + 3 + 14 + 5), (game::loop::WinPress{.taken = true}));
   EXPECT_EQ(s.plan_switches.lieutenant, 1u);
-  v->lists_held(111, 170);
-  v->lists_release(111, 170);
-  EXPECT_FALSE(v->lt_list_press(s, art, 700, 500, close));
-  EXPECT_TRUE(v->lt_list_press(s, art, 110, 75, close));  // its close box
-  EXPECT_TRUE(close);
-  v->close(Win::LtList, 0);
-  EXPECT_EQ(v->count(Win::LtList), 0);
+  st.held(111, 170);
+  list.release(s, 111, 170);
+  EXPECT_EQ(list.press(s, art, 700, 500), game::loop::WinPress{});
+  EXPECT_EQ(list.press(s, art, 110, 75), (game::loop::WinPress{.taken = true, .close = true}));  // its close box
+  st.close(s, Win::LtList, 0);
+  EXPECT_EQ(st.count(Win::LtList), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -99,14 +100,20 @@ TEST(RoutingTables, ToolbarHits) {
   for (const auto& c : cases) EXPECT_EQ(game::loop::toolbar::hit(l, 4, c.u, c.v), c.want) << c.u << "," << c.v;
 }
 
-TEST_F(Routing, TheMergerQuestionTakesEveryPress) {
-  v->merger = true;
+TEST_F(Routing, TheMergerQuestionTakesEveryPressAndClosesWhenAnswered) {
+  auto& m = test_support::WindowDouble::push(ui.windows, Win::Merger, Place{100, 100, 50, 50}, &v->calls);
   ui.views->open_organiser(s);
   v->take();
-  EXPECT_TRUE(click(300, 300));
+  EXPECT_TRUE(click(300, 300));  // outside the box, over the organiser
   EXPECT_EQ(v->take(), std::vector<std::string>{"merger_press(300,300)"});
   release(300, 300);
   EXPECT_EQ(v->take(), std::vector<std::string>{"merger_release(300,300)"});
+  EXPECT_EQ(ui.windows.count(Win::Merger), 1);
+  m.release_answer = game::loop::WinPress{.taken = true, .close = true};
+  EXPECT_TRUE(click(120, 120));
+  release(120, 120);
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_press(120,120)", "merger_release(120,120)", "merger_closed()"}));
+  EXPECT_EQ(ui.windows.count(Win::Merger), 0);
 }
 
 TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
@@ -132,6 +139,65 @@ TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
   EXPECT_FALSE(ui.drag.target.has_value());
 }
 
+// A press on the tagged list: a person's row opens his popup, the close
+// button closes the list, a press it does not take goes on to the rest.
+TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
+  v->street_state = game::loop::StreetInfo{};
+  auto& list = test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{90, 90, 100, 100}, &v->calls);
+  list.inner_zone = 100;  // a row, which starts no drag
+  list.press_answer = {.taken = true, .answer = 4, .object = 77};
+  v->take();
+  EXPECT_FALSE(click(100, 100));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "open_popup(77,800,600)"}));
+  release(100, 100);
+  // Not taken: the plan under it takes the press (block 3, 1).
+  list.press_answer = {};
+  ui.plan_press = game::loop::PlanPress{2, 0, 0, 0, 0};
+  click(100, 100);
+  EXPECT_EQ(ui.plan_press.kind, 0);
+  EXPECT_EQ(ui.plan_press.a, 3);
+  EXPECT_EQ(ui.plan_press.b, 1);
+  EXPECT_EQ(ui.windows.count(Win::Tagged), 1);
+  release(100, 100);
+  list.press_answer = {.taken = true, .close = true, .answer = 2};
+  ui.plan_press = game::loop::PlanPress{};
+  v->take();
+  EXPECT_TRUE(click(100, 100));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "tagged_closed()"}));
+  EXPECT_EQ(ui.windows.count(Win::Tagged), 0);
+  EXPECT_EQ(ui.plan_press.kind, 2);  // the press stopped at the list
+}
+
+// The help window over the plan and over the organiser: its title bar
+// starts a move, its close button shuts it, its inside takes the press.
+TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
+  for (const bool organiser : {false, true}) {
+    SCOPED_TRACE(organiser);
+    v->organiser = organiser;
+    ui.plan_press = game::loop::PlanPress{};
+    auto& help = test_support::WindowDouble::push(ui.windows, Win::Help, Place{90, 90, 100, 100}, &v->calls);
+    help.inner_zone = 402;
+    help.press_answer = {.taken = true, .answer = 402};
+    EXPECT_TRUE(click(100, 100));
+    EXPECT_EQ(ui.drag.target, Target::Help);
+    release(100, 100);
+    EXPECT_FALSE(ui.drag.target.has_value());
+    help.inner_zone = 9;
+    help.press_answer = {.taken = true, .answer = 9};
+    EXPECT_TRUE(click(100, 100));
+    release(100, 100);
+    EXPECT_EQ(ui.windows.count(Win::Help), 1);
+    help.inner_zone = 400;
+    help.press_answer = {.taken = true, .close = true, .answer = 400};
+    v->take();
+    EXPECT_TRUE(click(100, 100));
+    release(100, 100);
+    EXPECT_EQ(ui.windows.count(Win::Help), 0);
+    EXPECT_EQ(ui.plan_press.kind, 2);  // no press reached the plan
+    EXPECT_FALSE(called("org_click"));
+  }
+}
+
 TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   ui.in_street = true;
   v->street_state = game::loop::StreetInfo{};
@@ -155,7 +221,7 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
 
 TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->wins[std::size_t(Win::Log)] = {Place{0, 0, 10, 10}};
-  v->wins[std::size_t(Win::Tagged)] = {Place{0, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
   v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
   v->organiser = true;
   v->roof_state = game::loop::RoofState{};
@@ -165,7 +231,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.view_flags = 1u << 3;
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "log_release(300,200)",
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(1,300,200)",
                                                  "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
                                                  "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
@@ -176,9 +242,11 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.title_text.clear();
   ui.plan_area.on = true;
   v->wins = {};
+  ui.windows.close_all(s, Win::Tagged);
+  v->take();
   v->organiser = false;
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "roof_area_tiles()"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"roof_area_tiles()"}));
   EXPECT_EQ(ui.title_text, "");
 }
 
@@ -313,11 +381,11 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::loop::render(f, art, s, ui, {});
   std::vector<std::string> names;
   for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"merger_sync", "legend_sync", "plan_draw", "toolbar_draw"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw", "toolbar_draw"}));
   ui.views->open_organiser(s);
   v->take();
   game::loop::render(f, art, s, ui, {});
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_sync(800,600)", "org_draw()"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"org_draw()"}));
 }
 
 TEST_F(Routing, TitleShowsANewTextForFourSeconds) {

@@ -66,14 +66,14 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : {"merger_sync(", "legend_sync(", "plan_draw(", "toolbar_draw(", "info_lines(", "roof_draw(",
+    for (const char* n : { "plan_draw(", "toolbar_draw(", "info_lines(", "roof_draw(",
                           "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
   }
   std::size_t composed() const {
     std::size_t n = 0;
-    for (const std::string& c : views->calls) n += c.rfind("merger_sync(", 0) == 0;
+    for (const std::string& c : views->calls) n += c.rfind("toolbar_draw(", 0) == 0 || c.rfind("org_draw(", 0) == 0;
     return n;
   }
 };
@@ -117,7 +117,7 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   EXPECT_TRUE(recorded().empty());
 }
 
-const Lines PLAN_FRAME = {"merger_sync(800,600)", "legend_sync(0,1,800,600)", "plan_draw(0)", "toolbar_draw(1,0)"};
+const Lines PLAN_FRAME = {"plan_draw(0)", "toolbar_draw(1,0)"};
 
 Lines cat(std::initializer_list<Lines> parts) {
   Lines out;
@@ -128,9 +128,9 @@ Lines cat(std::initializer_list<Lines> parts) {
 TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
   EXPECT_EQ(views->take(), cat({PLAN_FRAME,
-                                {"log_press(10,10)", "lists_release(10,10)", "lists_release(10,10)", "log_update()"},
+                                {"log_press(10,10)", "log_update()"},
                                 PLAN_FRAME,
-                                {"lists_release(50,60)", "log_update()"}}));
+                                {"log_update()"}}));
 }
 
 // Right presses go to the organiser when it is open, else to the popups

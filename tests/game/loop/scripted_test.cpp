@@ -1,5 +1,6 @@
 // The value forms of scripted input, as tables.
 #include "game/loop/scripted.hpp"
+#include "game/loop/wins/legend.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,16 +243,25 @@ TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
   game::loop::scripted::legend_type_step(*r);  // the organiser takes the typing
   EXPECT_EQ(views->take(), (std::vector<std::string>{"close_organiser()", "open_organiser()", "org_set_page(4)"}));
 
+  // Without a legend neither step prints; with one the typing reaches its
+  // focused search field.
   views->organiser = false;
-  views->wins[std::size_t(game::loop::Win::Legend)] = {Place{0, 0, 10, 10}};
-  views->legend_selected_type_answer = 3;
-  views->legend_summary_answer = "legend: 3 rows";
   r = &run({"--type", "ab<"});
   game::loop::scripted::legend_type_step(*r);
   game::loop::scripted::legend_summary_step(*r);
-  EXPECT_EQ(views->take(), (std::vector<std::string>{"legend_key(97)", "legend_key(98)", "legend_key(8)",
-                                                     "legend_selected_type()", "legend_mode()", "legend_summary()"}));
-  EXPECT_EQ(lines, (std::vector<std::string>{"legend: typed \"ab<\", selected type 3 (mode 0)", "legend: 3 rows"}));
+  EXPECT_TRUE(lines.empty());
+  std::optional<std::uint32_t> pending;
+  ASSERT_TRUE(game::loop::wins::sync_legend(ui.windows, s, art, 0x100, true, 800, 600, pending));
+  game::loop::wins::LegendWin& legend = *game::loop::wins::legend(ui.windows);
+  legend.legend().focus = true;
+  r = &run({"--type", "ab<"});
+  game::loop::scripted::legend_type_step(*r);
+  game::loop::scripted::legend_summary_step(*r);
+  EXPECT_NE(legend.summary(s).find("edit \"A\" (focus)"), std::string::npos);
+  EXPECT_EQ(lines, (std::vector<std::string>{"legend: typed \"ab<\", selected type " +
+                                                 std::to_string(legend.selected_type()) + " (mode " +
+                                                 std::to_string(legend.mode()) + ")",
+                                             legend.summary(s)}));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
   EXPECT_FALSE(v->street_present());
   EXPECT_EQ(v->roof(), nullptr);
   EXPECT_FALSE(v->organiser_open());
-  EXPECT_FALSE(v->merger_open());
   for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
                  game::loop::Win::Building})
     EXPECT_EQ(v->count(w), 0);
@@ -31,13 +30,6 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->log_update(s, art, 0);
   EXPECT_EQ(v->count(game::loop::Win::Log), 0);
   EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
-  // No merger offer waits: the question's press and release do nothing.
-  v->merger_press(art, 0, 0);
-  v->merger_release(s, 0, 0);
-  EXPECT_FALSE(v->merger_open());
-  // No legend is asked for: its sync opens nothing.
-  EXPECT_FALSE(v->legend_sync(s, art, 0, true, 640, 480));
-  EXPECT_EQ(v->count(game::loop::Win::Legend), 0);
   // The space bar: nothing without an organiser; on the maps page it flips
   // the page's enlarged switch.
   v->org_space();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
+#include "game/loop/wins/help.hpp"
+#include "game/session/session.hpp"
 #include "support/bytes.hpp"
 #include "support/scoped.hpp"
 #include "synth/pe.hpp"
@@ -165,20 +167,36 @@ TEST(HelpWindow, DrawsAtFourFifthsIn640Mode) {
   EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 640, 480}));
 }
 
-TEST(HelpWindow, TheHostDrawsAndAnswersStreetHelp) {
-  auto v = loop::standard_views();
+// The loop's help window: placed by its first drawing, its parts by zone,
+// the close button asks to close, a drag's place holds.
+TEST(HelpWindow, TheLoopsWindowPlacesAnswersAndMoves) {
   const gfx::Art a = art();
   gfx::Frame f(400, 300);
-  loop::HelpWindow h;
-  h.text = "Hi";
-  v->help_draw(f, a, h);
-  EXPECT_TRUE(h.placed);
-  EXPECT_EQ(std::vector<std::int32_t>({h.x, h.y, h.w, h.h, h.left, h.right, h.top, h.bottom}),
-            std::vector<std::int32_t>({100, 100, 208, 7, 4, 4, 21, 4}));
-  EXPECT_EQ(h.bounds, (loop::WinGeom{0, 500, -300, 700, {100, 100, 208, 7}}));
-  h.x = 50;  // moved by a drag
-  v->help_draw(f, a, h);
-  EXPECT_EQ(h.x, 50);
+  session::Session s;
+  loop::wins::HelpWin h("Hi");
+  EXPECT_EQ(h.place(), std::nullopt);
+  EXPECT_EQ(h.zone(110, 110), 0);  // nothing to hit before it is drawn
+  h.draw(f, a, s);
+  EXPECT_EQ(h.place(), (loop::popups::Place{100, 100, 208, 7}));
+  EXPECT_EQ(h.geom(), (loop::WinGeom{0, 500, -300, 700, {100, 100, 208, 7}}));
+  struct Case {
+    std::int32_t u, v, zone;
+  };
+  for (const Case c : {Case{109, 110, 400}, {150, 110, 402}, {150, 122, 9}, {101, 110, 5}, {150, 101, 7},
+                       {150, 128, 8}, {50, 50, 0}, {400, 110, 0}}) {
+    EXPECT_EQ(h.zone(c.u, c.v), c.zone) << c.u << "," << c.v;
+    const loop::WinPress p = h.press(s, a, c.u, c.v);
+    EXPECT_EQ(p.taken, c.zone != 0) << c.u << "," << c.v;
+    EXPECT_EQ(p.close, c.zone == 400) << c.u << "," << c.v;
+  }
+  h.set_geom(loop::WinGeom{0, 500, -300, 700, {50, 60, 208, 7}}, true);
+  h.draw(f, a, s);
+  EXPECT_EQ(h.place(), (loop::popups::Place{50, 60, 208, 7}));
+  EXPECT_EQ(h.zone(59, 70), 400);
+}
+
+TEST(HelpWindow, TheHostAnswersStreetHelp) {
+  auto v = loop::standard_views();
   EXPECT_EQ(v->view_help(false, 9), 502);
   EXPECT_EQ(v->view_help(false, 104), 0);
 }

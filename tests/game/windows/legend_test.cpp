@@ -8,6 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/wins/legend.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "sim/world/world.hpp"
@@ -412,55 +413,63 @@ TEST(Legend, SyncOpensReplacesAndDrops) {
   EXPECT_FALSE(pending);
 }
 
-TEST(Legend, TheHostKeepsTheLegendOfThePlan) {
+TEST(Legend, TheLoopsWindowKeepsTheLegendOfThePlan) {
   const auto art = small_art();
-  auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
+  std::optional<std::uint32_t> pending;
   game::session::Session s;
   s.world = city_world();
   using game::loop::Win;
-  EXPECT_TRUE(v->legend_sync(s, art, 0x100, true, 800, 600));
-  EXPECT_FALSE(v->legend_sync(s, art, 0x100, true, 800, 600));
-  ASSERT_EQ(v->count(Win::Legend), 1);
-  EXPECT_EQ(v->place(Win::Legend, 0), (game::loop::popups::Place{400, 70, 188, 113}));
-  EXPECT_EQ(v->zone(Win::Legend, 0, 410, 115), std::int32_t(lg::LIST + 9));
-  bool types = false;
-  EXPECT_EQ(v->legend_press(s, art, 410, 95, 0, types), lg::TAKEN);  // the search box
-  EXPECT_TRUE(types);
-  EXPECT_TRUE(v->legend_focused());
-  for (char c : std::string("club")) v->legend_key(s, std::uint32_t(c), 0);
-  EXPECT_EQ(v->legend_selected_type(), 0);
-  EXPECT_EQ(v->legend_mode(), 0);
-  EXPECT_NE(v->legend_summary(s).find("edit \"Club\" (focus)"), std::string::npos);
-  v->lists_held(0, 200);
-  v->lists_release(0, 200);
-  game::loop::WinGeom g = *v->geom(Win::Legend, 0);
+  EXPECT_TRUE(game::loop::wins::sync_legend(st, s, art, 0x100, true, 800, 600, pending));
+  EXPECT_FALSE(game::loop::wins::sync_legend(st, s, art, 0x100, true, 800, 600, pending));
+  ASSERT_EQ(st.count(Win::Legend), 1);
+  EXPECT_EQ(st.place(Win::Legend, 0), (game::loop::popups::Place{400, 70, 188, 113}));
+  EXPECT_EQ(st.zone(Win::Legend, 0, 410, 115), std::int32_t(lg::LIST + 9));
+  game::loop::wins::LegendWin& w = *game::loop::wins::legend(st);
+  EXPECT_TRUE(w.types());
+  EXPECT_FALSE(game::loop::wins::legend_focused(st));
+  EXPECT_FALSE(w.key(s, 'x'));  // no focus: not taken
+  EXPECT_EQ(w.press(s, art, 410, 95), (game::loop::WinPress{.taken = true, .answer = lg::TAKEN}));  // the search box
+  EXPECT_TRUE(game::loop::wins::legend_focused(st));
+  EXPECT_TRUE(w.key(s, 'c'));
+  for (char c : std::string("lub")) w.type(s, std::uint32_t(c), 0);
+  EXPECT_EQ(w.selected_type(), 0);
+  EXPECT_EQ(w.mode(), 0);
+  EXPECT_NE(w.summary(s).find("edit \"Club\" (focus)"), std::string::npos);
+  st.held(0, 200);
+  w.release(s, 0, 200);
+  game::loop::WinGeom g = *st.geom(Win::Legend, 0);
   g.rect.x = 100;
-  v->set_geom(Win::Legend, 0, g, false);
-  EXPECT_EQ(v->place(Win::Legend, 0)->x, 100);
-  EXPECT_EQ(v->legend_press(s, art, 110, 75, 0, types), lg::CLOSE);
-  v->close(Win::Legend, 0);
-  EXPECT_EQ(v->count(Win::Legend), 0);
+  st.set_geom(Win::Legend, 0, g, false);
+  EXPECT_EQ(st.place(Win::Legend, 0)->x, 100);
+  EXPECT_EQ(w.press(s, art, 110, 75), (game::loop::WinPress{.taken = true, .close = true, .answer = lg::CLOSE}));
+  // The controlled blocks' legend replaces it in the same window; none wanted closes it.
+  EXPECT_TRUE(game::loop::wins::sync_legend(st, s, art, 0x20, true, 800, 600, pending));
+  ASSERT_EQ(st.count(Win::Legend), 1);
+  EXPECT_FALSE(game::loop::wins::legend(st)->types());
+  EXPECT_FALSE(game::loop::wins::sync_legend(st, s, art, 0x20, false, 800, 600, pending));
+  EXPECT_EQ(st.count(Win::Legend), 0);
 }
 
-// The host's hover entry moves the open list's highlight; its tooltip entry
+// The stack's hover moves the open list's highlight; the window's tooltip
 // answers the counting mode buttons.
-TEST(Legend, TheHostHoversTheListAndAnswersTooltips) {
+TEST(Legend, TheLoopsWindowHoversTheListAndAnswersTooltips) {
   const auto art = small_art();
-  auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
+  std::optional<std::uint32_t> pending;
   game::session::Session s;
   s.world = city_world();
   holdings(s.world);
   using game::loop::Win;
-  v->lists_hover(410, 150);  // no legend: nothing
-  EXPECT_EQ(v->tooltip(Win::Legend, 409, 96), std::nullopt);
-  ASSERT_TRUE(v->legend_sync(s, art, 0x100, true, 800, 600));
-  bool types = false;
-  ASSERT_EQ(v->legend_press(s, art, 410, 115, 0, types), lg::TAKEN);  // opens the list
+  st.hover(410, 150);  // no legend: nothing
+  ASSERT_TRUE(game::loop::wins::sync_legend(st, s, art, 0x100, true, 800, 600, pending));
+  game::loop::Window* w = st.top(Win::Legend);
+  ASSERT_TRUE(w->press(s, art, 410, 115).taken);  // opens the list
   game::gfx::Frame f(800, 600);
   // The top of the rows drawn in the highlight colour.
   auto hovered_top = [&] {
     f.clear();
-    v->draw(Win::Legend, f, art, s);
+    st.draw(Win::Legend, f, art, s);
     for (std::int32_t y = 112; y < 230; ++y)
       for (std::int32_t x = 406; x < 560; ++x)
         if (f.pixels[std::size_t(y) * 800 + std::size_t(x)] == 0x1000u + 251) return y;
@@ -468,19 +477,19 @@ TEST(Legend, TheHostHoversTheListAndAnswersTooltips) {
   };
   const std::int32_t first = hovered_top();
   ASSERT_GE(first, 112);
-  v->lists_hover(410, 111 + 3 + 2 * 14 + 1);
+  st.hover(410, 111 + 3 + 2 * 14 + 1);
   EXPECT_EQ(hovered_top(), first + 2 * 14);
-  v->lists_hover(10, 10);  // the highlight stays when the pointer leaves
+  st.hover(10, 10);  // the highlight stays when the pointer leaves
   EXPECT_EQ(hovered_top(), first + 2 * 14);
-  v->lists_hover(410, 111 + 3 + 1);
+  st.hover(410, 111 + 3 + 1);
   EXPECT_EQ(hovered_top(), first);
-  EXPECT_EQ(v->tooltip(Win::Legend, 409, 96), std::nullopt);  // the types legend has no strip
+  EXPECT_EQ(w->tooltip(409, 96), std::nullopt);  // the types legend has no strip
 
-  ASSERT_TRUE(v->legend_sync(s, art, 0x20, true, 800, 600));
-  EXPECT_EQ(v->tooltip(Win::Legend, 404 + 5, 96), (game::loop::Tip{81, std::nullopt, 404, 70 + 21 + 24 + 15}));
-  EXPECT_EQ(v->tooltip(Win::Legend, 404 + 48 + 5, 96), (game::loop::Tip{83, std::nullopt, 404 + 48, 70 + 21 + 24 + 15}));
-  EXPECT_EQ(v->tooltip(Win::Legend, 440, 80), std::nullopt);  // the title bar
-  EXPECT_EQ(v->tooltip(Win::Tagged, 404 + 5, 96), std::nullopt);
+  ASSERT_TRUE(game::loop::wins::sync_legend(st, s, art, 0x20, true, 800, 600, pending));
+  w = st.top(Win::Legend);
+  EXPECT_EQ(w->tooltip(404 + 5, 96), (game::loop::Tip{81, std::nullopt, 404, 70 + 21 + 24 + 15}));
+  EXPECT_EQ(w->tooltip(404 + 48 + 5, 96), (game::loop::Tip{83, std::nullopt, 404 + 48, 70 + 21 + 24 + 15}));
+  EXPECT_EQ(w->tooltip(440, 80), std::nullopt);  // the title bar
 }
 
 }  // namespace

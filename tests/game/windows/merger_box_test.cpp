@@ -4,7 +4,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/wins/merger.hpp"
 #include "game/session/session.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world.hpp"
@@ -171,37 +171,48 @@ TEST(MergerBox, AnswerResolvesTheOfferAndCloses) {
   }
 }
 
-TEST(MergerBox, TheHostAsksAndAnswersThroughTheBox) {
+// Through the loop's window stack: the frame's sync opens the box while the
+// offer waits, a release on the pressed button answers and asks to close,
+// and a key's answer closes it on the next frame.
+TEST(MergerBox, TheWindowAsksAndAnswersThroughTheBox) {
+  using game::loop::Win;
   const news_fx::StandardTexts texts;
   const game::gfx::Art a = art();
-  auto host = game::loop::standard_views();
+  game::loop::WindowStack st;
   game::session::Session s;
   s.world = offered();
   s.world.week_state.alive[1] = 0;
-  host->merger_sync(s, a, 640, 480);
-  ASSERT_TRUE(host->merger_open());
+  game::loop::wins::sync_merger(st, s, a, 640, 480);
+  ASSERT_EQ(st.count(Win::Merger), 1);
+  game::loop::wins::sync_merger(st, s, a, 640, 480);
+  ASSERT_EQ(st.count(Win::Merger), 1);  // one box however many frames
   std::optional<mu::MergerBox> same;
   mu::sync(same, a, s.world, 640, 480);
   const Points p = points(*same);
+  game::loop::Window& w = *st.top(Win::Merger);
+  EXPECT_EQ(w.place(), (game::loop::popups::Place{same->box.x, same->box.y, same->box.w, same->box.h}));
   // Yes pressed, no let go: the question stays.
-  host->merger_press(a, p.yes_x + 5, p.row_y + 5);
-  host->merger_release(s, p.no_x + 5, p.row_y + 5);
-  EXPECT_TRUE(host->merger_open());
+  EXPECT_TRUE(w.press(s, a, p.yes_x + 5, p.row_y + 5).taken);
+  EXPECT_FALSE(w.release(s, p.no_x + 5, p.row_y + 5).close);
+  EXPECT_TRUE(s.world.week_state.pending_offer);
   game::gfx::Frame f(640, 480);
-  host->merger_draw(f, a);
+  st.draw(Win::Merger, f, a, s);
   EXPECT_EQ(f.pixels[std::size_t(p.row_y + 1) * 640 + std::size_t(p.no_x + 1)], 108u);
-  host->merger_press(a, p.no_x + 5, p.row_y + 5);
-  host->merger_release(s, p.no_x + 5, p.row_y + 5);
-  EXPECT_FALSE(host->merger_open());
+  w.press(s, a, p.no_x + 5, p.row_y + 5);
+  const game::loop::WinPress r = w.release(s, p.no_x + 5, p.row_y + 5);
+  EXPECT_TRUE(r.close);
+  EXPECT_EQ(r.answer, mu::REFUSE);
   EXPECT_FALSE(s.world.week_state.pending_offer);
+  game::loop::wins::sync_merger(st, s, a, 640, 480);
+  EXPECT_EQ(st.count(Win::Merger), 0);
 
   // The key answers the offer; the next frame closes the box.
   s.world.week_state.pending_offer = MergerOffer{1, 0, 5};
-  host->merger_sync(s, a, 640, 480);
-  ASSERT_TRUE(host->merger_open());
-  host->merger_key(s, true);
-  host->merger_sync(s, a, 640, 480);
-  EXPECT_FALSE(host->merger_open());
+  game::loop::wins::sync_merger(st, s, a, 640, 480);
+  ASSERT_EQ(st.count(Win::Merger), 1);
+  EXPECT_TRUE(st.top(Win::Merger)->key(s, 0x0D));
+  game::loop::wins::sync_merger(st, s, a, 640, 480);
+  EXPECT_EQ(st.count(Win::Merger), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/wins/tagged.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "windows_fx.hpp"
@@ -235,45 +236,52 @@ TEST(TaggedList, DrawsRowsHoveredAndTheScrollBar) {
   EXPECT_EQ(at(bar, 70 + 23 + 12 + 1), 0x1000u + 168);
 }
 
-TEST(TaggedList, TheHostOpensClicksAndCloses) {
+TEST(TaggedList, TheWindowOpensClicksAndCloses) {
+  using game::loop::Win;
   const auto art = small_art();
-  auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
   game::session::Session s;
   City c;
   s.world = std::move(c.w);
-  v->open_tagged(s, art);
-  ASSERT_EQ(v->count(game::loop::Win::Tagged), 1);
-  EXPECT_EQ(v->place(game::loop::Win::Tagged, 0)->x, 400);
-  std::uint32_t person = 0;
-  EXPECT_EQ(v->tagged_click(s, art, 410, 70 + 23 + 1, person), tg::PERSON);
-  EXPECT_EQ(person, c.a);
-  EXPECT_EQ(v->zone(game::loop::Win::Tagged, 0, 450, 80), 402);
-  game::loop::WinGeom g = *v->geom(game::loop::Win::Tagged, 0);
+  game::loop::wins::open_tagged(st, s, art);
+  ASSERT_EQ(st.count(Win::Tagged), 1);
+  game::loop::Window& w = *st.top(Win::Tagged);
+  EXPECT_EQ(w.place()->x, 400);
+  const game::loop::WinPress row = w.press(s, art, 410, 70 + 23 + 1);
+  EXPECT_EQ(row.answer, tg::PERSON);
+  EXPECT_EQ(row.object, c.a);
+  EXPECT_TRUE(row.taken);
+  EXPECT_FALSE(row.close);
+  EXPECT_EQ(w.press(s, art, 10, 10), game::loop::WinPress{});  // missed: not taken
+  EXPECT_EQ(w.zone(450, 80), 402);
+  game::loop::WinGeom g = *w.geom();
   g.rect.x = 100;
-  v->set_geom(game::loop::Win::Tagged, 0, g, false);
-  EXPECT_EQ(v->place(game::loop::Win::Tagged, 0)->x, 100);
-  v->lists_held(0, 0);
-  v->tagged_release(0, 0);
-  v->close(game::loop::Win::Tagged, 0);
-  EXPECT_EQ(v->count(game::loop::Win::Tagged), 0);
+  g.rect.w = 999;  // only moved
+  w.set_geom(g, false);
+  EXPECT_EQ(w.place()->x, 100);
+  EXPECT_EQ(w.place()->w, static_cast<const game::loop::wins::TaggedWin&>(w).list().w);
+  st.held(0, 0);
+  w.release(s, 0, 0);
+  st.close(s, Win::Tagged, 0);
+  EXPECT_EQ(st.count(Win::Tagged), 0);
 }
 
-// The host's hover entry moves the highlighted row; its tooltip entry
-// answers the window's buttons.
-TEST(TaggedList, TheHostHoversAndAnswersTooltips) {
+// The stack's hover moves the highlighted row; the window's tooltip answers
+// its buttons.
+TEST(TaggedList, TheWindowHoversAndAnswersTooltips) {
   const auto art = small_art();
-  auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
   game::session::Session s;
   City c;
   s.world = std::move(c.w);
   using game::loop::Win;
-  EXPECT_EQ(v->tooltip(Win::Tagged, 410, 94), std::nullopt);  // closed
-  v->lists_hover(410, 94);
-  v->open_tagged(s, art);
+  st.hover(410, 94);  // none open: nothing to hear it
+  game::loop::wins::open_tagged(st, s, art);
+  game::loop::Window& w = *st.top(Win::Tagged);
   game::gfx::Frame f(800, 600);
   auto hovered_rows = [&] {
     f.clear();
-    v->draw(Win::Tagged, f, art, s);
+    st.draw(Win::Tagged, f, art, s);
     std::vector<std::int32_t> rows;
     for (std::int32_t i = 0; i < 6; ++i)
       for (std::int32_t x = 404; x < 590; ++x)
@@ -284,21 +292,21 @@ TEST(TaggedList, TheHostHoversAndAnswersTooltips) {
     return rows;
   };
   EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{});
-  v->lists_hover(410, 70 + 23 + 14 + 3);
+  st.hover(410, 70 + 23 + 14 + 3);
   EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{1});
-  v->lists_hover(410, 70 + 23 + 3);
+  st.hover(410, 70 + 23 + 3);
   EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{0});
-  v->lists_hover(10, 10);  // off the list: none
+  st.hover(10, 10);  // off the list: none
   EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{});
 
-  const auto p = *v->place(Win::Tagged, 0);
+  const auto p = *w.place();
   std::optional<game::loop::Tip> tip;
   for (std::int32_t y = p.y; y < p.y + p.h + 21 && !tip; ++y)
-    for (std::int32_t x = p.x; x < p.x + p.w && !tip; ++x) tip = v->tooltip(Win::Tagged, x, y);
+    for (std::int32_t x = p.x; x < p.x + p.w && !tip; ++x) tip = w.tooltip(x, y);
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->number, 546);
   EXPECT_FALSE(tip->text);
-  EXPECT_EQ(v->tooltip(Win::Tagged, p.x + 10, p.y + 30), std::nullopt);  // a row has none
+  EXPECT_EQ(w.tooltip(p.x + 10, p.y + 30), std::nullopt);  // a row has none
 }
 
 }  // namespace

@@ -15,9 +15,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
-#include "game/windows/legend.hpp"
 #include "game/windows/building.hpp"
-#include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
 #include "game/windows/tooltips.hpp"
@@ -121,32 +119,11 @@ class Host final : public ViewHost {
   bool add_building(session::Session&, std::int32_t, std::int32_t) override;
   BuildingText building_text(session::Session&, std::int32_t) const override;
   std::string popup_title(session::Session&, std::uint32_t) const override;
-  void open_tagged(session::Session&, const gfx::Art&) override;
-  std::int32_t tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) override;
-  void tagged_release(std::int32_t, std::int32_t) override;
   void log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) override;
   bool log_press(const gfx::Art&, std::int32_t, std::int32_t) override;
   void log_store_flags(session::Session&) override;
   void log_update(session::Session&, const gfx::Art&, std::uint64_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t, std::int32_t) override;
-  bool legend_sync(session::Session&, const gfx::Art&, std::uint32_t, bool, std::int32_t, std::int32_t) override;
-  std::int32_t legend_press(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint64_t,
-                            bool&) override;
-  bool legend_focused() const override;
-  void legend_key(session::Session&, std::uint32_t, std::uint64_t) override;
-  bool lt_list_press(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool&) override;
-  void lists_release(std::int32_t, std::int32_t) override;
-  std::string legend_summary(session::Session&) const override;
-  std::int32_t legend_selected_type() const override;
-  std::int32_t legend_mode() const override;
-  void merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
-  bool merger_open() const override;
-  void merger_press(const gfx::Art&, std::int32_t, std::int32_t) override;
-  void merger_release(session::Session&, std::int32_t, std::int32_t) override;
-  void merger_key(session::Session&, bool) override;
-  void merger_draw(gfx::Frame&, const gfx::Art&) override;
-  void help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) override;
-  std::optional<std::string> help_text(std::int32_t) override;
   bool tooltips_present() const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
   void tooltip_request(const Tip&) override;
@@ -199,7 +176,6 @@ class Host final : public ViewHost {
   bool roof_in_area(std::int32_t, std::int32_t) const override;
   std::int32_t view_help(bool rooftop, std::int32_t) const override;
   std::uint32_t paint_area(session::Session&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
-  void lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
   std::int32_t living_lieutenants(session::Session&) const override;
   void overlays_step(session::Session& s, bool mode) override;
   void overlays_reset_lieutenant(session::Session& s) override;
@@ -217,7 +193,6 @@ class Host final : public ViewHost {
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
   void lists_held(std::int32_t, std::int32_t) override;
-  void lists_hover(std::int32_t, std::int32_t) override;
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
   bool org_is_hot_key(std::uint32_t, bool) const override;
@@ -243,21 +218,6 @@ class Host final : public ViewHost {
   const sim::world::World* log_world_ = nullptr;
   const gfx::Art* log_art_ = nullptr;
   void log_bind(session::Session& s, const gfx::Art& art);
-  // The merger question while an offer waits, and the art it was last
-  // synced with (the release names none).
-  std::optional<windows::merger_ui::MergerBox> merger_;
-  const gfx::Art* merger_art_ = nullptr;
-  // The plan's legend, the art of its last sync (for the calls that name
-  // none) and the type to pick at its next opening.
-  std::optional<windows::legend::Legend> legend_;
-  const gfx::Art* legend_art_ = nullptr;
-  std::optional<std::uint32_t> legend_pending_;
-  // The tagged list's arrows, read from the game folder once it is known.
-  static windows::Arrows legend_arrows();
-  // The tagged list while it is open, and the art of its last opening or
-  // drawing (for the calls that name none).
-  std::optional<windows::tagged::Tagged> tagged_;
-  const gfx::Art* tagged_art_ = nullptr;
   // The tooltip state, once the game folder's texts are loaded.
   std::optional<windows::tooltip::Tooltips> tips_;
   // The building windows, the topmost last; the next one the frame's draw
@@ -285,9 +245,6 @@ class Host final : public ViewHost {
   const gfx::Art* org_art_ = nullptr;
   const session::Session* org_session_ = nullptr;
   const gfx::Art& org_art() const;
-  // The lieutenant list over the street, and the art of its last call.
-  std::optional<organiser::mapwins::LtList> lt_list_;
-  const gfx::Art* lt_list_art_ = nullptr;
   // A press taken by the topmost building window holds until the release.
   bool building_held_ = false;
   bool small_portraits_ = false;

@@ -38,14 +38,6 @@ OrgResult result_of(const organiser::OrgOutcome& o, std::string& prompt) {
 
 }  // namespace
 
-bool Host::lt_list_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) {
-  if (!lt_list_) return false;
-  lt_list_art_ = &art;
-  const auto p = lt_list_->press(art, organiser::mapwins::arrows(), s.plan_switches, u, v);
-  close = p.close;
-  return p.taken;
-}
-
 const gfx::Art& Host::org_art() const {
   // Before any call names the art no window has been drawn: the frame's
   // measures fall back to their defaults.
@@ -296,11 +288,6 @@ std::int32_t Host::org_cursor(std::int32_t u, std::int32_t v) const {
   // A floating window over the maps is the organiser's own.
   if (!org_->first_modal() && org_->wins_at(org_art(), u, v)) return organiser::CURSOR;
   return org_->cursor(u, v);
-}
-
-void Host::lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
-  lt_list_ = organiser::mapwins::LtList::open(art, organiser::mapwins::arrows(), s.world, s.plan_switches, sw, sh);
-  lt_list_art_ = &art;
 }
 
 void Host::open_diplomacy(session::Session& s) {

@@ -149,41 +149,6 @@ std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) cons
   return views::plan::selected_lieutenant(s.world, s.plan_switches);
 }
 
-bool Host::legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t flags, bool plan_shown,
-                       std::int32_t sw, std::int32_t sh) {
-  bind(s);
-  legend_art_ = &art;
-  return windows::legend::sync(legend_, art, legend_arrows(), s, flags, plan_shown, sw, sh, legend_pending_);
-}
-
-std::int32_t Host::legend_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
-                                std::uint64_t now, bool& types) {
-  if (!legend_) return windows::legend::NOT_TAKEN;
-  legend_art_ = &art;
-  types = legend_->variant == windows::legend::Variant::Types;
-  return legend_->press(art, legend_arrows(), s.world, u, v, now);
-}
-
-bool Host::legend_focused() const { return legend_ && legend_->focus; }
-
-void Host::legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) {
-  if (legend_) legend_->key(s.world, code, now);
-}
-
-void Host::lists_release(std::int32_t, std::int32_t v) {
-  if (legend_ && legend_art_) legend_->release(*legend_art_, legend_arrows(), v);
-  if (lt_list_ && lt_list_art_) lt_list_->list.release(*lt_list_art_, organiser::mapwins::arrows(), v);
-}
-
-std::string Host::legend_summary(session::Session& s) const { return legend_ ? legend_->summary(s.world) : ""; }
-
-std::int32_t Host::legend_selected_type() const {
-  const auto t = legend_ ? legend_->selected_type() : std::nullopt;
-  return t ? std::int32_t(*t) : -1;
-}
-
-std::int32_t Host::legend_mode() const { return legend_ ? legend_->mode() : 0; }
-
 bool Host::roof_in_area(std::int32_t x, std::int32_t y) const {
   if (!roof_ || !roof_->area.active) return false;
   const auto& a = roof_->area;
@@ -236,18 +201,8 @@ std::vector<std::string> Host::info_lines(session::Session& s, const PlanPress& 
 }
 
 void Host::lists_held(std::int32_t u, std::int32_t v) {
-  if (legend_ && legend_art_) legend_->held(*legend_art_, legend_arrows(), v);
-  if (lt_list_ && lt_list_art_) lt_list_->held(*lt_list_art_, organiser::mapwins::arrows(), v);
-  // The tagged list's scroll bar follows the held button too.
-  if (tagged_ && tagged_art_) tagged_->drag(*tagged_art_, u, v);
   // A press taken by the front building window steps its wage buttons.
   if (building_held_ && !buildings_.empty()) buildings_.back().held(u, v, views::street::now_ms());
-}
-
-void Host::lists_hover(std::int32_t u, std::int32_t v) {
-  if (legend_ && legend_art_) legend_->hover(*legend_art_, legend_arrows(), u, v);
-  if (lt_list_ && lt_list_art_) lt_list_->hover(*lt_list_art_, organiser::mapwins::arrows(), u, v);
-  if (tagged_ && tagged_art_) tagged_->hover(*tagged_art_, u, v);
 }
 
 }  // namespace game::loop::host

@@ -10,12 +10,10 @@
 #include "game/shell/start_view.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/views/street/balloons.hpp"
-#include "game/windows/help.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
 
@@ -34,11 +32,6 @@ windows::msglog::Buttons log_buttons() {
 }
 
 }  // namespace
-
-windows::Arrows Host::legend_arrows() {
-  if (const formats::GameDir* dir = org_art::DIR.built()) windows::tagged::init(*dir);
-  return windows::tagged::arrows();
-}
 
 void Host::log_bind(session::Session& s, const gfx::Art& art) {
   bind(s);
@@ -59,32 +52,23 @@ void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Sessio
 void Host::hud_portrait_drop() { hud_.reset(); }
 
 std::int32_t Host::count(Win w) const {
-  if (w == Win::Legend) return legend_ ? 1 : 0;
-  if (w == Win::Tagged) return tagged_ ? 1 : 0;
   if (w == Win::Building) return std::int32_t(buildings_.size());
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
-  if (w == Win::LtList) return lt_list_ ? 1 : 0;
   return w == Win::Log && log_.win ? 1 : 0;
 }
 
 std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
   if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size())
     return popups_.list[std::size_t(i)].place;
-  if (w == Win::Legend && legend_) return legend_->geom.place();
-  if (w == Win::Tagged && tagged_) return popups::Place{tagged_->x, tagged_->y, tagged_->w, tagged_->h};
   if (w == Win::Building) {
     if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
     return buildings_[std::size_t(i)].place();
   }
   if (w == Win::Log && log_.win) return log_.win->geom.place();
-  if (w == Win::LtList && lt_list_) return lt_list_->geom.place();
   return std::nullopt;
 }
 
 std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) const {
-  if (w == Win::Legend)
-    return legend_ && legend_art_ ? std::int32_t(legend_->zone(*legend_art_, legend_arrows(), u, v).value_or(0)) : 0;
-  if (w == Win::Tagged) return tagged_ && tagged_art_ ? std::int32_t(tagged_->zone(*tagged_art_, u, v)) : 0;
   if (w == Win::Building) {
     if (i < 0 || std::size_t(i) >= buildings_.size()) return 0;
     return std::int32_t(buildings_[std::size_t(i)].zone(u, v).value_or(0));
@@ -93,17 +77,11 @@ std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) c
     if (!popup_art_ || i < 0 || std::size_t(i) >= popups_.list.size()) return 0;
     return std::int32_t(popups_.list[std::size_t(i)].hit(*popup_art_, u, v));
   }
-  if (w == Win::LtList) {
-    if (!lt_list_ || !lt_list_art_) return 0;
-    return std::int32_t(lt_list_->zone(*lt_list_art_, organiser::mapwins::arrows(), u, v).value_or(0));
-  }
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
 
 std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
-  if (w == Win::Legend && legend_) return win_geom(legend_->geom);
-  if (w == Win::Tagged && tagged_) return WinGeom{0, 0, 0, 0, {tagged_->x, tagged_->y, tagged_->w, tagged_->h}};
   if (w == Win::Building) {
     if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
     return win_geom(buildings_[std::size_t(i)].geom);
@@ -113,13 +91,10 @@ std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
     return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
   }
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
-  if (w == Win::LtList && lt_list_) return win_geom(lt_list_->geom);
   return std::nullopt;
 }
 
 void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
-  if (w == Win::Legend && legend_) legend_->geom = windrag_geom(g);
-  if (w == Win::Tagged && tagged_) tagged_->x = g.rect.x, tagged_->y = g.rect.y;  // only moved
   if (w == Win::Building) {
     if (i < 0 || std::size_t(i) >= buildings_.size()) return;
     auto& b = buildings_[std::size_t(i)];
@@ -133,10 +108,6 @@ void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
     p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
     return;
   }
-  if (w == Win::LtList && lt_list_) {
-    lt_list_->geom = windrag_geom(g);
-    return;
-  }
   // The other windows dragged so far: the message log.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
@@ -144,14 +115,6 @@ void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
 }
 
 void Host::close(Win w, std::int32_t i) {
-  if (w == Win::Legend) {
-    legend_.reset();
-    return;
-  }
-  if (w == Win::Tagged) {
-    tagged_.reset();
-    return;
-  }
   if (w == Win::Log) {
     log_.win.reset();
     return;
@@ -166,22 +129,10 @@ void Host::close(Win w, std::int32_t i) {
     if (i < 0 || std::size_t(i) >= popups_.list.size()) return;
     if (world_) popups_.close_at(*world_, std::size_t(i));
     else popups_.list.erase(popups_.list.begin() + i);
-    return;
   }
-  lt_list_.reset();
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
-  if (w == Win::Legend) {
-    if (legend_) legend_->draw(f, art, legend_arrows(), views::street::now_ms());
-    return;
-  }
-  if (w == Win::Tagged) {
-    tagged_art_ = &art;
-    if (tagged_) tagged_->update(art, s.world);
-    if (tagged_) tagged_->draw(f, art);
-    return;
-  }
   if (w == Win::Log) {
     log_bind(s, art);
     log_.draw(f, art, log_buttons(), s.world);
@@ -207,10 +158,7 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     }
     popups_.draw_one(popup_next_++, f, art, s, *street_, windows::person_popup::now_ms());
     if (popup_next_ >= popups_.list.size()) popup_next_ = 0;
-    return;
   }
-  lt_list_art_ = &art;
-  if (lt_list_) lt_list_->draw(f, art, organiser::mapwins::arrows(), s.world, small_portraits_);
 }
 
 bool Host::open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,
@@ -307,26 +255,6 @@ std::string Host::popup_title(session::Session& s, std::uint32_t object) const {
   return windows::person_popup::title(s.world, object);
 }
 
-void Host::open_tagged(session::Session& s, const gfx::Art& art) {
-  bind(s);
-  tagged_art_ = &art;
-  legend_arrows();  // reads the sheets once the game folder is known
-  tagged_ = windows::tagged::Tagged::open(art, s.world);
-}
-
-std::int32_t Host::tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
-                                std::uint32_t& person) {
-  if (!tagged_) return windows::tagged::MISSED;
-  tagged_art_ = &art;
-  const std::uint64_t r = tagged_->click(art, s.world, u, v);
-  if ((r & 0xFF) == windows::tagged::PERSON) person = std::uint32_t(r >> 32);
-  return std::int32_t(r & 0xFF);
-}
-
-void Host::tagged_release(std::int32_t u, std::int32_t v) {
-  if (tagged_ && tagged_art_) tagged_->release(*tagged_art_, u, v);
-}
-
 void Host::log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
                     std::int32_t sh) {
   log_bind(s, art);
@@ -351,60 +279,12 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int3
   return log_.release(*world_, *log_art_, log_buttons(), u, v);
 }
 
-void Host::merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) {
-  merger_art_ = &art;
-  windows::merger_ui::sync(merger_, art, s.world, fw, fh);
-}
-
-bool Host::merger_open() const { return merger_.has_value(); }
-
-void Host::merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  merger_art_ = &art;
-  if (merger_) merger_->press(art, u, v);
-}
-
-void Host::merger_release(session::Session& s, std::int32_t u, std::int32_t v) {
-  if (!merger_ || !merger_art_) return;
-  windows::merger_ui::answer(s.world, merger_, merger_->release(*merger_art_, u, v));
-}
-
-void Host::merger_key(session::Session& s, bool accept) { sim::gangs::gang_merger::resolve(s.world, accept); }
-
-void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
-  // The box sets the art's text ink for its lines and restores it.
-  if (merger_) merger_->draw(f, art);
-}
-
-void Host::help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& h) {
-  windows::help_win::HelpWin win;
-  win.text = h.text;
-  win.placed = h.placed;
-  win.place = {h.bounds.top, h.bounds.bottom, h.bounds.left, h.bounds.right, h.x, h.y, h.w, h.h};
-  win.draw(f, art);
-  h.placed = true;
-  h.x = win.place.x, h.y = win.place.y, h.w = win.place.w, h.h = win.place.h;
-  h.left = win.borders.left, h.right = win.borders.right, h.top = win.borders.title, h.bottom = win.borders.bottom;
-  h.bounds = win_geom(win.place);
-}
-
-std::optional<std::string> Host::help_text(std::int32_t page) {
-  const formats::GameDir* dir = org_art::DIR.built();
-  if (!dir) return std::nullopt;
-  return windows::help_win::text(*dir, std::uint32_t(page));
-}
-
 bool Host::tooltips_present() const { return tips_.has_value(); }
 
 std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
   if (w == Win::Log && log_.win && log_art_) {
     // The log notes the part under the pointer as it answers.
     if (auto t = log_.tooltip(*log_art_, log_buttons(), u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
-  }
-  if (w == Win::Legend && legend_ && legend_art_) {
-    if (auto t = legend_->tooltip(*legend_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
-  }
-  if (w == Win::Tagged && tagged_ && tagged_art_) {
-    if (auto t = tagged_->tooltip(*tagged_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
   }
   if (w == Win::Popup && popup_art_) {
     if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{std::int32_t(t->number), std::nullopt, t->x, t->y};

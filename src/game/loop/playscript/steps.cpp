@@ -256,7 +256,7 @@ void print_gangs(Context& c) {
   const auto& offer = w.week_state.pending_offer;
   const std::string offered =
       offer ? base::cat("gang ", int{offer->victim}, " to gang ", int{offer->buyer}, " for ", offer->price) : "none";
-  c.print(base::cat("merger offer: ", offered, c.ui.views->merger_open() ? ", box open" : ", no box"));
+  c.print(base::cat("merger offer: ", offered, c.ui.windows.count(Win::Merger) > 0 ? ", box open" : ", no box"));
 }
 
 // Each of the player's lieutenants with the blocks of his area:

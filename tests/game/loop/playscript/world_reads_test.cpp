@@ -100,10 +100,12 @@ TEST(PlayScriptWorldReads, PrintGangsListsTheSlotsAndTheMergerOffer) {
   EXPECT_EQ(p.lines, (Lines{"gangs: 2",
                             "gang 0 #11 cash -250 income legal 40 illegal -7 other 25 people 1 properties 0",
                             "gang 2 #12 cash 0 income legal 0 illegal 0 other 0 people 2 properties 2, out",
-                            "merger offer: gang 2 to gang 0 for 900, no box"}));
+                            "merger offer: gang 2 to gang 0 for 900, box open"}));  // the frame asks
+  ASSERT_EQ(p.ui.windows.count(game::loop::Win::Merger), 1);
+  // Answered: the next frame takes the question away.
   w.week_state.pending_offer.reset();
-  p.views->merger = true;
-  ASSERT_TRUE(p.play("print gangs\nexpect merger offer: none, box open"));
+  ASSERT_TRUE(p.play("print gangs\nexpect merger offer: none, no box"));
+  EXPECT_EQ(p.ui.windows.count(game::loop::Win::Merger), 0);
 }
 
 // Each living lieutenant of the player's gang with his area's blocks in
