@@ -8,6 +8,7 @@
 #include "sim/map/behaviour/rules.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/behaviour/walk.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
@@ -22,6 +23,7 @@
 #include "sim/people/services.hpp"
 #include "sim/people/walk_rules.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
@@ -212,7 +214,7 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
       const bool wide = (order_flags(head) & 0x08) != 0;
       const auto spot = person::place_random(person::MapPlaces(map), true, wide ? 32 : 0, w.rng);
       set_mode(head, IDLE);
-      if (spot && p.bits_24b != 3) {
+      if (spot && world::life_state(p) != world::life::RETIRED) {
         p.pos = formats::save::objects::Pos{static_cast<std::int16_t>(spot->first),
                                             static_cast<std::int16_t>(spot->second), 48, 48};
         p.street_kind = street_kind_at(map, spot->first, spot->second);
@@ -237,12 +239,12 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
         return;
       }
       map::behaviour::MapStreets streets(map);
-      if (!map::behaviour::building_enterable(w.rng, streets, head.pos_14.x, head.pos_14.y)) {
+      if (!map::behaviour::building_enterable(w.rng, streets, world::destination(head).x, world::destination(head).y)) {
         new_walk(p, w, run, ctx);
         return;
       }
       const std::uint16_t f = order_flags(head);
-      plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), world::Pos::from_saved(head.pos_14),
+      plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), world::Pos::from_saved(world::destination(head)),
                 (f >> 7) & 1, (f >> 2) & 1, w.faults.gm2);
       set_mode(*p.head, ARRIVED);
       goals::start_goal(p, p.goals, true, ctx);
@@ -285,7 +287,7 @@ void civilian_tick(world::Person& p, world::World& w, PeopleRun& run) {
 }
 
 void civilian_tick_clamped(world::Person& p, world::World& w, PeopleRun& run) {
-  if (p.bits_24b == 2) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (run.opt(Opt::EXTRA) != 0 && p.tick_counter % 16 == 12 && run.stubs) run.stubs->hit("Civilian_tick_periodic 0x5D8160");
   civilian_behave(p, w, run);
 }
@@ -356,7 +358,7 @@ void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) 
   const bool far = g % 64 == 0;
   if (p.head) {
     set_order_flags(fresh, static_cast<std::uint16_t>(WALKING << MODE_SHIFT | (far ? 0x80 : 0)));
-    fresh.pos_14 = dest->to_saved();
+    world::destination(fresh) = dest->to_saved();
     p.head = std::move(fresh);
   }
   plan_path(map, w.rng, p, from, *dest, far ? 1 : 0, 0, w.faults.gm2);
@@ -438,7 +440,7 @@ world::Pos random_street_pos(const world::map::Map& map, core::rng::GameRng& rng
 }
 
 void civilian_set_pos(world::Person& p, const world::map::Map& map, const world::Pos& pos) {
-  if (p.bits_24b == 3) return;
+  if (world::life_state(p) == world::life::RETIRED) return;
   if (!map.on_map(pos.x, pos.y)) {
     p.street_kind = OFF_MAP;
     return;

@@ -24,6 +24,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
@@ -63,7 +64,7 @@ std::uint16_t new_order(PeopleRun& run) {
 }
 
 void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
-  if (p.bits_24b == 2) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (p.tick_counter % 64 == 0) {
     auto* base = w.obj_mut(p.id).data.part<rec::HoodBase>();
     if (base != nullptr) {
@@ -197,9 +198,9 @@ void lead_squad(world::Person& p, world::World& w, PeopleRun& run) {
 
 void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
-  if (p.bits_24b == 2) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (!p.head) {
-    if (p.bits_24b == 1) {
+    if (world::life_state(p) == world::life::DYING) {
       hood_goals::begin_dying(p, w, run);
     } else {
       WorldCtx ctx(w, run, 0);
@@ -208,7 +209,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
     return;
   }
   if (p.goals.empty()) {
-    if (p.bits_24b != 0) {
+    if (world::life_state(p) != world::life::ALIVE) {
       hood_goals::begin_dying(p, w, run);
       return;
     }
@@ -272,12 +273,12 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
 
 void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
-  if (p.bits_24b != 0 && p.bits_24b != 4) {
+  if (world::life_state(p) != world::life::ALIVE && world::life_state(p) != world::life::BURNING) {
     hood_tick(p, w, run);
     return;
   }
   // A squad that only waits for its messages.
-  if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
+  if (world::life_state(p) == world::life::ALIVE && (messages::flags_150(w, p.id) & 1) != 0) {
     actor_message::drop_dead_links_world(w, p.id);
     deliver_messages(p, w, run);
     lead_squad(p, w, run);

@@ -5,6 +5,7 @@
 
 #include "sim/law/patrol/engine.hpp"
 #include "sim/map/behaviour/street_map.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
@@ -19,6 +20,7 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::groups {
@@ -134,7 +136,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
 
 bool free_member(const world::World& w, const PeopleRun& run, ObjId id, const Pos& at) {
   const auto m = run.load(w, id);
-  if (!m || m->bits_24b != 0) return false;
+  if (!m || world::life_state(*m) != world::life::ALIVE) return false;
   return !m->head || m->head->order_type == ORDER_RETURN || (m->pos.x == at.x && m->pos.y == at.y);
 }
 
@@ -259,10 +261,10 @@ void member_moves(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
 }
 
 void person19_tick(Person& p, world::World& w, PeopleRun& run, std::optional<ObjId> group) {
-  if (p.bits_24b == 2) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (p.head) {
     if (p.goals.empty()) {
-      p.head->pos_14 = group_pos(w, group).to_saved();
+      world::destination(*p.head) = group_pos(w, group).to_saved();
       plan_to(p, w, run, group_pos(w, group));
       start(p, w, run);
       people::civilian_tick(p, w, run);
@@ -273,7 +275,7 @@ void person19_tick(Person& p, world::World& w, PeopleRun& run, std::optional<Obj
         if (first_link(w, p.id, USED) != nullptr) {
           remove_links(w, p.id, USED);
           p.head->order_type = ORDER_RETURN;
-          p.head->pos_14 = group_pos(w, group).to_saved();
+          world::destination(*p.head) = group_pos(w, group).to_saved();
           plan_to(p, w, run, group_pos(w, group));
           start(p, w, run);
         } else {
@@ -302,12 +304,12 @@ void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->order_id)});
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
-  people::plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
+  people::plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(world::destination(*p.head)),
                            static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1), w.faults.gm2);
 }
 
 void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
-  if (p.bits_24b == 2) return;
+  if (world::life_state(p) == world::life::DEAD) return;
   if (!p.head) {
     p.head = people::fresh_route_head(next_order(run));
     return;
@@ -322,7 +324,7 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   if (phase == 1 || phase == 2) {
     if (phase == 1) {
       map::behaviour::MapStreets streets(map);
-      if (map::behaviour::building_enterable(w.rng, streets, p.head->pos_14.x, p.head->pos_14.y)) order_plan_path(p, w, run);
+      if (map::behaviour::building_enterable(w.rng, streets, world::destination(*p.head).x, world::destination(*p.head).y)) order_plan_path(p, w, run);
     }
     Goal stand = Goal::make(world::goals::kind::STAND);
     stand.set_u16(PHASE, 32);
@@ -358,12 +360,12 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   }
   Pos door = point;
   if (map::path::door_step(map, w.rng, door, 1)) {
-    p.head->pos_14 = door.to_saved();
+    world::destination(*p.head) = door.to_saved();
     order_plan_path(p, w, run);
     set_phase(p);
-    p.head->pos_14 = point.to_saved();
+    world::destination(*p.head) = point.to_saved();
   } else {
-    p.head->pos_14 = point.to_saved();
+    world::destination(*p.head) = point.to_saved();
   }
 }
 

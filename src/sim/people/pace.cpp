@@ -7,6 +7,7 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_wait.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -15,6 +16,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/world/person_links.hpp"
@@ -70,10 +72,10 @@ constexpr std::uint16_t LEADER_WAIT = 16;
 constexpr std::uint16_t HALT_WAIT = 20;
 
 void gangster_follow(world::Person& p, world::World& w, people::PeopleRun& run) {
-  if (p.bits_24b != 0) return;
+  if (world::life_state(p) != world::life::ALIVE) return;
   std::optional<world::Person> leader;
   if (auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_A4)) leader = run.load(w, *id);
-  if (!leader || leader->bits_24b != 0) {
+  if (!leader || world::life_state(*leader) != world::life::ALIVE) {
     release(p, w, run);
     return;
   }
@@ -128,7 +130,7 @@ void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;
-  const auto answer = escort_pace(p.head && p.bits_24b == 0, p.action, p.pos, head_after_descent(p.goals), gangster->pos,
+  const auto answer = escort_pace(p.head && world::life_state(p) == world::life::ALIVE, p.action, p.pos, head_after_descent(p.goals), gangster->pos,
                                   gangster->head.has_value(), head_after_descent(gangster->goals),
                                   on_pavement(run, p.pos));
   if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
@@ -216,7 +218,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
     return;
   }
   p.head->order_type = ORDER_RETURN;
-  p.head->pos_14 = base->to_saved();
+  world::destination(*p.head) = base->to_saved();
   p.goals.clear();
   orders::gangster_orders::copy_order_to_squad(p, w, run);
   people::hood_goals::start_goal(p, w, run);

@@ -6,11 +6,13 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/map/person_place.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::regroup {
@@ -130,7 +132,7 @@ rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
   c.base.base.message_kind = 0;
-  c.base.base.bits_24b = 0;
+  world::set_life_state(c.base.base, world::life::ALIVE);
   c.base.anim = 0;
   c.street_kind = 0;
   return m;
@@ -187,7 +189,7 @@ rec::RouteHead new_route_head(std::uint16_t c) {
   h.order_id = static_cast<std::int16_t>(c);
   h.serial = static_cast<std::int16_t>(c);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
-  h.pos_14 = {-1, -1, 48, 48};
+  world::destination(h) = {-1, -1, 48, 48};
   h.pos_4a = {-1, -1, 48, 48};
   h.hire_kind = 0x10;
   h.setup_kind = 0x0D;

@@ -14,6 +14,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people {
@@ -47,7 +48,7 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   h.f_49 = 0;
   h.setup_kind = 13;
   h.f_12 = 0;
-  h.pos_14 = formats::save::objects::Pos{-1, -1, 48, 48};
+  world::destination(h) = formats::save::objects::Pos{-1, -1, 48, 48};
   h.pos_4a = formats::save::objects::Pos{-1, -1, 48, 48};
   return h;
 }

@@ -12,6 +12,7 @@
 #include "sim/law/judge.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/map/map_size.hpp"
 
@@ -92,7 +93,7 @@ p::Route fresh_route(std::uint16_t& serial) {
   h.serial = static_cast<std::int16_t>(b);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
   h.countdown = 0;
-  h.pos_14 = empty_pos();
+  world::destination(h) = empty_pos();
   h.pos_4a = empty_pos();
   h.order_type = h.men = 0;
   h.hire_kind = 1;

@@ -6,6 +6,7 @@
 
 #include "base/scratch.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
@@ -114,7 +115,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
       r->rescheduled = 1;
     }
   }
-  if (t.bits_24b != 2) {
+  if (world::life_state(t) != world::life::DEAD) {
     if (auto l = world::person_links::lieutenant_link(w.obj(id)); l && l->to()) {
       const ObjId to = *l->to();
       if (to == id) {

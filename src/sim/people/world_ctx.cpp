@@ -1,5 +1,6 @@
 #include "sim/people/world_ctx.hpp"
 
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/combat/arrest_marker.hpp"
@@ -57,7 +58,7 @@ std::optional<goals::OtherView> WorldCtx::other(std::uint32_t ref) {
   v.pos = e->pos;
   v.has_route = civ->base.route.has_value();
   v.kind = e->kind;
-  v.bits_24b = d.actor() ? d.actor()->bits_24b : 0;
+  v.life_state = d.actor() ? world::life_state(*d.actor()) : 0;
   v.heading = e->heading;
   return v;
 }

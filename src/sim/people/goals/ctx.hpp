@@ -31,7 +31,7 @@ struct OtherView {
   std::optional<world::goals::HeadGoal> head;
   world::goals::Pos pos;
   std::uint8_t kind = 0;     // the entity kind (the person type)
-  std::uint8_t bits_24b = 0;  // the life state
+  std::uint8_t life_state = 0;
   std::uint8_t heading = 0;
   bool has_route = false;
   bool operator==(const OtherView&) const = default;

@@ -416,7 +416,7 @@ void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::uint32_t c = goals.front().u32(8);
   if (c != 0) {
     auto o = ctx.other(c);
-    if (!o || (o->bits_24b >= 1 && o->bits_24b <= 3)) return pop_next(p, goals, ctx);
+    if (!o || (o->life_state >= 1 && o->life_state <= 3)) return pop_next(p, goals, ctx);
     const bool engaged = o->has_route && o->head && o->head->kind == kind::MELEE && o->head->ref == p.self_ref;
     if (!engaged) {
       goals.front().set_u32(8, 0);

@@ -14,6 +14,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -22,6 +23,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -87,12 +89,12 @@ world::goals::Goal dying_goal(Heading h) {
   return g;
 }
 
-formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& pos_14) {
+formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& dest) {
   formats::save::objects::person::RouteHead h;
   h.order_id = static_cast<std::int16_t>(n);
   h.serial = static_cast<std::int16_t>(n);
   h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.pos_14 = pos_14;
+  world::destination(h) = dest;
   h.pos_4a = {-1, -1, 48, 48};
   h.hire_kind = 1;
   h.f_49 = 0xD0;
@@ -111,7 +113,7 @@ void begin_dying(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) p.head = dying_route(people::new_order(run), {-1, -1, 48, 48});
   const std::uint32_t a = w.rng.next();
   const std::uint8_t dir = static_cast<std::uint8_t>((p.heading + a % 3 + 7) % 8);
-  p.bits_24b = 1;
+  world::set_life_state(p, world::life::DYING);
   p.goals.push_front(dying_goal(FALL_HEADINGS[dir]));
   start_dying_goal(p, w, run);
 }
@@ -154,7 +156,7 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     for (std::int32_t y = p.pos.y - 5; y <= p.pos.y + 5; ++y)
       orders::squad::alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
                                      static_cast<std::int16_t>(y), 21, 2, false);
-  p.bits_24b = 1;
+  world::set_life_state(p, world::life::DYING);
   p.goals.clear();
   p.goals.push_back(dying_goal(h));
   std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTE_AT_1C; });
@@ -223,13 +225,13 @@ void hood_die_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
   } else {
     news::message_log::dead(w, p.id, gang, at);
     filed();
-    if (p.bits_24b != 4) {
+    if (world::life_state(p) != world::life::BURNING) {
       run.store(w, p);
       combat::death_report::report_kind6(w, p.id, 2);
     }
   }
   forget_seen(w, p);
-  p.bits_24b = 2;
+  world::set_life_state(p, world::life::DEAD);
   for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
     if (const auto owner = law::patrol::officer::link_obj(w, p.id, field))
       for (auto& list : w.obj_mut(*owner).children) std::erase(list.ids, p.id);
@@ -248,13 +250,13 @@ void civilian_die_tick(world::Person& p, world::World& w, people::PeopleRun& run
   const bool set12 = fall_start(p);
   if (!die_slide(p, run, world_speed(w))) return;
   if (p.kind >= 0x1A && p.kind <= 0x1F) combat::lt_die::civilian_die_hood(p, w, run);
-  if (!set12 && p.bits_24b != 4) {
+  if (!set12 && world::life_state(p) != world::life::BURNING) {
     run.store(w, p);
     combat::death_report::report_kind6(w, p.id, 2);
   }
   law::patrol::officer::set_seen(w, p.id, {});
   p.flags64 &= ~(0x20000u | 0x40000u);
-  p.bits_24b = 2;
+  world::set_life_state(p, world::life::DEAD);
   run.store(w, p);
   w.lay_body(p.id, p.pos.x, p.pos.y);
   w.list_remove(5, p.id);
@@ -311,7 +313,7 @@ void boss_die(world::World& w, ObjId b) {
   combat::death_report::report_dead_obj(w, b, gang);
   if (life.value_or(0) != 4) combat::death_report::report_kind6(w, b, 2);
   if (const auto at = news::message_log::pos_of(w, b)) news::message_log::dead(w, b, gang, *at);
-  if (auto* a = w.obj_mut(b).data.actor()) a->bits_24b = 2;
+  if (auto* a = w.obj_mut(b).data.actor()) world::set_life_state(*a, world::life::DEAD);
   w.unlink_from_map(b);
 }
 
@@ -326,7 +328,7 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   if (kind == 0x1A || kind == 0x1B) return combat::lt_die::staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);
-  if (!p || (p->bits_24b != 0 && p->bits_24b != 4)) return;
+  if (!p || (world::life_state(*p) != world::life::ALIVE && world::life_state(*p) != world::life::BURNING)) return;
   if (kind == 0x1C) {
     combat::gangster_die::gangster_die(*p, w, run);
     run.store(w, *p);

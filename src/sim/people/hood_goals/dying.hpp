@@ -48,7 +48,7 @@ inline constexpr std::size_t LYING = 0x0A;
 world::goals::Goal dying_goal(Heading h);
 
 // The empty route of a dying or burning person who had none, numbered n.
-formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& pos_14);
+formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& dest);
 
 // Starts the head goal of a dying person by his record kind: gang people,
 // law officers, anybody else.

@@ -7,6 +7,7 @@
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
@@ -65,8 +66,8 @@ void set_on_fire(world::World& w, PeopleRun& run, std::uint32_t person) {
   const auto* e = w.obj(person).data.entity();
   const std::uint8_t kind = e ? e->kind : 0;
   if (kind == GANG_BOSS) return boss_die(w, person);
-  if (auto p = run.load(w, person); p && p->bits_24b == 0) {
-    p->bits_24b = BURNING;
+  if (auto p = run.load(w, person); p && world::life_state(*p) == world::life::ALIVE) {
+    world::set_life_state(*p, BURNING);
     if (!p->head) p->head = dying_route(people::new_order(run), {p->pos.x, p->pos.y, 48, 48});
     if (!p->goals.empty() && p->goals.front().kind() == BURNING_GOAL) {
       run.store(w, *p);

@@ -12,6 +12,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/news/message_log.hpp"
@@ -106,7 +107,7 @@ std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std:
 bool alive(const world::World& w, ObjId id) {
   if (w.is_dead(id)) return false;
   const auto* a = w.obj(id).data.actor();
-  return a && a->base.kind > 0x0F && a->bits_24b == 0;
+  return a && a->base.kind > 0x0F && world::life_state(*a) == world::life::ALIVE;
 }
 
 std::size_t sighting_slots(const world::World& w) {

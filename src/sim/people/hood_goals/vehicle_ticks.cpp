@@ -13,9 +13,11 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
+#include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/tick_object.hpp"
@@ -97,7 +99,7 @@ void follow(Person& p, const World& w, ObjId car) {
 
 void place_at_door(Person& p, const World& w, const world::map::Map& m, ObjId car, std::uint8_t seat) {
   const auto door = law::patrol::car_doors::door_pos(w, car, seat);
-  if (!door || p.bits_24b == STAYS_IN_PLACE) return;
+  if (!door || world::life_state(p) == STAYS_IN_PLACE) return;
   if (!m.on_map(door->x, door->y)) {
     p.street_kind = 54;
     return;
@@ -220,7 +222,7 @@ void hoodbase_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case GETTING_OUT: {
       const auto car = car_of(p.goals.front());
-      if (car && live(w, *car) && w.obj(*car).data.entity() && p.bits_24b != STAYS_IN_PLACE) {
+      if (car && live(w, *car) && w.obj(*car).data.entity() && world::life_state(p) != STAYS_IN_PLACE) {
         follow(p, w, *car);
         p.street_kind = street_kind_at(map_of(run), Pos::from_saved(p.pos));
       }
@@ -254,7 +256,7 @@ void civilian_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       const Pos dest = Pos::from_saved(g.pos(CAR_DEST));
       pop(p);
       if (p.head) {
-        p.head->pos_14 = dest.to_saved();
+        world::destination(*p.head) = dest.to_saved();
         p.head->order_type = 0;
         people::set_order_flags(*p.head, people::order_flags(*p.head) | 0x80);
         plan_walk(p, w, run, dest, 1, path_mode(p));
@@ -315,7 +317,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       const Pos dest = Pos::from_saved(g.pos(CAR_DEST));
       pop(p);
       if (p.head) {
-        const Pos target = Pos::from_saved(p.head->pos_14);
+        const Pos target = Pos::from_saved(world::destination(*p.head));
         const Pos here = Pos::from_saved(p.pos);
         const bool far = std::abs(world::fine_dx(here, target)) > 575 ||
                          std::abs(world::fine_dy(here, target)) > 575;

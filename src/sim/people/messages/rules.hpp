@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sim/people/messages/messages.hpp"
+#include "sim/world/life_state.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
@@ -13,7 +14,7 @@ inline constexpr std::uint32_t IGNORES_MESSAGES = 1u << 17;  // also: never flee
 inline constexpr std::uint32_t STAY_OUT = 0x80;
 inline constexpr std::uint8_t NO_GANG = 15;
 
-inline bool out_of_play(const world::Person& p) { return p.bits_24b != 0; }
+inline bool out_of_play(const world::Person& p) { return world::life_state(p) != world::life::ALIVE; }
 inline std::uint8_t gang_of(std::uint32_t word) { return static_cast<std::uint8_t>(word & 0x1F); }
 inline bool has_gang(const world::Person& p) { return gang_of(p.hood_flags) != NO_GANG; }
 inline bool stays_out(const world::Person& p) { return (p.hood_flags & STAY_OUT) != 0; }
