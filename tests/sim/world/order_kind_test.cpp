@@ -126,7 +126,7 @@ TEST(OrderKind, EveryRowsTextsAreComplete) {
   for (const OrderKindRow& r : ORDER_KIND_ROWS) {
     SCOPED_TRACE(static_cast<int>(r.kind));
     // Each text is fixed or the executable's, never both.
-    for (const sim::world::KindText* t : {&r.label, &r.status, &r.crime_words.text}) {
+    for (const sim::world::KindText* t : {&r.label, &r.status, &r.column_word, &r.crime_words.text}) {
       EXPECT_TRUE(t->fixed.empty() || t->va == 0);
     }
     // The organiser names only the kinds it can give.
@@ -135,6 +135,7 @@ TEST(OrderKind, EveryRowsTextsAreComplete) {
     }
     if (spare(r)) {
       EXPECT_TRUE(r.label.empty());
+      EXPECT_TRUE(r.column_word.empty());
       EXPECT_TRUE(r.crime_words.text.empty());
       EXPECT_EQ(r.news.report, CrimeReport::None);
     }
