@@ -26,7 +26,6 @@
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/orders/explore/order_explore.hpp"
-#include "sim/orders/explore/watch.hpp"
 #include "sim/orders/fight/order_fight.hpp"
 #include "sim/orders/order_queue.hpp"
 #include "sim/orders/order_state.hpp"
@@ -189,7 +188,7 @@ constexpr std::array<StepEntry, world::ORDER_KIND_COUNT> STEPS = {{
     {"intimidate step 0x4D1200", [](Person& p, World& w, R& run) { business::intimidate_step(p, w, run); }},
     {"kidnap step 0x4D45B0", [](Person& p, World& w, R& run) { fight::kidnap_step(p, w, run); }},
     {"raid step 0x4D2250", [](Person& p, World& w, R& run) { fight::raid_step(p, w, run); }},
-    {"watch step", [](Person& p, World& w, R& run) { explore::watch_step(p, w, run); }},
+    NONE,
     {"ambush step 0x4D2840", [](Person& p, World& w, R& run) { block_walk_step(p, w, run, true); }},
     {"assault step 0x4D6060", [](Person& p, World& w, R& run) { fight::step(p, w, run, false); }},
     {"bomb step 0x4D2950", [](Person& p, World& w, R& run) { fight::attack_step(p, w, run, 25); }},

@@ -47,7 +47,7 @@ TEST(TakeRule, EachKindGroup) {
     std::int16_t f_08, x, y;
   };
   const Case cases[] = {
-      {0, true, 77, 3, 4},   {29, true, 77, 3, 4},  {4, false, 77, 3, 4},  {11, false, 77, 3, 4},
+      {0, true, 77, 3, 4},   {29, true, 77, 3, 4},  {4, false, 77, 3, 4},  {22, false, 77, 3, 4},
       {32, false, 77, 3, 4}, {13, true, 77, 20, 21}, {16, true, 77, 7, 8},  {2, true, 0, 3, 4},
       {9, true, 0, 3, 4},    {7, true, 500, 3, 4},  {30, true, 500, 3, 4}, {18, true, 500, 3, 4},
       {27, true, 500, 3, 4},

@@ -40,7 +40,7 @@ ObjId hidden_leader_watched(Fx& fx) {
 TEST(OrderSteps, TypesWithoutAStepEndTheOrder) {
   // Stepping such an order does what ending it does: same starts, alarms,
   // draws and world.
-  for (std::uint8_t t : {3, 4, 5, 10, 11, 32, 255}) {
+  for (std::uint8_t t : {3, 4, 5, 10, 11, 22, 32, 255}) {
     Fx stepped, ended;
     Person a = stepped.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
     Person b = ended.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
@@ -79,7 +79,7 @@ TEST(OrderSteps, GotoWithoutTargetLeavesNoOrderAndNoStepRuns) {
 }
 
 TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
-  for (std::uint8_t t : {3, 4, 5, 10, 11}) EXPECT_EQ(step_name(t), "Gangster_next_order 0x4C5D70");
+  for (std::uint8_t t : {3, 4, 5, 10, 11, 22}) EXPECT_EQ(step_name(t), "Gangster_next_order 0x4C5D70");
   EXPECT_EQ(step_name(0), "Order_goto_step 0x4CB870");
   EXPECT_EQ(step_name(16), "Order_return_to_base_step 0x4CED60");
   EXPECT_EQ(step_name(31), "export step 0x4CB340");
