@@ -19,6 +19,7 @@
 #include "sim/orders/order_wait.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/person/place_map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "formats/exe_addr.hpp"
@@ -42,17 +43,9 @@ const HoodBase* hood(const sim::world::World& w, ObjId id) {
 
 std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); }
 
-// Orders the word of which stands alone.
+// The staff's jobs the word of which stands alone.
 std::optional<std::uint32_t> plain_va(std::uint8_t kind) {
   switch (kind) {
-    case 7: return formats::exe_addr::COLLECT_PROTECTION;
-    case 12: return formats::exe_addr::PATROLLING;
-    case 14: return formats::exe_addr::RECRUITING;
-    case 16: return formats::exe_addr::COLLECTING_MONEY;
-    case 18: return formats::exe_addr::EXTORTING;
-    case 20: return formats::exe_addr::KIDNAPPING;
-    case 23: return formats::exe_addr::ASSAULT;
-    case 31: return formats::exe_addr::BRIBING;
     case 36: return formats::exe_addr::VOTING;
     case 37: return formats::exe_addr::DONATING;
     case 38: return formats::exe_addr::CAMPAIGNING;
@@ -165,33 +158,28 @@ std::string status_text(const sim::world::World& w, const sim::people::person::P
   if (os::flags(head) & 0x8000) return exe(formats::exe_addr::TAKING_A_BREAK);
   const std::uint8_t kind = head.order_type;
   if (auto va = plain_va(kind)) return exe(*va);
-  switch (kind) {
-    case 0: return sim::world::destination(head).x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
-    case 1: return with_place(w, map, "Guard", head);
-    case 2: return with_place(w, map, "Run", head);
-    case 3: return with_target(w, id, "Kill");
-    case 6: return with_place(w, map, "Buying", head);
-    case 8: return with_place(w, map, exe(formats::exe_addr::GUARDING), head);
-    case 9: return "Set up " + setup_name(w, head.setup_kind, head.f_49);
-    case 15: {
-      std::string s = exe(formats::exe_addr::HIRING);
+  if (kind == 41) return with_target(w, id, "Bribing");
+  const sim::world::OrderKindRow* row = sim::world::order_kind_row(kind);
+  if (!row || row->status.empty()) return "Waiting";
+  const std::string word = sim::world::text_of(row->status, formats::tables::ui_text::exe);
+  using Form = sim::world::StatusForm;
+  switch (row->status_form) {
+    case Form::Plain: return word;
+    case Form::PlaceOrWaiting:
+      if (sim::world::destination(head).x == -1) return "Waiting";
+      return with_place(w, map, word, head);
+    case Form::Place: return with_place(w, map, word, head);
+    case Form::Target: return with_target(w, id, word);
+    case Form::SetUp: return word + " " + setup_name(w, head.setup_kind, head.f_49);
+    case Form::Hire: {
+      std::string s = word;
       if (head.hire_kind == 26) s += " an accountant";
       if (head.hire_kind == 27) s += " a lawyer";
       if (head.hire_kind == 29) s += " a hood";
       return s;
     }
-    case 17:
-    case 41: return with_target(w, id, "Bribing");
-    case 19: return with_target(w, id, exe(formats::exe_addr::SCARING));
-    case 21: return with_place(w, map, "Raiding", head);
-    case 24: return with_target(w, id, exe(formats::exe_addr::BEATING_UP));
-    case 25: return with_place(w, map, "Bombing", head);
-    case 26: return with_target(w, id, "Killing");
-    case 27: return with_place(w, map, exe(formats::exe_addr::TAILING), head);
-    case 28: return with_place(w, map, exe(formats::exe_addr::TORCHING), head);
-    case 29: return with_target(w, id, "Tailing");
-    default: return "Waiting";
   }
+  return word;
 }
 
 std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {

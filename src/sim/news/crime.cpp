@@ -1,8 +1,12 @@
 #include "sim/news/crime.hpp"
 
+#include <functional>
+#include <vector>
+
 #include "sim/news/ctx.hpp"
 #include "sim/news/newspaper.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
 
@@ -27,6 +31,17 @@ bool dead_person(const world::World& w, ObjId id) {
   return world::object::is_actor(d.cls()) && a && world::life_state(*a) != 0;
 }
 
+// A news text of a crime event's kind at its tile, filled with `who` (the
+// victim's role word or name), the building phrase and the place as it asks.
+std::string filled(const Ctx& ctx, const world::NewsText& t, const std::function<std::string()>& who, std::int32_t x,
+                   std::int32_t y) {
+  std::vector<std::string> args;
+  if (t.fills & (world::FILL_ROLE | world::FILL_VICTIM)) args.push_back(who());
+  if (t.fills & world::FILL_BUILDING) args.push_back(ctx.building_phrase(x, y, t.form));
+  if (t.fills & world::FILL_PLACE) args.push_back(ctx.place(x, y));
+  return fmt(t.number, args);
+}
+
 }  // namespace
 
 std::string crime_text(const Ctx& ctx, bool linked, ObjId object) {
@@ -34,13 +49,14 @@ std::string crime_text(const Ctx& ctx, bool linked, ObjId object) {
   const auto* e = linked ? event_of(ctx.world, object) : nullptr;
   if (!e) return texts.charge_community;
   const std::int32_t x = e->pos.x, y = e->pos.y;
-  switch (e->crime_type) {
-    case 25: return fmt(26, {ctx.building_phrase(x, y, 3), ctx.place(x, y)});
-    case 26: {
+  if (const world::OrderKindRow* r = world::order_kind_row(e->crime_type); r && r->news.charge.number != 0) {
+    const auto victim = [&] {
       const auto v = victim_of(ctx.world, object);
-      return fmt(27, {v ? ctx.person_name(*v) : std::string(NO_NAME)});
-    }
-    case 28: return fmt(28, {ctx.building_phrase(x, y, 4), ctx.place(x, y)});
+      return v ? ctx.person_name(*v) : std::string(NO_NAME);
+    };
+    return filled(ctx, r->news.charge, victim, x, y);
+  }
+  switch (e->crime_type) {
     case 37: return texts.charge_tax;
     case 41: return texts.charge_graft;
     default: return e->crime_type >= 44 && e->crime_type <= 58 ? texts.charge_unlawful_business : texts.charge_community;
@@ -96,24 +112,18 @@ void crime_reports(const Ctx& ctx, Newspaper& paper) {
       const bool dead = v && dead_person(w, *v);
       const auto who = [&] { return role(w, ctx.player_slot, *v); };
       std::optional<std::string> item;
-      switch (e->crime_type) {
-        case 28:
-          item = dead ? fmt(33, {who(), ctx.building_phrase(x, y, 2), ctx.place(x, y)})
-                      : fmt(34, {ctx.building_phrase(x, y, 2)});
-          break;
-        case 26: {
+      const world::OrderKindRow* r = world::order_kind_row(e->crime_type);
+      const world::CrimeNews news = r ? r->news : world::CrimeNews{};
+      switch (news.report) {
+        case world::CrimeReport::ByDeath: item = filled(ctx, dead ? news.first : news.second, who, x, y); break;
+        case world::CrimeReport::DeathByPlace: {
           if (!dead) break;
           const auto kind = ctx.map_kind(x, y);
           const bool building = kind && *kind >= 1 && *kind <= 11;
-          item = building ? fmt(29, {who(), ctx.building_phrase(x, y, 2), ctx.place(x, y)})
-                          : fmt(30, {who(), ctx.place(x, y)});
+          item = filled(ctx, building ? news.first : news.second, who, x, y);
           break;
         }
-        case 25:
-          item = dead ? fmt(31, {who(), ctx.building_phrase(x, y, 2), ctx.place(x, y)})
-                      : fmt(32, {ctx.building_phrase(x, y, 2), ctx.place(x, y)});
-          break;
-        default: break;
+        case world::CrimeReport::None: break;
       }
       if (item) paper.add(CRIME, std::move(*item));
     }

@@ -60,7 +60,7 @@ TEST(CrimeText, ByEventType) {
   const Case cases[] = {{37, true, "an alleged tax offence"}, {41, true, "suspected graft"},
                         {44, true, t.charge_unlawful_business}, {58, true, "unlawful business"},
                         {59, true, "an offence against the community"}, {37, false, "an offence against the community"},
-                        {26, true, "the killing of ? ?"}};
+                        {26, true, "the killing of ? ?"}, {18, true, "an offence against the community"}};
   const news::Ctx ctx(fx.w, nullptr);
   for (const auto& c : cases) {
     const ObjId e = add_event(fx.w, law.police, c.type, 3, 3, 1, victim);
@@ -70,6 +70,9 @@ TEST(CrimeText, ByEventType) {
   const news::Ctx after(fx.w, nullptr);
   EXPECT_EQ(news::crime_text(after, true, bomb), news::fmt(26, {after.building_phrase(3, 3, 3), after.place(3, 3)}));
   EXPECT_EQ(news::crime_text(after, true, victim), "an offence against the community");  // a person, not an event
+  const ObjId fire = add_event(fx.w, law.police, 28, 3, 3, 3);
+  const news::Ctx later(fx.w, nullptr);
+  EXPECT_EQ(news::crime_text(later, true, fire), news::fmt(28, {later.building_phrase(3, 3, 4), later.place(3, 3)}));
 }
 
 TEST(Roles, ByClassKnowledgeAndSex) {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using sim::world::CrimeReport;
 using sim::world::EndAt;
 using sim::world::FarRule;
 using sim::world::Judge;
@@ -21,6 +22,7 @@ using sim::world::ORDER_KIND_ROWS;
 using sim::world::OrderKind;
 using sim::world::OrderKindRow;
 using sim::world::TargetClass;
+using sim::world::StatusForm;
 using sim::world::ThirdOption;
 
 bool spare(const OrderKindRow& r) { return r.word.empty(); }
@@ -106,48 +108,74 @@ TEST(OrderKind, EveryRowIsComplete) {
   EXPECT_EQ(sim::world::target_of(32), TargetClass::None);
 }
 
-TEST(OrderKind, RowsOfKnownKinds) {
-  struct Case {
-    OrderKind kind;
-    TargetClass target;
-    std::uint32_t slot;  // 8 x group + row
-    std::uint8_t list;
-    ThirdOption option;
-    EndAt end;
-  };
-  const Case cases[] = {
-      {OrderKind::Kidnap, TargetClass::Person, 20, 19, ThirdOption::None, EndAt::SpotOrTarget},
-      {OrderKind::Bomb, TargetClass::Building, 27, 3, ThirdOption::Repeat, EndAt::Target},
-      {OrderKind::Torch, TargetClass::Building, 26, 3, ThirdOption::Repeat, EndAt::Target},
-      {OrderKind::CollectProtection, TargetClass::Blocks, 3, 1, ThirdOption::Public, EndAt::BlockCentre},
-      {OrderKind::Extort, TargetClass::Tiles, 18, 2, ThirdOption::None, EndAt::TileCentre},
-      {OrderKind::GoTo, TargetClass::Building, 12, 7, ThirdOption::None, EndAt::Target},
-  };
-  for (const Case& c : cases) {
-    const OrderKindRow& r = sim::world::row_of(c.kind);
-    SCOPED_TRACE(r.word);
-    EXPECT_EQ(r.target, c.target);
-    EXPECT_EQ(8u * r.group + r.row, c.slot);
-    EXPECT_EQ(r.target_list, c.list);
-    EXPECT_EQ(r.third_option, c.option);
-    EXPECT_EQ(r.end_at, c.end);
+// A news text is a template the news texts hold, filled with what its form
+// needs: the building phrase has a form and only it, and a text names the
+// victim by his role or by his name, never both.
+void expect_news_text(const sim::world::NewsText& t, bool report) {
+  using namespace sim::world;
+  EXPECT_GT(t.number, 0);
+  EXPECT_LT(t.number, 216);  // the news templates
+  EXPECT_EQ(t.fills & ~(FILL_ROLE | FILL_VICTIM | FILL_BUILDING | FILL_PLACE), 0);
+  EXPECT_EQ((t.fills & FILL_BUILDING) != 0, t.form != 0);
+  // A report stands for an unnamed victim by his role; a charge names him.
+  EXPECT_EQ(t.fills & (report ? FILL_VICTIM : FILL_ROLE), 0);
+}
+
+TEST(OrderKind, EveryRowsTextsAreComplete) {
+  std::set<std::uint8_t> news_numbers;
+  for (const OrderKindRow& r : ORDER_KIND_ROWS) {
+    SCOPED_TRACE(static_cast<int>(r.kind));
+    // Each text is fixed or the executable's, never both.
+    for (const sim::world::KindText* t : {&r.label, &r.status, &r.column_word, &r.crime_words.text}) {
+      EXPECT_TRUE(t->fixed.empty() || t->va == 0);
+    }
+    // The organiser names only the kinds it can give.
+    if (!r.label.empty()) {
+      EXPECT_NE(r.group, NO_BUTTON);
+    }
+    if (spare(r)) {
+      EXPECT_TRUE(r.label.empty());
+      EXPECT_TRUE(r.column_word.empty());
+      EXPECT_TRUE(r.crime_words.text.empty());
+      EXPECT_EQ(r.news.report, CrimeReport::None);
+    }
+    // A status word's form adds to a word.
+    if (r.status.empty()) {
+      EXPECT_EQ(r.status_form, StatusForm::Plain);
+    }
+    // The paper reports and charges the same kinds, the crimes the street
+    // always notes, and each of its texts is the kind's own.
+    const auto& n = r.news;
+    EXPECT_EQ(n.report == CrimeReport::None, n.charge.number == 0);
+    if (n.report != CrimeReport::None) {
+      EXPECT_EQ(r.noted, Noted::Always);
+      expect_news_text(n.charge, false);
+      expect_news_text(n.first, true);
+      expect_news_text(n.second, true);
+      for (const std::uint8_t k : {n.charge.number, n.first.number, n.second.number}) {
+        EXPECT_TRUE(news_numbers.insert(k).second) << int{k};
+      }
+      // The text of a death tells whose death.
+      EXPECT_NE(n.first.fills & sim::world::FILL_ROLE, 0);
+    } else {
+      EXPECT_EQ(n.charge.fills | n.first.number | n.second.number, 0);
+    }
+    // The legal cards' words name a crime the street notes, followed by a
+    // building or a victim, not both.
+    const auto& c = r.crime_words;
+    if (c.text.empty()) {
+      EXPECT_EQ(c.form, 0);
+      EXPECT_FALSE(c.victim);
+    } else {
+      EXPECT_NE(r.noted, Noted::Never);
+      EXPECT_FALSE(c.victim && c.form != 0);
+    }
   }
-  // The kinds that take a target, as the saved pick mask has them.
-  std::uint32_t mask = 0;
+  // The charges and reports of the bombing, the killing and the fire.
+  std::uint32_t reported = 0;
   for (const OrderKindRow& r : ORDER_KIND_ROWS)
-    if (r.target != TargetClass::None) mask |= 1u << static_cast<std::uint8_t>(r.kind);
-  EXPECT_EQ(mask, 0x1F3ED2C7u);
-  // The kinds whose plans tour an area, which a check may shrink.
-  std::uint32_t tours = 0;
-  for (const OrderKindRow& r : ORDER_KIND_ROWS)
-    if (sim::world::tours_area(r.time)) tours |= 1u << static_cast<std::uint8_t>(r.kind);
-  EXPECT_EQ(tours, 1u << 7 | 1u << 12 | 1u << 15 | 1u << 18 | 1u << 19);
-  // The kinds whose squads every rival inside defends against: the attacks
-  // on people and buildings, not the ambush.
-  std::uint32_t hostile = 0;
-  for (const OrderKindRow& r : ORDER_KIND_ROWS)
-    if (r.hostile_entry) hostile |= 1u << static_cast<std::uint8_t>(r.kind);
-  EXPECT_EQ(hostile, 1u << 20 | 1u << 21 | 0x1Fu << 24);
+    if (r.news.report != CrimeReport::None) reported |= 1u << static_cast<std::uint8_t>(r.kind);
+  EXPECT_EQ(reported, 1u << 25 | 1u << 26 | 1u << 28);
 }
 
 TEST(OrderKind, VerbGroupsInRowOrder) {

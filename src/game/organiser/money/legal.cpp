@@ -20,6 +20,7 @@
 #include "sim/news/ctx.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/order_kind.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::organiser::money {
@@ -108,16 +109,16 @@ std::string crime_text(const World& w, std::uint32_t g, std::uint32_t event) {
   };
   const std::uint8_t c = e->crime_type;
   if (c >= 44 && c <= 58) return exe_text(formats::exe_addr::THE_RUNNING_OF_AN_ILLEGAL);
-  switch (c) {
-    case 18: return exe_text(formats::exe_addr::ROBBERY);
-    case 19: return exe_text(formats::exe_addr::EXTORTION);
-    case 25: return "the bombing " + phrase(3);
-    case 26: {
+  if (const sim::world::OrderKindRow* r = sim::world::order_kind_row(c); r && !r->crime_words.text.empty()) {
+    const sim::world::CrimeWords& words = r->crime_words;
+    std::string out = sim::world::text_of(words.text, formats::tables::ui_text::exe);
+    if (words.victim) {
       const auto victim = link_of(w, event, sim::world::link_names::VICTIM);
-      return "the death of " + (victim ? person_name(w, *victim) : std::string());
+      return out + (victim ? person_name(w, *victim) : std::string());
     }
-    case 27: return "the trashing " + phrase(3);
-    case 28: return "an arson attack " + phrase(4);
+    return words.form != 0 ? out + phrase(words.form) : out;
+  }
+  switch (c) {
     case 37: return exe_text64(formats::exe_addr::CRIME_PHRASE_37);
     case 41: return exe_text64(formats::exe_addr::CRIME_PHRASE_41);
     default: return exe_text64(formats::exe_addr::CRIME_PHRASE_OTHER);

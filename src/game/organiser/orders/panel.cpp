@@ -15,7 +15,7 @@
 #include "sim/news/ctx.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
 #include "sim/world/world.hpp"
-#include "formats/exe_addr.hpp"
+#include "sim/world/order_kind.hpp"
 
 namespace game::organiser::orders {
 
@@ -60,29 +60,9 @@ std::string fit(const Organiser& o, const gfx::Art& art, std::string text, std::
 }  // namespace
 
 std::string label(std::uint8_t crime) {
-  namespace ui = formats::tables::ui_text;
-  switch (crime) {
-    case 0: return "Go to";
-    case 1: return std::string(ui::exe(formats::exe_addr::GUARD));
-    case 2: return "Own place";
-    case 6: return std::string(ui::exe(formats::exe_addr::BUY));
-    case 7: return std::string(ui::exe(formats::exe_addr::COLLECT_PROTECTION));
-    case 9: return std::string(ui::exe(formats::exe_addr::PLACE_MISSING));
-    case 12: return "Explore";
-    case 14: return "Patrol";
-    case 15: return "Recruit";
-    case 17: return "Bribe";
-    case 18: return "Extort";
-    case 19: return std::string(ui::exe(formats::exe_addr::INTIMIDATE));
-    case 20: return "Kidnap";
-    case 21: return "Raid";
-    case 24: return "Assault";
-    case 25: return "Bomb";
-    case 26: return "Kill";
-    case 27: return std::string(ui::exe(formats::exe_addr::TAIL));
-    case 28: return "Torch";
-    default: return "Order";
-  }
+  const sim::world::OrderKindRow* r = sim::world::order_kind_row(crime);
+  if (!r || r->label.empty()) return "Order";
+  return sim::world::text_of(r->label, formats::tables::ui_text::exe);
 }
 
 std::string target_text(const session::Session& s, const std::optional<oi::Target>& t) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "formats/tables/ui_text.hpp"
 #include "game/commands/command.hpp"
 #include "game/gfx/art.hpp"
 #include "sim/world/order_flags.hpp"
+#include "sim/world/order_kind.hpp"
 #include "sim/plans/street_order.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -276,7 +278,10 @@ std::string describe(const Act& a) {
   if (const auto* s = std::get_if<Act::Selection>(&a.v))
     return s->change == 1 ? "Hood selected (Ctrl adds more)" : "Hood deselected";
   const auto& g = std::get<Act::Given>(a.v);
-  const char* word = g.kind == 24 ? "Assault" : g.kind == 26 ? "Kill" : g.kind == 29 ? "Tail" : "Go to / Flee";
+  const sim::world::OrderKindRow* row = sim::world::order_kind_row(g.kind);
+  const std::string word = row && !row->column_word.empty()
+                               ? sim::world::text_of(row->column_word, formats::tables::ui_text::exe)
+                               : std::string("Go to / Flee");
   if (!g.given.empty()) return base::cat(word, " order given to ", g.given.size(), " squad(s)");
   if (!g.no_gun.empty()) return base::cat(word, ": no gun");
   return "No hood selected";

@@ -4,8 +4,11 @@
 
 #include "formats/save/objects/heads.hpp"
 #include "formats/tables/ui_text.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/shell/names.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/law/court_week/cases.hpp"
+#include "sim/news/ctx.hpp"
 
 namespace game::organiser::money {
 namespace {
@@ -136,6 +139,36 @@ TEST_F(Legal, EventTileFromItsPlaceOrItsVictim) {
   EXPECT_EQ(card_text(w, 0, n).body, person_name(w, a) + " wanted by " +
                                          std::string(formats::tables::ui_text::exe(0x7BCFC0)) + " for the death of " +
                                          person_name(w, b));
+}
+
+TEST_F(Legal, CrimeWordsByCrimeType) {
+  namespace ui = formats::tables::ui_text;
+  sim::news::Ctx ctx(w, game::shell::names::all());
+  ctx.player_slot = 0;
+  const auto phrase = [&](std::uint32_t form) { return ctx.building_phrase(1, 1, form); };
+  const auto exe64 = [](std::uint32_t va) { return std::string(org_art::exe_text_at(va, 64).value_or("")); };
+  const struct {
+    std::uint8_t type;
+    std::string words;
+  } cases[] = {
+      {18, std::string(ui::exe(0x7A297C))},
+      {19, std::string(ui::exe(0x7A2988))},
+      {25, "the bombing " + phrase(3)},
+      {27, "the trashing " + phrase(3)},
+      {28, "an arson attack " + phrase(4)},
+      {37, exe64(0x7A2884)},
+      {41, exe64(0x7A2860)},
+      {44, std::string(ui::exe(0x7A2998))},
+      {7, exe64(0x7A2804)},  // an order kind without words of its own
+      {60, exe64(0x7A2804)},
+  };
+  const std::string wanted = person_name(w, a) + " wanted by " + std::string(ui::exe(0x7BCFC0)) + " for ";
+  for (const auto& c : cases) {
+    LegalNode n;
+    n.event = event(c.type, {a}, 0, false, 1, 1);
+    n.person = a;
+    EXPECT_EQ(card_text(w, 0, n).body, wanted + c.words) << int{c.type};
+  }
 }
 
 TEST_F(Legal, CourtCasesWithTheirLines) {

@@ -111,6 +111,15 @@ TEST_F(Column_, SelectionMarksAndTheButtons) {
   EXPECT_EQ(describe(Act{Act::Selection{a, 0}}), "Hood deselected");
 }
 
+TEST(ColumnWords, GivenOrdersByKind) {
+  const std::pair<std::uint8_t, const char*> words[] = {
+      {24, "Assault"}, {26, "Kill"}, {29, "Tail"}, {0, "Go to / Flee"}, {25, "Go to / Flee"}, {200, "Go to / Flee"}};
+  for (const auto& [kind, word] : words) {
+    EXPECT_EQ(describe(Act{Act::Given{{1}, {}, kind}}), std::string(word) + " order given to 1 squad(s)") << int{kind};
+    EXPECT_EQ(describe(Act{Act::Given{{}, {2}, kind}}), std::string(word) + ": no gun") << int{kind};
+  }
+}
+
 TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
   struct Case {
     std::int32_t button;
