@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -69,15 +70,17 @@ struct OwnerMark {
   bool operator==(const OwnerMark&) const = default;
 };
 
-// No id twice; a longer list than the scratch answers no.
-bool all_distinct(std::span<const ObjId> ids) {
-  std::array<ObjId, 64> sorted;
-  if (ids.size() > sorted.size()) return false;
-  std::copy(ids.begin(), ids.end(), sorted.begin());
-  const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(ids.size());
-  std::sort(sorted.begin(), end);
-  return std::adjacent_find(sorted.begin(), end) == end;
+// No id twice.
+bool all_distinct(std::span<const ObjId> ids, std::vector<ObjId>& scratch) {
+  scratch.assign(ids.begin(), ids.end());
+  std::sort(scratch.begin(), scratch.end());
+  return std::adjacent_find(scratch.begin(), scratch.end()) == scratch.end();
 }
+
+// A list as last found, and a sorted copy for the test above.
+struct PassScratch {
+  std::vector<ObjId> seen, sorted;
+};
 
 void check_id(const world::World& w, ObjId id) {
   if (id >= w.objects.size())
@@ -137,12 +140,15 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
 void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t options, sim::law::lod::Lod* lod) {
   const PassList entries = pass_list(w);
   std::uint8_t scratch = 0;
+  PassScratch kept;
   for (const auto& e : entries.all()) {
     std::size_t i = 0;
     // Found again after each step, which may change the lists; a list whose
-    // owner nobody wrote since is the same list.
+    // owner nobody wrote since is the same list, and so is one that holds
+    // the same ids as when it was last found.
     auto list = find_list(w, e.owner, e.list);
     OwnerMark mark = OwnerMark::of(w, e.owner);
+    if (list) kept.seen.assign(list->begin(), list->end());
     // Whether the list as found holds no id twice; asked once a list.
     bool asked = false, distinct = false;
     for (;;) {
@@ -166,25 +172,38 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       boss_tick(w, run, scratch, options, b);
       if (old_speed) w.speed = *old_speed;
       if (thinned) lod->note_police(w, b);
-      if (mark == OwnerMark::of(w, e.owner)) {
+      bool same = mark == OwnerMark::of(w, e.owner);
+      std::optional<std::span<const ObjId>> now;
+      if (!same) {
+        now = find_list(w, e.owner, e.list);
+        if (!now) break;
+        same = std::ranges::equal(*now, kept.seen);
+        if (same) {
+          list = now;
+          mark = OwnerMark::of(w, e.owner);
+        }
+      }
+      if (same) {
         // b's first place in an unchanged list is i when no id repeats.
         if (!asked) {
-          distinct = all_distinct(*list);
+          distinct = all_distinct(*list, kept.sorted);
           asked = true;
         }
         if (distinct) {
           ++i;
           continue;
         }
+        if (!now) now = list;
       }
-      const auto now = find_list(w, e.owner, e.list);
-      if (!now) break;
       const auto it = std::find(now->begin(), now->end(), b);
       if (it == now->end()) break;
       i = static_cast<std::size_t>(it - now->begin()) + 1;
-      list = now;
-      mark = OwnerMark::of(w, e.owner);
-      asked = false;
+      if (!same) {
+        list = now;
+        mark = OwnerMark::of(w, e.owner);
+        kept.seen.assign(list->begin(), list->end());
+        asked = false;
+      }
     }
   }
 }
