@@ -71,20 +71,45 @@ BlockHit grouped_tries(GameRng& rng, std::uint32_t h, const BitGrid& grid, std::
   return single_tries(rng, grid, done, count, column, rows);
 }
 
-// The point phase after a block was found on try n.
+// The tries of the point phase made tile by tile before the block's street
+// tiles are looked up once.
+constexpr std::uint32_t TILE_TRIES = 32;
+
+// The point phase after a block was found on try n: two draws a try, a tile
+// of the block's 5 x 5, until one is on the street network or the tries run
+// out (at least one try). After TILE_TRIES misses the block's network tiles
+// are known from one look, and a block with none takes its remaining tries'
+// draws at once.
 std::optional<world::Pos> point_phase(const world::map::Map& map, GameRng& rng, std::int32_t bx, std::int32_t by,
                                       std::uint32_t n, std::uint32_t tries) {
-  do {
-    const std::int32_t tx = world::block_start(bx) + static_cast<std::int32_t>(rng.next() % 5);
-    const std::int32_t ty = world::block_start(by) + static_cast<std::int32_t>(rng.next() % 5);
-    if (map::path::on_network(map, tx, ty)) {
-      world::Pos p = world::Pos::centre(tx, ty);
-      map::path::pavement_sub(map, rng, p);
-      return p;
-    }
-    ++n;
-  } while (n < tries);
-  return std::nullopt;
+  const std::int32_t x0 = world::block_start(bx), y0 = world::block_start(by);
+  auto found = [&](std::int32_t tx, std::int32_t ty) {
+    world::Pos p = world::Pos::centre(tx, ty);
+    map::path::pavement_sub(map, rng, p);
+    return p;
+  };
+  const bool traced = core::rng::draw_trace_active();
+  for (std::uint32_t k = 0;; ++k) {
+    if (k == TILE_TRIES && !traced) break;
+    const std::int32_t tx = x0 + static_cast<std::int32_t>(rng.next() % 5);
+    const std::int32_t ty = y0 + static_cast<std::int32_t>(rng.next() % 5);
+    if (map::path::on_network(map, tx, ty)) return found(tx, ty);
+    if (++n >= tries) return std::nullopt;
+  }
+  std::uint32_t street = 0;
+  for (std::int32_t dy = 0; dy < 5; ++dy)
+    for (std::int32_t dx = 0; dx < 5; ++dx)
+      if (map::path::on_network(map, x0 + dx, y0 + dy)) street |= 1u << (dy * 5 + dx);
+  if (street == 0) {
+    advance(rng, 2 * std::uint64_t{tries - n});
+    return std::nullopt;
+  }
+  for (;;) {
+    const auto dx = static_cast<std::int32_t>(rng.next() % 5);
+    const auto dy = static_cast<std::int32_t>(rng.next() % 5);
+    if ((street >> (dy * 5 + dx)) & 1) return found(x0 + dx, y0 + dy);
+    if (++n >= tries) return std::nullopt;
+  }
 }
 
 // The block phase of the plain loop: two real draws a try, up to `count`.

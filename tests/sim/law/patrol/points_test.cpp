@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 
 namespace {
@@ -121,6 +123,58 @@ TEST(PatrolPoints, DrawsOfTheDefiningLoop) {
   EXPECT_EQ(pt::pick_point(Map{}, rng, grid(1, 1, {}, true), 100), std::nullopt);
   EXPECT_EQ(pt::pick_point_plain(Map{}, rng, grid(1, 1, {}, true), 100), std::nullopt);
   EXPECT_EQ(rng.drawn, 0u);
+}
+
+// The defining loop: block tries of two draws each, then tile tries of two
+// draws each in the block found, until a tile on the street network.
+std::optional<Pos> defining_pick(const Map& map, GameRng& rng, const BitGrid& g, std::uint32_t tries) {
+  std::uint32_t n = 0;
+  std::optional<std::pair<std::int32_t, std::int32_t>> block;
+  while (n < std::max(tries, 1u)) {
+    const std::int32_t x = static_cast<std::int32_t>(rng.next()) % map.width;
+    const std::int32_t y = static_cast<std::int32_t>(rng.next()) % map.height;
+    ++n;
+    if (pt::cell(g, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))) {
+      block.emplace(x, y);
+      break;
+    }
+  }
+  if (!block) return std::nullopt;
+  do {
+    const std::int32_t tx = sim::world::block_start(block->first) + static_cast<std::int32_t>(rng.next() % 5);
+    const std::int32_t ty = sim::world::block_start(block->second) + static_cast<std::int32_t>(rng.next() % 5);
+    if (sim::map::path::on_network(map, tx, ty)) {
+      Pos p = Pos::centre(tx, ty);
+      sim::map::path::pavement_sub(map, rng, p);
+      return p;
+    }
+    ++n;
+  } while (n < tries);
+  return std::nullopt;
+}
+
+// The tile tries give the defining loop's point and draws whether the block
+// has many street tiles, one or none.
+TEST(PatrolPoints, TileTriesEqualTheDefiningLoop) {
+  Map none = street_map(4, 4), one = street_map(4, 4);
+  for (auto& t : none.tiles) t.flags28 = 0;
+  for (std::size_t i = 0; i < one.tiles.size(); ++i) one.tiles[i].flags28 = i == 8 + 7 * 20 ? 1 : 0;  // tile (8, 7)
+  const struct {
+    const char* name;
+    const Map& map;
+  } maps[] = {{"every third tile", street_map(4, 4)}, {"no street tile", none}, {"one street tile", one}};
+  for (const auto& m : maps)
+    for (const std::uint32_t tries : {0u, 1u, 2u, 31u, 32u, 33u, 34u, 40u, 1000u, 100000u})
+      for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        const BitGrid g = grid(4, 4, {{1, 1}});
+        GameRng a{seed * 2654435761u + 1}, b = a;
+        const auto want = defining_pick(m.map, a, g, tries);
+        const auto got = pt::pick_point_plain(m.map, b, g, tries);
+        const std::string at = base::cat(m.name, " tries ", tries, " seed ", seed);
+        ASSERT_EQ(want, got) << at;
+        ASSERT_EQ(a.state, b.state) << at;
+        ASSERT_EQ(a.drawn, b.drawn) << at;
+      }
 }
 
 TEST(PatrolPoints, SelfCheckAgreesOnEveryPath) {
