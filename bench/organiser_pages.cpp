@@ -8,7 +8,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
 #include "game/session/session.hpp"

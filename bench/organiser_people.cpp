@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "formats/save/objects/person_people.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/known.hpp"
 #include "org_session.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/actions.hpp"
+#include "game/organiser/base/actions.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/page_types.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/roster.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -11,10 +11,10 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compositor.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"

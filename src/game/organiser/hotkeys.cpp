@@ -1,8 +1,8 @@
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/world/order_kind.hpp"
 
 namespace game::organiser {

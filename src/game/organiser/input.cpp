@@ -1,13 +1,13 @@
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/input.hpp"
 
 #include <algorithm>
 
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/mapwins.hpp"
+#include "game/organiser/base/mapwins.hpp"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"

@@ -1,10 +1,10 @@
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 #include <array>
 #include <cstddef>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/maps/maps_page.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/business_panel.hpp"
@@ -14,7 +14,7 @@
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/pages/book_pages.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "game/organiser/reports/reports_panel.hpp"
 
 namespace game::organiser {

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/input.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/input.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"

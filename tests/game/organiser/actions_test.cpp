@@ -1,4 +1,4 @@
-#include "game/organiser/actions.hpp"
+#include "game/organiser/base/actions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/report.hpp"
 #include "formats/tables/exe_guard.hpp"
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"

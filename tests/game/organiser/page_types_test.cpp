@@ -1,4 +1,4 @@
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "support/street_world.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"

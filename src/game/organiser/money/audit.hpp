@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/money/state.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::gfx {

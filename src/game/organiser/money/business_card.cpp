@@ -1,4 +1,4 @@
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +9,15 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/maps/lt_map.hpp"
+#include "game/organiser/base/maps/lt_map.hpp"
 #include "game/organiser/money/business_records.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/clipboard_rows.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_rows.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt_qsort.hpp"
 #include "game/views/street/balloons.hpp"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/card_kinds.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/card_kinds.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace game::session {
 struct Session;

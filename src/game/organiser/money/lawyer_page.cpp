@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/input.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/money/legal.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/money/legal.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "game/session/session.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/week/access.hpp"

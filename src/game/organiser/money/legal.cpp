@@ -1,4 +1,4 @@
-#include "game/organiser/money/legal.hpp"
+#include "game/organiser/base/money/legal.hpp"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 #include "formats/save/objects/heads.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/law/court_week/cases.hpp"

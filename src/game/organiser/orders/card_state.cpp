@@ -1,6 +1,6 @@
-#include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::orders {
 

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -6,16 +6,16 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/input.hpp"
 #include "game/organiser/money/accountant.hpp"
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -8,15 +8,15 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"

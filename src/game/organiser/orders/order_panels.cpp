@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::orders {
 

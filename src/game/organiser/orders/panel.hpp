@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/organiser/people/state.hpp"
+#include "game/organiser/base/people/state.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"

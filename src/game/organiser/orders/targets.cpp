@@ -1,4 +1,4 @@
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -7,10 +7,10 @@
 #include "base/fatal.hpp"
 #include "base/pool.hpp"
 #include "formats/save/city.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/target_rules.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/buildings.hpp"

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "base/fatal.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/clicks.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"

@@ -3,7 +3,7 @@
 // they and the maps page draw (their clicks are clicks.cpp's).
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::pages {
 

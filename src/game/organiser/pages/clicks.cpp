@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/confirm.hpp"
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/confirm.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"

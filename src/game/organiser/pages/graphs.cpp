@@ -9,7 +9,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/gfx/gang_colour.hpp"
 #include "game/ui/msgbox.hpp"

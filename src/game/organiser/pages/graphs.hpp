@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/confirm.hpp"
 
 namespace sim::world {
 struct World;

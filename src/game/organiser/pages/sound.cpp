@@ -9,7 +9,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {

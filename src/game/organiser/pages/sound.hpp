@@ -10,7 +10,7 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/shell/prefs.hpp"
 #include "formats/exe_addr.hpp"
 

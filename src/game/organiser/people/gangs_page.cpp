@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/session/session.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace sim::world {
 struct World;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace sim::world {
 struct World;

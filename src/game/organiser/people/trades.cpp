@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/session/session.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace game::session {

@@ -1,4 +1,4 @@
-#include "game/organiser/reports/panel.hpp"
+#include "game/organiser/base/reports/panel.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -7,12 +7,12 @@
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "game/gfx/art.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/draw.hpp"
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/draw.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"

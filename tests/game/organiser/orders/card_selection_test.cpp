@@ -1,4 +1,4 @@
-#include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/card_fx.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/economy/buildings.hpp"

@@ -1,10 +1,10 @@
-#include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::orders {
 namespace {

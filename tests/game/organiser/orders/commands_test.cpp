@@ -1,4 +1,4 @@
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "formats/save/report.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/script_reads.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/areas.hpp"

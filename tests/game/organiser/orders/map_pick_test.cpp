@@ -1,4 +1,4 @@
-#include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/grid.hpp"

@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/plans/plans_fx.hpp"

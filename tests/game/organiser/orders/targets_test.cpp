@@ -1,4 +1,4 @@
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "game/organiser/orders/target_rules.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/lifecycle/load.hpp"

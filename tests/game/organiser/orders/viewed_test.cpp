@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/pages_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"

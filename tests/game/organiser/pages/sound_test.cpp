@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/pages_fx.hpp"
 #include "synth/pe.hpp"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "formats/save/objects/person_people.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "people_fx.hpp"
 #include "support/python.hpp"

@@ -5,7 +5,7 @@
 #include "formats/game_dir.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/shell/names.hpp"

@@ -6,9 +6,9 @@
 
 #include "formats/save/report.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/shell/names.hpp"

@@ -1,9 +1,9 @@
-#include "game/organiser/reports/state.hpp"
+#include "game/organiser/base/reports/state.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 

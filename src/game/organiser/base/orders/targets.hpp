@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 
 namespace sim::world {
 struct World;

@@ -11,7 +11,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
-#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/base/card_kinds.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
 #include "formats/exe_addr.hpp"

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/boxes.hpp"
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/boxes.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/confirm.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/update.hpp"
 
 namespace game::session {
 struct Session;
