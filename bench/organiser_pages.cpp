@@ -63,7 +63,7 @@ void BM_NewsFrame(benchmark::State& state) {
 void BM_GraphsFrame(benchmark::State& state) {
   Pages p;
   if (!p.oa) return state.SkipWithError("no organiser art");
-  pg::graph_for(p.o, p.s);
+  pg::graph_for(p.o.pages, p.s);
   for (auto _ : state) {
     p.o.buttons.clear();
     pg::graphs_page(p.o, p.f, p.art, p.s);

@@ -315,12 +315,14 @@ def organiser_levels(text):
 
 def check_organiser(root, levels):
     """Include lines inside the organiser go to the same subfolder or a lower one."""
+    base = os.path.join(root, ORG)
+    if not os.path.isdir(base):
+        return []
     if not levels:
         return ["no \"Organiser levels\" line in docs/architecture.md"]
     rank = {name: i for i, name in enumerate(levels)}
     sub = lambda rel: rel.split("/")[2] if rel.count("/") > 2 else "."
     bad = []
-    base = os.path.join(root, ORG)
     for dp, _, files in os.walk(base):
         for f in sorted(files):
             if not f.endswith((".cpp", ".hpp")):

@@ -211,13 +211,13 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
-  const std::optional<Id> lt = oa ? people::card_lt(o, s.world) : std::nullopt;
+  const std::optional<Id> lt = oa ? people::card_lt(o.people, s.world) : std::nullopt;
   if (lt && people::lt_card(o, f, art, s, *lt, false)) {
     card_view(o, f, art, s, *lt);
   } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.installed.records().lt_tabs() : nullptr) {
     tab_view(o, f, art, s, *oa, *tabs);
   } else {
-    text_view(o, f, art, s, oa != nullptr, oa ? lt : people::card_lt(o, s.world));
+    text_view(o, f, art, s, oa != nullptr, oa ? lt : people::card_lt(o.people, s.world));
   }
   compose::shared_end(o, f, art, s);
 }

@@ -219,7 +219,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   org_rec::Holders& recs = o.installed.records();
   bool listed = false;
   if (oa && recs.hoodlist_page()) {
-    const std::vector<std::uint32_t> ids = people::gangs_ids(o, s.world);
+    const std::vector<std::uint32_t> ids = people::gangs_ids(o.people, s.world);
     listed = people::hood_list_rec(o, f, art, s, ids, false);
   }
   if (!listed) {
@@ -228,7 +228,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<people::Snitch> offer = people::snitch(o, s.world, compose::player_slot(s.world));
+  const std::optional<people::Snitch> offer = people::snitch(o.people, s.world, compose::player_slot(s.world));
   if (offer && offer->price != 0) informer(o, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 
@@ -255,8 +255,8 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
 
   // The lieutenant whose card stands on the left.
   const std::vector<Id> lts = compose::lieutenants(w);
-  people::lt_sync(o, w);
-  std::optional<Id> lt = people::card_lt(o, s.world);
+  people::lt_sync(o.people, w);
+  std::optional<Id> lt = people::card_lt(o.people, s.world);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<people::LeftRest> rest;
   if (lt && people::lt_card(o, f, art, s, *lt, false))

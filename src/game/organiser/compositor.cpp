@@ -87,7 +87,7 @@ Chrome page_chrome(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
   sim::world::World& w = s.world;
   people::State& ppl = o.people;
   if (ppl.chosen && w.is_dead(*ppl.chosen)) ppl.chosen.reset();
-  people::lt_sync(o, s.world);
+  people::lt_sync(o.people, s.world);
   if (ppl.shown && w.is_dead(*ppl.shown)) ppl.shown.reset();
 
   Chrome out{frame_title(s, o.status), false};
@@ -187,7 +187,7 @@ Chrome page_chrome(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
 
 void page_body(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   maps::take_picked_scroll(o);
-  page_type(o.page).draw(o, f, art, s);
+  o.family(o.page).draw(o, f, art, s, o.page);
   maps::hand_panel_to_picking(o);
 }
 

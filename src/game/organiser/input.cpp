@@ -203,7 +203,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   people::team_sync(*this, s);
   if (modal_blocks(x, y)) return OrgOutcome::stay();
   const auto [sx, sy] = scale_point(x, y);
-  if (people::team_press(*this, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();
+  if (people::team_press(people, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();
   const std::optional<Btn> hit_btn = mouse_hit(x, y);
   if (!hit_btn) return OrgOutcome::stay();
   const Btn b = *hit_btn;

@@ -281,7 +281,7 @@ void Organiser::wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y) 
 }
 
 void Organiser::wins_key(session::Session& s, std::uint32_t key) {
-  if (people::team_key(*this, s, key, views::street::now_ms())) return;
+  if (people::team_key(people, s, key, views::street::now_ms())) return;
   if (pages.options.edit && pages.options.edit->editing) {
     if (auto text = pages.options.edit->key(key)) pages.options.save_name = std::move(*text);
     return;

@@ -67,7 +67,7 @@ struct Actions : ::testing::Test {
   void known_to_the_player(std::initializer_list<std::uint32_t> who) {
     for (const std::uint32_t p : who)
       s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags |= 1u << 8;
-    shown = people::gangs_shown(o, s.world);
+    shown = people::gangs_shown(o.people, s.world);
   }
   // Where each of the gang's people stands, and the lieutenants.
   std::vector<std::string> places() const {

@@ -116,7 +116,7 @@ struct Gangs : Pages {
     w.lists.rows[1] = {informer};
     o.people.informer = 0;
     o.people.ticks[1] = true;
-    const std::optional<people::Snitch> offer = people::snitch(o, w, 0);
+    const std::optional<people::Snitch> offer = people::snitch(o.people, w, 0);
     return offer ? offer->price : 0;
   }
 };

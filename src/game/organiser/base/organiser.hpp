@@ -16,12 +16,13 @@
 #include "game/organiser/base/hotkeys.hpp"
 #include "game/organiser/base/installed.hpp"
 #include "game/organiser/base/mapwins.hpp"
+#include "game/organiser/base/maps/family.hpp"
 #include "game/organiser/base/maps/lt_map.hpp"
-#include "game/organiser/base/money/state.hpp"
+#include "game/organiser/base/money/family.hpp"
 #include "game/organiser/base/orders/state.hpp"
 #include "game/organiser/base/pages/saves.hpp"
-#include "game/organiser/base/pages/state.hpp"
-#include "game/organiser/base/people/state.hpp"
+#include "game/organiser/base/pages/family.hpp"
+#include "game/organiser/base/people/family.hpp"
 #include "game/organiser/base/reports/state.hpp"
 #include "game/organiser/base/update.hpp"
 #include "game/shell/fixes.hpp"
@@ -202,12 +203,14 @@ struct Organiser {
   std::optional<std::uint32_t> hover_person;
   AskedAct asked_act;
 
-  // The page families' own state.
-  people::State people;
-  money::State money;
+  // The page families, each keeping its pages' state.
+  people::PeoplePages people;
+  money::StaffPages money;
+  maps::MapsPages maps;
+  pages::BookPages pages;
+  // The orders and reports panels' state, which several pages show.
   orders::State orders;
   reports::State reports;
-  pages::State pages;
 
   // The windows floating over the maps.
   mapwins::MapWins windows;
@@ -225,6 +228,10 @@ struct Organiser {
   // newspaper page, as the week-end box opens it.
   static Organiser make();
   static Organiser open();
+
+  // The family object of a page.
+  PageFamily& family(Page p);
+  const PageFamily& family(Page p) const;
 
   // ---- the frame update ----
   // The end of the turn, the options page's work, then `settle` while the
@@ -288,6 +295,9 @@ struct Organiser {
   std::optional<hotkeys::HotKey> hot_key_of(std::uint32_t key, bool ctrl) const;
   // The first registered button that `pick` takes, or null.
   const Btn* on_screen(const std::function<bool(const Btn&)>& pick) const;
+  // Fires the first registered button that `pick` takes, as a click at
+  // (0, 0) does; stays when there is none.
+  OrgOutcome fire_on_screen(session::Session& s, const std::function<bool(const Btn&)>& pick);
 
   // ---- drawing ----
   // A plain text button, drawn and registered; returns its width.

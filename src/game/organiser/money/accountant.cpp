@@ -313,7 +313,7 @@ void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std:
       m.tab_panel = m.tax_open = false;
       m.staff_tab.reset();
       m.orders_view = true;
-      audit_view(o, s, m.audit_pos);
+      audit_view(o.money, s, m.audit_pos);
       break;
     case ClipBtn::AccTab: {
       if (value < 0 || value > 255) return;

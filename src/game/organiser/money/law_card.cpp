@@ -176,7 +176,7 @@ void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std:
     const std::size_t list = kind == 25 ? 14 : 21;
     std::set<std::uint32_t> ids;
     std::set<orders::Xy> tiles;
-    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o, s)) {
+    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o.orders, s)) {
       ids.insert(lists->lists[list].begin(), lists->lists[list].end());
       for (const orders::Xy& c : orders::cells(lists->grids[list])) tiles.insert(c);
     }

@@ -65,14 +65,14 @@ void candidates_in(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
 
 }  // namespace
 
-bool wanted_open(const Organiser& o) { return o.money.tab_panel && o.money.staff_tab == 0; }
-bool election_open(const Organiser& o) { return o.money.tab_panel && o.money.staff_tab == 3; }
+bool wanted_open(const State& st) { return st.tab_panel && st.staff_tab == 0; }
+bool election_open(const State& st) { return st.tab_panel && st.staff_tab == 3; }
 
 std::uint8_t crime_type_of(std::uint32_t category) { return CRIME_CATS[std::min<std::uint32_t>(category, 10)]; }
 
 void list_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
                 session::Session& s) {
-  const bool wanted = wanted_open(o), race = election_open(o);
+  const bool wanted = wanted_open(o.money), race = election_open(o.money);
   if (!wanted && !race) return;
   const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;

@@ -263,17 +263,15 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
 
 namespace game::organiser::money {
 
-void legal_open(Organiser& o, session::Session& s) {
-  State& m = o.money;
+void legal_open(State& m, session::Session& s) {
   m.legal = legal_list(s.world, compose::player_slot(s.world));
   m.law_scroll = 0;
   m.legal_who = 0;
   m.legal_view = true;
-  legal_marks(o, s);
+  legal_marks(m, s);
 }
 
-void legal_marks(Organiser& o, session::Session& s) {
-  State& m = o.money;
+void legal_marks(State& m, session::Session& s) {
   m.law_marks.clear();
   if (m.law_scroll < 0 || static_cast<std::size_t>(m.law_scroll) >= m.legal.size()) return;
   m.law_marks = node_marks(s.world, compose::player_slot(s.world), m.legal[static_cast<std::size_t>(m.law_scroll)]);

@@ -332,7 +332,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   const std::size_t e = u.job_card->list;
   const sim::world::World& w = s.world;
   const auto templ = card_template(w, static_cast<std::uint8_t>(player_slot(w)), static_cast<std::uint8_t>(e));
-  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  const std::shared_ptr<const TargetLists> lists = targets_for(o.orders, s);
   const std::span<const Id> ids = lists ? card_offer(*lists, e, o.faults.gu15) : std::span<const Id>{};
   ClipUi& c = o.orders.clip;
   c.keyboard_taken = editor_focus(o);
@@ -383,7 +383,7 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
       }
     }
   } else if (const auto* b = std::get_if<oi::Building>(&t)) {
-    focus = clip_scan(o, s, all, building_key(w, g, b->x, b->y));
+    focus = clip_scan(o.orders, s, all, building_key(w, g, b->x, b->y));
   }
   if (focus) {
     const auto centre = [&](views::plan::View& v) {
@@ -438,19 +438,19 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
   if (!take) return;
   ord.target = t;
   ord.message.clear();
-  price_target(o, s);
+  price_target(o.orders, s);
 }
 
-std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<const Target> targets,
+std::optional<Xy> clip_scan(State& st, const session::Session& s, std::span<const Target> targets,
                             const std::optional<std::pair<std::string, std::uint8_t>>& key) {
   const sim::world::World& w = s.world;
-  std::vector<Xy>& marked = o.orders.marked;
+  std::vector<Xy>& marked = st.marked;
   marked.clear();
   BitGrid grid = money::tiles_grid(w);
   for (const Target& t : targets)
     if (const auto* b = std::get_if<oi::Building>(&t))
       for (const Xy& xy : money::building_tiles(w, b->x, b->y)) sim::world::gset(grid, xy.first, xy.second);
-  const OrdUi& ord = o.orders.ord;
+  const OrdUi& ord = st.ord;
   const BitGrid* card = ord.job_card && !ord.viewed ? &ord.job_card->target_set : nullptr;
   const std::uint32_t g = player_slot(w);
   const auto kind_at = [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint8_t> {
@@ -474,7 +474,7 @@ std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<c
       marked.emplace_back(x, y);
       if (building && !first) first = Xy{x, y};
     }
-  if (marked.empty() || !first || !o.orders.clip.is_open) return std::nullopt;
+  if (marked.empty() || !first || !st.clip.is_open) return std::nullopt;
   const std::size_t size = money::building_tiles(w, first->first, first->second).size();
   if (marked.size() != size) return std::nullopt;
   std::int64_t sx = 0, sy = 0;

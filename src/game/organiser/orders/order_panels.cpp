@@ -37,7 +37,7 @@ std::span<const ButtonRow> Clipboard::buttons() { return CLIP_BUTTONS; }
 
 OrgOutcome OrdersPanel::pick(Organiser& o, session::Session& s) {
   if (money::biz_reopen(o, s)) return OrgOutcome::stay();
-  if (orders::new_order_open(o) && o.orders.ord.job_card.has_value()) {
+  if (orders::new_order_open(o.orders) && o.orders.ord.job_card.has_value()) {
     clip_open_card(o, s);
     return OrgOutcome::stay();
   }

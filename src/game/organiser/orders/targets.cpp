@@ -474,12 +474,12 @@ BitGrid tile_grid(const sim::world::World& w) {
   return sim::plans::galloc(d.w, d.h);
 }
 
-std::shared_ptr<const TargetLists> targets_for(Organiser& o, session::Session& s) {
-  if (!o.orders.targets) {
-    const std::uint32_t slot = o.orders.player_slot.value_or(compose::player_slot(s.world));
-    o.orders.targets = std::make_shared<const TargetLists>(TargetLists::build(s.world, slot));
+std::shared_ptr<const TargetLists> targets_for(State& st, session::Session& s) {
+  if (!st.targets) {
+    const std::uint32_t slot = st.player_slot.value_or(compose::player_slot(s.world));
+    st.targets = std::make_shared<const TargetLists>(TargetLists::build(s.world, slot));
   }
-  return o.orders.targets;
+  return st.targets;
 }
 
 }  // namespace game::organiser::orders

@@ -22,6 +22,8 @@ struct Organiser;
 
 namespace game::organiser::orders {
 
+struct State;
+
 struct TargetLists;
 using BitGrid = formats::save::objects::BitGrid;
 using PlanLine = sim::orders::order_issue::PlanLine;
@@ -38,8 +40,8 @@ void lt_pages_tail(Organiser& o, session::Session& s);
 
 // An edit given up or refused: the kept plan back in its place, unchanged.
 // True when it was put back.
-bool edit_restore(Organiser& o, session::Session& s);
+bool edit_restore(State& st, session::Session& s);
 // An edit that went through: the kept plan is forgotten.
-void edit_done(Organiser& o);
+void edit_done(State& st);
 
 }  // namespace game::organiser::orders

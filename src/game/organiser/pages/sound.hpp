@@ -27,6 +27,8 @@ struct Organiser;
 
 namespace game::organiser::pages {
 
+struct State;
+
 // The panels' layout records, read from the executable.
 struct Recs {
   std::array<org_rec::Pair<org_rec::TextRec>, 4> tracks;  // the rows of tracks 2 to 5
@@ -76,7 +78,7 @@ std::uint64_t cd_states(const Music& m);
 
 // A click on a sound button (Knob, Mute, TestSfx, CdMode, CdAmbient,
 // CdTrack).
-void sound_click(Organiser& o, PgBtn b);
+void sound_click(State& pg, PgBtn b);
 // The dragged knob follows the pointer's y; both volumes are written.
 void knob_held(Organiser& o, std::int32_t y);
 // The two panels.

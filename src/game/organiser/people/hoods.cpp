@@ -204,7 +204,7 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
       if (i < values.size()) bar(f, *oa, r->pips[i].full, r->pips[i].half, values[i], ox, oy);
     }
     const bool held = (hood_flags(w, *q) & 0x80080) != 0;
-    const std::optional<Id> lt = card_lt(o, w);
+    const std::optional<Id> lt = card_lt(o.people, w);
     const bool pay_open = st.pay && st.pay->person == *q;
     const Btn sack = Btn::act({Act::Kind::Sack, 0}), kill = Btn::act({Act::Kind::Kill, 0}),
               promote = Btn::of(Btn::Kind::PromoteHood), pay = Btn::of(Btn::Kind::PayEdit),

@@ -121,9 +121,9 @@ std::vector<Id> squad_rows(const sim::world::World& w, Id lt) {
   return rows;
 }
 
-std::optional<Id> shown_hood(const Organiser& o, const sim::world::World& w, std::optional<Id> lt) {
+std::optional<Id> shown_hood(const State& st, const sim::world::World& w, std::optional<Id> lt) {
   if (!lt) return std::nullopt;
-  const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, *lt), 7)];
+  const TabView& t = st.tabs[std::min<std::size_t>(slot_of(w, *lt), 7)];
   const std::vector<Id> rows = squad_rows(w, *lt);
   const std::size_t row = std::min<std::size_t>(t.row, 8);
   if (row >= rows.size() || !t.marks[row] || !live(w, rows[row])) return std::nullopt;
@@ -150,7 +150,7 @@ void show_skills(Organiser& o, const session::Session& s) {
   TabView& t = panel(o, s.world);
   t.marks[std::min<std::size_t>(t.row, 8)] = false;
   t.panel2 = false;
-  if (card_lt(o, s.world)) {
+  if (card_lt(o.people, s.world)) {
     t.panel1 = true;
     o.people.skills = 1;
   } else {
@@ -306,7 +306,7 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
     return;
   }
   if (o.page != Page::Resources) {
-    st.holder = card_lt(o, w);
+    st.holder = card_lt(o.people, w);
     if (!st.holder) st.holder = first_lt_class(w);
     st.res_return = o.page;
     st.return_pool = st.pool ? 1 : 0;
@@ -338,7 +338,7 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
 
 std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {
   const State& st = o.people;
-  const std::optional<Id> shown = card_lt(o, w);
+  const std::optional<Id> shown = card_lt(o.people, w);
   if (!o.faults.gu3 || !st.swap || !st.swap_target || !shown || *st.swap_target == *shown) return std::nullopt;
   const Id b = *st.swap_target;
   if (!live(w, b) || squad_rows(w, b).size() >= 9 || !st.chosen || *st.chosen >= w.objects.size()) return std::nullopt;
@@ -347,7 +347,7 @@ std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {
   return Btn::of(Btn::Kind::MoveHood, b);
 }
 
-bool recheck(Organiser& o, sim::world::World& w, Id lt) {
+bool recheck(State& st, sim::world::World& w, Id lt) {
   const std::optional<Id> gang = compose::gang_object(w);
   if (!gang || lt >= w.objects.size()) return false;
   std::uint16_t serial = w.order_serial;
@@ -369,7 +369,7 @@ bool recheck(Organiser& o, sim::world::World& w, Id lt) {
     case -1: text = "NotEnoughTime"; break;
     default: break;
   }
-  if (text) o.people.check_note = std::pair<std::string, bool>(text, flag);
+  if (text) st.check_note = std::pair<std::string, bool>(text, flag);
   return flag;
 }
 

@@ -67,7 +67,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   sim::world::World& w = s.world;
   State& st = o.people;
   const std::optional<Id> gang_obj = compose::gang_object(w);
-  lt_sync(o, w);
+  lt_sync(o.people, w);
   if (!gang_obj) return OrgOutcome::stay();
   const Id gang = *gang_obj;
 
@@ -99,7 +99,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   for (TabView& t : st.tabs) t.row = 0;
   if (a.kind == K::Hire || a.kind == K::HireAll) st.rec_preview.reset();
   if (a.kind == K::HireAll) {
-    team_commit(o, s);
+    team_commit(o.people, s);
     const commands::Outcome r = commands::apply(s, commands::HireAll{gang});
     st.chosen.reset();
     o.status = r ? r->text : r.error().text;
@@ -118,25 +118,25 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   switch (a.kind) {
     case K::Sack:
     case K::Kill:
-      if (lt_person || in_squad) team_commit(o, s);
+      if (lt_person || in_squad) team_commit(o.people, s);
       break;
     case K::ToPool:
     case K::Demote:
     case K::Hire:
-      team_commit(o, s);
+      team_commit(o.people, s);
       break;
     case K::Promote:
-      team_commit(o, s);
+      team_commit(o.people, s);
       if (!in_squad) {
         const std::vector<Id> l = slots(w, gang);
-        const std::optional<Id> card = card_lt(o, w);
+        const std::optional<Id> card = card_lt(o.people, w);
         const auto at = card ? std::find(l.begin(), l.end(), *card) : l.end();
         k = at == l.end() ? 0 : static_cast<std::size_t>(at - l.begin());
         reload = true;
       }
       break;
     case K::Give:
-      if (!in_squad) team_commit(o, s);
+      if (!in_squad) team_commit(o.people, s);
       break;
     default:
       break;
@@ -230,11 +230,11 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   } else if (a.kind == K::Give) {
     recheck_lt = in_squad ? sq.lieutenant : static_cast<Id>(a.value);
   }
-  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o, w, *recheck_lt);
+  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o.people, w, *recheck_lt);
 
-  lt_sync(o, w);
+  lt_sync(o.people, w);
   if (view == 1) {
-    const std::optional<Id> card = card_lt(o, w);
+    const std::optional<Id> card = card_lt(o.people, w);
     view = card && !squad_rows(w, *card).empty() ? 3 : 2;
   }
   if (view == 2) show_skills(o, s);

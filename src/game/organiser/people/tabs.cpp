@@ -50,15 +50,15 @@ std::vector<Id> slotted(const sim::world::World& w) {
   return l;
 }
 
-std::optional<Id> card_lt(const Organiser& o, const sim::world::World& w) {
-  if (const std::optional<Id> p = o.people.card_lt; p && live(w, *p)) {
+std::optional<Id> card_lt(const State& st, const sim::world::World& w) {
+  if (const std::optional<Id> p = st.card_lt; p && live(w, *p)) {
     const std::vector<Id> all = lieutenants(w);
     const bool listed = std::find(all.begin(), all.end(), *p) != all.end();
-    if ((o.people.tab_lt != p || listed) && w.obj(*p).cls == Class::Lieutenant) return p;
+    if ((st.tab_lt != p || listed) && w.obj(*p).cls == Class::Lieutenant) return p;
   }
   const std::vector<Id> l = slotted(w);
   if (l.empty()) return std::nullopt;
-  return l[std::min<std::size_t>(o.people.tab_index, l.size() - 1)];
+  return l[std::min<std::size_t>(st.tab_index, l.size() - 1)];
 }
 
 std::uint8_t slot_of(const sim::world::World& w, Id person) {
@@ -68,12 +68,11 @@ std::uint8_t slot_of(const sim::world::World& w, Id person) {
 }
 
 std::size_t slot_ix(const Organiser& o, const sim::world::World& w) {
-  const std::optional<Id> lt = card_lt(o, w);
+  const std::optional<Id> lt = card_lt(o.people, w);
   return lt ? slot_of(w, *lt) : 0;
 }
 
-void lt_sync(Organiser& o, const sim::world::World& w) {
-  State& st = o.people;
+void lt_sync(State& st, const sim::world::World& w) {
   if (!st.card_lt) return;
   const Id p = *st.card_lt;
   const std::vector<Id> l = slotted(w);
@@ -95,7 +94,7 @@ void lt_sync(Organiser& o, const sim::world::World& w) {
 void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
   const sim::world::World& w = s.world;
   State& st = o.people;
-  team_commit(o, s);
+  team_commit(o.people, s);
   o.close_pay(s);
   if (o.page == Page::Recruit && !st.rec_return) {
     st.card_lt = lt;
@@ -116,7 +115,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
       close_skills(o, t);
     } else {
       t.panel2 = false;
-      if (card_lt(o, w)) {
+      if (card_lt(o.people, w)) {
         t.panel1 = true;
         st.skills = 1;
       } else {
@@ -124,7 +123,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
       }
     }
   }
-  lt_sync(o, w);
+  lt_sync(o.people, w);
 }
 
 std::uint8_t busy_frame(const sim::world::World& w, Id person) {
@@ -191,7 +190,7 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
 LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
                       Btn::Kind maker) {
   lt_tabs(o, f, s.world, shown, maker);
-  const std::optional<Id> member = shown_hood(o, s.world, shown);
+  const std::optional<Id> member = shown_hood(o.people, s.world, shown);
   if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);
   orders::clip_button(o, f);
   mode_group(o, f, s);

@@ -240,7 +240,7 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       if (u.mode != 1 || !u.cat_open) return;
       const auto group = hotkeys::verb_group(u.cat);
       if (value < 0 || static_cast<std::uint64_t>(value) >= group.size()) return;
-      if (orders::targets_for(o, s)->verb_states()[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
+      if (orders::targets_for(o.orders, s)->verb_states()[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
       const std::uint8_t crime = group[static_cast<std::size_t>(value)];
       if (crime == RECRUIT) recruit_list(o, s, o.faults.gu27);
       open_card(o, s, crime, std::nullopt);
@@ -337,8 +337,7 @@ void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::u
   (from == Page::Lawyer ? o.reports.law_memo : o.reports.acc_memo) = std::move(kept);
 }
 
-void lt_view_keep(Organiser& o, bool save) {
-  State& r = o.reports;
+void lt_view_keep(State& r, bool save) {
   RepUi& u = r.ui;
   if (save) {
     r.lt_memo = r.seen;

@@ -25,20 +25,20 @@ struct CardState : ::testing::Test {
 };
 
 TEST_F(CardState, MarksAreTheLevelOfALevelAreaAndTheBusinessValue) {
-  EXPECT_EQ(card_marks(o).case_row, std::nullopt);
+  EXPECT_EQ(card_marks(o.orders).case_row, std::nullopt);
   CardSel& c = live(3);
   c.level = 4;
-  CardMarks m = card_marks(o);
+  CardMarks m = card_marks(o.orders);
   EXPECT_FALSE(m.case_row || m.memo);
   c.mode = 5;
   c.biz = CardBiz{};
   c.biz->memory = 77;
-  m = card_marks(o);
+  m = card_marks(o.orders);
   EXPECT_EQ(m.case_row, 4u);
   EXPECT_EQ(m.memo, 77u);
   // A viewed order's card hands them on too.
   u.viewed = 0;
-  EXPECT_EQ(card_marks(o).case_row, 4u);
+  EXPECT_EQ(card_marks(o.orders).case_row, 4u);
 }
 
 // The men, the refused drops and the map state's card only for a new

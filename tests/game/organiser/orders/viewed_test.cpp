@@ -290,8 +290,8 @@ TEST_F(Viewed, AnEditGivenUpPutsThePlanBackUnchanged) {
   EXPECT_EQ(s.world.obj(ids.lt_a).links, links);
   // An edit that went through leaves nothing to put back.
   orders::view_edit(o, s);
-  orders::edit_done(o);
-  EXPECT_FALSE(orders::edit_restore(o, s));
+  orders::edit_done(o.orders);
+  EXPECT_FALSE(orders::edit_restore(o.orders, s));
   EXPECT_EQ(lines(ids.lt_a).size(), 2u);
 }
 

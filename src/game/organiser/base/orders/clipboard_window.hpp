@@ -30,6 +30,8 @@ struct Organiser;
 
 namespace game::organiser::orders {
 
+struct State;
+
 // The colour names of the gang colour slots 0 to 7.
 inline constexpr std::array<std::string_view, 8> COLOUR_NAMES = {"Red",    "Green",  "Blue", "Gold",
                                                                 "Purple", "Copper", "Cyan", "White"};
@@ -75,7 +77,7 @@ std::span<const Id> card_offer(const TargetLists& lists, std::size_t e, bool gu1
 void clip_pick(Organiser& o, session::Session& s, const Target& t);
 // Marks the tiles of the buildings among `targets` (only the building of
 // `key`, when given) and returns the centre of the marked building.
-std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<const Target> targets,
+std::optional<Xy> clip_scan(State& st, const session::Session& s, std::span<const Target> targets,
                             const std::optional<std::pair<std::string, std::uint8_t>>& key);
 
 }  // namespace game::organiser::orders
