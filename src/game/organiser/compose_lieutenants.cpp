@@ -92,7 +92,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     reports::rep_draw_right(o, f, s);
     if (card_panels == true) orders::card_panels_draw(o, f, art, s, false);
-    if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o.orders))
       bottom_rows(o, f, art, s);
   }
   people::lt_pay_draw(o, f, s, lt, rest.flag, rest.person);

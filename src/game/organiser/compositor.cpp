@@ -219,7 +219,7 @@ void page_tail(Organiser& o, gfx::Frame& f, const gfx::Art& art, const Chrome& c
   }
   if ((bits & 0x8) == 0 || o.page != Page::Maps) m.lt_list.reset();
 
-  if (chrome.art && !o.orders.clip_open && !orders::biz_panel_shown(o))
+  if (chrome.art && !o.orders.clip_open && !orders::biz_panel_shown(o.orders))
     status_line(f, art, o.page, o.origin, chrome.title, o.status);
   f.clip = {0, 0, f.width, f.height};
   f.scaled640 = false;

@@ -277,7 +277,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
 bool Organiser::right_click(std::int32_t x, std::int32_t y) {
   const std::optional<Btn> b = mouse_hit(x, y);
   if (!b || b->kind != K::Ord || b->a != ORD_MEN) return false;
-  std::uint8_t* men = orders::card_men(*this);
+  std::uint8_t* men = orders::card_men(orders);
   if (!men) return false;
   *men = static_cast<std::uint8_t>(std::max(*men - 1, 1));
   return true;

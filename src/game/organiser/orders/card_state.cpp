@@ -37,13 +37,13 @@ MapState map_state(const Organiser& o) {
   return st;
 }
 
-std::uint8_t* card_men(Organiser& o) { return live_card(o.orders) ? &o.orders.ord.men : nullptr; }
+std::uint8_t* card_men(State& st) { return live_card(st) ? &st.ord.men : nullptr; }
 
 bool new_order_open(const State& st) { return st.card_open && !st.ord.viewed; }
 
-bool biz_panel_shown(const Organiser& o) {
-  const OrdUi& u = o.orders.ord;
-  return new_order_open(o.orders) && u.job_card && u.job_card->biz && u.job_card->biz->shown;
+bool biz_panel_shown(const State& st) {
+  const OrdUi& u = st.ord;
+  return new_order_open(st) && u.job_card && u.job_card->biz && u.job_card->biz->shown;
 }
 
 void order_prefer(State& st, std::optional<std::uint32_t> p) {
@@ -51,6 +51,6 @@ void order_prefer(State& st, std::optional<std::uint32_t> p) {
   st.ord.men = 1;
 }
 
-bool card_refuses_drops(const Organiser& o) { return live_card(o.orders) != nullptr; }
+bool card_refuses_drops(const State& st) { return live_card(st) != nullptr; }
 
 }  // namespace game::organiser::orders

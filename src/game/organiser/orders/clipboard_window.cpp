@@ -153,7 +153,7 @@ void rows_and_search(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::
 }
 
 // The open clipboard's flag the pages read.
-void sync(Organiser& o) { o.orders.clip_open = o.orders.clip.is_open; }
+void sync(State& st) { st.clip_open = st.clip.is_open; }
 
 const Id* person_of(const Target& t) {
   const auto* p = std::get_if<oi::Person>(&t);
@@ -269,7 +269,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
         c.open(s, std::nullopt, 0);
         if (c.is_open) o.orders.marked.clear();
       }
-      sync(o);
+      sync(o.orders);
       return;
     case ClipBtn::Close:
       if (o.page == Page::Accountant && m.staff_tab && (*m.staff_tab == 1 || *m.staff_tab == 2)) {
@@ -290,7 +290,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
   if (value < 0) return;  // no strip cell or row has a negative index
   if (b == ClipBtn::Edit) money::biz_drop_focus(o);  // the two never type together
   const Pick p = c.click(b, static_cast<std::size_t>(value));
-  sync(o);
+  sync(o.orders);
   if (p) clip_pick(o, s, *p);
 }
 
@@ -340,7 +340,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   c.open_card(s, u.card_crime, ids, card,
               templ ? std::optional<std::span<const std::uint8_t>>(*templ) : std::nullopt,
               u.job_card->person_card ? 0 : 1);
-  sync(o);
+  sync(o.orders);
   return true;
 }
 
@@ -359,7 +359,7 @@ bool clip_take_pick(Organiser& o, session::Session& s) {
   c.keyboard_taken = editor_focus(o);
   c.open(s, crime, cls == 1 ? 1 : 0);
   if (!c.is_open) o.orders.ord.message = NO_TARGETS;
-  sync(o);
+  sync(o.orders);
   return true;
 }
 

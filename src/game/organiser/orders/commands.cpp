@@ -39,12 +39,12 @@ std::uint32_t gang_object(const World& w) {
 
 std::int64_t clamped(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::clamp(v, lo, hi); }
 
-void give(Organiser& o, session::Session& s, std::uint32_t lt) {
-  OrdUi& u = o.orders.ord;
+void give(State& st, session::Session& s, std::uint32_t lt) {
+  OrdUi& u = st.ord;
   World& w = s.world;
   const std::uint32_t g = gang_object(w);
   const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
-  const std::optional<oi::Target> target = shown_target(o.orders, s);
+  const std::optional<oi::Target> target = shown_target(st, s);
   const auto [gw, gh] = form_grid(w);
   oi::OrderCard card = oi::card_in(gw, gh, crime, target, u.radius, u.money, u.men,
                                    static_cast<std::uint16_t>(option_mask(crime) & u.options));
@@ -54,13 +54,13 @@ void give(Organiser& o, session::Session& s, std::uint32_t lt) {
   const commands::Outcome r = commands::apply(s, commands::IssueOrder{g, lt, std::move(card)});
   if (r) {
     u.message = changing ? "Order changed." : r->text;
-    edit_done(o.orders);
+    edit_done(st);
     return;
   }
-  if (r.error().voice) give_voice(o.orders, s, lt, *r.error().voice);
+  if (r.error().voice) give_voice(st, s, lt, *r.error().voice);
   u.message = r.error().text;
   // A changed order that was not placed puts the old one back.
-  if (changing) edit_restore(o.orders, s);
+  if (changing) edit_restore(st, s);
 }
 
 // A recruit card takes another recruit type; the clipboard follows it.
@@ -98,9 +98,9 @@ void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optiona
   o.open_box(ask, std::move(*warn), 258, 206, 4);
 }
 
-void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
+void cancel(State& st, session::Session& s, std::uint32_t lt, std::int32_t id) {
   const commands::Outcome r = commands::apply(s, commands::CancelOrder{gang_object(s.world), lt, id});
-  o.orders.ord.message = r ? r->text : r.error().text;
+  st.ord.message = r ? r->text : r.error().text;
 }
 
 }  // namespace
@@ -187,10 +187,10 @@ void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) 
         if (u.job_card->ready) card_give(o, s, *lt);
         return;
       }
-      give(o, s, *lt);
+      give(o.orders, s, *lt);
       return;
     case OrdBtn::Cancel:
-      if (lt) cancel(o, s, *lt, static_cast<std::int32_t>(value));
+      if (lt) cancel(o.orders, s, *lt, static_cast<std::int32_t>(value));
       return;
     case OrdBtn::View:
       if (lt && u.viewed)

@@ -59,11 +59,11 @@ bool inside(const views::plan::View& v, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 std::optional<PickAsk> pick_request(Organiser& o, session::Session&) {
-  return pick_request_with(o, formats::tables::exe::ExeTexts::install());
+  return pick_request_with(o.orders, formats::tables::exe::ExeTexts::install());
 }
 
-std::optional<PickAsk> pick_request_with(const Organiser& o, const formats::tables::exe::ExeTexts& texts) {
-  const std::uint8_t crime = kind_crime(o.orders);
+std::optional<PickAsk> pick_request_with(const State& st, const formats::tables::exe::ExeTexts& texts) {
+  const std::uint8_t crime = kind_crime(st);
   auto prompt = oi::pick_prompt(texts, crime);
   if (!prompt) return std::nullopt;
   return PickAsk{crime, std::move(*prompt)};

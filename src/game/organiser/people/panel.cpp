@@ -41,10 +41,10 @@ void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back(
 
 TabView& panel(Organiser& o, const sim::world::World& w) { return o.people.tabs[std::min<std::size_t>(slot_ix(o, w), 7)]; }
 
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 // On the recruit page a switch of the panel leaves the candidates.
@@ -134,14 +134,14 @@ void show_squad(Organiser& o, const session::Session& s) {
   recruit_step(o, s);
   TabView& t = panel(o, s.world);
   t.marks[std::min<std::size_t>(t.row, 8)] = false;
-  close_skills(o, t);
+  close_skills(o.people, t);
   t.panel2 = true;
 }
 
 void show_member(Organiser& o, const session::Session& s) {
   recruit_step(o, s);
   TabView& t = panel(o, s.world);
-  close_skills(o, t);
+  close_skills(o.people, t);
   t.panel2 = false;
   t.marks[std::min<std::size_t>(t.row, 8)] = true;
 }
@@ -195,7 +195,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   }
   const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, lt), 7)];
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o);
+  const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o.orders);
   const org_rec::LtHood* hood = o.installed.records().lt_hood();
   if (lt_pages && !no_drops && !o.faults.gu24 && hood && t.row < rows.size()) {
     const auto [px, py] = hood->card.portrait.at(f, ox, oy);
@@ -214,7 +214,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const auto [px, py] = rec.portrait.at(f, ox, oy);
   organiser::portrait(o, f, w, m, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o))) o.people_zones.push_back({px, py, 80, 80, 3, m});
+  if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o.orders))) o.people_zones.push_back({px, py, 80, 80, 3, m});
   org_rec::draw_spr(f, *oa, rec.frame, 0, ox, oy);
 
   const std::uint8_t row = discontent(w, m) ? 2 : 0;

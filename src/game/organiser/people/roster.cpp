@@ -42,10 +42,10 @@ std::int32_t demand_of(const sim::world::World& w, Id p) {
   return st ? st->wage_demanded : 0;
 }
 
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 // The executable's question texts.
@@ -81,7 +81,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     if (lt && (a.kind == K::Sack || a.kind == K::Kill || a.kind == K::Demote)) {
       panel.marks[std::min<std::size_t>(panel.row, 8)] = false;
       panel.panel2 = false;
-      close_skills(o, panel);
+      close_skills(o.people, panel);
       if (o.page == Page::Recruit) {
         if (is_candidate(s, p)) st.chosen.reset();
         st.rec_pay = false;

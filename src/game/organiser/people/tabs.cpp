@@ -32,10 +32,10 @@ bool live(const sim::world::World& w, Id p) { return p < w.objects.size() && !w.
 TabView& panel(Organiser& o, const sim::world::World& w) { return o.people.tabs[slot_ix(o, w)]; }
 
 // Closes a panel's skills view: the skills state drops to 0 unless it is 2.
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
@@ -112,7 +112,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
     t.marks[std::min<std::size_t>(t.row, 8)] = false;
     if (!st.prefer_skills) {
       t.panel2 = true;
-      close_skills(o, t);
+      close_skills(o.people, t);
     } else {
       t.panel2 = false;
       if (card_lt(o.people, w)) {

@@ -45,12 +45,12 @@ TEST_F(CardState, MarksAreTheLevelOfALevelAreaAndTheBusinessValue) {
 // order's card on the open panel.
 TEST_F(CardState, OnlyANewOrdersOpenCardCounts) {
   const auto shown = [&] {
-    return std::tuple(card_men(o) != nullptr, card_refuses_drops(o), map_state(o).card);
+    return std::tuple(card_men(o.orders) != nullptr, card_refuses_drops(o.orders), map_state(o).card);
   };
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(3);
   EXPECT_EQ(shown(), std::tuple(true, true, std::uint8_t{3}));
-  EXPECT_EQ(card_men(o), &u.men);
+  EXPECT_EQ(card_men(o.orders), &u.men);
   u.viewed = 1;
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(2);

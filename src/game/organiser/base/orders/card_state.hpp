@@ -31,13 +31,13 @@ struct MapState {
 };
 MapState map_state(const Organiser& o);
 // The number of men of a new order's open card; null without one.
-std::uint8_t* card_men(Organiser& o);
+std::uint8_t* card_men(State& st);
 // A new order's card is open: the people pages offer nothing to drag.
-bool card_refuses_drops(const Organiser& o);
+bool card_refuses_drops(const State& st);
 // The orders panel is open on a new order (not a viewed one).
 bool new_order_open(const State& st);
 // The open new order's job card shows its business panel.
-bool biz_panel_shown(const Organiser& o);
+bool biz_panel_shown(const State& st);
 // The new order's preferred person, with one man.
 void order_prefer(State& st, std::optional<std::uint32_t> p);
 

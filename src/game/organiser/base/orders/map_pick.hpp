@@ -45,7 +45,7 @@ struct PickAsk {
 // The crime type of the form's kind row and its prompt; none when the
 // type takes no pick.
 std::optional<PickAsk> pick_request(Organiser& o, session::Session& s);
-std::optional<PickAsk> pick_request_with(const Organiser& o, const formats::tables::exe::ExeTexts& texts);
+std::optional<PickAsk> pick_request_with(const State& st, const formats::tables::exe::ExeTexts& texts);
 // A point picked on the city (tile x, y), with the person under it when
 // `person_tag` is set, taken as the form's target.
 void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, bool person_tag, Id person);
