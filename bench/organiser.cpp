@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "org_session.hpp"
 
 namespace {

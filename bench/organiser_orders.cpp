@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "base/text.hpp"
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "game/organiser/orders/clip_fx.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "org_session.hpp"
 
 namespace {

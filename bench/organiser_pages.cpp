@@ -8,7 +8,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
 #include "game/session/session.hpp"
@@ -63,7 +63,7 @@ void BM_NewsFrame(benchmark::State& state) {
 void BM_GraphsFrame(benchmark::State& state) {
   Pages p;
   if (!p.oa) return state.SkipWithError("no organiser art");
-  pg::graph_for(p.o, p.s);
+  pg::graph_for(p.o.pages, p.s);
   for (auto _ : state) {
     p.o.buttons.clear();
     pg::graphs_page(p.o, p.f, p.art, p.s);

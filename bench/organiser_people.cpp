@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "formats/save/objects/person_people.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/known.hpp"
 #include "org_session.hpp"
@@ -117,15 +117,15 @@ void BM_GangsIdsMiss500(benchmark::State& state) {
   auto& r = rival_session();
   for (auto _ : state) {
     r.o.people.known_cache.reset();
-    benchmark::DoNotOptimize(people::gangs_ids(r.o, r.s->world));
+    benchmark::DoNotOptimize(people::gangs_ids(r.o.people, r.s->world));
   }
-  state.counters["known"] = double(people::gangs_ids(r.o, r.s->world).size());
+  state.counters["known"] = double(people::gangs_ids(r.o.people, r.s->world).size());
 }
 
 void BM_GangsIdsHit500(benchmark::State& state) {
   auto& r = rival_session();
-  people::gangs_ids(r.o, r.s->world);
-  for (auto _ : state) benchmark::DoNotOptimize(people::gangs_ids(r.o, r.s->world));
+  people::gangs_ids(r.o.people, r.s->world);
+  for (auto _ : state) benchmark::DoNotOptimize(people::gangs_ids(r.o.people, r.s->world));
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/person_people.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/clipboard_lists.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
 #include "game/session/session.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "loaded_world.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"

@@ -19,6 +19,9 @@ the rules:
 - "Known upward includes" (appendix): a header a folder includes against its
   row must be listed there with that folder; a folder of the bottom level
   (level 0 of its tree) may have none, so it is in no cycle.
+- "Organiser levels" (map): inside src/game/organiser a file includes only its
+  own subfolder and lower ones (the top level is `.`); files under its
+  `base/` define the namespaces of the folders they mirror.
 Entries of the two lists that the tree no longer needs fail too, so the lists
 stay true. `--pairs` prints the src/sim folders that include each other,
 `--cycles` the sets of folders of src/sim and src/game that include each
@@ -301,6 +304,44 @@ def check_includes(root, m):
     return bad, edges
 
 
+ORG = "game/organiser/"
+
+
+def organiser_levels(text):
+    """The organiser's subfolders, lowest first, from the map's "Organiser levels" line."""
+    m = re.search(r"^Organiser levels, lowest first: (.*)$", text, re.M)
+    return [t.strip().rstrip("/") for t in TICKED.findall(m.group(1))] if m else []
+
+
+def check_organiser(root, levels):
+    """Include lines inside the organiser go to the same subfolder or a lower one."""
+    base = os.path.join(root, ORG)
+    if not os.path.isdir(base):
+        return []
+    if not levels:
+        return ["no \"Organiser levels\" line in docs/architecture.md"]
+    rank = {name: i for i, name in enumerate(levels)}
+    sub = lambda rel: rel.split("/")[2] if rel.count("/") > 2 else "."
+    bad = []
+    for dp, _, files in os.walk(base):
+        for f in sorted(files):
+            if not f.endswith((".cpp", ".hpp")):
+                continue
+            rel = os.path.relpath(os.path.join(dp, f), root).replace(os.sep, "/")
+            a = sub(rel)
+            if a not in rank:
+                bad.append(f"{rel}: the organiser's subfolder {a} has no place in \"Organiser levels\"")
+                continue
+            text = open(os.path.join(dp, f), encoding="utf-8", errors="replace").read()
+            for inc in INCLUDE.findall(text):
+                if not inc.startswith(ORG):
+                    continue
+                b = sub(inc)
+                if b != a and rank.get(b, len(rank)) >= rank[a]:
+                    bad.append(f"{rel}: includes {inc} (the organiser's {a} includes only lower subfolders)")
+    return bad
+
+
 def cycles(edges, top):
     """The sets of two or more folders of src/TOP that reach each other through includes."""
     graph = {}
@@ -338,7 +379,10 @@ def cycles(edges, top):
 
 
 def allowed(rel):
-    return "::".join(rel[:-4].split("/")[:-1])
+    parts = rel[:-4].split("/")[:-1]
+    if parts[:3] == ["game", "organiser", "base"]:
+        parts = parts[:2] + parts[3:]  # the base holds the namespaces of the folders above it
+    return "::".join(parts)
 
 
 def follows(ns, folder):
@@ -372,6 +416,7 @@ def main():
     the_map = Map(text, appendix)
     include_bad, edges = check_includes(root, the_map)
     bad += include_bad
+    bad += check_organiser(root, organiser_levels(text))
     if "--pairs" in sys.argv:
         pairs = two_way_sim_pairs(edges)
         for a, b in pairs:

@@ -7,7 +7,7 @@
 #include "app/start_up.hpp"
 #include "base/text.hpp"
 #include "game/loop/scripted.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/shell/hires.hpp"
 #include "game/shell/options.hpp"
 #include "game/ui/uiscale.hpp"

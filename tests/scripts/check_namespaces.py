@@ -78,8 +78,22 @@ def run(tree, doc, exceptions=EXCEPTIONS):
         return r.returncode, r.stdout
 
 
-def with_include(rel, inc):
-    t = {k: list(v) for k, v in TREE.items()}
+ORG_MAP = MAP.replace("| `game/loop/` | 1 |", "| `game/organiser/` | 1 | organiser | `sim`, `platform`, below its level |\n"
+                      "| `game/loop/` | 2 |") + "\nOrganiser levels, lowest first: `base`, `a`, `b`, `.` (the top level).\n"
+
+ORG_TREE = dict(TREE, **{
+    "game/organiser/base/r.hpp": ['game/shell/s.hpp'],
+    "game/organiser/base/a/s.hpp": ['game/organiser/base/r.hpp'],
+    "game/organiser/a/x.cpp": ['game/organiser/base/a/s.hpp', 'game/organiser/a/x.hpp'],
+    "game/organiser/a/x.hpp": [],
+    "game/organiser/b/y.cpp": ['game/organiser/a/x.hpp', 'game/organiser/base/r.hpp'],
+    "game/organiser/o.cpp": ['game/organiser/b/y.hpp', 'game/organiser/base/r.hpp'],
+    "game/organiser/b/y.hpp": [],
+})
+
+
+def with_include(rel, inc, tree=TREE):
+    t = {k: list(v) for k, v in tree.items()}
     t.setdefault(rel, []).append(inc)
     return t
 
@@ -89,6 +103,25 @@ class IncludeRules(unittest.TestCase):
         # --cycles names the folders that reach each other: a and b, and the
         # week through its listed upward include.
         self.assertEqual(run(TREE, MAP), (0, "cycle of 3 folders: sim/a, sim/b, sim/week\n"))
+
+    def test_organiser_subfolders_include_downwards_only(self):
+        self.assertEqual(run(ORG_TREE, ORG_MAP)[0], 0)
+        cases = [
+            ("a family includes one above it", with_include("game/organiser/a/x.cpp", "game/organiser/b/y.hpp", ORG_TREE),
+             ORG_MAP, "game/organiser/a/x.cpp: includes game/organiser/b/y.hpp"),
+            ("a family includes the top level", with_include("game/organiser/b/y.cpp", "game/organiser/o.hpp", ORG_TREE),
+             ORG_MAP, "game/organiser/b/y.cpp: includes game/organiser/o.hpp"),
+            ("the base includes a family", with_include("game/organiser/base/r.hpp", "game/organiser/a/x.hpp", ORG_TREE),
+             ORG_MAP, "game/organiser/base/r.hpp: includes game/organiser/a/x.hpp"),
+            ("a subfolder without a level", with_include("game/organiser/c/z.cpp", "game/organiser/base/r.hpp", ORG_TREE),
+             ORG_MAP, "subfolder c has no place"),
+            ("a map without the levels", ORG_TREE, ORG_MAP.split("\nOrganiser levels")[0], "no \"Organiser levels\" line"),
+        ]
+        for name, tree, doc, expected in cases:
+            with self.subTest(name):
+                code, out = run(tree, doc)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
 
     def test_breaches(self):
         E = EXCEPTIONS

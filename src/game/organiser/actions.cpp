@@ -1,4 +1,4 @@
-#include "game/organiser/actions.hpp"
+#include "game/organiser/base/actions.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/page_types.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/roster.hpp"
@@ -117,7 +117,7 @@ bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {
   if (o.page == Page::Lieutenants && b.kind == K::Person) {
     const auto p = static_cast<std::uint32_t>(b.a);
     const people::PayEditor& e = *o.people.pay;
-    const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+    const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
     const bool p_lt = is_lieutenant(s, p);
     if (e.hood) return p_lt && p != lt;
     if (lt && e.person == *lt) return !p_lt || p != *lt;
@@ -148,7 +148,7 @@ void Organiser::open_pay(session::Session& s, std::uint32_t p, bool hood) {
 }
 
 std::size_t Organiser::slot_ix(session::Session& s) {
-  const std::optional<std::uint32_t> lt = people::card_lt(*this, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(people, s.world);
   return lt ? std::min<std::size_t>(people::slot_of(s.world, *lt), 7) : 0;
 }
 
@@ -239,7 +239,9 @@ OrgOutcome Organiser::fire_btn(session::Session& s, const Btn& b, std::int32_t x
   }
   if (b.kind == K::Person && is_candidate(s, static_cast<std::uint32_t>(b.a))) people.rec_pay = false;
 
-  // 4: the action, from the tables of the pages and panels.
+  // 4: the action: the shown page's, else from the tables of the other
+  // pages and the panels.
+  if (const std::optional<OrgOutcome> out = family(page).click(*this, s, page, b, x, y)) return *out;
   if (const Action act = action_of(b.kind)) return act(*this, s, b, x, y);
   return out_of_range();
 }
@@ -259,49 +261,9 @@ void page_tab(Organiser& o, session::Session& s, Page p) {
 
 void nav_to(Organiser& o, session::Session& s, std::uint8_t n) {
   const Page to = NAV_PAGES[n];
-  if ((o.page == Page::Lieutenants || o.page == Page::Recruit) && n != 0)
-    orders::ord_click(o, s, orders::OrdBtn::Open, 0);
-  if (to != o.page) {
-    if (o.page == Page::Accountant && money::drop_card(o, false)) o.orders.clip_open = false;
-    if (o.page == Page::Lawyer && money::drop_card(o, true)) {
-      o.orders.clip_open = false;
-      o.money.law_scroll = 0;
-    }
-  }
-  if (o.page == Page::Maps) orders::placement_close(o, s);
-  switch (to) {
-    case Page::Lieutenants:
-      if (o.page >= 2) {
-        if (o.page == Page::Maps && o.reports.enlarged) {
-          o.people.side_panel = 4;
-          o.reports.zoom = false;
-        } else {
-          o.people.side_panel = 2;
-        }
-        o.tail_pending = true;
-      }
-      break;
-    case Page::Accountant:
-      if (o.page != to) money::acc_entry(o, s, false, 0);
-      break;
-    case Page::Gangs:
-      if (o.page != to) o.people.gangs_map = o.people.gangs_plan = false;
-      break;
-    case Page::Lawyer:
-      if (o.page != to) money::law_entry(o, s, false, 0);
-      break;
-    case Page::News:
-      o.pages.news.reset();
-      break;
-    case Page::Maps:
-      if (o.page != to) {
-        o.reports.enlarged = false;
-        o.reports.zoom = false;
-      }
-      break;
-    default:
-      break;
-  }
+  const Page from = o.page;
+  o.family(from).close(o, s, from, to);
+  o.family(to).open(o, s, to, from);
   o.page = to;
   o.people.scroll = 0;
   o.people.chosen.reset();
@@ -310,12 +272,12 @@ void nav_to(Organiser& o, session::Session& s, std::uint8_t n) {
 
 void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   const bool p_lt = is_lieutenant(s, p);
-  if (p_lt) people::team_commit(o, s);
+  if (p_lt) people::team_commit(o.people, s);
   if (o.page == Page::Recruit && is_candidate(s, p)) {
     o.people.chosen = p;
     return;
   }
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   std::vector<std::uint32_t> rows;
   if (lt) rows = people::squad_rows(s.world, *lt);
   const auto at = std::find(rows.begin(), rows.end(), p);
@@ -335,8 +297,8 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
         people::show_squad(o, s);
     }
     if (lt != p && lt_page && (o.money.orders_view || o.orders.card_open)) {
-      if (orders::new_order_open(o))
-        orders::order_prefer(o, people::shown_hood(o, s.world, lt));
+      if (orders::new_order_open(o.orders))
+        orders::order_prefer(o.orders, people::shown_hood(o.people, s.world, lt));
       else
         orders::view_open(o, s, p, o.orders.ord.view_at);
     }
@@ -345,8 +307,8 @@ void person_click(Organiser& o, session::Session& s, std::uint32_t p) {
   if (!in_squad) return;
   const std::uint8_t slot = lt ? people::slot_of(s.world, *lt) : 0;
   o.people.tabs[std::min<std::size_t>(slot, 7)].row = static_cast<std::uint8_t>(std::min<std::ptrdiff_t>(at - rows.begin(), 8));
-  if (orders::new_order_open(o))
-    orders::order_prefer(o, p);
+  if (orders::new_order_open(o.orders))
+    orders::order_prefer(o.orders, p);
   else if (!o.orders.card_open)
     people::show_member(o, s);
 }
@@ -392,7 +354,7 @@ void pay_btn(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, st
       if (o.people.pay) o.people.pay->wage = i32(std::clamp<std::int64_t>(o.people.pay->wage + b.a, 0, 999));
       return;
     case K::LtPay: {
-      const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+      const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
       if (o.people.pay) {
         const bool reopen = lt && (o.people.pay->hood || o.people.pay->person != *lt);
         o.close_pay(s);
@@ -415,7 +377,7 @@ void pay_btn(Organiser& o, session::Session& s, const Btn& b, std::int32_t x, st
     }
     case K::LtDemote: {
       o.close_pay(s);
-      if (const auto lt = people::card_lt(o, s.world)) people::act_on(o, s, Act{Act::Kind::Demote, 0}, *lt);
+      if (const auto lt = people::card_lt(o.people, s.world)) people::act_on(o, s, Act{Act::Kind::Demote, 0}, *lt);
       return;
     }
     default:

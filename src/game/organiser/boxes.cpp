@@ -1,13 +1,13 @@
-#include "game/organiser/boxes.hpp"
+#include "game/organiser/base/boxes.hpp"
 
 #include <algorithm>
 
 #include "base/text.hpp"
 #include "game/organiser/box_info.hpp"
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/confirm.hpp"
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/roster.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"

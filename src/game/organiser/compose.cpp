@@ -1,4 +1,4 @@
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 
 #include <algorithm>
 #include <initializer_list>

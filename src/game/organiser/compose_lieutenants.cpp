@@ -11,26 +11,26 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/compositor.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_panels.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_panels.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
-#include "game/organiser/reports/panel.hpp"
+#include "game/organiser/base/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "sim/people/hoods.hpp"
 #include "formats/exe_addr.hpp"
@@ -92,7 +92,7 @@ void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
       map_panel(o, f, art, s);
     reports::rep_draw_right(o, f, s);
     if (card_panels == true) orders::card_panels_draw(o, f, art, s, false);
-    if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o))
+    if (o.faults.gu3 && lts >= 2 && !card_was_open && o.installed.org_art(o) && !o.orders.clip_open && !orders::biz_panel_shown(o.orders))
       bottom_rows(o, f, art, s);
   }
   people::lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
@@ -211,13 +211,13 @@ void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
 
 void people::LieutenantsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const org_art::OrgArt* oa = o.installed.org_art(o);
-  const std::optional<Id> lt = oa ? people::card_lt(o, s.world) : std::nullopt;
+  const std::optional<Id> lt = oa ? people::card_lt(o.people, s.world) : std::nullopt;
   if (lt && people::lt_card(o, f, art, s, *lt, false)) {
     card_view(o, f, art, s, *lt);
   } else if (const org_rec::LtTabs* tabs = oa && !lt ? o.installed.records().lt_tabs() : nullptr) {
     tab_view(o, f, art, s, *oa, *tabs);
   } else {
-    text_view(o, f, art, s, oa != nullptr, oa ? lt : people::card_lt(o, s.world));
+    text_view(o, f, art, s, oa != nullptr, oa ? lt : people::card_lt(o.people, s.world));
   }
   compose::shared_end(o, f, art, s);
 }

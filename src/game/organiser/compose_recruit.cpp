@@ -8,16 +8,16 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/draw.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/draw.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs.hpp"
 #include "game/organiser/people/gangs_page.hpp"
@@ -27,7 +27,7 @@
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -219,7 +219,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   org_rec::Holders& recs = o.installed.records();
   bool listed = false;
   if (oa && recs.hoodlist_page()) {
-    const std::vector<std::uint32_t> ids = people::gangs_ids(o, s.world);
+    const std::vector<std::uint32_t> ids = people::gangs_ids(o.people, s.world);
     listed = people::hood_list_rec(o, f, art, s, ids, false);
   }
   if (!listed) {
@@ -228,7 +228,7 @@ void people::GangsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session
   }
   const org_rec::DiplomacyPage* dip = oa ? recs.diplomacy_page() : nullptr;
   if (!dip || !dip->informer) return;
-  const std::optional<people::Snitch> offer = people::snitch(o, s.world, compose::player_slot(s.world));
+  const std::optional<people::Snitch> offer = people::snitch(o.people, s.world, compose::player_slot(s.world));
   if (offer && offer->price != 0) informer(o, f, *oa, *dip->informer, offer->price, player_cash(s.world));
 }
 
@@ -255,8 +255,8 @@ void people::RecruitPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, sessi
 
   // The lieutenant whose card stands on the left.
   const std::vector<Id> lts = compose::lieutenants(w);
-  people::lt_sync(o, w);
-  std::optional<Id> lt = people::card_lt(o, s.world);
+  people::lt_sync(o.people, w);
+  std::optional<Id> lt = people::card_lt(o.people, s.world);
   if (!lt && !lts.empty()) lt = lts.front();
   std::optional<people::LeftRest> rest;
   if (lt && people::lt_card(o, f, art, s, *lt, false))

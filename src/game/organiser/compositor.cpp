@@ -10,13 +10,13 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/draw.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/mapwins.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/draw.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/mapwins.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/page_types.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
@@ -87,7 +87,7 @@ Chrome page_chrome(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
   sim::world::World& w = s.world;
   people::State& ppl = o.people;
   if (ppl.chosen && w.is_dead(*ppl.chosen)) ppl.chosen.reset();
-  people::lt_sync(o, s.world);
+  people::lt_sync(o.people, s.world);
   if (ppl.shown && w.is_dead(*ppl.shown)) ppl.shown.reset();
 
   Chrome out{frame_title(s, o.status), false};
@@ -187,7 +187,7 @@ Chrome page_chrome(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
 
 void page_body(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   maps::take_picked_scroll(o);
-  page_type(o.page).draw(o, f, art, s);
+  o.family(o.page).draw(o, f, art, s, o.page);
   maps::hand_panel_to_picking(o);
 }
 
@@ -219,7 +219,7 @@ void page_tail(Organiser& o, gfx::Frame& f, const gfx::Art& art, const Chrome& c
   }
   if ((bits & 0x8) == 0 || o.page != Page::Maps) m.lt_list.reset();
 
-  if (chrome.art && !o.orders.clip_open && !orders::biz_panel_shown(o))
+  if (chrome.art && !o.orders.clip_open && !orders::biz_panel_shown(o.orders))
     status_line(f, art, o.page, o.origin, chrome.title, o.status);
   f.clip = {0, 0, f.width, f.height};
   f.scaled640 = false;

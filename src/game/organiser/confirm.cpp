@@ -1,4 +1,4 @@
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/confirm.hpp"
 
 #include <algorithm>
 #include <span>
@@ -10,7 +10,7 @@
 #include "game/org_art/exe.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/setup.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/shell/names.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/week/access.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -11,10 +11,10 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/compositor.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -259,12 +259,12 @@ void Organiser::settle(session::Session& s) {
 void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   sim::world::World& w = s.world;
   const std::optional<std::uint32_t> slot = player_gang_slot(w);
-  (void)orders::targets_for(*this, s);
+  (void)orders::targets_for(orders, s);
   orders.clip.visit_start(s, faults.gu25);
-  const orders::CardMarks marks = orders::card_marks(*this);
+  const orders::CardMarks marks = orders::card_marks(orders);
   if (marks.case_row) case_row = *marks.case_row;
   if (marks.memo) card_memo = *marks.memo;
-  pages::graph_for(*this, s);
+  pages::graph_for(pages, s);
 
   art.use_font800 = f.width != 640;
   if (const org_art::OrgArt* o = org_art::for_frame(f)) art.ink = o->colours[21];
@@ -345,6 +345,7 @@ void Organiser::tip_group(const gfx::Frame& f, std::int32_t ox, std::int32_t oy,
 
 std::optional<OrgTip> Organiser::org_tooltip(std::int32_t x, std::int32_t y) const {
   const auto [px, py] = scale_point(x, y);
+  if (std::optional<OrgTip> own = family(page).tooltip(*this, page, px, py)) return own;
   const FrameTips& t = money.tips;
   for (auto it = t.zones.rbegin(); it != t.zones.rend(); ++it) {
     const org_rec::RecTip& z = *it;

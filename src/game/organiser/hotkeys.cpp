@@ -1,8 +1,8 @@
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/world/order_kind.hpp"
 
 namespace game::organiser {
@@ -86,18 +86,19 @@ const Btn* Organiser::on_screen(const std::function<bool(const Btn&)>& pick) con
   return nullptr;
 }
 
+OrgOutcome Organiser::fire_on_screen(session::Session& s, const std::function<bool(const Btn&)>& pick) {
+  const Btn* b = on_screen(pick);
+  if (!b) return OrgOutcome::stay();
+  const Btn copy = *b;
+  return fire(s, copy, 0, 0);
+}
+
 std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) {
   using HK = HotKey::Kind;
   using B = Btn::Kind;
   const std::optional<HotKey> k = hot_key_of(key, ctrl);
   if (!k || edit_focus()) return std::nullopt;
   if (covered) return OrgOutcome::stay();
-  auto fire_first = [&](const std::function<bool(const Btn&)>& pick) {
-    const Btn* b = on_screen(pick);
-    if (!b) return OrgOutcome::stay();
-    const Btn copy = *b;
-    return fire(s, copy, 0, 0);
-  };
   auto is = [](B kind, std::int64_t a) { return [=](const Btn& b) { return b.kind == kind && b.a == a; }; };
   switch (k->kind) {
     case HK::Quit:
@@ -121,44 +122,18 @@ std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t 
       asked_act = {};
       if (!reports.ui.orders_shown()) fire(s, Btn::of(B::Rep, REP_ORDERS), 0, 0);
       if (!reports.ui.category_shown(static_cast<std::uint8_t>(k->a))) fire(s, Btn::of(B::Rep, REP_CAT, k->a), 0, 0);
-      if (orders::targets_for(*this, s)->verb_states()[8u * k->a + k->b] != 2)
+      if (orders::targets_for(orders, s)->verb_states()[8u * k->a + k->b] != 2)
         return fire(s, Btn::of(B::Rep, REP_VERB, k->b), 0, 0);
       return OrgOutcome::stay();
     }
     default:
       break;
   }
-  const bool people = page == Page::Lieutenants || page == Page::Recruit || page == Page::Resources;
-  const bool money = page == Page::Accountant || page == Page::Lawyer;
   if (k->kind == HK::Page) {
     if (page == NAV_PAGES[k->a]) return OrgOutcome::stay();
     return fire(s, Btn::nav(k->a), 0, 0);
   }
-  if (!people && !money) return OrgOutcome::stay();
-  switch (k->kind) {
-    case HK::Clipboard:
-      return fire_first(is(B::Clip, CLIP_OPEN));
-    case HK::Vehicles:
-      return fire_first([](const Btn& b) {
-        return (b.kind == B::Acc && b.a == ACC_VEHICLES) || (b.kind == B::Mode && b.a == 1) ||
-               (b.kind == B::Law && b.a == LAW_VEHICLES);
-      });
-    default:
-      break;
-  }
-  if (!people) return OrgOutcome::stay();
-  switch (k->kind) {
-    case HK::LtTab:
-      for (const auto& [slot, btn] : tab_keys)
-        if (slot == k->a) return btn ? fire(s, *btn, 0, 0) : OrgOutcome::stay();
-      return OrgOutcome::stay();
-    case HK::Hoods:
-      return fire_first(is(B::Mode, 0));
-    case HK::Mode2:
-      return fire_first(is(B::Mode, 2));
-    default:
-      return OrgOutcome::stay();
-  }
+  return family(page).key(*this, s, page, *k).value_or(OrgOutcome::stay());
 }
 
 }  // namespace game::organiser

@@ -1,13 +1,13 @@
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/input.hpp"
 
 #include <algorithm>
 
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
@@ -203,7 +203,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
   people::team_sync(*this, s);
   if (modal_blocks(x, y)) return OrgOutcome::stay();
   const auto [sx, sy] = scale_point(x, y);
-  if (people::team_press(*this, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();
+  if (people::team_press(people, s, sx, sy, views::street::now_ms())) return OrgOutcome::stay();
   const std::optional<Btn> hit_btn = mouse_hit(x, y);
   if (!hit_btn) return OrgOutcome::stay();
   const Btn b = *hit_btn;
@@ -277,7 +277,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
 bool Organiser::right_click(std::int32_t x, std::int32_t y) {
   const std::optional<Btn> b = mouse_hit(x, y);
   if (!b || b->kind != K::Ord || b->a != ORD_MEN) return false;
-  std::uint8_t* men = orders::card_men(*this);
+  std::uint8_t* men = orders::card_men(orders);
   if (!men) return false;
   *men = static_cast<std::uint8_t>(std::max(*men - 1, 1));
   return true;

@@ -1,8 +1,8 @@
-#include "game/organiser/installed.hpp"
+#include "game/organiser/base/installed.hpp"
 
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 
 namespace game::organiser {

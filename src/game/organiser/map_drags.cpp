@@ -1,14 +1,14 @@
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/map_drags.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/portrait.hpp"
 #include "game/views/plan/overlays.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/mapwins.hpp"
+#include "game/organiser/base/mapwins.hpp"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -281,7 +281,7 @@ void Organiser::wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y) 
 }
 
 void Organiser::wins_key(session::Session& s, std::uint32_t key) {
-  if (people::team_key(*this, s, key, views::street::now_ms())) return;
+  if (people::team_key(people, s, key, views::street::now_ms())) return;
   if (pages.options.edit && pages.options.edit->editing) {
     if (auto text = pages.options.edit->key(key)) pages.options.save_name = std::move(*text);
     return;

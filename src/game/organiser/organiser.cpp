@@ -1,4 +1,4 @@
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 #include <algorithm>
 
@@ -96,6 +96,22 @@ Organiser Organiser::open() {
   Organiser o = make();
   o.page = Page::News;
   return o;
+}
+
+PageFamily& Organiser::family(Page p) {
+  return const_cast<PageFamily&>(static_cast<const Organiser&>(*this).family(p));
+}
+
+const PageFamily& Organiser::family(Page p) const {
+  switch (p) {
+    case Page::Accountant:
+    case Page::Lawyer: return money;
+    case Page::News:
+    case Page::Graphs:
+    case Page::Options: return pages;
+    case Page::Maps: return maps;
+    default: return people;
+  }
 }
 
 }  // namespace game::organiser

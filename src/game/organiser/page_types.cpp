@@ -1,10 +1,10 @@
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 #include <array>
 #include <cstddef>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/maps/maps_page.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/business_panel.hpp"
@@ -14,7 +14,7 @@
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/pages/book_pages.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "game/organiser/reports/reports_panel.hpp"
 
 namespace game::organiser {
@@ -25,16 +25,16 @@ constexpr std::size_t KIND_COUNT = static_cast<std::size_t>(Btn::Kind::BoxFrame)
 
 const std::array<PageType, 10>& all_pages() {
   static const std::array<PageType, 10> pages = {{
-      {Page::Lieutenants, &people::LieutenantsPage::draw, people::LieutenantsPage::buttons()},
-      {Page::Recruit, &people::RecruitPage::draw, people::RecruitPage::buttons()},
-      {Page::Accountant, &money::AccountantPage::draw, money::AccountantPage::buttons()},
-      {Page::Gangs, &people::GangsPage::draw, people::GangsPage::buttons()},
-      {Page::Lawyer, &money::LawyerPage::draw, money::LawyerPage::buttons()},
-      {Page::Resources, &people::ResourcesPage::draw, people::ResourcesPage::buttons()},
-      {Page::News, &pages::NewsPage::draw, {}},
-      {Page::Graphs, &pages::GraphsPage::draw, {}},
-      {Page::Maps, &maps::MapsPage::draw, maps::MapsPage::buttons()},
-      {Page::Options, &pages::OptionsPage::draw, {}},
+      {Page::Lieutenants, people::LieutenantsPage::buttons()},
+      {Page::Recruit, people::RecruitPage::buttons()},
+      {Page::Accountant, money::AccountantPage::buttons()},
+      {Page::Gangs, people::GangsPage::buttons()},
+      {Page::Lawyer, money::LawyerPage::buttons()},
+      {Page::Resources, people::ResourcesPage::buttons()},
+      {Page::News, {}},
+      {Page::Graphs, {}},
+      {Page::Maps, maps::MapsPage::buttons()},
+      {Page::Options, {}},
   }};
   return pages;
 }

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/input.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/input.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
@@ -73,7 +73,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
     if (staff_page(old)) {
       const bool lawyer = old == Page::Lawyer;
       if (page == Page::Maps) {
-        if (money::drop_card(*this, lawyer)) orders.clip_open = false;
+        if (money::drop_card(money, lawyer)) orders.clip_open = false;
         if (lawyer)
           money.law_side = 2;
         else
@@ -96,9 +96,9 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
         mark = t.panel1 = false;
         t.panel2 = true;
       }
-      reports::lt_view_keep(*this, false);
+      reports::lt_view_keep(reports, false);
     }
-    if (lt_pages(old) && !lt_pages(page)) reports::lt_view_keep(*this, true);
+    if (lt_pages(old) && !lt_pages(page)) reports::lt_view_keep(reports, true);
   }
   tail_pending = true;
   orders::lt_pages_tail(*this, s);
@@ -148,7 +148,7 @@ void Organiser::drop(session::Session& s, std::int32_t x) {
   const std::optional<std::array<std::int32_t, 3>> zones = installed.res_zones();
   if (!zones) return;
   const auto [a, b, c] = *zones;
-  const bool weapons = people::weapons_shown(*this, s.world);
+  const bool weapons = people::weapons_shown(people, s.world);
   const std::int32_t px = (scaled ? scaled_coord(x) : x) - origin.first;
   const std::int32_t code = res_drag.code;
   std::optional<std::pair<std::uint8_t, std::size_t>> op;
@@ -199,7 +199,7 @@ void Organiser::people_drop(session::Session& s, std::int32_t x, std::int32_t y)
   }
   if (to == To::None) return;
   const std::size_t n = lieutenant_count(s);
-  const std::optional<std::uint32_t> lt = people::card_lt(*this, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(people, s.world);
   auto full = [&] { return lt && people::squad_rows(s.world, *lt).size() > 8; };
   const std::uint8_t cls = static_cast<std::uint8_t>(s.world.obj(d.person).cls);
   const bool staff = cls == 20 || cls == 21;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser {
 

@@ -1,4 +1,4 @@
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/update.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include "base/text.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/confirm.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/confirm.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/organiser/people/team_name.hpp"

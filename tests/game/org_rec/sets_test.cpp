@@ -9,8 +9,8 @@
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::org_rec {

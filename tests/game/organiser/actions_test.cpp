@@ -1,4 +1,4 @@
-#include "game/organiser/actions.hpp"
+#include "game/organiser/base/actions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/report.hpp"
 #include "formats/tables/exe_guard.hpp"
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
@@ -67,7 +67,7 @@ struct Actions : ::testing::Test {
   void known_to_the_player(std::initializer_list<std::uint32_t> who) {
     for (const std::uint32_t p : who)
       s.world.obj_mut(p).data.part<formats::save::objects::person::HoodBase>()->flags |= 1u << 8;
-    shown = people::gangs_shown(o, s.world);
+    shown = people::gangs_shown(o.people, s.world);
   }
   // Where each of the gang's people stands, and the lieutenants.
   std::vector<std::string> places() const {

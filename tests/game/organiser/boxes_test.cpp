@@ -1,8 +1,8 @@
-#include "game/organiser/boxes.hpp"
+#include "game/organiser/base/boxes.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/gangs/actions.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/base/card_kinds.hpp"
 
 #include <gtest/gtest.h>
 

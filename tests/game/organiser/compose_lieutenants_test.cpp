@@ -4,7 +4,7 @@
 
 #include "compose_fx.hpp"
 #include "formats/save/report.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/organiser/people/lieutenants_page.hpp"
 #include "game/organiser/reports/clicks.hpp"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "compose_fx.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/gangs_page.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/recruit_page.hpp"
 #include "game/organiser/people/resources.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/week/access.hpp"
 #include "support/org_exe.hpp"
@@ -116,7 +116,7 @@ struct Gangs : Pages {
     w.lists.rows[1] = {informer};
     o.people.informer = 0;
     o.people.ticks[1] = true;
-    const std::optional<people::Snitch> offer = people::snitch(o, w, 0);
+    const std::optional<people::Snitch> offer = people::snitch(o.people, w, 0);
     return offer ? offer->price : 0;
   }
 };

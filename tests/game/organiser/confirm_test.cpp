@@ -1,4 +1,4 @@
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/confirm.hpp"
 
 #include <gtest/gtest.h>
 

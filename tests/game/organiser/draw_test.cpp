@@ -1,10 +1,10 @@
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/input.hpp"
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/input.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 #include "game/organiser/orders/card_fx.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "faces_fx.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace face_fx {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/world/world.hpp"
 #include "support/one_face.hpp"
 

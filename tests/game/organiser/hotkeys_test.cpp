@@ -1,8 +1,8 @@
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {

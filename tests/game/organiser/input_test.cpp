@@ -1,9 +1,9 @@
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/input.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/map_drags.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "faces_fx.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/orders/card_fx.hpp"
 #include "game/organiser/sounds.hpp"
 #include "game/ui/portrait.hpp"

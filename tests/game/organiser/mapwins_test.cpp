@@ -1,12 +1,12 @@
-#include "game/organiser/mapwins.hpp"
+#include "game/organiser/base/mapwins.hpp"
 
 #include <gtest/gtest.h>
 
 #include "../views/plan/plan_fx.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/session/save_out.hpp"
 #include "pages_run.hpp"
 #include "sim/plans/staff_jobs.hpp"

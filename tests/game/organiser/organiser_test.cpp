@@ -1,4 +1,4 @@
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 #include <gtest/gtest.h>
 

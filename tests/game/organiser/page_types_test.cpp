@@ -1,13 +1,14 @@
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "support/street_world.hpp"
 
@@ -17,8 +18,11 @@ namespace {
 using K = Btn::Kind;
 
 // Every button kind has exactly one action, in one page's or panel's table,
-// and the types stand in page order with a draw each.
-TEST(PageTypes, EveryButtonKindHasOneRowAndEveryPageADraw) {
+// and the types stand in page order, each page with its family's object.
+TEST(PageTypes, EveryButtonKindHasOneRowAndEveryPageAFamily) {
+  Organiser o = Organiser::make();
+  const std::array<const PageFamily*, 10> family = {&o.people, &o.people, &o.money, &o.people, &o.money,
+                                                     &o.people, &o.pages,  &o.pages, &o.maps,   &o.pages};
   std::map<int, std::string> owner;
   auto add = [&](std::string_view who, std::span<const ButtonRow> rows) {
     for (const ButtonRow& r : rows) {
@@ -31,7 +35,7 @@ TEST(PageTypes, EveryButtonKindHasOneRowAndEveryPageADraw) {
     const PageType& t = page_types()[i];
     EXPECT_EQ(t.page, i);
     EXPECT_EQ(&page_type(static_cast<Page::Value>(i)), &t);
-    EXPECT_NE(t.draw, nullptr) << Page(static_cast<Page::Value>(i)).name();
+    EXPECT_EQ(&o.family(static_cast<Page::Value>(i)), family.at(i)) << Page(static_cast<Page::Value>(i)).name();
     add(Page(static_cast<Page::Value>(i)).name(), t.buttons);
   }
   for (const PanelType& p : panel_types()) add(p.name, p.buttons);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -145,7 +145,7 @@ TEST_F(PeopleScript, RosterActionsSavedIntoASlotAsDoneInProcess) {
   ASSERT_NE(second, 0u) << "no second lieutenant";
   ASSERT_TRUE(d.press(Btn::of(K::Person, second))) << "the second lieutenant's tab is covered";
   ASSERT_TRUE(d.press(Btn::of(K::Mode, 2)) && d.press(Btn::of(K::Mode, 0)));
-  ASSERT_EQ(game::organiser::people::card_lt(d.o, d.s->world), std::optional<std::uint32_t>(second));
+  ASSERT_EQ(game::organiser::people::card_lt(d.o.people, d.s->world), std::optional<std::uint32_t>(second));
   const auto given = pool_hood(d);
   const auto side = lieutenant_side(d);
   ASSERT_TRUE(given && side) << "no pool hood, or no free point on the lieutenant's side";

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "platform/png.hpp"
 #include "support/golden.hpp"
 #include "support/saved_city.hpp"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "game/shell/edition.hpp"
 #include "pages_run.hpp"
 #include "platform/png.hpp"

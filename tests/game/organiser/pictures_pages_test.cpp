@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "pages_run.hpp"
 #include "support/golden.hpp"
 

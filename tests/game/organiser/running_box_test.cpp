@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/support/city_fx.hpp"

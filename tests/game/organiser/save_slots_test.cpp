@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/chunks.hpp"
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "pages_run.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/update.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "pages/saves_fx.hpp"
 

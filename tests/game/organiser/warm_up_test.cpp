@@ -8,8 +8,8 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/organiser/money/business_records.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "support/org_install.hpp"
 
 namespace game::organiser {

@@ -1,15 +1,15 @@
-#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/law_card.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/street/balloons.hpp"

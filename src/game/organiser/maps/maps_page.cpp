@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser::maps {

@@ -3,7 +3,7 @@
 // and plan panels with their tools, overlays, enlarging and clicks).
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::maps {
 

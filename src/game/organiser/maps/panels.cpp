@@ -1,17 +1,17 @@
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 
 #include <algorithm>
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/law_card.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/week/access.hpp"

@@ -10,18 +10,18 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/input.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_sheet.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/ai/officials.hpp"
 #include "sim/core/money_text.hpp"
@@ -313,7 +313,7 @@ void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std:
       m.tab_panel = m.tax_open = false;
       m.staff_tab.reset();
       m.orders_view = true;
-      audit_view(o, s, m.audit_pos);
+      audit_view(o.money, s, m.audit_pos);
       break;
     case ClipBtn::AccTab: {
       if (value < 0 || value > 255) return;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/org_rec/records.hpp"
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/money/state.hpp"
 
 namespace sim::world {
 struct World;

@@ -7,14 +7,14 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan.hpp"
 #include "sim/plans/staff_jobs.hpp"
@@ -125,7 +125,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
                       (on(o, Page::Lawyer) && orders::card_in_setup(o, Page::Lawyer)) ||
                       (on(o, Page::Accountant) && orders::card_in_setup(o, Page::Accountant)) ||
-                      (o.orders.card_open && orders::new_order_open(o) &&
+                      (o.orders.card_open && orders::new_order_open(o.orders) &&
                        !(o.page == Page::Maps &&
                          (o.map_return_page == Page::Accountant || o.map_return_page == Page::Lawyer)));
   if (locked && states[1] != 1) states[1] = 2;
@@ -159,7 +159,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     o.money.tax_open = o.money.audit_open = o.money.acc_pay = false;
     o.money.acc_side = 7;
     o.money.sheet.reset();
-    audit_drop(o);
+    audit_drop(o.money);
     o.money.payroll.reset();
     std::uint8_t frame = 0;
     if (acc && w.obj(*acc).cls == sim::world::object::Class::Accountant)
@@ -181,7 +181,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
   }
   o.money.acc_refused = refused;
   if (acc && o.money.orders_view && !o.money.audit_card && !sim::plans::staff_jobs::accountant_queue(w, *acc).empty())
-    audit_view(o, s, o.money.audit_pos);
+    audit_view(o.money, s, o.money.audit_pos);
 }
 
 }  // namespace game::organiser::money

@@ -11,16 +11,16 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/input.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/input.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
@@ -96,9 +96,9 @@ void audit_open(Organiser& o, session::Session& s) {
   pick_target(o, s);
 }
 
-void audit_view(Organiser& o, session::Session& s, std::uint32_t position) {
-  o.money.audit_pos = position;
-  auto& card = o.money.audit_card;
+void audit_view(State& st, session::Session& s, std::uint32_t position) {
+  st.audit_pos = position;
+  auto& card = st.audit_card;
   if (!card) {
     const std::optional<std::uint32_t> acc = accountant(s.world);
     if (!acc || position >= sim::plans::staff_jobs::accountant_queue(s.world, *acc).size()) return;
@@ -137,7 +137,7 @@ void audit_confirm(Organiser& o, session::Session& s) {
   o.money.acc_frame = 12;
   clip_close(o);
   o.status = "Audit order given.";
-  audit_view(o, s, o.money.audit_pos);
+  audit_view(o.money, s, o.money.audit_pos);
 }
 
 void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) {
@@ -163,7 +163,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
       return;
     case AccBtn::CardView:
       if (!asking && card && card->mode == 1)
-        audit_view(o, s, static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{o.money.audit_pos} + value, 0,
+        audit_view(o.money, s, static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{o.money.audit_pos} + value, 0,
                                                                              0xFFFFFFFF)));
       return;
     case AccBtn::CardEdit: {
@@ -259,22 +259,22 @@ std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCar
   return rows;
 }
 
-bool audit_drop(Organiser& o) {
-  const bool had = o.money.audit_card.has_value();
-  o.money.audit_card.reset();
+bool audit_drop(State& st) {
+  const bool had = st.audit_card.has_value();
+  st.audit_card.reset();
   return had;
 }
 
-bool drop_card(Organiser& o, bool lawyer) {
-  if (!lawyer) return audit_drop(o);
-  if (!o.money.law_card) return false;
-  o.money.law_card.reset();
-  o.money.law_marks.clear();
+bool drop_card(State& st, bool lawyer) {
+  if (!lawyer) return audit_drop(st);
+  if (!st.law_card) return false;
+  st.law_card.reset();
+  st.law_marks.clear();
   return true;
 }
 
 bool audit_targets(Organiser& o, session::Session& s) {
-  const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o, s);
+  const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o.orders, s);
   return t && sim::plans::gcount(t->grids[23]) > 0;
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/money/state.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::gfx {
@@ -52,7 +52,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> view_mark(const AuditCard& 
 void audit_open(Organiser& o, session::Session& s);
 // Shows the accountant's queued audit at `position`, or drops the card when
 // his queue is shorter.
-void audit_view(Organiser& o, session::Session& s, std::uint32_t position);
+void audit_view(State& st, session::Session& s, std::uint32_t position);
 // Gives the card's order: refused, asked again when an equal one was
 // queued, or given and the queue shown.
 void audit_confirm(Organiser& o, session::Session& s);
@@ -71,10 +71,10 @@ void audit_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgAr
 // The card's rows: the accountant, "Audit", the target or the pick line.
 std::array<std::string, 4> audit_rows(const sim::world::World& w, const AuditCard& c);
 // Drops the card; whether there was one.
-bool audit_drop(Organiser& o);
+bool audit_drop(State& st);
 // Drops the staff page's open card: the lawyer's law card with its marks,
 // else the audit card; whether there was one.
-bool drop_card(Organiser& o, bool lawyer);
+bool drop_card(State& st, bool lawyer);
 // Whether the gang's target lists hold a person to audit.
 bool audit_targets(Organiser& o, session::Session& s);
 

@@ -1,4 +1,4 @@
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +9,15 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/maps/lt_map.hpp"
+#include "game/organiser/base/maps/lt_map.hpp"
 #include "game/organiser/money/business_records.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/clipboard_rows.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_rows.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt_qsort.hpp"
 #include "game/views/street/balloons.hpp"
@@ -470,7 +470,7 @@ void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int6
     case BizBtn::Page: b.panel.page(step); break;
     case BizBtn::Row:
       if (b.panel.press_row(index))
-        if (const auto lists = orders::targets_for(o, s)) card.biz_pick_row(s, *lists);
+        if (const auto lists = orders::targets_for(o.orders, s)) card.biz_pick_row(s, *lists);
       break;
     case BizBtn::FrontOk:
       b.front.confirm();
@@ -498,7 +498,7 @@ void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int6
 bool biz_reopen(Organiser& o, session::Session& s) {
   orders::CardSel* card = biz_card(o);
   if (!card || card->order_class != 2) return false;
-  const auto lists = orders::targets_for(o, s);
+  const auto lists = orders::targets_for(o.orders, s);
   const auto [size, centres] = lists ? orders::Lots::max_size(lists->lots) : std::pair<std::uint8_t, bool>{0, false};
   BizPanel& p = card->biz->panel;
   p = biz_panel_open(s.world, size, centres);
@@ -523,7 +523,7 @@ bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_
   // Without the focus the character is left to the clipboard.
   if (!p.focus) return false;
   if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.faults.gu18))
-    if (const auto lists = orders::targets_for(o, s)) card->biz_pick_row(s, *lists);
+    if (const auto lists = orders::targets_for(o.orders, s)) card->biz_pick_row(s, *lists);
   return true;
 }
 

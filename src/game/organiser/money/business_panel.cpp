@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::money {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "game/organiser/money/business_table.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/money/state.hpp"
 
 namespace game::gfx {
 struct Art;

@@ -8,7 +8,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/core/money_text.hpp"
 #include "formats/exe_addr.hpp"
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "formats/save/city.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/world/block_grid.hpp"

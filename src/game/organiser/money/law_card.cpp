@@ -16,16 +16,16 @@
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/record_reader.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/shell/names.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_jobs.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/state.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/state.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
@@ -176,7 +176,7 @@ void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std:
     const std::size_t list = kind == 25 ? 14 : 21;
     std::set<std::uint32_t> ids;
     std::set<orders::Xy> tiles;
-    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o, s)) {
+    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o.orders, s)) {
       ids.insert(lists->lists[list].begin(), lists->lists[list].end());
       for (const orders::Xy& c : orders::cells(lists->grids[list])) tiles.insert(c);
     }

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "game/organiser/money/accountant_records.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/money/state.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::gfx {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/card_kinds.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/card_kinds.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/staff_jobs.hpp"
@@ -65,7 +65,7 @@ void law_edit(Organiser& o, session::Session& s) {
   const std::vector<sim::orders::order_issue::LawyerJob> jobs = sim::orders::order_issue::lawyer_jobs(w, card.lawyer);
   if (card.position < jobs.size()) (void)commands::apply(s, commands::DropLawyerJob{card.lawyer, jobs[card.position].number});
   (void)commands::apply(s, commands::CheckLawyerJobs{card.lawyer, compose::player_slot(w), std::nullopt});
-  if (card.kind == 26) load_police_kinds(o, w);
+  if (card.kind == 26) load_police_kinds(o.money, w);
   law_card_open(o, s, card.lawyer, card.kind);
 }
 

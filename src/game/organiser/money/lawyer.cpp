@@ -12,8 +12,8 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
@@ -22,10 +22,10 @@
 #include "game/organiser/money/lawyer_panels.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/money/legal.hpp"
-#include "game/organiser/orders/card_panels.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/legal.hpp"
+#include "game/organiser/base/orders/card_panels.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/week/access.hpp"
@@ -191,15 +191,14 @@ void records_page(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Org
     orders::cost_panel_draw(o, f, w, m.law_card->money);
   if (m.crimes_view) crimes_list(o, f, art, oa, p, s);
   if (m.legal_view) legal_panel(o, f, art, oa, p, s);
-  if (election_open(o)) late_candidates(o, f, art, oa, p, s);
+  if (election_open(o.money)) late_candidates(o, f, art, oa, p, s);
   officer_draw(o, f, art, s);
   orders::clip_draw(o, f, art);
   law_card_draw(o, f, art, s, false);
   if (m.law_pay && o.people.pay) wage_editor(o, f, oa, p, w);
 }
 
-void law_btn(Organiser& o, session::Session& s, LawBtn b, std::int64_t v) {
-  State& m = o.money;
+void law_btn(State& m, session::Session& s, LawBtn b, std::int64_t v) {
   switch (b) {
     case LawBtn::Crime: {
       // While the area card is set up the key picks its police kind.
@@ -216,7 +215,7 @@ void law_btn(Organiser& o, session::Session& s, LawBtn b, std::int64_t v) {
       if (to < 0 || to >= static_cast<std::int64_t>(m.legal.size())) return;
       m.law_scroll = static_cast<std::int32_t>(to);
       m.legal_who = 0;
-      legal_marks(o, s);
+      legal_marks(m, s);
       return;
     }
     case LawBtn::WhoPrev:

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace game::session {
 struct Session;
@@ -25,6 +25,8 @@ struct Organiser;
 
 namespace game::organiser::money {
 
+struct State;
+
 struct LawPage;
 
 // The page, in whichever layout the records and art allow.
@@ -38,6 +40,6 @@ std::optional<std::uint8_t> category_of_kind(std::uint8_t kind);
 
 // The page's buttons the frame does not answer itself: a crime key while
 // the area card is set up, the legal list's paging and its case's people.
-void law_btn(Organiser& o, session::Session& s, lawyer::LawBtn b, std::int64_t value);
+void law_btn(State& st, session::Session& s, lawyer::LawBtn b, std::int64_t value);
 
 }  // namespace game::organiser::money

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/input.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/money/legal.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/money/legal.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 #include "game/session/session.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/week/access.hpp"
@@ -42,7 +42,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       return;
     case LawBtn::Reports:
       if (!o.money.orders_view) return;
-      if (drop_card(o, true)) {
+      if (drop_card(o.money, true)) {
         o.orders.clip_open = false;
         o.money.law_scroll = 0;
       }
@@ -65,7 +65,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       std::uint8_t kind = 25;
       if (b.b == 1) {
         kind = 26;
-        const std::array<std::uint8_t, 11> states = load_police_kinds(o, s.world);
+        const std::array<std::uint8_t, 11> states = load_police_kinds(o.money, s.world);
         const auto free = std::find_if(states.begin(), states.end(), [](std::uint8_t v) { return v != 2; });
         o.money.police_kind = free == states.end() ? 0 : static_cast<std::uint8_t>(free - states.begin());
       } else if (b.b == 2) {
@@ -103,7 +103,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       }
       break;
   }
-  law_btn(o, s, l, b.b);
+  law_btn(o.money, s, l, b.b);
 }
 
 void law_tab_button(Organiser& o, session::Session& s, std::optional<std::uint32_t> law, std::int64_t t) {
@@ -141,7 +141,7 @@ void law_tab_button(Organiser& o, session::Session& s, std::optional<std::uint32
       return;
     }
     case 4:
-      legal_open(o, s);
+      legal_open(o.money, s);
       return;
     default:
       o.orders.clip.open_payroll(s);

@@ -3,7 +3,7 @@
 // the tabs, the law cards' categories, the crimes, the staff buttons).
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::money {
 

@@ -12,11 +12,11 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/money/legal.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/legal.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/law/court_week/linked.hpp"
@@ -65,14 +65,14 @@ void candidates_in(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
 
 }  // namespace
 
-bool wanted_open(const Organiser& o) { return o.money.tab_panel && o.money.staff_tab == 0; }
-bool election_open(const Organiser& o) { return o.money.tab_panel && o.money.staff_tab == 3; }
+bool wanted_open(const State& st) { return st.tab_panel && st.staff_tab == 0; }
+bool election_open(const State& st) { return st.tab_panel && st.staff_tab == 3; }
 
 std::uint8_t crime_type_of(std::uint32_t category) { return CRIME_CATS[std::min<std::uint32_t>(category, 10)]; }
 
 void list_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const LawPage& p,
                 session::Session& s) {
-  const bool wanted = wanted_open(o), race = election_open(o);
+  const bool wanted = wanted_open(o.money), race = election_open(o.money);
   if (!wanted && !race) return;
   const sim::world::World& w = s.world;
   const auto [ox, oy] = o.origin;

@@ -21,11 +21,13 @@ struct Organiser;
 
 namespace game::organiser::money {
 
+struct State;
+
 struct LawPage;
 
 // The page's panels for the most wanted (tab 0) and the election (tab 3).
-bool wanted_open(const Organiser& o);
-bool election_open(const Organiser& o);
+bool wanted_open(const State& st);
+bool election_open(const State& st);
 // The crime type of a category 0 to 10; larger ones count as 10.
 std::uint8_t crime_type_of(std::uint32_t category);
 

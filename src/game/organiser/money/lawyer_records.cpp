@@ -9,16 +9,16 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/law_jobs.hpp"
-#include "game/organiser/money/legal.hpp"
+#include "game/organiser/base/money/legal.hpp"
 #include "game/organiser/money/record_reader.hpp"
-#include "game/organiser/orders/clipboard_lists.hpp"
-#include "game/organiser/orders/knowledge.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/gang_week_update.hpp"
@@ -341,7 +341,7 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
     m.law_states = law_states(w, {[&] { return crime_counts(w); },
                                   [&] { return legal_list(w, compose::player_slot(w)).empty(); },
                                   [&] { return law_clip_lists(w); }});
-    drop_card(o, true);
+    drop_card(o.money, true);
     m.police_grids.clear();
     m.law_marks.clear();
     m.crime_kind = 0;
@@ -366,11 +366,11 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
   if (law && m.orders_view && !o.money.law_card_kind()) law_view(o, s, false, 0, o.money.law_job_pos);
 }
 
-std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w) {
+std::array<std::uint8_t, 11> load_police_kinds(State& st, const sim::world::World& w) {
   const std::optional<std::uint32_t> gang = compose::gang_object(w);
   const PoliceKinds r = police_kinds(w, gang.value_or(static_cast<std::uint32_t>(w.objects.size())));
-  o.money.police_grids.assign(r.areas.begin(), r.areas.end());
-  o.money.police_present = r.present;
+  st.police_grids.assign(r.areas.begin(), r.areas.end());
+  st.police_present = r.present;
   return r.present;
 }
 

@@ -20,6 +20,8 @@
 
 namespace game::organiser::money {
 
+struct State;
+
 // The bases the page's records are counted from.
 inline constexpr std::uint32_t LAW_A = formats::exe_addr::LAW_A, LAW_B = formats::exe_addr::LAW_B;
 
@@ -150,6 +152,6 @@ std::array<std::uint8_t, 10> law_states(const sim::world::World& w, const LawAsk
 void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side);
 // The police kind areas of the player's gang, kept for the area job card;
 // their presence bytes.
-std::array<std::uint8_t, 11> load_police_kinds(Organiser& o, const sim::world::World& w);
+std::array<std::uint8_t, 11> load_police_kinds(State& st, const sim::world::World& w);
 
 }  // namespace game::organiser::money

@@ -1,4 +1,4 @@
-#include "game/organiser/money/legal.hpp"
+#include "game/organiser/base/money/legal.hpp"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 #include "formats/save/objects/heads.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/law/court_week/cases.hpp"
@@ -264,17 +264,15 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
 
 namespace game::organiser::money {
 
-void legal_open(Organiser& o, session::Session& s) {
-  State& m = o.money;
+void legal_open(State& m, session::Session& s) {
   m.legal = legal_list(s.world, compose::player_slot(s.world));
   m.law_scroll = 0;
   m.legal_who = 0;
   m.legal_view = true;
-  legal_marks(o, s);
+  legal_marks(m, s);
 }
 
-void legal_marks(Organiser& o, session::Session& s) {
-  State& m = o.money;
+void legal_marks(State& m, session::Session& s) {
   m.law_marks.clear();
   if (m.law_scroll < 0 || static_cast<std::size_t>(m.law_scroll) >= m.legal.size()) return;
   m.law_marks = node_marks(s.world, compose::player_slot(s.world), m.legal[static_cast<std::size_t>(m.law_scroll)]);

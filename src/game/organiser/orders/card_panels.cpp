@@ -1,4 +1,4 @@
-#include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/base/orders/card_panels.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/money/law_card.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"

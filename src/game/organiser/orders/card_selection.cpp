@@ -1,4 +1,4 @@
-#include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -9,9 +9,9 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/knowledge.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"

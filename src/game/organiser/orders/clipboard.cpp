@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 
 #include <algorithm>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_lists.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
 
 #include <array>
 #include <span>
@@ -6,7 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt_qsort.hpp"
 #include "game/shell/names.hpp"

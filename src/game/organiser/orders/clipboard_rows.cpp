@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_rows.hpp"
+#include "game/organiser/base/orders/clipboard_rows.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -8,9 +8,9 @@
 
 #include "base/fatal.hpp"
 #include "base/utf8.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/clipboard_lists.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"

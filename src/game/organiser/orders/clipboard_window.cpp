@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -6,16 +6,16 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/input.hpp"
+#include "game/organiser/base/input.hpp"
 #include "game/organiser/money/accountant.hpp"
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 #include "game/organiser/money/footprints.hpp"
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/gfx/gang_colour.hpp"
 #include "game/views/street/balloons.hpp"
@@ -153,7 +153,7 @@ void rows_and_search(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::
 }
 
 // The open clipboard's flag the pages read.
-void sync(Organiser& o) { o.orders.clip_open = o.orders.clip.is_open; }
+void sync(State& st) { st.clip_open = st.clip.is_open; }
 
 const Id* person_of(const Target& t) {
   const auto* p = std::get_if<oi::Person>(&t);
@@ -269,7 +269,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
         c.open(s, std::nullopt, 0);
         if (c.is_open) o.orders.marked.clear();
       }
-      sync(o);
+      sync(o.orders);
       return;
     case ClipBtn::Close:
       if (o.page == Page::Accountant && m.staff_tab && (*m.staff_tab == 1 || *m.staff_tab == 2)) {
@@ -290,7 +290,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
   if (value < 0) return;  // no strip cell or row has a negative index
   if (b == ClipBtn::Edit) money::biz_drop_focus(o);  // the two never type together
   const Pick p = c.click(b, static_cast<std::size_t>(value));
-  sync(o);
+  sync(o.orders);
   if (p) clip_pick(o, s, *p);
 }
 
@@ -332,7 +332,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   const std::size_t e = u.job_card->list;
   const sim::world::World& w = s.world;
   const auto templ = card_template(w, static_cast<std::uint8_t>(player_slot(w)), static_cast<std::uint8_t>(e));
-  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  const std::shared_ptr<const TargetLists> lists = targets_for(o.orders, s);
   const std::span<const Id> ids = lists ? card_offer(*lists, e, o.faults.gu15) : std::span<const Id>{};
   ClipUi& c = o.orders.clip;
   c.keyboard_taken = editor_focus(o);
@@ -340,7 +340,7 @@ bool clip_open_card(Organiser& o, session::Session& s) {
   c.open_card(s, u.card_crime, ids, card,
               templ ? std::optional<std::span<const std::uint8_t>>(*templ) : std::nullopt,
               u.job_card->person_card ? 0 : 1);
-  sync(o);
+  sync(o.orders);
   return true;
 }
 
@@ -359,7 +359,7 @@ bool clip_take_pick(Organiser& o, session::Session& s) {
   c.keyboard_taken = editor_focus(o);
   c.open(s, crime, cls == 1 ? 1 : 0);
   if (!c.is_open) o.orders.ord.message = NO_TARGETS;
-  sync(o);
+  sync(o.orders);
   return true;
 }
 
@@ -383,7 +383,7 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
       }
     }
   } else if (const auto* b = std::get_if<oi::Building>(&t)) {
-    focus = clip_scan(o, s, all, building_key(w, g, b->x, b->y));
+    focus = clip_scan(o.orders, s, all, building_key(w, g, b->x, b->y));
   }
   if (focus) {
     const auto centre = [&](views::plan::View& v) {
@@ -438,19 +438,19 @@ void clip_pick(Organiser& o, session::Session& s, const Target& t) {
   if (!take) return;
   ord.target = t;
   ord.message.clear();
-  price_target(o, s);
+  price_target(o.orders, s);
 }
 
-std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<const Target> targets,
+std::optional<Xy> clip_scan(State& st, const session::Session& s, std::span<const Target> targets,
                             const std::optional<std::pair<std::string, std::uint8_t>>& key) {
   const sim::world::World& w = s.world;
-  std::vector<Xy>& marked = o.orders.marked;
+  std::vector<Xy>& marked = st.marked;
   marked.clear();
   BitGrid grid = money::tiles_grid(w);
   for (const Target& t : targets)
     if (const auto* b = std::get_if<oi::Building>(&t))
       for (const Xy& xy : money::building_tiles(w, b->x, b->y)) sim::world::gset(grid, xy.first, xy.second);
-  const OrdUi& ord = o.orders.ord;
+  const OrdUi& ord = st.ord;
   const BitGrid* card = ord.job_card && !ord.viewed ? &ord.job_card->target_set : nullptr;
   const std::uint32_t g = player_slot(w);
   const auto kind_at = [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint8_t> {
@@ -474,7 +474,7 @@ std::optional<Xy> clip_scan(Organiser& o, const session::Session& s, std::span<c
       marked.emplace_back(x, y);
       if (building && !first) first = Xy{x, y};
     }
-  if (marked.empty() || !first || !o.orders.clip.is_open) return std::nullopt;
+  if (marked.empty() || !first || !st.clip.is_open) return std::nullopt;
   const std::size_t size = money::building_tiles(w, first->first, first->second).size();
   if (marked.size() != size) return std::nullopt;
   std::int64_t sx = 0, sy = 0;

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -8,15 +8,15 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/money/audit.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"
@@ -39,12 +39,12 @@ std::uint32_t gang_object(const World& w) {
 
 std::int64_t clamped(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::clamp(v, lo, hi); }
 
-void give(Organiser& o, session::Session& s, std::uint32_t lt) {
-  OrdUi& u = o.orders.ord;
+void give(State& st, session::Session& s, std::uint32_t lt) {
+  OrdUi& u = st.ord;
   World& w = s.world;
   const std::uint32_t g = gang_object(w);
   const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
-  const std::optional<oi::Target> target = shown_target(o, s);
+  const std::optional<oi::Target> target = shown_target(st, s);
   const auto [gw, gh] = form_grid(w);
   oi::OrderCard card = oi::card_in(gw, gh, crime, target, u.radius, u.money, u.men,
                                    static_cast<std::uint16_t>(option_mask(crime) & u.options));
@@ -54,18 +54,18 @@ void give(Organiser& o, session::Session& s, std::uint32_t lt) {
   const commands::Outcome r = commands::apply(s, commands::IssueOrder{g, lt, std::move(card)});
   if (r) {
     u.message = changing ? "Order changed." : r->text;
-    edit_done(o);
+    edit_done(st);
     return;
   }
-  if (r.error().voice) give_voice(o, s, lt, *r.error().voice);
+  if (r.error().voice) give_voice(st, s, lt, *r.error().voice);
   u.message = r.error().text;
   // A changed order that was not placed puts the old one back.
-  if (changing) edit_restore(o, s);
+  if (changing) edit_restore(st, s);
 }
 
 // A recruit card takes another recruit type; the clipboard follows it.
 void recruit_type(Organiser& o, session::Session& s, std::uint8_t type) {
-  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  const std::shared_ptr<const TargetLists> lists = targets_for(o.orders, s);
   OrdUi& u = o.orders.ord;
   if (!u.job_card || !lists || !u.job_card->set_recruit(s.world, *lists, type)) return;
   if (orders::recs() && o.installed.org_art(o)) clip_open_card(o, s);
@@ -98,9 +98,9 @@ void card_give(Organiser& o, session::Session& s, std::uint32_t lt, std::optiona
   o.open_box(ask, std::move(*warn), 258, 206, 4);
 }
 
-void cancel(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_t id) {
+void cancel(State& st, session::Session& s, std::uint32_t lt, std::int32_t id) {
   const commands::Outcome r = commands::apply(s, commands::CancelOrder{gang_object(s.world), lt, id});
-  o.orders.ord.message = r ? r->text : r.error().text;
+  st.ord.message = r ? r->text : r.error().text;
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ std::optional<std::string_view> refusal_voice(std::int32_t code) {
   return REFUSAL_VOICES[static_cast<std::size_t>(code + 12)];
 }
 
-bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::int32_t code) {
+bool give_voice(State& st, const session::Session& s, std::uint32_t lt, std::int32_t code) {
   const World& w = s.world;
   bool female = false;
   if (lt < w.objects.size())
@@ -126,17 +126,17 @@ bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::
       if (bits.size() >= 12 + v) female = (bits[10 + v] & 1) != 0;
     }
   if (const std::optional<std::string_view> sample = refusal_voice(code))
-    o.orders.ord.voice_req = VoiceReq{std::string(*sample), static_cast<std::uint8_t>(female ? 1 : 0)};
+    st.ord.voice_req = VoiceReq{std::string(*sample), static_cast<std::uint8_t>(female ? 1 : 0)};
   return female;
 }
 
 void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   switch (b) {
     case OrdBtn::Open:
       // Leaving the panel or its card gives up an edit in progress.
-      if (!value) edit_restore(o, s);
+      if (!value) edit_restore(o.orders, s);
       o.orders.card_open = value != 0;
       u.viewed.reset();
       u.change.reset();
@@ -187,10 +187,10 @@ void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) 
         if (u.job_card->ready) card_give(o, s, *lt);
         return;
       }
-      give(o, s, *lt);
+      give(o.orders, s, *lt);
       return;
     case OrdBtn::Cancel:
-      if (lt) cancel(o, s, *lt, static_cast<std::int32_t>(value));
+      if (lt) cancel(o.orders, s, *lt, static_cast<std::int32_t>(value));
       return;
     case OrdBtn::View:
       if (lt && u.viewed)
@@ -208,8 +208,8 @@ void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value) 
 void placement_close(Organiser& o, session::Session& s) {
   const OrdUi& u = o.orders.ord;
   if (o.orders.card_open || u.job_card || u.card_in_use) ord_click(o, s, OrdBtn::Open, 0);
-  if (money::drop_card(o, true)) o.orders.clip.is_open = false;
-  if (money::drop_card(o, false)) o.orders.clip.is_open = false;
+  if (money::drop_card(o.money, true)) o.orders.clip.is_open = false;
+  if (money::drop_card(o.money, false)) o.orders.clip.is_open = false;
 }
 
 }  // namespace game::organiser::orders
@@ -253,15 +253,15 @@ void card_give_bomb(Organiser& o, session::Session& s, std::uint32_t gang, std::
       if (auto grid = shrunk_grid(w, *no.smaller, &u.job_card->target_set)) u.job_card->area = std::move(*grid);
     }
   }
-  if (no.voice) give_voice(o, s, lt, *no.voice);
+  if (no.voice) give_voice(o.orders, s, lt, *no.voice);
   u.message = no.text;
   // A changed order that was refused puts the old one back.
-  if (change) edit_restore(o, s);
+  if (change) edit_restore(o.orders, s);
 }
 
 bool card_retry(Organiser& o, session::Session& s, std::size_t entry) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   if (!lt || u.viewed || !u.job_card || !u.card_in_use || !u.job_card->ready) return false;
   card_give(o, s, *lt, entry);
   return true;
@@ -278,7 +278,7 @@ void card_added(Organiser& o, session::Session& s, std::uint32_t lt, std::int32_
   u.job_card.reset();
   u.card_in_use = false;
   u.change.reset();
-  edit_done(o);
+  edit_done(o.orders);
   const std::vector<oi::PlanLine> lines = oi::plan_lines(s.world, lt);
   const auto at = std::find_if(lines.begin(), lines.end(), [plan](const oi::PlanLine& l) { return l.id == plan; });
   view_open(o, s, lt, at == lines.end() ? 0 : static_cast<std::size_t>(at - lines.begin()));
@@ -301,7 +301,7 @@ void order_again(Organiser& o, session::Session& s, const confirm::Ask&, bool ye
   if (!live_lt(s.world, a->lt)) return;
   if (!yes) {
     (void)commands::apply(s, commands::WithdrawOrder{a->gang, a->lt, a->plan});
-    if (a->change) edit_restore(o, s);
+    if (a->change) edit_restore(o.orders, s);
     return;
   }
   const commands::Outcome r = commands::apply(s, commands::ConfirmOrder{a->gang, a->lt, a->plan, a->mode});
@@ -310,7 +310,7 @@ void order_again(Organiser& o, session::Session& s, const confirm::Ask&, bool ye
     return;
   }
   u.message = r.error().text;
-  if (a->change) edit_restore(o, s);
+  if (a->change) edit_restore(o.orders, s);
 }
 
 }  // namespace game::organiser::orders

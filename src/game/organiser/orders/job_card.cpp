@@ -1,4 +1,4 @@
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 
 #include <algorithm>
 
@@ -11,18 +11,18 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/input.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/input.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/record_reader.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/names.hpp"
@@ -117,8 +117,8 @@ bool viewed_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgA
 
 }  // namespace
 
-std::array<std::string, 4> new_card_rows(const Organiser& o, const session::Session& s, std::uint32_t lt) {
-  const OrdUi& u = o.orders.ord;
+std::array<std::string, 4> new_card_rows(const State& st, const session::Session& s, std::uint32_t lt) {
+  const OrdUi& u = st.ord;
   const CardSel* sel = u.job_card && u.card_in_use ? &*u.job_card : nullptr;
   const std::uint8_t crime = sel ? u.card_crime : ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
   std::array<std::string, 4> texts =
@@ -171,7 +171,7 @@ bool new_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
   const bool can_add = men < most && n && static_cast<std::size_t>((d.sprite + men) & 0xFF) < *n;
   push(o, digits, ord(OrdBtn::Men, can_add ? 1 : 0));
 
-  std::array<std::string, 4> texts = new_card_rows(o, s, lt);
+  std::array<std::string, 4> texts = new_card_rows(o.orders, s, lt);
   if (sel && sel->wrapped) {
     const JobRecs::Text& box = r.boxes[1];
     const std::vector<std::string> lines = wrap_text(art, *sel->wrapped, f.scaled640 ? box.r640.w : box.r800.w);
@@ -360,8 +360,8 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   u.card_crime = crime;
   const std::uint8_t c = class_of(crime);
   u.card_class = c;
-  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::shared_ptr<const TargetLists> lists = targets_for(o.orders, s);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   const bool other_focus = editor_focus(o) || (o.orders.clip.is_open && o.orders.clip.typing);
   u.job_card.reset();
   if (lists) u.job_card = CardSel::open(w, *lists, c, lt, from);
@@ -382,12 +382,12 @@ void card_open(Organiser& o, session::Session& s, std::uint8_t crime, const std:
   if (!(clip.is_open || clip.pending) || (c != 10 && c != 4)) return;
   std::vector<oi::Target> targets;
   for (const Item& row : clip.list()) targets.push_back(row.target);
-  if (const std::optional<Xy> at = clip_scan(o, s, targets, std::nullopt)) maps::centre_tile(o, w, *at);
+  if (const std::optional<Xy> at = clip_scan(o.orders, s, targets, std::nullopt)) maps::centre_tile(o, w, *at);
 }
 
 bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,
              session::Session& s, bool spread) {
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   if (!lt) return false;
   if (!o.people.card_lt) o.people.card_lt = lt;
   const bool clicks = o.fan && !spread;
@@ -402,12 +402,12 @@ bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
   return jobcard(o, f, art, *oa, *r, s, spread);
 }
 
-bool is_new(const Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; }
+bool is_new(const State& st) { return st.card_open && !st.ord.viewed; }
 
 bool card_in_setup(const Organiser& o, Page p) {
   if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
   if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
-  return is_new(o);
+  return is_new(o.orders);
 }
 
 }  // namespace game::organiser::orders

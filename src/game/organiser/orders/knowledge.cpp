@@ -1,4 +1,4 @@
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 
 #include <array>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -22,16 +22,16 @@ namespace {
 
 namespace oi = sim::orders::order_issue;
 
-std::uint8_t kind_crime(const Organiser& o) {
-  return ORDER_KINDS[std::min(o.orders.ord.kind, ORDER_KINDS.size() - 1)].crime;
+std::uint8_t kind_crime(const State& st) {
+  return ORDER_KINDS[std::min(st.ord.kind, ORDER_KINDS.size() - 1)].crime;
 }
 
 // The form's rows of areas (5 to 10) and of people (11 to 14).
-bool area_or_person_row(const Organiser& o) { return o.orders.ord.kind >= 5 && o.orders.ord.kind <= 14; }
+bool area_or_person_row(const State& st) { return st.ord.kind >= 5 && st.ord.kind <= 14; }
 
 // The card is open for a new order.
-bool card_live(const Organiser& o) {
-  return o.orders.ord.job_card && o.orders.card_open && !o.orders.ord.viewed;
+bool card_live(const State& st) {
+  return st.ord.job_card && st.card_open && !st.ord.viewed;
 }
 
 std::int32_t floor_div(std::int64_t a, std::int64_t b) {
@@ -59,11 +59,11 @@ bool inside(const views::plan::View& v, std::int32_t x, std::int32_t y) {
 }  // namespace
 
 std::optional<PickAsk> pick_request(Organiser& o, session::Session&) {
-  return pick_request_with(o, formats::tables::exe::ExeTexts::install());
+  return pick_request_with(o.orders, formats::tables::exe::ExeTexts::install());
 }
 
-std::optional<PickAsk> pick_request_with(const Organiser& o, const formats::tables::exe::ExeTexts& texts) {
-  const std::uint8_t crime = kind_crime(o);
+std::optional<PickAsk> pick_request_with(const State& st, const formats::tables::exe::ExeTexts& texts) {
+  const std::uint8_t crime = kind_crime(st);
   auto prompt = oi::pick_prompt(texts, crime);
   if (!prompt) return std::nullopt;
   return PickAsk{crime, std::move(*prompt)};
@@ -75,7 +75,7 @@ void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, b
   std::optional<Target> t;
   if (!w.gang_slots.empty()) {
     const Id gang = w.gang_slots[std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1)].gang;
-    t = oi::target_at(w, gang, kind_crime(o), x, y, person_tag, person);
+    t = oi::target_at(w, gang, kind_crime(o.orders), x, y, person_tag, person);
   }
   if (!t) {
     ord.message = NOT_A_TARGET;
@@ -86,7 +86,7 @@ void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, b
 }
 
 bool card_map_pick(Organiser& o, session::Session& s, std::int32_t tx, std::int32_t ty) {
-  if (o.page != Page::Lieutenants || !o.orders.card_open || o.orders.ord.viewed || area_or_person_row(o)) return false;
+  if (o.page != Page::Lieutenants || !o.orders.card_open || o.orders.ord.viewed || area_or_person_row(o.orders)) return false;
   picked(o, s, tx, ty, false, 0);
   return true;
 }
@@ -107,7 +107,7 @@ Xy block_cell(const views::plan::View& v, std::int32_t px, std::int32_t py) {
 
 bool card_plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, std::optional<Xy> press,
                      bool on_maps) {
-  if (!card_live(o)) return false;
+  if (!card_live(o.orders)) return false;
   CardSel& card = *o.orders.ord.job_card;
   if (card.mode < 1 || card.mode > 5) return false;
   std::optional<views::plan::View> view = on_maps ? o.pages.map_view : o.orders.lt_panel;
@@ -152,16 +152,16 @@ std::optional<Xy> cells_centre(std::span<const Xy> cells) {
 }
 
 std::optional<std::size_t> card_pick_near(Organiser& o, session::Session& s) {
-  if (!card_live(o)) return std::nullopt;
+  if (!card_live(o.orders)) return std::nullopt;
   const std::vector<Xy> c = cells(o.orders.ord.job_card->target_set);
   std::optional<Xy> from;
-  if (const std::optional<Id> lt = people::card_lt(o, s.world))
+  if (const std::optional<Id> lt = people::card_lt(o.people, s.world))
     if (const auto pos = obj_pos(s.world, *lt)) from = Xy{pos->first, pos->second};
   return nearest_cell(c, from);
 }
 
 std::optional<PickPoints> card_pick_points(Organiser& o, std::size_t index) {
-  if (!card_live(o)) return std::nullopt;
+  if (!card_live(o.orders)) return std::nullopt;
   const CardSel& card = *o.orders.ord.job_card;
   const std::vector<Xy> c = cells(card.target_set);
   if (c.empty()) return std::nullopt;

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::orders {
 
@@ -37,7 +37,7 @@ std::span<const ButtonRow> Clipboard::buttons() { return CLIP_BUTTONS; }
 
 OrgOutcome OrdersPanel::pick(Organiser& o, session::Session& s) {
   if (money::biz_reopen(o, s)) return OrgOutcome::stay();
-  if (orders::new_order_open(o) && o.orders.ord.job_card.has_value()) {
+  if (orders::new_order_open(o.orders) && o.orders.ord.job_card.has_value()) {
     clip_open_card(o, s);
     return OrgOutcome::stay();
   }

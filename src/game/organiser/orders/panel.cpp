@@ -6,8 +6,8 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -105,8 +105,8 @@ std::optional<std::uint32_t> card_target(std::span<const people::State::ActRow> 
   return std::nullopt;
 }
 
-std::optional<oi::Target> shown_target(Organiser& o, const session::Session& s) {
-  const OrdUi& u = o.orders.ord;
+std::optional<oi::Target> shown_target(State& st, const session::Session& s) {
+  const OrdUi& u = st.ord;
   if (u.target) return u.target;
   const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
   const std::vector<oi::Target> c = oi::candidates(s.world, gang_object(s.world), crime, 40);
@@ -114,8 +114,8 @@ std::optional<oi::Target> shown_target(Organiser& o, const session::Session& s) 
   return c[std::min(u.pick, c.size() - 1)];
 }
 
-void price_target(Organiser& o, session::Session& s) {
-  OrdUi& u = o.orders.ord;
+void price_target(State& st, session::Session& s) {
+  OrdUi& u = st.ord;
   const std::uint8_t crime = ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
   u.priced = false;
   if (!u.target) return;
@@ -135,7 +135,7 @@ void price_target(Organiser& o, session::Session& s) {
 }
 
 void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y) {
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   if (!lt) {
     f.text_run(art, x, y, "Select a lieutenant first.");
     o.button(f, art, x, y + 20, "Back", false, ord(OrdBtn::Open, 0));
@@ -163,7 +163,7 @@ void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
 
   const std::size_t row = std::min(u.kind, ORDER_KINDS.size() - 1);
   const std::uint8_t crime = ORDER_KINDS[row].crime;
-  const std::optional<oi::Target> shown = shown_target(o, s);
+  const std::optional<oi::Target> shown = shown_target(o.orders, s);
   f.text_run(art, x, form + 6, "New order");
   arrows(o, f, art, x, form + 19, label(crime), OrdBtn::Kind);
   const std::string target = fit(o, art, target_text(s, shown), right - x - 66 - button_width(o, art, "Map"));

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/organiser/people/state.hpp"
+#include "game/organiser/base/people/state.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
 
@@ -27,6 +27,8 @@ struct Organiser;
 }
 
 namespace game::organiser::orders {
+
+struct State;
 
 // One kind of the new-order form: its crime type and what its target pick takes
 // (1 a building, 2 a person, 3 and 4 none: the kind's target class).
@@ -75,9 +77,9 @@ std::optional<std::uint32_t> card_target(std::span<const people::State::ActRow> 
                                          std::int32_t py);
 // The form's target as the form shows it: the picked one, else the kind's
 // candidate at the pick index.
-std::optional<sim::orders::order_issue::Target> shown_target(Organiser& o, const session::Session& s);
+std::optional<sim::orders::order_issue::Target> shown_target(State& st, const session::Session& s);
 // The order money taken from the picked target's price.
-void price_target(Organiser& o, session::Session& s);
+void price_target(State& st, session::Session& s);
 // The panel with its top left corner at (x, y).
 void orders_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y);
 

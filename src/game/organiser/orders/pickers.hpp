@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace sim::world {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -27,7 +27,7 @@ std::vector<std::string> card_lines(const Organiser& o, const session::Session& 
   namespace oi = sim::orders::order_issue;
   const OrdUi& u = o.orders.ord;
   std::vector<std::string> out;
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   std::array<std::string, 4> rows{};
   bool shown = false;
   if (lt && o.orders.card_open && u.viewed) {
@@ -43,7 +43,7 @@ std::vector<std::string> card_lines(const Organiser& o, const session::Session& 
     const std::uint8_t crime = sel ? u.card_crime : ORDER_KINDS[std::min(u.kind, ORDER_KINDS.size() - 1)].crime;
     const bool ready = sel ? sel->ready : u.target.has_value() || oi::target_class(crime) == 0;
     out.push_back(base::cat("order card: new ", int{crime}, ", ready ", ready ? 1 : 0));
-    rows = new_card_rows(o, s, *lt);
+    rows = new_card_rows(o.orders, s, *lt);
     if (sel && sel->wrapped) rows = {rows[0], *sel->wrapped, "", ""};
     if (rows[2].empty()) rows[2] = oi::pick_prompt(s.world.tables.exe_texts, crime).value_or("");
     shown = true;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
 
 namespace game::organiser::orders {
 

@@ -3,7 +3,7 @@
 // order at, run in four parts over the fact cache.
 #include <cstdint>
 
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 
 namespace game::organiser::orders {
 

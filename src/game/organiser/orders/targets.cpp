@@ -1,4 +1,4 @@
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -7,10 +7,10 @@
 #include "base/fatal.hpp"
 #include "base/pool.hpp"
 #include "formats/save/city.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "game/organiser/orders/target_rules.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/buildings.hpp"
@@ -474,12 +474,12 @@ BitGrid tile_grid(const sim::world::World& w) {
   return sim::plans::galloc(d.w, d.h);
 }
 
-std::shared_ptr<const TargetLists> targets_for(Organiser& o, session::Session& s) {
-  if (!o.orders.targets) {
-    const std::uint32_t slot = o.orders.player_slot.value_or(compose::player_slot(s.world));
-    o.orders.targets = std::make_shared<const TargetLists>(TargetLists::build(s.world, slot));
+std::shared_ptr<const TargetLists> targets_for(State& st, session::Session& s) {
+  if (!st.targets) {
+    const std::uint32_t slot = st.player_slot.value_or(compose::player_slot(s.world));
+    st.targets = std::make_shared<const TargetLists>(TargetLists::build(s.world, slot));
   }
-  return o.orders.targets;
+  return st.targets;
 }
 
 }  // namespace game::organiser::orders

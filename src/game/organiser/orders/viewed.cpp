@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "base/fatal.hpp"
-#include "game/organiser/maps/panels.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/maps/panels.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/pickers.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -75,9 +75,9 @@ std::optional<KeptPlan> keep(const World& w, std::uint32_t lt, std::int32_t id) 
 bool stays_editable(std::uint8_t crime) { return crime == 5 || crime == 8 || crime == 23 || crime == 31; }
 
 // The open card filled from the stored order: its person, its cells or its building.
-void fill_card(Organiser& o, session::Session& s, const PlanLine& line, const std::optional<BitGrid>& grid) {
-  if (!o.orders.ord.job_card) return;
-  CardSel& card = *o.orders.ord.job_card;
+void fill_card(State& st, session::Session& s, const PlanLine& line, const std::optional<BitGrid>& grid) {
+  if (!st.ord.job_card) return;
+  CardSel& card = *st.ord.job_card;
   if (line.target) {
     card.set_person_with_quote(s, true, *line.target, true, line.money);
   } else if (line.area != 0) {
@@ -95,7 +95,7 @@ void fill_card(Organiser& o, session::Session& s, const PlanLine& line, const st
 
 void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t wanted) {
   // Viewing gives up an edit in progress.
-  edit_restore(o, s);
+  edit_restore(o.orders, s);
   World& w = s.world;
   OrdUi& u = o.orders.ord;
   const std::vector<PlanLine> lines = oi::plan_lines(w, lt);
@@ -118,7 +118,7 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
   if (const std::optional<std::uint32_t> p = store::plan_link(w, lt, store::links_of(store::List::A).group, i)) {
     // The tab of the card lieutenant shows his orders: the recruit page's
     // shown recruit dropped, the member card and skills view closed.
-    const std::optional<std::uint32_t> card = people::card_lt(o, s.world);
+    const std::optional<std::uint32_t> card = people::card_lt(o.people, s.world);
     const std::uint8_t slot = card ? people::slot_of(s.world, *card) : 0;
     o.close_panels(s, slot);
     o.people.tabs[std::min<std::size_t>(slot, 7)].panel2 = true;
@@ -126,7 +126,7 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
                      w.obj(*p).owner->id == lt;
     u.prefer = his ? p : std::nullopt;
   } else {
-    u.prefer = people::shown_hood(o, s.world, lt);
+    u.prefer = people::shown_hood(o.people, s.world, lt);
   }
 
   u.job_card.reset();
@@ -135,7 +135,7 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
   o.orders.clip.is_open = false;
   o.orders.clip_open = false;
 
-  const std::shared_ptr<const TargetLists> lists = targets_for(o, s);
+  const std::shared_ptr<const TargetLists> lists = targets_for(o.orders, s);
   const std::optional<BitGrid> grid = area_of(w, lt, i);
   const std::vector<PlanLine> again = oi::plan_lines(w, lt);
   u.view_cells.clear();
@@ -145,7 +145,7 @@ void view_open(Organiser& o, session::Session& s, std::uint32_t lt, std::size_t 
 
 void view_edit(Organiser& o, session::Session& s) {
   OrdUi& u = o.orders.ord;
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   if (!lt || !u.viewed) return;
   const std::vector<PlanLine> lines = oi::plan_lines(s.world, *lt);
   if (u.view_at >= lines.size()) return;
@@ -177,19 +177,19 @@ void view_edit(Organiser& o, session::Session& s) {
   });
   u.message.clear();
   card_open(o, s, c, line);
-  if (u.job_card && u.job_card->order_class != 2) fill_card(o, s, line, grid);
+  if (u.job_card && u.job_card->order_class != 2) fill_card(o.orders, s, line, grid);
 }
 
 void lt_pages_tail(Organiser& o, session::Session& s) {
   if (!std::exchange(o.tail_pending, false)) return;
   if (o.page != Page::Lieutenants && o.page != Page::Recruit) return;
   if (!o.reports.ui.orders_shown() || o.orders.card_open) return;
-  const std::optional<std::uint32_t> lt = people::card_lt(o, s.world);
+  const std::optional<std::uint32_t> lt = people::card_lt(o.people, s.world);
   if (lt && !oi::plan_lines(s.world, *lt).empty()) view_open(o, s, *lt, o.orders.ord.view_at);
 }
 
-bool edit_restore(Organiser& o, session::Session& s) {
-  OrdUi& u = o.orders.ord;
+bool edit_restore(State& st, session::Session& s) {
+  OrdUi& u = st.ord;
   std::optional<KeptPlan> k = std::exchange(u.kept, std::nullopt);
   u.change.reset();
   if (!k) return false;
@@ -226,6 +226,6 @@ bool edit_restore(Organiser& o, session::Session& s) {
   return true;
 }
 
-void edit_done(Organiser& o) { o.orders.ord.kept.reset(); }
+void edit_done(State& st) { st.ord.kept.reset(); }
 
 }  // namespace game::organiser::orders

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace sim::world {
@@ -21,6 +21,8 @@ struct Organiser;
 }
 
 namespace game::organiser::orders {
+
+struct State;
 
 struct TargetLists;
 using BitGrid = formats::save::objects::BitGrid;
@@ -38,8 +40,8 @@ void lt_pages_tail(Organiser& o, session::Session& s);
 
 // An edit given up or refused: the kept plan back in its place, unchanged.
 // True when it was put back.
-bool edit_restore(Organiser& o, session::Session& s);
+bool edit_restore(State& st, session::Session& s);
 // An edit that went through: the kept plan is forgotten.
-void edit_done(Organiser& o);
+void edit_done(State& st);
 
 }  // namespace game::organiser::orders

@@ -1,9 +1,11 @@
 #include "game/organiser/pages/book_pages.hpp"
 
+#include "game/organiser/base/pages/family.hpp"
+
 #include <array>
 
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/clicks.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
@@ -29,10 +31,16 @@ constexpr std::array<ButtonRow, 1> BUTTONS = {{{K::Pg, on_page_button}}};
 
 }  // namespace
 
-void NewsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { news_page(o, f, art, s); }
-void GraphsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) { graphs_page(o, f, art, s); }
-void OptionsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
-  options_page(o, f, art, s);
+void BookPages::open(Organiser&, session::Session&, Page p, Page) {
+  if (p == Page::News) news.reset();
+}
+
+void BookPages::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Page p) {
+  switch (p) {
+    case Page::Graphs: graphs_page(o, f, art, s); return;
+    case Page::Options: options_page(o, f, art, s); return;
+    default: news_page(o, f, art, s); return;
+  }
 }
 std::span<const ButtonRow> PageButtons::buttons() { return BUTTONS; }
 

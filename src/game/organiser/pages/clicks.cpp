@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/confirm.hpp"
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/confirm.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "game/organiser/pages/sound.hpp"
@@ -70,7 +70,7 @@ void opt_panel(Organiser& o, session::Session& s, OptPanel p) {
   opt.save_name.reset();
   o.pages.slot_list.reset();
   if (opt.panel == OptPanel::Info) {
-    graph_for(o, s);
+    graph_for(o.pages, s);
     o.open_box_at(Ask::of(Ask::Kind::OptionsNote), confirm::objectives_text(s, o.pages.graph_state, o.scaled), 350, 350, 0,
                   std::nullopt, confirm::Placement{});
   }
@@ -198,7 +198,7 @@ OrgOutcome page_click(Organiser& o, session::Session& s, PgBtn b) {
     case K::TestSfx:
     case K::CdMode:
     case K::CdAmbient:
-    case K::CdTrack: sound_click(o, b); break;
+    case K::CdTrack: sound_click(o.pages, b); break;
   }
   return OrgOutcome::stay();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a click on a newspaper, graphs, maps or options page button does.
-#include "game/organiser/pages/buttons.hpp"
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
+#include "game/organiser/base/update.hpp"
 
 namespace game::session {
 struct Session;

@@ -9,7 +9,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/gfx/gang_colour.hpp"
 #include "game/ui/msgbox.hpp"
@@ -132,8 +132,7 @@ std::array<confirm::GraphRows, 7> graph_data(const sim::world::World& w) {
   return out;
 }
 
-void graph_for(Organiser& o, const session::Session& s) {
-  State& p = o.pages;
+void graph_for(State& p, const session::Session& s) {
   if (p.graph_ready) return;
   p.graph_ready = true;
   const std::size_t len = 56 * s.world.gang_bytes() + 57;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/confirm.hpp"
 
 namespace sim::world {
 struct World;
@@ -28,6 +28,8 @@ struct Organiser;
 
 namespace game::organiser::pages {
 
+struct State;
+
 // The seven categories' axis label and heading, read once.
 std::array<std::pair<std::string, std::string>, 7> GRAPH_CATS();
 
@@ -37,7 +39,7 @@ std::vector<std::array<std::int32_t, 6>> history(const sim::world::World& w, std
 // Per category, one row per gang column of up to eight weekly values.
 std::array<confirm::GraphRows, 7> graph_data(const sim::world::World& w);
 // Fills the organiser's series once.
-void graph_for(Organiser& o, const session::Session& s);
+void graph_for(State& st, const session::Session& s);
 
 // The chart's palette-index image (0: nothing drawn), row-major.
 struct Chart {

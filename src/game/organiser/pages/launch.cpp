@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "formats/utf8.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 

@@ -6,7 +6,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/pages/state.hpp"
+#include "game/organiser/base/pages/state.hpp"
 
 namespace game::session {
 struct Session;

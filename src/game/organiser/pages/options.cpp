@@ -16,7 +16,7 @@
 #include "game/org_rec/by_place.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
 #include "formats/exe_addr.hpp"

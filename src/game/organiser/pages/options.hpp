@@ -16,8 +16,8 @@
 #include "base/kept.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_rec/records.hpp"
-#include "game/organiser/pages/saves.hpp"
-#include "game/organiser/pages/state.hpp"
+#include "game/organiser/base/pages/saves.hpp"
+#include "game/organiser/base/pages/state.hpp"
 #include "game/session/save_out.hpp"
 
 namespace game::session {

@@ -9,7 +9,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "formats/exe_addr.hpp"
 
 namespace game::organiser::pages {
@@ -96,8 +96,8 @@ std::uint64_t cd_states(const Music& m) {
          std::uint64_t{m.game_ambient} << 24 | std::uint64_t{m.interface_ambient} << 32;
 }
 
-void sound_click(Organiser& o, PgBtn b) {
-  Options& opt = o.pages.options;
+void sound_click(State& pg, PgBtn b) {
+  Options& opt = pg.options;
   using K = PgBtn::Kind;
   switch (b.kind) {
     case K::Knob: opt.knob_drag = static_cast<std::size_t>(b.value); return;

@@ -10,7 +10,7 @@
 #include "game/org_art/exe.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/shell/prefs.hpp"
 #include "formats/exe_addr.hpp"
 
@@ -26,6 +26,8 @@ struct Organiser;
 }
 
 namespace game::organiser::pages {
+
+struct State;
 
 // The panels' layout records, read from the executable.
 struct Recs {
@@ -76,7 +78,7 @@ std::uint64_t cd_states(const Music& m);
 
 // A click on a sound button (Knob, Mute, TestSfx, CdMode, CdAmbient,
 // CdTrack).
-void sound_click(Organiser& o, PgBtn b);
+void sound_click(State& pg, PgBtn b);
 // The dragged knob follows the pointer's y; both volumes are written.
 void knob_held(Organiser& o, std::int32_t y);
 // The two panels.

@@ -12,11 +12,11 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/session/session.hpp"
@@ -76,7 +76,7 @@ bool lt_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, st
   const auto [px, py] = rec->portrait.at(f, ox, oy);
   organiser::portrait(o, f, w, lt, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  const bool no_drops = lt_pages && o.orders.card_open && orders::card_refuses_drops(o);
+  const bool no_drops = lt_pages && o.orders.card_open && orders::card_refuses_drops(o.orders);
   if (!locked && lt_pages && !no_drops) o.people_zones.push_back({px, py, 80, 80, 2, lt});
   if (lt_pages && team_rec(o.installed.records())) o.people.team_request = lt;
 

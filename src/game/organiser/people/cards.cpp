@@ -1,4 +1,4 @@
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -15,9 +15,9 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/staff.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"

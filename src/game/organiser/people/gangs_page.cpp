@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/informers.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/session/session.hpp"
@@ -49,7 +49,7 @@ OrgOutcome on_gangs_map(Organiser& o, Sess& s, const Btn&, std::int32_t, std::in
   p.gangs_map = !p.gangs_map;
   p.gangs_plan = false;
   if (was && !p.gangs_map) {
-    const std::vector<std::uint32_t> shown = gangs_shown(o, s.world);
+    const std::vector<std::uint32_t> shown = gangs_shown(o.people, s.world);
     if (!shown.empty() && (!p.chosen || std::find(shown.begin(), shown.end(), *p.chosen) == shown.end()))
       p.chosen = shown.front();
   }
@@ -111,7 +111,7 @@ constexpr std::array<ButtonRow, 9> BUTTONS = {{
 std::span<const ButtonRow> GangsPage::buttons() { return BUTTONS; }
 
 void GangsPage::snitch_accept(Organiser& o, session::Session& s) {
-  const std::optional<Snitch> offer = snitch(o, s.world, compose::player_slot(s.world));
+  const std::optional<Snitch> offer = snitch(o.people, s.world, compose::player_slot(s.world));
   if (offer && !s.world.gang_slots.empty()) {
     const std::size_t slot = std::min<std::size_t>(s.world.player_gang, s.world.gang_slots.size() - 1);
     // The price is checked again as it is paid.

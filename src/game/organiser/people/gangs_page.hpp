@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::people {
 

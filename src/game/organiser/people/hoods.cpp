@@ -9,11 +9,11 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/known.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
@@ -49,8 +49,8 @@ void bar(gfx::Frame& f, const org_art::OrgArt& oa, const std::array<org_rec::Spr
   if (v % 2 == 1) org_rec::draw_spr(f, oa, half[std::min<std::size_t>(v >> 1, 4)], 0, ox, oy);
 }
 
-bool own_list(const Organiser& o, const sim::world::World& w) {
-  const std::uint32_t tab = o.people.gangs_tab.value_or(0);
+bool own_list(const State& st, const sim::world::World& w) {
+  const std::uint32_t tab = st.gangs_tab.value_or(0);
   const std::uint32_t gangs = static_cast<std::uint32_t>(w.gang_slots.size());
   const std::uint32_t v = gangs <= 4 ? std::min<std::uint32_t>(tab, 4) : std::min(tab, gangs);
   const std::uint32_t index = v == 4 ? 8 : v >= 5 ? v - 1 : v;
@@ -138,7 +138,7 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
   const std::int32_t scroll = std::max(pool ? st.member_scroll : st.gangs_scroll, 0);
 
   org_rec::draw_spr(f, *oa, r->background, 0, ox, oy);
-  const bool own = pool || own_list(o, w);
+  const bool own = pool || own_list(o.people, w);
   std::optional<Id> q;
   for (std::size_t i = 0; i < r->cards.size() && scroll + static_cast<std::int64_t>(i) < n; ++i) {
     const Id p = people[static_cast<std::size_t>(scroll) + i];
@@ -204,7 +204,7 @@ bool hood_list_rec(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session&
       if (i < values.size()) bar(f, *oa, r->pips[i].full, r->pips[i].half, values[i], ox, oy);
     }
     const bool held = (hood_flags(w, *q) & 0x80080) != 0;
-    const std::optional<Id> lt = card_lt(o, w);
+    const std::optional<Id> lt = card_lt(o.people, w);
     const bool pay_open = st.pay && st.pay->person == *q;
     const Btn sack = Btn::act({Act::Kind::Sack, 0}), kill = Btn::act({Act::Kind::Kill, 0}),
               promote = Btn::of(Btn::Kind::PromoteHood), pay = Btn::of(Btn::Kind::PayEdit),

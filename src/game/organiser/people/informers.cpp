@@ -12,9 +12,9 @@
 #include "game/org_rec/diplomacy.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/gangs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -170,20 +170,20 @@ std::string snitch_answer(std::string_view first, std::string_view last, const s
   return out;
 }
 
-std::optional<Snitch> snitch(const Organiser& o, const World& w, std::size_t gang) {
+std::optional<Snitch> snitch(const State& st, const World& w, std::size_t gang) {
   namespace inf = sim::law::informer;
   std::vector<Id> available = inf::available(w);
-  if (!o.people.informer || *o.people.informer >= available.size()) return std::nullopt;
+  if (!st.informer || *st.informer >= available.size()) return std::nullopt;
   Snitch s;
-  s.informer = available[*o.people.informer];
+  s.informer = available[*st.informer];
   s.amounts = inf::knowledge(w, s.informer, gang);
   for (std::uint8_t v = 0; v < 9; ++v)
-    if (o.people.ticks[v]) s.price += inf::price(w, s.informer, tab_group(v), gang, s.amounts[v]);
+    if (st.ticks[v]) s.price += inf::price(w, s.informer, tab_group(v), gang, s.amounts[v]);
   std::tie(s.first, s.last) = names_each(w, s.informer);
   std::vector<std::string> names(std::max<std::size_t>(w.gang_count(), 4));
   for (std::size_t i = 0; i < names.size() && i < w.gang_slots.size(); ++i)
     if (const auto p = shell::names::parts(w, w.gang_slots[i].gang)) names[i] = std::string(p->last);
-  s.text = snitch_answer(s.first, s.last, o.people.ticks, s.amounts, names,
+  s.text = snitch_answer(s.first, s.last, st.ticks, s.amounts, names,
                          {formats::tables::ui_text::exe(formats::exe_addr::ONE_HOOD_IS_AVAILABLE), formats::tables::ui_text::exe(formats::exe_addr::NO_HOODS_ARE_AVAILABLE)});
   s.people = std::move(available);
   return s;
@@ -193,7 +193,7 @@ void informer_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session
                     const org_rec::DiplomacyPage& rec, std::span<const std::uint32_t> available) {
   const World& w = s.world;
   if (rec.informer)
-    if (const std::optional<Snitch> offer = snitch(o, w, compose::player_slot(w)))
+    if (const std::optional<Snitch> offer = snitch(o.people, w, compose::player_slot(w)))
       panel(o, f, art, w, oa, rec, *rec.informer, *offer);
   std::array<std::uint8_t, 3> states = {2, 2, 2};
   for (std::size_t i = 0; i < std::min<std::size_t>(available.size(), 3); ++i)

@@ -32,6 +32,8 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 // An informer's offer on the gangs page: the informers on offer, what the
 // chosen one tells of each tab's group, its price, his two names and his
 // answer.
@@ -56,7 +58,7 @@ std::string snitch_answer(std::string_view first, std::string_view last, const s
                           FreeTexts free);
 // The chosen informer's offer to gang slot `gang`; none without a chosen
 // informer among those available.
-std::optional<Snitch> snitch(const Organiser& o, const sim::world::World& w, std::size_t gang);
+std::optional<Snitch> snitch(const State& st, const sim::world::World& w, std::size_t gang);
 // The informer panel (with records and an offer), then the three buttons
 // that choose among `available`.
 void informer_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, const org_art::OrgArt& oa,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
@@ -51,21 +51,21 @@ std::vector<Id> known_order(const Keyed& keyed) {
   return out;
 }
 
-std::vector<Id> gangs_ids(Organiser& o, const sim::world::World& w) {
-  const std::uint8_t v = clamped_tab(w, o.people.gangs_tab);
+std::vector<Id> gangs_ids(State& st, const sim::world::World& w) {
+  const std::uint8_t v = clamped_tab(w, st.gangs_tab);
   const std::uint8_t group = v == 4 ? 8 : v > 4 ? static_cast<std::uint8_t>(v - 1) : v;
   if (group >= w.gang_count() && v != 4) return {};
-  Keyed keyed = gangs_keys(w, group, o.people.skill_filter[0], compose::player_slot(w));
-  std::optional<KnownCache>& cache = o.people.known_cache;
+  Keyed keyed = gangs_keys(w, group, st.skill_filter[0], compose::player_slot(w));
+  std::optional<KnownCache>& cache = st.known_cache;
   if (cache && cache->keyed == keyed) return cache->sorted;
   std::vector<Id> sorted = known_order(keyed);
   cache = KnownCache{std::move(keyed), sorted};
   return sorted;
 }
 
-std::vector<Id> gangs_shown(Organiser& o, const sim::world::World& w) {
-  const std::vector<Id> all = gangs_ids(o, w);
-  const auto s = static_cast<std::size_t>(std::max(0, o.people.gangs_scroll));
+std::vector<Id> gangs_shown(State& st, const sim::world::World& w) {
+  const std::vector<Id> all = gangs_ids(st, w);
+  const auto s = static_cast<std::size_t>(std::max(0, st.gangs_scroll));
   if (s > all.size()) return {};
   return {all.begin() + static_cast<std::ptrdiff_t>(s),
           all.begin() + static_cast<std::ptrdiff_t>(std::min(s + 4, all.size()))};

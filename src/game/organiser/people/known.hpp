@@ -18,6 +18,8 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 using Id = std::uint32_t;
 using Keyed = std::vector<std::pair<std::uint8_t, Id>>;
 
@@ -39,8 +41,8 @@ Keyed gangs_keys(const sim::world::World& w, std::uint8_t group, std::uint8_t co
 std::vector<Id> known_order(const Keyed& keyed);
 // The chosen group's known members, sorted; kept in the organiser's cache
 // while the keyed list is unchanged.
-std::vector<Id> gangs_ids(Organiser& o, const sim::world::World& w);
+std::vector<Id> gangs_ids(State& st, const sim::world::World& w);
 // The four of them from the scroll position; none beyond the list.
-std::vector<Id> gangs_shown(Organiser& o, const sim::world::World& w);
+std::vector<Id> gangs_shown(State& st, const sim::world::World& w);
 
 }  // namespace game::organiser::people

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/roster.hpp"
 #include "game/organiser/people/tabs.hpp"

@@ -4,7 +4,7 @@
 // hood moves, the side panel's modes).
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::people {
 

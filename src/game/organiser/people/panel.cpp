@@ -11,15 +11,15 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/map_drags.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/map_drags.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
@@ -41,10 +41,10 @@ void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back(
 
 TabView& panel(Organiser& o, const sim::world::World& w) { return o.people.tabs[std::min<std::size_t>(slot_ix(o, w), 7)]; }
 
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 // On the recruit page a switch of the panel leaves the candidates.
@@ -121,9 +121,9 @@ std::vector<Id> squad_rows(const sim::world::World& w, Id lt) {
   return rows;
 }
 
-std::optional<Id> shown_hood(const Organiser& o, const sim::world::World& w, std::optional<Id> lt) {
+std::optional<Id> shown_hood(const State& st, const sim::world::World& w, std::optional<Id> lt) {
   if (!lt) return std::nullopt;
-  const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, *lt), 7)];
+  const TabView& t = st.tabs[std::min<std::size_t>(slot_of(w, *lt), 7)];
   const std::vector<Id> rows = squad_rows(w, *lt);
   const std::size_t row = std::min<std::size_t>(t.row, 8);
   if (row >= rows.size() || !t.marks[row] || !live(w, rows[row])) return std::nullopt;
@@ -134,14 +134,14 @@ void show_squad(Organiser& o, const session::Session& s) {
   recruit_step(o, s);
   TabView& t = panel(o, s.world);
   t.marks[std::min<std::size_t>(t.row, 8)] = false;
-  close_skills(o, t);
+  close_skills(o.people, t);
   t.panel2 = true;
 }
 
 void show_member(Organiser& o, const session::Session& s) {
   recruit_step(o, s);
   TabView& t = panel(o, s.world);
-  close_skills(o, t);
+  close_skills(o.people, t);
   t.panel2 = false;
   t.marks[std::min<std::size_t>(t.row, 8)] = true;
 }
@@ -150,7 +150,7 @@ void show_skills(Organiser& o, const session::Session& s) {
   TabView& t = panel(o, s.world);
   t.marks[std::min<std::size_t>(t.row, 8)] = false;
   t.panel2 = false;
-  if (card_lt(o, s.world)) {
+  if (card_lt(o.people, s.world)) {
     t.panel1 = true;
     o.people.skills = 1;
   } else {
@@ -195,7 +195,7 @@ void squad_list(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
   }
   const TabView& t = o.people.tabs[std::min<std::size_t>(slot_of(w, lt), 7)];
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o);
+  const bool no_drops = o.orders.card_open && orders::card_refuses_drops(o.orders);
   const org_rec::LtHood* hood = o.installed.records().lt_hood();
   if (lt_pages && !no_drops && !o.faults.gu24 && hood && t.row < rows.size()) {
     const auto [px, py] = hood->card.portrait.at(f, ox, oy);
@@ -214,7 +214,7 @@ void member_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s
   const auto [px, py] = rec.portrait.at(f, ox, oy);
   organiser::portrait(o, f, w, m, px, py);
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
-  if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o))) o.people_zones.push_back({px, py, 80, 80, 3, m});
+  if (lt_pages && !(o.orders.card_open && orders::card_refuses_drops(o.orders))) o.people_zones.push_back({px, py, 80, 80, 3, m});
   org_rec::draw_spr(f, *oa, rec.frame, 0, ox, oy);
 
   const std::uint8_t row = discontent(w, m) ? 2 : 0;
@@ -306,7 +306,7 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
     return;
   }
   if (o.page != Page::Resources) {
-    st.holder = card_lt(o, w);
+    st.holder = card_lt(o.people, w);
     if (!st.holder) st.holder = first_lt_class(w);
     st.res_return = o.page;
     st.return_pool = st.pool ? 1 : 0;
@@ -338,7 +338,7 @@ void mode_click(Organiser& o, session::Session& s, std::uint8_t m) {
 
 std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {
   const State& st = o.people;
-  const std::optional<Id> shown = card_lt(o, w);
+  const std::optional<Id> shown = card_lt(o.people, w);
   if (!o.faults.gu3 || !st.swap || !st.swap_target || !shown || *st.swap_target == *shown) return std::nullopt;
   const Id b = *st.swap_target;
   if (!live(w, b) || squad_rows(w, b).size() >= 9 || !st.chosen || *st.chosen >= w.objects.size()) return std::nullopt;
@@ -347,7 +347,7 @@ std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w) {
   return Btn::of(Btn::Kind::MoveHood, b);
 }
 
-bool recheck(Organiser& o, sim::world::World& w, Id lt) {
+bool recheck(State& st, sim::world::World& w, Id lt) {
   const std::optional<Id> gang = compose::gang_object(w);
   if (!gang || lt >= w.objects.size()) return false;
   std::uint16_t serial = w.order_serial;
@@ -369,7 +369,7 @@ bool recheck(Organiser& o, sim::world::World& w, Id lt) {
     case -1: text = "NotEnoughTime"; break;
     default: break;
   }
-  if (text) o.people.check_note = std::pair<std::string, bool>(text, flag);
+  if (text) st.check_note = std::pair<std::string, bool>(text, flag);
   return flag;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace sim::world {
 struct World;
@@ -25,13 +25,15 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 using Id = std::uint32_t;
 
 // The lieutenant's squad rows, at most nine: his "hoods_a" hoods, then each
 // squad of "type1c" followed by its "hoods".
 std::vector<Id> squad_rows(const sim::world::World& w, Id lt);
 // The member whose card the lieutenant's panel shows, while he lives.
-std::optional<Id> shown_hood(const Organiser& o, const sim::world::World& w, std::optional<Id> lt);
+std::optional<Id> shown_hood(const State& st, const sim::world::World& w, std::optional<Id> lt);
 
 // The card lieutenant's panel switched to his squad list, a member's card
 // or the skills view.
@@ -52,6 +54,6 @@ std::optional<Btn> move_btn(const Organiser& o, const sim::world::World& w);
 
 // Rechecks the lieutenant's plans; a refusal leaves its note. Gives the
 // lieutenant's sex bit when the plans were refused.
-bool recheck(Organiser& o, sim::world::World& w, Id lt);
+bool recheck(State& st, sim::world::World& w, Id lt);
 
 }  // namespace game::organiser::people

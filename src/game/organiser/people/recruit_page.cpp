@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "game/session/session.hpp"
 

@@ -7,9 +7,9 @@
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "game/organiser/money/accountant_page.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/drag_pictures.hpp"
 #include "game/organiser/people/panel.hpp"
@@ -81,7 +81,7 @@ void records_card(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
 void records_lists_draw(Organiser& o, gfx::Frame& f, const sim::world::World& w, const org_art::OrgArt& oa,
                         const org_rec::ResLeft& left, const org_rec::ResRight& right, Id holder) {
   const auto [ox, oy] = o.origin;
-  const bool weapons = weapons_shown(o, w);
+  const bool weapons = weapons_shown(o.people, w);
   const std::size_t n = weapons ? 6 : 3;
   const std::optional<Id> gang = compose::gang_object(w);
   const Id g = gang.value_or(0);
@@ -219,9 +219,9 @@ std::optional<std::uint8_t> holder_kind(const sim::world::World& w, Id person) {
   }
 }
 
-bool weapons_shown(const Organiser& o, const sim::world::World& w) {
-  return o.people.holder && holder_kind(w, *o.people.holder) == 0 && o.people.res_mode != 1 &&
-         !o.people.res_from_staff;
+bool weapons_shown(const State& st, const sim::world::World& w) {
+  return st.holder && holder_kind(w, *st.holder) == 0 && st.res_mode != 1 &&
+         !st.res_from_staff;
 }
 
 std::int32_t gang_money(const sim::world::World& w) {
@@ -240,7 +240,7 @@ void sync_holder(Organiser& o, const sim::world::World& w) {
   if (!h || std::find(all.begin(), all.end(), *h) == all.end())
     h = all.empty() ? std::nullopt : std::optional<std::uint32_t>(all.front());
   // A weapon kind pending while vehicles are shown has no vehicle to match.
-  if (o.market_pick && !price(weapons_shown(o, w), *o.market_pick)) {
+  if (o.market_pick && !price(weapons_shown(o.people, w), *o.market_pick)) {
     o.market_pick.reset();
     o.people.market_side = false;
   }

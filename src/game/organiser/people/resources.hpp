@@ -26,6 +26,8 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 using Id = std::uint32_t;
 
 using game::commands::VEHICLE_NAMES;
@@ -39,7 +41,7 @@ std::vector<Id> holders(const sim::world::World& w);
 std::optional<std::uint8_t> holder_kind(const sim::world::World& w, Id person);
 // Weapons are shown for a lieutenant outside the vehicles mode; vehicles
 // otherwise.
-bool weapons_shown(const Organiser& o, const sim::world::World& w);
+bool weapons_shown(const State& st, const sim::world::World& w);
 // The player's gang's money, 0 without a gang.
 std::int32_t gang_money(const sim::world::World& w);
 // A kind's market price in the weapons' or the vehicles' table; none

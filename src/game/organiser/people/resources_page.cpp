@@ -1,10 +1,10 @@
-#include "game/organiser/people/resources_page.hpp"
+#include "game/organiser/base/people/resources_page.hpp"
 
 #include <array>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/trades.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/resources.hpp"

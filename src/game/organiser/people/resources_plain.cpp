@@ -7,9 +7,9 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -69,7 +69,7 @@ void text_lists(Ctx& c, std::int32_t y) {
   const auto& pb = c.o.page_box;
   const std::int32_t tx = pb[0], r = pb[3];
   std::int32_t row = y + 46;
-  if (weapons_shown(c.o, c.w))
+  if (weapons_shown(c.o.people, c.w))
     for (std::size_t k = 0; k < 6; ++k, row += 22) {
       const std::string amount = c.market() ? dollars(price(true, k)) : base::cat(c.stock(k));
       c.f.text(c.art, tx, row, base::cat(WEAPON_NAMES[k], " held ", c.held(k), "  stock/price ", amount));
@@ -95,7 +95,7 @@ void art_lists(Ctx& c, const org_art::OrgArt& oa, bool top, std::int32_t y) {
   auto text = [&](Xy at, const std::string& t) { c.f.text(c.art, ox + at.x, oy + at.y, t); };
   const std::string_view back = c.market() ? "Sell" : "Return";
   const std::string_view give = c.market() ? "Buy" : "Give";
-  const bool weapons = weapons_shown(c.o, c.w);
+  const bool weapons = weapons_shown(c.o.people, c.w);
   if (weapons) {
     spr(17, 12, {56, 212});
     for (std::size_t k = 0; k < 6; ++k) {

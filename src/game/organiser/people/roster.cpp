@@ -5,16 +5,16 @@
 #include "base/text.hpp"
 #include "game/commands/command.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/boxes.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/boxes.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/organiser/people/team_name.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/gangs/actions.hpp"
@@ -42,10 +42,10 @@ std::int32_t demand_of(const sim::world::World& w, Id p) {
   return st ? st->wage_demanded : 0;
 }
 
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 // The executable's question texts.
@@ -67,7 +67,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   sim::world::World& w = s.world;
   State& st = o.people;
   const std::optional<Id> gang_obj = compose::gang_object(w);
-  lt_sync(o, w);
+  lt_sync(o.people, w);
   if (!gang_obj) return OrgOutcome::stay();
   const Id gang = *gang_obj;
 
@@ -81,7 +81,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
     if (lt && (a.kind == K::Sack || a.kind == K::Kill || a.kind == K::Demote)) {
       panel.marks[std::min<std::size_t>(panel.row, 8)] = false;
       panel.panel2 = false;
-      close_skills(o, panel);
+      close_skills(o.people, panel);
       if (o.page == Page::Recruit) {
         if (is_candidate(s, p)) st.chosen.reset();
         st.rec_pay = false;
@@ -99,7 +99,7 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   for (TabView& t : st.tabs) t.row = 0;
   if (a.kind == K::Hire || a.kind == K::HireAll) st.rec_preview.reset();
   if (a.kind == K::HireAll) {
-    team_commit(o, s);
+    team_commit(o.people, s);
     const commands::Outcome r = commands::apply(s, commands::HireAll{gang});
     st.chosen.reset();
     o.status = r ? r->text : r.error().text;
@@ -118,25 +118,25 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   switch (a.kind) {
     case K::Sack:
     case K::Kill:
-      if (lt_person || in_squad) team_commit(o, s);
+      if (lt_person || in_squad) team_commit(o.people, s);
       break;
     case K::ToPool:
     case K::Demote:
     case K::Hire:
-      team_commit(o, s);
+      team_commit(o.people, s);
       break;
     case K::Promote:
-      team_commit(o, s);
+      team_commit(o.people, s);
       if (!in_squad) {
         const std::vector<Id> l = slots(w, gang);
-        const std::optional<Id> card = card_lt(o, w);
+        const std::optional<Id> card = card_lt(o.people, w);
         const auto at = card ? std::find(l.begin(), l.end(), *card) : l.end();
         k = at == l.end() ? 0 : static_cast<std::size_t>(at - l.begin());
         reload = true;
       }
       break;
     case K::Give:
-      if (!in_squad) team_commit(o, s);
+      if (!in_squad) team_commit(o.people, s);
       break;
     default:
       break;
@@ -230,11 +230,11 @@ OrgOutcome act(Organiser& o, session::Session& s, Act a) {
   } else if (a.kind == K::Give) {
     recheck_lt = in_squad ? sq.lieutenant : static_cast<Id>(a.value);
   }
-  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o, w, *recheck_lt);
+  if (recheck_lt && live(w, *recheck_lt) && of(w, *recheck_lt, Class::Lieutenant)) recheck(o.people, w, *recheck_lt);
 
-  lt_sync(o, w);
+  lt_sync(o.people, w);
   if (view == 1) {
-    const std::optional<Id> card = card_lt(o, w);
+    const std::optional<Id> card = card_lt(o.people, w);
     view = card && !squad_rows(w, *card).empty() ? 3 : 2;
   }
   if (view == 2) show_skills(o, s);

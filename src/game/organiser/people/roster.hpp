@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/update.hpp"
 
 namespace sim::world {
 struct World;

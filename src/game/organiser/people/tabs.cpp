@@ -9,13 +9,13 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/draw.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/card.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/team_name.hpp"
-#include "game/organiser/reports/panel.hpp"
+#include "game/organiser/base/reports/panel.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/world/world.hpp"
@@ -32,10 +32,10 @@ bool live(const sim::world::World& w, Id p) { return p < w.objects.size() && !w.
 TabView& panel(Organiser& o, const sim::world::World& w) { return o.people.tabs[slot_ix(o, w)]; }
 
 // Closes a panel's skills view: the skills state drops to 0 unless it is 2.
-void close_skills(Organiser& o, TabView& t) {
+void close_skills(State& st, TabView& t) {
   if (!t.panel1) return;
   t.panel1 = false;
-  if (o.people.skills != 2) o.people.skills = 0;
+  if (st.skills != 2) st.skills = 0;
 }
 
 void push(Organiser& o, const gfx::Rect& r, const Btn& b) { o.buttons.push_back({r.x, r.y, r.w, r.h, b}); }
@@ -50,15 +50,15 @@ std::vector<Id> slotted(const sim::world::World& w) {
   return l;
 }
 
-std::optional<Id> card_lt(const Organiser& o, const sim::world::World& w) {
-  if (const std::optional<Id> p = o.people.card_lt; p && live(w, *p)) {
+std::optional<Id> card_lt(const State& st, const sim::world::World& w) {
+  if (const std::optional<Id> p = st.card_lt; p && live(w, *p)) {
     const std::vector<Id> all = lieutenants(w);
     const bool listed = std::find(all.begin(), all.end(), *p) != all.end();
-    if ((o.people.tab_lt != p || listed) && w.obj(*p).cls == Class::Lieutenant) return p;
+    if ((st.tab_lt != p || listed) && w.obj(*p).cls == Class::Lieutenant) return p;
   }
   const std::vector<Id> l = slotted(w);
   if (l.empty()) return std::nullopt;
-  return l[std::min<std::size_t>(o.people.tab_index, l.size() - 1)];
+  return l[std::min<std::size_t>(st.tab_index, l.size() - 1)];
 }
 
 std::uint8_t slot_of(const sim::world::World& w, Id person) {
@@ -68,12 +68,11 @@ std::uint8_t slot_of(const sim::world::World& w, Id person) {
 }
 
 std::size_t slot_ix(const Organiser& o, const sim::world::World& w) {
-  const std::optional<Id> lt = card_lt(o, w);
+  const std::optional<Id> lt = card_lt(o.people, w);
   return lt ? slot_of(w, *lt) : 0;
 }
 
-void lt_sync(Organiser& o, const sim::world::World& w) {
-  State& st = o.people;
+void lt_sync(State& st, const sim::world::World& w) {
   if (!st.card_lt) return;
   const Id p = *st.card_lt;
   const std::vector<Id> l = slotted(w);
@@ -95,7 +94,7 @@ void lt_sync(Organiser& o, const sim::world::World& w) {
 void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
   const sim::world::World& w = s.world;
   State& st = o.people;
-  team_commit(o, s);
+  team_commit(o.people, s);
   o.close_pay(s);
   if (o.page == Page::Recruit && !st.rec_return) {
     st.card_lt = lt;
@@ -113,10 +112,10 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
     t.marks[std::min<std::size_t>(t.row, 8)] = false;
     if (!st.prefer_skills) {
       t.panel2 = true;
-      close_skills(o, t);
+      close_skills(o.people, t);
     } else {
       t.panel2 = false;
-      if (card_lt(o, w)) {
+      if (card_lt(o.people, w)) {
         t.panel1 = true;
         st.skills = 1;
       } else {
@@ -124,7 +123,7 @@ void lt_select_tab(Organiser& o, session::Session& s, Id lt) {
       }
     }
   }
-  lt_sync(o, w);
+  lt_sync(o.people, w);
 }
 
 std::uint8_t busy_frame(const sim::world::World& w, Id person) {
@@ -191,7 +190,7 @@ void lt_tabs(Organiser& o, gfx::Frame& f, const sim::world::World& w, std::optio
 LeftRest lt_left_rest(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id shown,
                       Btn::Kind maker) {
   lt_tabs(o, f, s.world, shown, maker);
-  const std::optional<Id> member = shown_hood(o, s.world, shown);
+  const std::optional<Id> member = shown_hood(o.people, s.world, shown);
   if (o.installed.org_art(o)) reports::rep_tabs(o, f, art, s);
   orders::clip_button(o, f);
   mode_group(o, f, s);

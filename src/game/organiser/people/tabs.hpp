@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace sim::world {
 struct World;
@@ -27,6 +27,8 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 using Id = std::uint32_t;
 
 // The player's lieutenants: "t1f_a", then "t1f_b", duplicates kept.
@@ -35,14 +37,14 @@ std::vector<Id> lieutenants(const sim::world::World& w);
 std::vector<Id> slotted(const sim::world::World& w);
 
 // The lieutenant whose card the page shows.
-std::optional<Id> card_lt(const Organiser& o, const sim::world::World& w);
+std::optional<Id> card_lt(const State& st, const sim::world::World& w);
 // A person's slot: his place among the first eight lieutenants, 0 when absent.
 std::uint8_t slot_of(const sim::world::World& w, Id person);
 // The card lieutenant's slot, 0 without one.
 std::size_t slot_ix(const Organiser& o, const sim::world::World& w);
 // Brings the tab index and the card's and tab's lieutenants in line with
 // the lieutenants of the world; run at the start of every frame.
-void lt_sync(Organiser& o, const sim::world::World& w);
+void lt_sync(State& st, const sim::world::World& w);
 // A tab's lieutenant chosen (`Btn::TeamLt`).
 void lt_select_tab(Organiser& o, session::Session& s, Id lt);
 

@@ -9,8 +9,8 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/balloons.hpp"
@@ -209,7 +209,7 @@ void team_sync(Organiser& o, session::Session& s) {
   State& st = o.people;
   const bool lt_pages = o.page == Page::Lieutenants || o.page == Page::Recruit;
   std::optional<Id> l;
-  if (lt_pages && o.installed.org_art(o) && o.installed.records().lt_card()) l = card_lt(o, s.world);
+  if (lt_pages && o.installed.org_art(o) && o.installed.records().lt_card()) l = card_lt(o.people, s.world);
   if (!st.team_editor && !l) return;
   if (st.team_editor && l && st.team_editor->lt == *l) return;
   bool was_active = false;
@@ -256,8 +256,8 @@ void team_line(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   o.people.team_shown = std::move(e);
 }
 
-bool team_press(Organiser& o, session::Session&, std::int32_t x, std::int32_t y, std::uint64_t now) {
-  std::optional<TeamEdit>& e = o.people.team_editor;
+bool team_press(State& st, session::Session&, std::int32_t x, std::int32_t y, std::uint64_t now) {
+  std::optional<TeamEdit>& e = st.team_editor;
   if (!e || !e->box) return false;
   const TeamEdit::Box& b = *e->box;
   if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) return false;
@@ -265,15 +265,15 @@ bool team_press(Organiser& o, session::Session&, std::int32_t x, std::int32_t y,
   return true;
 }
 
-bool team_key(Organiser& o, session::Session& s, std::uint32_t key, std::uint64_t now) {
-  std::optional<TeamEdit>& e = o.people.team_editor;
+bool team_key(State& st, session::Session& s, std::uint32_t key, std::uint64_t now) {
+  std::optional<TeamEdit>& e = st.team_editor;
   if (!e || !e->active) return false;
   if (e->key(key, now)) e->commit(s.world);
   return true;
 }
 
-void team_commit(Organiser& o, session::Session& s) {
-  if (o.people.team_editor) o.people.team_editor->commit(s.world);
+void team_commit(State& st, session::Session& s) {
+  if (st.team_editor) st.team_editor->commit(s.world);
 }
 
 }  // namespace game::organiser::people

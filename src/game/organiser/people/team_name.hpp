@@ -30,6 +30,8 @@ struct Organiser;
 
 namespace game::organiser::people {
 
+struct State;
+
 using Id = std::uint32_t;
 
 // The bytes a team name may hold, in the editor's order.
@@ -56,10 +58,10 @@ void team_sync(Organiser& o, session::Session& s);
 // The page's name line of a lieutenant: his editor, or a display copy.
 void team_line(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt);
 // A click at a layout point: true when it fell on the editor's line.
-bool team_press(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, std::uint64_t now);
+bool team_press(State& st, session::Session& s, std::int32_t x, std::int32_t y, std::uint64_t now);
 // A key for the editor while it holds the keyboard: true when taken.
-bool team_key(Organiser& o, session::Session& s, std::uint32_t key, std::uint64_t now);
+bool team_key(State& st, session::Session& s, std::uint32_t key, std::uint64_t now);
 // Stores the open editor's text.
-void team_commit(Organiser& o, session::Session& s);
+void team_commit(State& st, session::Session& s);
 
 }  // namespace game::organiser::people

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/resources.hpp"
 #include "game/session/session.hpp"
@@ -20,8 +20,8 @@ namespace {
 namespace res = sim::gangs::resources;
 
 // The kind is one of the shown table's.
-bool shown_kind(const Organiser& o, const sim::world::World& w, std::int64_t k) {
-  return k >= 0 && price(weapons_shown(o, w), static_cast<std::size_t>(k)).has_value();
+bool shown_kind(const State& st, const sim::world::World& w, std::int64_t k) {
+  return k >= 0 && price(weapons_shown(st, w), static_cast<std::size_t>(k)).has_value();
 }
 
 void mark_sale(Organiser& o, std::size_t k) {
@@ -33,7 +33,7 @@ void mark_sale(Organiser& o, std::size_t k) {
 void pick(Organiser& o, const sim::world::World& w, std::size_t k) {
   o.market_pick = k;
   o.people.market_side = false;
-  o.people.res_blocked = gang_money(w) < price(weapons_shown(o, w), k).value_or(0);
+  o.people.res_blocked = gang_money(w) < price(weapons_shown(o.people, w), k).value_or(0);
 }
 
 void drop_pending(Organiser& o) {
@@ -47,7 +47,7 @@ void drop_pending(Organiser& o) {
 void res_act(Organiser& o, session::Session& s, std::int64_t kind, std::int64_t value) {
   if (!o.people.holder || kind < 0 || kind > static_cast<std::int64_t>(ResKind::Pic)) return;
   const sim::world::World& w = s.world;
-  const bool weapons = weapons_shown(o, w);
+  const bool weapons = weapons_shown(o.people, w);
   const bool market = o.people.market;
   const auto k = static_cast<std::size_t>(value);
   // Without the records lists there is no trade panel: a sale goes at once.
@@ -67,12 +67,12 @@ void res_act(Organiser& o, session::Session& s, std::int64_t kind, std::int64_t 
         res_do(o, s, vehicle ? ReturnVehicle : ReturnWeapon, k);
       else if (at_once)
         res_do(o, s, vehicle ? SellVehicle : SellWeapon, k);
-      else if (shown_kind(o, w, value))
+      else if (shown_kind(o.people, w, value))
         mark_sale(o, k);
       return;
     }
     case ResKind::Pick:
-      if (shown_kind(o, w, value)) pick(o, w, k);
+      if (shown_kind(o.people, w, value)) pick(o, w, k);
       return;
     case ResKind::Accept: {
       if (!o.market_pick) return;
@@ -107,7 +107,7 @@ void res_do(Organiser& o, session::Session& s, std::uint8_t code, std::size_t ki
     if (left == 0) drop_pending(o);
   }
   o.status = r ? r->text : r.error().text;
-  if (r && !w.is_dead(holder) && holder_kind(w, holder) == 0) recheck(o, s.world, holder);
+  if (r && !w.is_dead(holder) && holder_kind(w, holder) == 0) recheck(o.people, s.world, holder);
 }
 
 }  // namespace game::organiser::people

@@ -5,20 +5,20 @@
 #include "formats/save/report.hpp"
 #include "game/commands/command.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/actions.hpp"
-#include "game/organiser/boxes.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/boxes.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/audit.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/hoods.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/accountant/accountant_orders.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -240,7 +240,7 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       if (u.mode != 1 || !u.cat_open) return;
       const auto group = hotkeys::verb_group(u.cat);
       if (value < 0 || static_cast<std::uint64_t>(value) >= group.size()) return;
-      if (orders::targets_for(o, s)->verb_states()[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
+      if (orders::targets_for(o.orders, s)->verb_states()[8u * u.cat + static_cast<std::size_t>(value)] == 2) return;
       const std::uint8_t crime = group[static_cast<std::size_t>(value)];
       if (crime == RECRUIT) recruit_list(o, s, o.faults.gu27);
       open_card(o, s, crime, std::nullopt);
@@ -337,8 +337,7 @@ void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::u
   (from == Page::Lawyer ? o.reports.law_memo : o.reports.acc_memo) = std::move(kept);
 }
 
-void lt_view_keep(Organiser& o, bool save) {
-  State& r = o.reports;
+void lt_view_keep(State& r, bool save) {
   RepUi& u = r.ui;
   if (save) {
     r.lt_memo = r.seen;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace game::session {
@@ -19,6 +19,8 @@ struct Ask;
 }
 
 namespace game::organiser::reports {
+
+struct State;
 
 // The crime type of the recruit order, whose verb opens the recruit list.
 inline constexpr std::uint8_t RECRUIT = 15;
@@ -44,6 +46,6 @@ void retry_staff_no(Organiser& o, session::Session& s, const confirm::Ask& ask);
 void staff_view_leave(Organiser& o, session::Session& s, std::uint8_t from, std::uint8_t to);
 // The lieutenant pages' view: kept as it was before the page changed and
 // cleared (`save`), or put back.
-void lt_view_keep(Organiser& o, bool save);
+void lt_view_keep(State& st, bool save);
 
 }  // namespace game::organiser::reports

@@ -1,4 +1,4 @@
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 
 #include <algorithm>
 #include <variant>
@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "formats/tables/ui_text.hpp"
-#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/base/card_kinds.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/shell/names.hpp"
 #include "sim/world/world.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/reports/panel.hpp"
+#include "game/organiser/base/reports/panel.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -7,12 +7,12 @@
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "game/gfx/art.hpp"
-#include "game/organiser/compose.hpp"
-#include "game/organiser/draw.hpp"
-#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/base/compose.hpp"
+#include "game/organiser/base/draw.hpp"
+#include "game/organiser/base/hotkeys.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
@@ -56,7 +56,7 @@ void verbs(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
   if (!u.cat_open) return;
   const Recs& r = Recs::layout();
   const auto group = hotkeys::verb_group(u.cat);
-  const std::array<std::uint8_t, 32> states = orders::targets_for(o, s)->verb_states();
+  const std::array<std::uint8_t, 32> states = orders::targets_for(o.orders, s)->verb_states();
   for (std::size_t v = 0; v < group.size(); ++v) {
     const gfx::Rect row = at(o, {r.body_x, r.body_y + static_cast<std::int32_t>(v) * (r.line + 4), r.body_w, r.line + 2});
     const std::uint8_t state = states[8u * u.cat + v] == 2 ? 2 : 0;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 
 namespace game::organiser::reports {

@@ -3,7 +3,7 @@
 // it.
 #include <span>
 
-#include "game/organiser/page_types.hpp"
+#include "game/organiser/base/page_types.hpp"
 
 namespace game::organiser::reports {
 

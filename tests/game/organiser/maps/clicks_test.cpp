@@ -1,4 +1,4 @@
-#include "game/organiser/maps/clicks.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/orders/card_fx.hpp"
-#include "game/organiser/orders/map_pick.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/rooftop/roof.hpp"

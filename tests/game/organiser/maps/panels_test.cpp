@@ -1,4 +1,4 @@
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/money/accountant_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/views/street/balloons.hpp"

@@ -10,7 +10,7 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/inks_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 #include "game/views/plan/plan_fx.hpp"

@@ -15,12 +15,12 @@
 #include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/accountant_map.hpp"
 #include "game/organiser/money/accountant_records.hpp"
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/msgbox.hpp"
 #include "game/organiser/face_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/orders/accountant/accountant_orders.hpp"
@@ -74,7 +74,7 @@ struct Audit : ::testing::Test {
 
 TEST_F(Audit, NoAccountantNoCard) {
   audit_open(o, s);
-  audit_view(o, s, 0);
+  audit_view(o.money, s, 0);
   EXPECT_FALSE(o.money.audit_card);
   EXPECT_FALSE(o.orders.clip_open);
 }
@@ -115,11 +115,11 @@ TEST_F(Audit, OpenConfirmAndViewTheQueue) {
   EXPECT_EQ(o.money.audit_card->options, 0x002);
   press(AccBtn::CardView, -5);  // at least 0
   EXPECT_EQ(o.money.audit_card->position, 0u);
-  audit_view(o, s, 2);
+  audit_view(o.money, s, 2);
   EXPECT_FALSE(o.money.audit_card);
   EXPECT_EQ(o.money.audit_pos, 2u);
   // A view without a card makes one on a non-empty queue.
-  audit_view(o, s, 1);
+  audit_view(o.money, s, 1);
   ASSERT_TRUE(o.money.audit_card);
   EXPECT_EQ(o.money.audit_card->target, b);
   // Cancel drops the card.
@@ -310,9 +310,9 @@ TEST_F(AuditDraw, ButtonsByModeAndTarget) {
   order(a);
   order(b);
   ASSERT_EQ(queue().size(), 2u);
-  audit_view(o, s, 0);
+  audit_view(o.money, s, 0);
   EXPECT_EQ(draw(), (std::vector<Btn>{card_btn(AccBtn::CardEdit), card_btn(AccBtn::CardView, 1)}));
-  audit_view(o, s, 1);
+  audit_view(o.money, s, 1);
   EXPECT_EQ(draw(), (std::vector<Btn>{card_btn(AccBtn::CardEdit), card_btn(AccBtn::CardView, -1)}));
 }
 

@@ -1,4 +1,4 @@
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/business_records.hpp"
 #include "game/organiser/orders/card_fx.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/maps/panels.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/maps/panels.hpp"
 #include "game/views/street/balloons.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::money {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/inks_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/core/money_text.hpp"

@@ -8,7 +8,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/accountant_records.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "support/org_exe.hpp"
 
 namespace game::organiser::money {

@@ -7,8 +7,8 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/person_staff.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/store.hpp"

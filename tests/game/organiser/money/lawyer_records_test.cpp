@@ -9,9 +9,9 @@
 #include "game/organiser/face_fx.hpp"
 #include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/staff_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "formats/save/report.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/shell/names.hpp"
@@ -538,7 +538,7 @@ TEST_F(LawEntry, PoliceKindsAreKeptForTheAreaCard) {
   plans.emplace_back();
   plans.back().head.order_type = 27;
   plans.back().head.pos_14 = {3, 4, 48, 48};
-  const auto present = load_police_kinds(o, s.world);
+  const auto present = load_police_kinds(o.money, s.world);
   EXPECT_EQ(present, (std::array<std::uint8_t, 11>{2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2}));
   EXPECT_EQ(o.money.police_present, present);
   ASSERT_EQ(o.money.police_grids.size(), 11u);

@@ -10,20 +10,20 @@
 #include "game/organiser/face_fx.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/inks_fx.hpp"
-#include "game/organiser/orders/clipboard.hpp"
-#include "game/organiser/orders/job_card.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/shell/names.hpp"
 #include "support/org_exe.hpp"
-#include "game/organiser/orders/commands.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/commands.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/session/hof_calls.hpp"
 #include "game/organiser/money/accountant_page.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "game/organiser/money/law_card.hpp"
 #include "game/organiser/money/law_jobs.hpp"
 #include "game/organiser/money/lawyer_plain.hpp"
-#include "game/organiser/money/state.hpp"
+#include "game/organiser/base/money/state.hpp"
 #include "game/organiser/money/lawyer_records.hpp"
 #include "game/organiser/money/footprints.hpp"
 #include "sim/law/election_week.hpp"
@@ -313,7 +313,7 @@ TEST_F(LawyerPage, CrimeKeysAndAnEmptyCrimesList) {
   draw();
   EXPECT_EQ(values(Btn::Kind::Law, LawBtn::Crime), (std::vector<std::int64_t>{1, 2, 10}));
   for (const auto& [key, want] : {std::pair{3, 1}, {2, 2}, {0, 2}, {10, 10}}) {
-    law_btn(o, s, LawBtn::Crime, key);
+    law_btn(o.money, s, LawBtn::Crime, key);
     EXPECT_EQ(o.money.police_kind, want) << key;
   }
 }
@@ -323,17 +323,17 @@ TEST_F(LawyerPage, LegalListPagesWithinItself) {
   o.money.legal.resize(3);
   o.money.law_marks = {{1, 1}};
   o.money.legal_who = 2;
-  law_btn(o, s, LawBtn::Prev, 0);  // at the start: nothing
+  law_btn(o.money, s, LawBtn::Prev, 0);  // at the start: nothing
   EXPECT_EQ(o.money.law_scroll, 0);
   EXPECT_EQ(o.money.legal_who, 2u);
-  law_btn(o, s, LawBtn::Next, 0);
+  law_btn(o.money, s, LawBtn::Next, 0);
   EXPECT_EQ(o.money.law_scroll, 1);
   EXPECT_EQ(o.money.legal_who, 0u);
   EXPECT_TRUE(o.money.law_marks.empty());  // the entry's marks, here none
-  law_btn(o, s, LawBtn::Next, 0);
-  law_btn(o, s, LawBtn::Next, 0);
+  law_btn(o.money, s, LawBtn::Next, 0);
+  law_btn(o.money, s, LawBtn::Next, 0);
   EXPECT_EQ(o.money.law_scroll, 2);
-  law_btn(o, s, LawBtn::WhoNext, 0);  // the case links nobody
+  law_btn(o.money, s, LawBtn::WhoNext, 0);  // the case links nobody
   EXPECT_EQ(o.money.legal_who, 0u);
   // An empty list pages nowhere and draws neither button.
   o.money.legal.clear();

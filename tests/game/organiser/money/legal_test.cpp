@@ -1,4 +1,4 @@
-#include "game/organiser/money/legal.hpp"
+#include "game/organiser/base/money/legal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/card_panels.hpp"
+#include "game/organiser/base/orders/card_panels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/inks_fx.hpp"
 #include "game/organiser/money/business_records.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "support/org_exe.hpp"

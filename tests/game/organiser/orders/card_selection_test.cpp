@@ -1,4 +1,4 @@
-#include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "base/text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/organiser/orders/card_fx.hpp"
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/shell/names.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/economy/buildings.hpp"
@@ -404,21 +404,21 @@ TEST(CardCalls, SelectionAndBusinessPanelShown) {
   game::organiser::Organiser o = game::organiser::Organiser::make();
   auto& u = o.orders.ord;
   EXPECT_FALSE(o.orders.ord.job_card.has_value());
-  EXPECT_FALSE(orders::biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o.orders));
   u.job_card = CardSel{};
   EXPECT_TRUE(o.orders.ord.job_card.has_value());
   o.orders.card_open = true;
-  EXPECT_FALSE(orders::biz_panel_shown(o));  // no business panel
+  EXPECT_FALSE(orders::biz_panel_shown(o.orders));  // no business panel
   u.job_card->biz = orders::CardBiz{};
-  EXPECT_TRUE(orders::biz_panel_shown(o));
+  EXPECT_TRUE(orders::biz_panel_shown(o.orders));
   u.job_card->biz->shown = false;
-  EXPECT_FALSE(orders::biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o.orders));
   u.job_card->biz->shown = true;
   u.viewed = 0;
-  EXPECT_FALSE(orders::biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o.orders));
   u.viewed.reset();
   o.orders.card_open = false;
-  EXPECT_FALSE(orders::biz_panel_shown(o));
+  EXPECT_FALSE(orders::biz_panel_shown(o.orders));
 }
 
 }  // namespace

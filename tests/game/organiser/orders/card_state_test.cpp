@@ -1,10 +1,10 @@
-#include "game/organiser/orders/card_state.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace game::organiser::orders {
 namespace {
@@ -25,32 +25,32 @@ struct CardState : ::testing::Test {
 };
 
 TEST_F(CardState, MarksAreTheLevelOfALevelAreaAndTheBusinessValue) {
-  EXPECT_EQ(card_marks(o).case_row, std::nullopt);
+  EXPECT_EQ(card_marks(o.orders).case_row, std::nullopt);
   CardSel& c = live(3);
   c.level = 4;
-  CardMarks m = card_marks(o);
+  CardMarks m = card_marks(o.orders);
   EXPECT_FALSE(m.case_row || m.memo);
   c.mode = 5;
   c.biz = CardBiz{};
   c.biz->memory = 77;
-  m = card_marks(o);
+  m = card_marks(o.orders);
   EXPECT_EQ(m.case_row, 4u);
   EXPECT_EQ(m.memo, 77u);
   // A viewed order's card hands them on too.
   u.viewed = 0;
-  EXPECT_EQ(card_marks(o).case_row, 4u);
+  EXPECT_EQ(card_marks(o.orders).case_row, 4u);
 }
 
 // The men, the refused drops and the map state's card only for a new
 // order's card on the open panel.
 TEST_F(CardState, OnlyANewOrdersOpenCardCounts) {
   const auto shown = [&] {
-    return std::tuple(card_men(o) != nullptr, card_refuses_drops(o), map_state(o).card);
+    return std::tuple(card_men(o.orders) != nullptr, card_refuses_drops(o.orders), map_state(o).card);
   };
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(3);
   EXPECT_EQ(shown(), std::tuple(true, true, std::uint8_t{3}));
-  EXPECT_EQ(card_men(o), &u.men);
+  EXPECT_EQ(card_men(o.orders), &u.men);
   u.viewed = 1;
   EXPECT_EQ(shown(), std::tuple(false, false, std::uint8_t{0}));
   live(2);

@@ -2,7 +2,7 @@
 // The clipboard's four modes with every sub-list empty.
 #include <cstdint>
 
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 
 namespace game::organiser::orders::clip_fx {
 

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_lists.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/load.hpp"

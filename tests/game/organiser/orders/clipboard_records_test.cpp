@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "game/organiser/orders/clipboard_rows.hpp"
+#include "game/organiser/base/orders/clipboard_rows.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <variant>
 
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/money/accountant_records.hpp"
 #include "formats/names.hpp"
 #include "game/shell/names.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/clipboard_window.hpp"
+#include "game/organiser/base/orders/clipboard_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
-#include "game/organiser/orders/card_selection.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/orders/clip_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/commands.hpp"
+#include "game/organiser/base/orders/commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "formats/save/report.hpp"
 #include "game/organiser/orders/panel.hpp"
 #include "game/organiser/orders/script_reads.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "game/organiser/orders/viewed.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/areas.hpp"
@@ -497,12 +497,12 @@ TEST_F(Commands, GiveVoiceUsesTheLieutenantsSex) {
   const std::size_t at = std::size_t(s.world.record_shift) + 10;
   actor->bits_24.v.assign(at + 2, 0);
   actor->bits_24.v[at] = 1;
-  EXPECT_TRUE(orders::give_voice(o, s, ids.lt_a, -7));
+  EXPECT_TRUE(orders::give_voice(o.orders, s, ids.lt_a, -7));
   EXPECT_EQ(u.voice_req, (orders::VoiceReq{"NotEnoughMoney", 1}));
-  EXPECT_TRUE(orders::give_voice(o, s, ids.lt_a, -4));
+  EXPECT_TRUE(orders::give_voice(o.orders, s, ids.lt_a, -4));
   EXPECT_EQ(u.voice_req.sample, "NotEnoughMoney");
   actor->bits_24.v.resize(at + 1);
-  EXPECT_FALSE(orders::give_voice(o, s, ids.lt_a, -1));
+  EXPECT_FALSE(orders::give_voice(o.orders, s, ids.lt_a, -1));
   EXPECT_EQ(u.voice_req, (orders::VoiceReq{"NotEnoughTime", 0}));
 }
 

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/inks_fx.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/clipboard_records.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/clipboard_records.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/plans/store.hpp"

@@ -1,4 +1,4 @@
-#include "game/organiser/orders/map_pick.hpp"
+#include "game/organiser/base/orders/map_pick.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/grid.hpp"
@@ -89,7 +89,7 @@ TEST_F(MapPick, PickRequestCarriesTheCrimeTypeAndItsPrompt) {
   texts.templates[209] = "area";
   for (const auto& [cls, prompt] : {std::pair<std::uint8_t, std::string>{1, "building"}, {2, "person"}, {3, "area"}}) {
     o.orders.ord.kind = row_of_class(cls);
-    const auto ask = pick_request_with(o, texts);
+    const auto ask = pick_request_with(o.orders, texts);
     ASSERT_TRUE(ask) << int{cls};
     EXPECT_EQ(ask->kind, ORDER_KINDS[o.orders.ord.kind].crime);
     EXPECT_EQ(ask->prompt, prompt);

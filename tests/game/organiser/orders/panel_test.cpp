@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/names.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -150,7 +150,7 @@ TEST_F(OrdersPanel, PlanLinesWithCancelThenTheForm) {
   EXPECT_EQ(kind[1].btn.b, 1);
   EXPECT_EQ(kind[1].x, 440 + kind[0].w + 12 + width("Go to"));
   EXPECT_EQ(of(OrdBtn::Target).at(0).y, form + 41);
-  const std::string target = orders::target_text(s, orders::shown_target(o, s));
+  const std::string target = orders::target_text(s, orders::shown_target(o.orders, s));
   EXPECT_EQ(of(OrdBtn::Pick).at(0).x, 440 + width(target) + 60);
   EXPECT_EQ(of(OrdBtn::Men).at(0).y, form + 63);
 }
@@ -204,12 +204,12 @@ TEST_F(OrdersPanel, PriceLeavesTheMoneyWithoutAPricedTarget) {
   o.orders.ord.priced = true;
   o.orders.ord.kind = 0;  // go to: never priced
   o.orders.ord.target = oi::Target{oi::Building{6, 6, 1}};
-  orders::price_target(o, s);
+  orders::price_target(o.orders, s);
   EXPECT_EQ(o.orders.ord.money, 321);
   EXPECT_FALSE(o.orders.ord.priced);
   o.orders.ord.kind = 3;  // crime type 6 with a person: no price
   o.orders.ord.target = oi::Target{oi::Person{ids.rival}};
-  orders::price_target(o, s);
+  orders::price_target(o.orders, s);
   EXPECT_EQ(o.orders.ord.money, 321);
   EXPECT_FALSE(o.orders.ord.priced);
 }

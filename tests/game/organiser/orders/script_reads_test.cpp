@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/money/business_card.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/money/business_card.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/grid.hpp"
 #include "support/scoped.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
-#include "game/organiser/orders/knowledge.hpp"
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"

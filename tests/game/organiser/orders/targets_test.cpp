@@ -1,4 +1,4 @@
-#include "game/organiser/orders/targets.hpp"
+#include "game/organiser/base/orders/targets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "game/organiser/orders/target_rules.hpp"
 #include "game/organiser/orders/targets_fx.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -229,12 +229,12 @@ TEST(TargetFrame, TheOrganiserBuildsItsListsOnce) {
   s.world = test_support::tile_world(2, 2);
   plan_fx::add_gang(s.world, 0);
   Organiser o;
-  const auto a = targets_for(o, s);
-  const auto b = targets_for(o, s);
+  const auto a = targets_for(o.orders, s);
+  const auto b = targets_for(o.orders, s);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.use_count(), 3);
   o.orders.targets.reset();
-  EXPECT_NE(targets_for(o, s), a);
+  EXPECT_NE(targets_for(o.orders, s), a);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/organiser/orders/job_card.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/session/session.hpp"
@@ -290,8 +290,8 @@ TEST_F(Viewed, AnEditGivenUpPutsThePlanBackUnchanged) {
   EXPECT_EQ(s.world.obj(ids.lt_a).links, links);
   // An edit that went through leaves nothing to put back.
   orders::view_edit(o, s);
-  orders::edit_done(o);
-  EXPECT_FALSE(orders::edit_restore(o, s));
+  orders::edit_done(o.orders);
+  EXPECT_FALSE(orders::edit_restore(o.orders, s));
   EXPECT_EQ(lines(ids.lt_a).size(), 2u);
 }
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "game/organiser/actions.hpp"
-#include "game/organiser/maps/clicks.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/actions.hpp"
+#include "game/organiser/base/maps/clicks.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/sound.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"

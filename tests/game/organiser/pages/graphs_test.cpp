@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/pages_fx.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -193,19 +193,19 @@ struct GraphsPage : ::testing::Test {
 
 TEST_F(GraphsPage, GraphForFillsOnceForTheWorldsSize) {
   s.world = history_world(5, {{{1000, 0, 0}, {}, {}, {}, {}}});
-  graph_for(o, s);
+  graph_for(o.pages, s);
   EXPECT_TRUE(o.pages.graph_ready);
   ASSERT_EQ(o.pages.graph_state.size(), 56u * 5 + 57);
   EXPECT_EQ(o.pages.graph_state[0], 1);
   EXPECT_EQ(o.pages.graph_state[1 + 1 * 48], 1000);  // category 1, gang 0, week 0
   s.world.game.report.tail_a = 0;
-  graph_for(o, s);
+  graph_for(o.pages, s);
   EXPECT_EQ(o.pages.graph_state[0], 1);  // kept for the organiser
 }
 
 TEST_F(GraphsPage, ButtonsWithOneRecordedWeek) {
   s.world = history_world(2, {{{1000, 0, 0}, {}}});
-  graph_for(o, s);
+  graph_for(o.pages, s);
   o.pages.graph_bars = false;
   o.pages.graph_all = true;
   o.pages.graph_cat = 2;
@@ -224,7 +224,7 @@ TEST_F(GraphsPage, ButtonsWithOneRecordedWeek) {
 
 TEST_F(GraphsPage, GangKeysWithFiveGangsAreColouredBoxes) {
   s.world = history_world(6, {});
-  graph_for(o, s);
+  graph_for(o.pages, s);
   graphs_page(o, f, art, s);
   // Gang number 5: x 152 + 2 x 167; colour entry 0 takes palette entry 188.
   EXPECT_EQ(pages_fx::px(f, 152 + 334 + 1, 539), pages_fx::grey(188));

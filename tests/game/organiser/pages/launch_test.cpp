@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/launch.hpp"
 #include "game/shell/mods_glue/glue.hpp"
 #include "saves_fx.hpp"

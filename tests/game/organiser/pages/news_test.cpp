@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"

@@ -6,7 +6,7 @@
 
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/options.hpp"
 #include "pages_fx.hpp"
 #include "saves_fx.hpp"

@@ -8,7 +8,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 
 namespace pages_fx {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/pages_fx.hpp"
 #include "synth/pe.hpp"
 
@@ -129,13 +129,13 @@ TEST(SoundRules, RecordsLoadFromTheExecutableOrNotAtAll) {
 
 TEST_F(SoundFx, ButtonsChangeThePreferencesAndQueueCommands) {
   using K = PgBtn::Kind;
-  sound_click(o, {K::Mute, 0});
-  sound_click(o, {K::Mute, 1});
-  sound_click(o, {K::Mute, 1});
+  sound_click(o.pages, {K::Mute, 0});
+  sound_click(o.pages, {K::Mute, 1});
+  sound_click(o.pages, {K::Mute, 1});
   EXPECT_TRUE(shell::prefs::get().sfx_mute);
   EXPECT_FALSE(shell::prefs::get().cd_mute);
-  sound_click(o, {K::TestSfx, 0});
-  sound_click(o, {K::Knob, 1});
+  sound_click(o.pages, {K::TestSfx, 0});
+  sound_click(o.pages, {K::Knob, 1});
   EXPECT_TRUE(o.pages.options.test_sfx);
   EXPECT_EQ(o.pages.options.knob_drag, 1u);
   ASSERT_EQ(o.pages.options.sound_cmds.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(SoundFx, ButtonsChangeThePreferencesAndQueueCommands) {
 
   o.pages.options.sound_cmds.clear();
   shell::prefs::update([](Prefs& p) { p.music.random_play = true, p.music.cont_play = false; });
-  sound_click(o, {K::CdTrack, 1});  // track 3: random play becomes continuous
+  sound_click(o.pages, {K::CdTrack, 1});  // track 3: random play becomes continuous
   Music m = shell::prefs::get().music;
   EXPECT_FALSE(m.random_play);
   EXPECT_TRUE(m.cont_play);
@@ -152,22 +152,22 @@ TEST_F(SoundFx, ButtonsChangeThePreferencesAndQueueCommands) {
   EXPECT_EQ(o.pages.options.shown_track, 2);
   EXPECT_EQ(cmds(), (std::vector{SoundCmd::Kind::RestartMusic}));
 
-  sound_click(o, {K::CdAmbient, 1});  // interface ambient: track 6 asked
+  sound_click(o.pages, {K::CdAmbient, 1});  // interface ambient: track 6 asked
   EXPECT_TRUE(shell::prefs::get().music.interface_ambient);
   EXPECT_EQ(o.pages.options.shown_track, 6);
-  sound_click(o, {K::CdAmbient, 0});
+  sound_click(o.pages, {K::CdAmbient, 0});
   EXPECT_EQ(o.pages.options.shown_track, 6);
   o.pages.options.sound_cmds.clear();
   const Music both = shell::prefs::get().music;
-  sound_click(o, {K::CdTrack, 2});  // nothing while both are on
+  sound_click(o.pages, {K::CdTrack, 2});  // nothing while both are on
   EXPECT_EQ(shell::prefs::get().music, both);
   EXPECT_TRUE(o.pages.options.sound_cmds.empty());
-  sound_click(o, {K::CdMode, 2});
+  sound_click(o.pages, {K::CdMode, 2});
   EXPECT_TRUE(shell::prefs::get().music.repeat_play);
 }
 
 TEST_F(SoundFx, DraggedKnobSetsBothVolumes) {
-  sound_click(o, {PgBtn::Kind::Knob, 0});
+  sound_click(o.pages, {PgBtn::Kind::Knob, 0});
   knob_held(o, 50);  // nothing without the records
   EXPECT_EQ(shell::prefs::get().sfx_volume, Prefs::defaults().sfx_volume);
   EXPECT_EQ(travel(false), 243);

@@ -4,7 +4,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/pages/graphs.hpp"
 #include "game/organiser/pages/news.hpp"
 #include "game/organiser/pages/options.hpp"
@@ -43,7 +43,7 @@ TEST(PagesOnSyntheticArt, NewsAndGraphsDrawAndRegisterTheirButtons) {
     EXPECT_EQ(pages_fx::pg_buttons(o), (std::vector<PgBtn>{{K::Section, 2}, {K::Section, 6}}));
     EXPECT_TRUE(std::ranges::any_of(f.pixels, [](std::uint32_t p) { return p != 0; }));
     o.buttons.clear();
-    graph_for(o, s);
+    graph_for(o.pages, s);
     graphs_page(o, f, *art, s);
     EXPECT_EQ(pages_fx::pg_buttons(o).size(), 10u);  // no lines button without two weeks
   }

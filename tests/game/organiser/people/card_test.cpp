@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "painted_fx.hpp"
 
 namespace game::organiser::people {

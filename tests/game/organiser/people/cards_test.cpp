@@ -1,4 +1,4 @@
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gfx/frame.hpp"
-#include "game/organiser/compose.hpp"
+#include "game/organiser/base/compose.hpp"
 #include "people_fx.hpp"
 #include "support/org_exe.hpp"
 #include "synth/org_records.hpp"

@@ -77,12 +77,12 @@ TEST(Informers, AnswerNamesTheTickedGroupsInGangOrder) {
 TEST(Informers, OfferPricesTheTickedGroups) {
   Informed t(3, 2);
   const sim::world::World& w = t.s.world;
-  EXPECT_FALSE(snitch(t.o, w, 0));
+  EXPECT_FALSE(snitch(t.o.people, w, 0));
   t.o.people.informer = 2;  // beyond the two available
-  EXPECT_FALSE(snitch(t.o, w, 0));
+  EXPECT_FALSE(snitch(t.o.people, w, 0));
   t.o.people.informer = 1;
   t.o.people.ticks[1] = t.o.people.ticks[2] = t.o.people.ticks[4] = true;
-  const auto offer = snitch(t.o, w, 0);
+  const auto offer = snitch(t.o.people, w, 0);
   ASSERT_TRUE(offer);
   namespace inf = sim::law::informer;
   EXPECT_EQ(offer->informer, t.informers[1]);
@@ -103,7 +103,7 @@ TEST(Informers, AcceptPaysOnlyWhatTheGangHolds) {
     t.o.page = Page::Gangs;
     t.o.people.informer = 0;
     t.o.people.ticks[1] = true;
-    const auto offer = snitch(t.o, t.s.world, 0);
+    const auto offer = snitch(t.o.people, t.s.world, 0);
     ASSERT_TRUE(offer && offer->price > 0);
     sim::week::gang_data_mut(t.s.world, 0).cash = static_cast<std::uint32_t>(offer->price - short_by);
     t.o.fire_btn(t.s, Btn::of(K::SnitchAccept), 0, 0);

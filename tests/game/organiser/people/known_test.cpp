@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "formats/save/objects/person_people.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/hoods.hpp"
 #include "people_fx.hpp"
 #include "support/python.hpp"
@@ -125,21 +125,21 @@ TEST(KnownMembers, TheKnownOfTheChosenGangByColumnWithItsCache) {
   const ObjId c = t.hood(20, 50, true);
   sim::world::World& w = t.s.world;
   t.o.people.gangs_tab = 1;
-  EXPECT_EQ(gangs_ids(t.o, w), (std::vector<Id>{b, c, a}));
+  EXPECT_EQ(gangs_ids(t.o.people, w), (std::vector<Id>{b, c, a}));
   t.o.people.skill_filter[0] = 12;  // above 10: the last column
   EXPECT_EQ(sort_key(w, a, 12), sort_key(w, a, 10));
   t.o.people.skill_filter[0] = 1;  // the first bar's skill
-  EXPECT_EQ(gangs_ids(t.o, w), (std::vector<Id>{a, c, b}));
+  EXPECT_EQ(gangs_ids(t.o.people, w), (std::vector<Id>{a, c, b}));
   // The same keyed list answers from the cache.
   ASSERT_TRUE(t.o.people.known_cache);
   t.o.people.known_cache->sorted = {7};
-  EXPECT_EQ(gangs_ids(t.o, w), std::vector<Id>{7});
+  EXPECT_EQ(gangs_ids(t.o.people, w), std::vector<Id>{7});
   // A member learned of changes the keyed list: sorted again.
   const ObjId d = t.hood(0, 70, true);
-  EXPECT_EQ(gangs_ids(t.o, w), (std::vector<Id>{a, d, c, b}));
+  EXPECT_EQ(gangs_ids(t.o.people, w), (std::vector<Id>{a, d, c, b}));
   // A tab beyond the two gangs is empty; 7 is clamped to the free hoods.
   t.o.people.gangs_tab = 3;
-  EXPECT_TRUE(gangs_ids(t.o, w).empty());
+  EXPECT_TRUE(gangs_ids(t.o.people, w).empty());
   EXPECT_EQ(clamped_tab(w, 7), 4);
   EXPECT_EQ(clamped_tab(w, std::nullopt), 0);
 }
@@ -157,7 +157,7 @@ TEST(KnownMembers, FourShownFromTheScroll) {
   };
   for (const auto& c : cases) {
     t.o.people.gangs_scroll = c.scroll;
-    EXPECT_EQ(gangs_shown(t.o, t.s.world), c.shown) << c.scroll;
+    EXPECT_EQ(gangs_shown(t.o.people, t.s.world), c.shown) << c.scroll;
   }
 }
 

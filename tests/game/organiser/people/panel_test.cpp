@@ -45,20 +45,20 @@ TEST(ShownHood, TheMarkedRowWhileHeLives) {
   const ObjId a = g.add(Class::Hood, lt, "hoods_a");
   const ObjId b = g.add(Class::Hood, lt, "hoods_a");
   TabView& t = g.o.people.tabs[1];
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), std::nullopt);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), std::nullopt);
   t.row = 1;
   t.marks[1] = true;
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), b);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), b);
   t.row = 0;
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), std::nullopt);  // row 0 not marked
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), std::nullopt);  // row 0 not marked
   t.marks[0] = true;
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), a);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), a);
   g.remove(a);
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), std::nullopt);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), std::nullopt);
   t.row = 5;  // beyond the rows
   t.marks[5] = true;
-  EXPECT_EQ(shown_hood(g.o, g.s.world, lt), std::nullopt);
-  EXPECT_EQ(shown_hood(g.o, g.s.world, std::nullopt), std::nullopt);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, lt), std::nullopt);
+  EXPECT_EQ(shown_hood(g.o.people, g.s.world, std::nullopt), std::nullopt);
 }
 
 TEST(PanelSwitches, ViewsAndTheRecruitStep) {
@@ -313,7 +313,7 @@ TEST(MoveBtn, OnlyWhenEveryConditionHolds) {
 TEST(Recheck, PassingPlansLeaveTheNote) {
   Gang g(1);
   g.o.people.check_note = std::pair<std::string, bool>("NotEnoughTime", true);
-  EXPECT_FALSE(recheck(g.o, g.s.world, g.lts[0]));
+  EXPECT_FALSE(recheck(g.o.people, g.s.world, g.lts[0]));
   EXPECT_EQ(g.o.people.check_note->first, "NotEnoughTime");
 }
 

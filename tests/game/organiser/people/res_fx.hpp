@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 #include "people_fx.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/plans/store.hpp"

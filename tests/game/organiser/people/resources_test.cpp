@@ -47,14 +47,14 @@ TEST(ResourcesPage, HoldersInListOrderAndTheirKinds) {
 
 TEST(ResourcesPage, WeaponsOnlyForALieutenantOutsideTheVehiclesMode) {
   Res t;
-  EXPECT_TRUE(weapons_shown(t.o, t.s.world));
+  EXPECT_TRUE(weapons_shown(t.o.people, t.s.world));
   t.o.people.res_mode = 2;
-  EXPECT_TRUE(weapons_shown(t.o, t.s.world));
+  EXPECT_TRUE(weapons_shown(t.o.people, t.s.world));
   t.o.people.res_mode = 1;
-  EXPECT_FALSE(weapons_shown(t.o, t.s.world));
+  EXPECT_FALSE(weapons_shown(t.o.people, t.s.world));
   t.o.people.res_mode = 2;
   t.o.people.holder = t.acc;
-  EXPECT_FALSE(weapons_shown(t.o, t.s.world));
+  EXPECT_FALSE(weapons_shown(t.o.people, t.s.world));
 }
 
 TEST(ResourcesPage, KindTabsCardAndNoListsBeforeAModeButton) {

@@ -5,7 +5,7 @@
 #include "formats/game_dir.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/orders/panel.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/panel.hpp"
 #include "game/organiser/people/tabs.hpp"
 #include "game/shell/names.hpp"
@@ -161,7 +161,7 @@ TEST(Act, SackingTheCardLieutenantShowsTheNextOnesSkills) {
   t.o.people.chosen = t.lts[0];
   t.o.people.tabs[0].panel2 = true;
   act(t.o, t.s, Act{K::Sack, 0});
-  ASSERT_EQ(card_lt(t.o, t.s.world), t.lts[1]);
+  ASSERT_EQ(card_lt(t.o.people, t.s.world), t.lts[1]);
   const TabView& v = t.o.people.tabs[0];
   EXPECT_TRUE(v.panel1);
   EXPECT_FALSE(v.panel2);
@@ -176,7 +176,7 @@ TEST(Act, DemotingTheCardLieutenantShowsTheSquadList) {
   const std::string lt = t.name(t.lts[0]);
   act(t.o, t.s, Act{K::Demote, 0});
   EXPECT_EQ(t.o.status, base::cat(lt, " demoted; his squad joins the pool."));
-  ASSERT_EQ(card_lt(t.o, t.s.world), t.lts[1]);
+  ASSERT_EQ(card_lt(t.o.people, t.s.world), t.lts[1]);
   const TabView& v = t.o.people.tabs[0];
   EXPECT_TRUE(v.panel2);
   EXPECT_FALSE(v.panel1);

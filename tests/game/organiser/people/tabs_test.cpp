@@ -6,9 +6,9 @@
 
 #include "formats/save/report.hpp"
 #include "game/org_rec/draw.hpp"
-#include "game/organiser/draw.hpp"
+#include "game/organiser/base/draw.hpp"
 #include "game/organiser/people/card.hpp"
-#include "game/organiser/people/cards.hpp"
+#include "game/organiser/base/people/cards.hpp"
 #include "game/organiser/people/team_name.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/shell/names.hpp"
@@ -34,7 +34,7 @@ TEST(LtSlots, ZeroToNineLieutenants) {
     // The tab index beyond the list takes the last slotted lieutenant; a
     // ninth is never reached through it.
     g.o.people.tab_index = 20;
-    const std::optional<ObjId> card = card_lt(g.o, w);
+    const std::optional<ObjId> card = card_lt(g.o.people, w);
     if (n == 0)
       EXPECT_FALSE(card);
     else
@@ -65,7 +65,7 @@ TEST(LtSlots, TheCardPersonWhileHeIsALieutenant) {
     g.o.people.tab_index = 1;
     if (c.detach) sim::gangs::actions::detach(g.s.world, g.lts[2]);
     if (c.dead) g.remove(g.lts[2]);
-    EXPECT_EQ(card_lt(g.o, g.s.world), g.lts[c.want]);
+    EXPECT_EQ(card_lt(g.o.people, g.s.world), g.lts[c.want]);
   }
 }
 
@@ -74,31 +74,31 @@ TEST(LtSlots, SyncFollowsTheLieutenantList) {
   sim::world::World& w = g.s.world;
   // In the list: the index and the tab follow him.
   g.o.people.card_lt = g.lts[2];
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   EXPECT_EQ(g.o.people.tab_index, 2u);
   EXPECT_EQ(g.o.people.tab_lt, g.lts[2]);
   // Removing the selected tab's lieutenant keeps the index, clamped.
   sim::gangs::actions::detach(w, g.lts[2]);
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   EXPECT_EQ(g.o.people.tab_index, 2u);
   EXPECT_EQ(g.o.people.card_lt, g.lts[3]);
   sim::gangs::actions::detach(w, g.lts[3]);
   g.remove(g.lts[3]);
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   EXPECT_EQ(g.o.people.tab_index, 1u);
   EXPECT_EQ(g.o.people.card_lt, g.lts[1]);
   // A hood chosen as the card person changes nothing.
   const ObjId hood = g.add(Class::Hood, g.gang, "hoods_a");
   g.o.people.card_lt = hood;
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   EXPECT_EQ(g.o.people.card_lt, hood);
   EXPECT_EQ(g.o.people.tab_index, 1u);
-  EXPECT_EQ(card_lt(g.o, w), g.lts[1]);
+  EXPECT_EQ(card_lt(g.o.people, w), g.lts[1]);
   // Removing the last lieutenant clears the card and the index.
   g.o.people.card_lt = g.lts[0];
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   for (int i : {0, 1}) sim::gangs::actions::detach(w, g.lts[static_cast<std::size_t>(i)]);
-  lt_sync(g.o, w);
+  lt_sync(g.o.people, w);
   EXPECT_FALSE(g.o.people.card_lt);
   EXPECT_EQ(g.o.people.tab_index, 0u);
 }

@@ -218,18 +218,18 @@ TEST(TeamName, KeysCommitAndPressesNeedTheBox) {
   Gang g(1);
   store(g, g.lts[0], std::string("Ab\0", 3));
   g.o.people.team_editor = TeamEdit::load(g.s.world, g.lts[0]);
-  EXPECT_FALSE(team_key(g.o, g.s, 'c', 0));  // inactive
-  EXPECT_FALSE(team_press(g.o, g.s, 10, 10, 0));  // no box yet
+  EXPECT_FALSE(team_key(g.o.people, g.s, 'c', 0));  // inactive
+  EXPECT_FALSE(team_press(g.o.people, g.s, 10, 10, 0));  // no box yet
   g.o.people.team_editor->box = TeamEdit::Box{0, 0, 50, 12};
   g.o.people.team_editor->positions = {0, 6, 12};
-  EXPECT_FALSE(team_press(g.o, g.s, 50, 5, 0));
-  EXPECT_TRUE(team_press(g.o, g.s, 49, 11, 0));
-  EXPECT_TRUE(team_key(g.o, g.s, 'c', 0));
+  EXPECT_FALSE(team_press(g.o.people, g.s, 50, 5, 0));
+  EXPECT_TRUE(team_press(g.o.people, g.s, 49, 11, 0));
+  EXPECT_TRUE(team_key(g.o.people, g.s, 'c', 0));
   EXPECT_EQ(blob(g, g.lts[0]), std::string("Abc\0", 4));
-  EXPECT_TRUE(team_key(g.o, g.s, 131, 0));  // taken, nothing stored
+  EXPECT_TRUE(team_key(g.o.people, g.s, 131, 0));  // taken, nothing stored
   g.remove(g.lts[0]);
   g.s.world.obj_mut(g.lts[0]).cls = Class::Hood;  // no longer a lieutenant
-  EXPECT_TRUE(team_key(g.o, g.s, 'd', 0));
+  EXPECT_TRUE(team_key(g.o.people, g.s, 'd', 0));
   EXPECT_EQ(blob(g, g.lts[0]), std::string("Abc\0", 4));
 }
 

@@ -1,4 +1,4 @@
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/organiser/reports/panel.hpp"
+#include "game/organiser/base/reports/panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "base/text.hpp"
 #include "formats/save/report.hpp"
 #include "game/gfx/art.hpp"
-#include "game/organiser/orders/targets.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/targets.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
-#include "game/organiser/reports/entries.hpp"
+#include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/orders/order_issue.hpp"

@@ -1,9 +1,9 @@
-#include "game/organiser/reports/state.hpp"
+#include "game/organiser/base/reports/state.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/organiser/orders/card_state.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/orders/card_state.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/organiser/reports/clicks.hpp"
 #include "game/session/session.hpp"
 
@@ -38,7 +38,7 @@ TEST(RepUiState, StandardEntriesReadTheSharedState) {
 // Without a job card the frame copies no marks from it.
 TEST(RepUiState, NoJobCardGivesNoMarks) {
   Organiser o = Organiser::make();
-  const orders::CardMarks m = orders::card_marks(o);
+  const orders::CardMarks m = orders::card_marks(o.orders);
   EXPECT_FALSE(m.case_row);
   EXPECT_FALSE(m.memo);
 }
@@ -79,23 +79,23 @@ TEST(RepUiState, PageChangesKeepTheViews) {
   EXPECT_EQ(o.reports.law_memo, std::optional<RepUi>(RepUi{}));
 
   // Nothing kept yet: entering puts nothing back.
-  lt_view_keep(o, false);
+  lt_view_keep(o.reports, false);
   EXPECT_EQ(o.reports.ui, shown);
   // Saved as it was before the button (`seen`), then cleared; mode and
   // the further byte stay.
   o.reports.seen = view_of(shown);
   o.reports.ui.selection = 0;
-  lt_view_keep(o, true);
+  lt_view_keep(o.reports, true);
   EXPECT_EQ(o.reports.lt_memo, std::optional<View>(view_of(shown)));
   EXPECT_EQ(view_of(o.reports.ui), View{});
   EXPECT_FALSE(o.reports.ui.card);
   EXPECT_EQ(o.reports.ui.mode, 1);
   EXPECT_EQ(o.reports.ui.extra, 5);
-  lt_view_keep(o, false);
+  lt_view_keep(o.reports, false);
   EXPECT_EQ(o.reports.ui, shown);
   // A kept view without a list puts no card back.
   o.reports.lt_memo = View{true, 2, std::nullopt, 0, 0};
-  lt_view_keep(o, false);
+  lt_view_keep(o.reports, false);
   EXPECT_TRUE(o.reports.ui.tab_open);
   EXPECT_FALSE(o.reports.ui.card);
 }

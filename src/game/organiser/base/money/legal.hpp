@@ -17,6 +17,8 @@ struct World;
 
 namespace game::organiser::money {
 
+struct State;
+
 using Tile = std::pair<std::int32_t, std::int32_t>;
 
 // One entry: a court case's index, the person, the area later events of the
@@ -66,8 +68,8 @@ namespace game::organiser::money {
 
 // Takes the player's gang's legal list afresh, shows its first entry and
 // marks its tiles.
-void legal_open(Organiser& o, session::Session& s);
+void legal_open(State& st, session::Session& s);
 // The map's marks of the shown entry; none past the list.
-void legal_marks(Organiser& o, session::Session& s);
+void legal_marks(State& st, session::Session& s);
 
 }  // namespace game::organiser::money

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 
 namespace sim::world {
 struct World;
@@ -30,6 +30,8 @@ struct Organiser;
 }
 
 namespace game::organiser::orders {
+
+struct State;
 
 using BitGrid = formats::save::objects::BitGrid;
 
@@ -159,6 +161,6 @@ BitGrid tile_grid(const sim::world::World& w);
 
 // The organiser's lists for the player's gang, built on first use and kept
 // until the organiser closes.
-std::shared_ptr<const TargetLists> targets_for(Organiser& o, session::Session& s);
+std::shared_ptr<const TargetLists> targets_for(State& st, session::Session& s);
 
 }  // namespace game::organiser::orders

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/frame_tips.hpp"
-#include "game/organiser/money/legal.hpp"
+#include "game/organiser/base/frame_tips.hpp"
+#include "game/organiser/base/money/legal.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/economy/business_sheet.hpp"
 

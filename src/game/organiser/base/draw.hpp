@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/organiser/buttons.hpp"
+#include "game/organiser/base/buttons.hpp"
 
 namespace game::gfx {
 struct Art;

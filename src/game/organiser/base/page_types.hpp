@@ -1,12 +1,12 @@
 #pragma once
-// The organiser's pages and panels as types: each has its draw and the
-// table of what its buttons do; the frame looks a button's action up here.
+// The organiser's pages and panels as types: each has the table of what
+// its buttons do; the frame looks a button's action up here.
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/update.hpp"
 
 namespace game::session {
 struct Session;
@@ -23,8 +23,6 @@ struct Page;
 
 // What a button does when fired at a layout point.
 using Action = OrgOutcome (*)(Organiser&, session::Session&, const Btn&, std::int32_t x, std::int32_t y);
-// A page's composition, drawn inside the page clip after the shared frame.
-using PageDraw = void (*)(Organiser&, gfx::Frame&, gfx::Art&, session::Session&);
 
 // One row of a button table: the button's kind and its action.
 struct ButtonRow {
@@ -32,10 +30,10 @@ struct ButtonRow {
   Action act;
 };
 
-// A page of the book.
+// A page of the book and its buttons; its family object (`Organiser::family`)
+// draws it.
 struct PageType {
   std::uint8_t page;
-  PageDraw draw;
   std::span<const ButtonRow> buttons;
 };
 

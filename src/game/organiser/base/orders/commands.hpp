@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "game/commands/command.hpp"
-#include "game/organiser/boxes.hpp"
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/confirm.hpp"
+#include "game/organiser/base/boxes.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/confirm.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
 
@@ -28,6 +28,8 @@ struct World;
 
 namespace game::organiser::orders {
 
+struct State;
+
 // The refusal text of each check error kind, in the kinds' order.
 using game::commands::REFUSALS;
 // The speech samples of the voice codes -12 to -1; empty: none.
@@ -43,7 +45,7 @@ std::optional<std::string_view> refusal_voice(std::int32_t code);
 // The blocks of the form's area grids: 40 by 32 on a city no larger, else the city's.
 std::pair<std::uint32_t, std::uint32_t> form_grid(const sim::world::World& w);
 // Asks for the refusal voice of `code` in the lieutenant's sex; his sex flag.
-bool give_voice(Organiser& o, const session::Session& s, std::uint32_t lt, std::int32_t code);
+bool give_voice(State& st, const session::Session& s, std::uint32_t lt, std::int32_t code);
 // One button of the orders panel or the job card.
 void ord_click(Organiser& o, session::Session& s, OrdBtn b, std::int64_t value);
 // Closes the orders panel with its card, and the staff pages' open cards.

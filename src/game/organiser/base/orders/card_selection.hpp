@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/money/business_card.hpp"
+#include "game/organiser/base/money/business_card.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/plans/store.hpp"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 #include "game/ui/portrait.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/plan.hpp"

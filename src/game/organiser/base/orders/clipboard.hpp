@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/buttons.hpp"
-#include "game/organiser/orders/clipboard_rows.hpp"
+#include "game/organiser/base/buttons.hpp"
+#include "game/organiser/base/orders/clipboard_rows.hpp"
 
 namespace game::organiser::orders {
 

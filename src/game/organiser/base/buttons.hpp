@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/base/pages/buttons.hpp"
 
 namespace game::organiser {
 

@@ -7,8 +7,8 @@
 
 #include <span>
 
-#include "game/organiser/page_types.hpp"
-#include "game/organiser/update.hpp"
+#include "game/organiser/base/page_types.hpp"
+#include "game/organiser/base/update.hpp"
 
 namespace game::session {
 struct Session;

@@ -11,7 +11,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_rec/fields.hpp"
 #include "game/org_rec/records.hpp"
-#include "game/organiser/card_kinds.hpp"
+#include "game/organiser/base/card_kinds.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/order_kind.hpp"
 #include "formats/exe_addr.hpp"
@@ -34,6 +34,8 @@ struct Page;
 }
 
 namespace game::organiser::orders {
+
+struct State;
 
 // The order class (0 to 30) of each crime type 0 to 43, and the crime type
 // whose crime-table row describes each class.
@@ -91,7 +93,7 @@ std::array<std::string, 4> rows(const session::Session& s, std::optional<std::ui
                                 const std::optional<sim::orders::order_issue::Target>& target);
 // The four rows of the new order the card shows for lieutenant `lt`, a
 // card's own texts in place of its rows (its wrapped text left out).
-std::array<std::string, 4> new_card_rows(const Organiser& o, const session::Session& s, std::uint32_t lt);
+std::array<std::string, 4> new_card_rows(const State& st, const session::Session& s, std::uint32_t lt);
 // The four rows of a stored order.
 std::array<std::string, 4> viewed_order_rows(const session::Session& s, std::optional<std::uint32_t> person,
                                              const sim::orders::order_issue::PlanLine& line);
@@ -116,7 +118,7 @@ bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
 bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const JobRecs& r,
              session::Session& s, bool spread);
 // The card shows an order being composed, not a stored one.
-bool is_new(const Organiser& o);
+bool is_new(const State& st);
 // Whether the job card of page `p` (the lawyer's, the accountant's audit
 // card, else the orders card) is being set up rather than showing a queued job.
 bool card_in_setup(const Organiser& o, Page p);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/maps/lt_map.hpp"
+#include "game/organiser/base/maps/lt_map.hpp"
 #include "game/views/plan/plan.hpp"
 
 namespace sim::world {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "game/organiser/orders/state.hpp"
+#include "game/organiser/base/orders/state.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/rooftop/roof.hpp"
 

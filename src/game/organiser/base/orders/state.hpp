@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "formats/save/objects/person_staff.hpp"
-#include "game/organiser/orders/card_selection.hpp"
-#include "game/organiser/orders/clipboard.hpp"
+#include "game/organiser/base/orders/card_selection.hpp"
+#include "game/organiser/base/orders/clipboard.hpp"
 #include "game/views/plan/coords.hpp"
 #include "sim/orders/order_issue.hpp"
 #include "sim/world/object.hpp"

@@ -14,7 +14,7 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/field_types.hpp"
-#include "game/organiser/orders/clipboard_lists.hpp"
+#include "game/organiser/base/orders/clipboard_lists.hpp"
 
 namespace game::organiser::orders {
 

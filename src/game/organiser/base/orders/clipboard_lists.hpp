@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/organiser/orders/knowledge.hpp"
+#include "game/organiser/base/orders/knowledge.hpp"
 #include "sim/orders/order_issue.hpp"
 
 namespace game::session {
