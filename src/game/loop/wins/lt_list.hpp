@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/loop/window_stack.hpp"
-#include "game/organiser/mapwins.hpp"
+#include "game/organiser/base/mapwins.hpp"
 
 namespace game::loop::wins {
 
