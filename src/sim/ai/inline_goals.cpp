@@ -23,6 +23,7 @@
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/orders/lawyer/lawyer_orders.hpp"
@@ -538,8 +539,8 @@ std::int32_t a_case(WorldHandlers& ctx, GoalTree& tree, GoalNode& node) {
   if (!event) return RUNNING;
   CaseFacts facts;
   facts.phase = cases[i].state;
-  if (const auto x = law::court_week::one(w, *event, world::link_names::AT_30); alive(w, x)) facts.x = x;
-  if (const auto y = law::court_week::one(w, *event, world::link_names::AT_34); alive(w, y)) facts.y = y;
+  if (const auto x = law::event_links::judge_of(w, *event); alive(w, x)) facts.x = x;
+  if (const auto y = law::event_links::attorney_of(w, *event); alive(w, y)) facts.y = y;
   facts.jurors = law::court_week::linked(w, *event, world::link_names::JURORS);
   return a_case_open(ctx, tree, node, facts);
 }

@@ -5,6 +5,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/captive_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/person_links.hpp"
 
@@ -90,9 +91,9 @@ void push(world::World& w, ObjId gang, CaptiveTalk talk) {
   path.points = std::move(talk.places);
   g->paths.push_back(std::move(path));
   const auto i = static_cast<std::uint32_t>(g->paths.size() - 1);
-  o.links.push_back({world::link_names::PATHS_AT_4, {i, 0, 0}, world::object::To{talk.captive}});
+  o.links.push_back({world::captive_links::CAPTIVE, {i, 0, 0}, world::object::To{talk.captive}});
   for (std::size_t j = 0; j < talk.names.size(); ++j)
-    o.links.push_back({world::link_names::PATHS_AT_C, {i, static_cast<std::uint32_t>(j), 0}, world::object::To{talk.names[j]}});
+    o.links.push_back({world::captive_links::NAMED, {i, static_cast<std::uint32_t>(j), 0}, world::object::To{talk.names[j]}});
 }
 
 void kidnapped(world::World& w, ObjId gang, ObjId victim, std::uint8_t g) {

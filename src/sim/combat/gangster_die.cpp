@@ -344,7 +344,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
   body.base.base.kind = 0x1C;
   if (body.route) bump(run);
   body.route.reset();
-  auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
+  auto links = gangs::actions::copied_links(w, hood, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::LIEUTENANT});
   gangs::actions::detach(w, hood);
   plans::street_order::retire(w, run, hood);
   const ObjId id = w.add_object(Class::Gangster, world::object::ObjData(std::move(gangster)));

@@ -54,7 +54,7 @@ ObjId make_body(world::World& w, people::PeopleRun& run, ObjId lt) {
   if (body.base.route && run.route_counter) ++*run.route_counter;
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(lt).links)
-    if (l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::link_names::AT_2C || l.field == world::link_names::AT_48) links.push_back(l);
+    if (l.field.starts_with(world::link_names::ROUTE_PREFIX) || l.field == world::person_links::SEEN || l.field == world::person_links::MESSAGE_SENDER) links.push_back(l);
   const ObjId id = w.add_object(Class::Civilian, world::object::ObjData(std::move(body)));
   w.obj_mut(id).links = std::move(links);
   w.reindex();
@@ -116,7 +116,7 @@ void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
       if (w.obj(v).owner) w.obj_mut(v).owner.reset();
     }
   }
-  officer::set_link(w, s, world::link_names::AT_A4, std::nullopt);
+  officer::set_link(w, s, world::person_links::CAPTOR, std::nullopt);
   if (auto p = run.load(w, s)) {
     people::hood_goals::person_die(*p, w, run);
     run.store(w, *p);
@@ -136,7 +136,7 @@ void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   if (!gangless) death_report::report_dead(w, c.id, c.game_id, c.hood_flags, static_cast<std::uint16_t>(c.pos.x),
                                            static_cast<std::uint16_t>(c.pos.y));
   orders::order_wait::clear_queue_88(w, c.id);
-  gangs::actions::clear_links(w, c.id, {world::link_names::GANG, world::link_names::AT_78});
+  gangs::actions::clear_links(w, c.id, {world::person_links::GANG, world::person_links::FORMER_GANG});
   if (!gangless)
     news::message_log::simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
 }

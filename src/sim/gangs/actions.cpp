@@ -10,6 +10,7 @@
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/order_chain.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
 
@@ -112,8 +113,8 @@ std::vector<world::object::Link> copied_links(const world::World& w, ObjId id,
   std::vector<world::object::Link> out;
   for (const auto& l : w.obj(id).links) {
     const bool origin = l.at == std::array<std::uint32_t, 3>{0, 0, 0};
-    const bool named = l.field == world::link_names::AT_48 || std::find(names.begin(), names.end(), l.field) != names.end();
-    if (l.field == world::link_names::AT_2C || (origin && named)) out.push_back(l);
+    const bool named = l.field == world::person_links::MESSAGE_SENDER || std::find(names.begin(), names.end(), l.field) != names.end();
+    if (l.field == world::person_links::SEEN || (origin && named)) out.push_back(l);
   }
   return out;
 }
@@ -197,7 +198,7 @@ void retire(world::World& w, ObjId o) {
   detach(w, o);
   w.list_remove(LEFT_ROW, o);
   w.index.dirty = true;
-  clear_links(w.obj_mut(o).links, {world::link_names::AT_BC, world::link_names::AT_C0, world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_A4, world::link_names::AT_68});
+  clear_links(w.obj_mut(o).links, {world::link_names::AT_BC, world::link_names::AT_C0, world::link_names::GANG, world::person_links::FORMER_GANG, world::person_links::CAPTOR, world::link_names::AT_68});
   std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::ROUTE_PREFIX); });
   if (in_range(c, Class::Civilian, Class::Informer))
     if (auto* person = w.obj_mut(o).data.part<rec::Person>()) person->route.reset();

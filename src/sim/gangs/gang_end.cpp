@@ -9,6 +9,8 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/world/captive_links.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
 
@@ -56,7 +58,7 @@ void release_member(world::World& w, ObjId g, ObjId m) {
   roster::release(w, g, m);
   if (w.is_dead(m)) return;
   law::patrol::officer::set_link(w, m, world::link_names::GANG, std::nullopt);
-  if (c != Class::Gangster && c != Class::Lieutenant) law::patrol::officer::set_link(w, m, world::link_names::AT_78, g);
+  if (c != Class::Gangster && c != Class::Lieutenant) law::patrol::officer::set_link(w, m, world::person_links::FORMER_GANG, g);
 }
 
 Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t slot,
@@ -86,14 +88,8 @@ Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t 
 void end_captives(world::World& w, ObjId g) {
   const std::size_t paths = gang_record(w, g).paths.size();
   for (std::size_t i = 0; i < paths; ++i) {
-    const world::object::Link* first = nullptr;
-    for (const auto& l : w.obj(g).links)
-      if (l.field == world::link_names::PATHS_AT_4 && l.at[0] == i) {
-        first = &l;
-        break;
-      }
-    const auto to = first ? first->target.to() : std::nullopt;
-    if (!to || *to >= w.objects.size() || !gangster(w.obj(*to).cls)) continue;
+    const auto to = world::captive_links::captive_of(w, g, i);
+    if (!to || !gangster(w.obj(*to).cls)) continue;
     if (auto* h = w.obj_mut(*to).data.part<rec::HoodBase>()) h->flags &= ~((1u << 7) | (1u << 19));
   }
   std::erase_if(w.obj_mut(g).links, [](const auto& l) { return l.field.starts_with(world::link_names::PATHS_PREFIX); });

@@ -6,16 +6,19 @@
 #include "formats/tables/combat.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/linked.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/group_links.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/order_flags.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/spawn.hpp"
 #include "sim/world/life_state.hpp"
@@ -170,7 +173,7 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
     e.heading = 0;
     e.back_heading = 0;
   }
-  const std::string_view field = type == 0x15 ? world::link_names::AT_30 : world::link_names::AT_34;
+  const std::string_view field = type == 0x15 ? law::event_links::JUDGE : law::event_links::ATTORNEY;
   if (!assigned_by(w, w.lists.police, id, field) && !assigned_by(w, w.lists.fbi, id, field)) {
     auto& d = w.obj_mut(id).data;
     if (auto* j = d.get<Class::Judge>()) j->bribes = {};
@@ -223,7 +226,7 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
   gangs::actions::clear_links(w.obj_mut(group).links, {world::link_names::NOTED_EVENTS});
   for (auto m : members)
     if (gone(m)) {
-      gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
+      gangs::actions::clear_links(w.obj_mut(m).links, {world::group_links::GROUP});
       gangs::actions::retire(w, m);
     }
   if (const auto* g = w.obj(group).data.get<Class::DockGroup>()) {
@@ -264,10 +267,10 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
   auto now = w.obj(group).child_list(world::link_names::MEMBERS);
   const std::vector<world::object::ObjId> last(now.begin(), now.end());
   for (auto m : last) {
-    gangs::actions::clear_links(w.obj_mut(m).links, {world::link_names::AT_70});
+    gangs::actions::clear_links(w.obj_mut(m).links, {world::group_links::GROUP});
     gangs::actions::retire(w, m);
   }
-  gangs::actions::clear_links(w.obj_mut(group).links, {world::link_names::AT_70});
+  gangs::actions::clear_links(w.obj_mut(group).links, {world::group_links::GROUP});
   gangs::actions::retire(w, group);
   ++summary.groups_dissolved;
 }
@@ -405,7 +408,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
 
 void hood_week_before(world::World& w, world::object::ObjId id) {
   auto& o = w.obj_mut(id);
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::AT_2C; });
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::person_links::SEEN; });
   if (!hood_class(o.cls)) return;
   auto* h = o.data.part<rec::HoodBase>();
   if (!h) return;
@@ -487,7 +490,7 @@ void actor_week_links(world::World& w, world::object::ObjId id) {
   w.message_marks.erase(id);
   map::gang_bits::set_seen_tags_hi(w, id, 0);
   std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
-    return l.field == world::link_names::AT_2C || (l.field == world::link_names::AT_48 && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
+    return l.field == world::person_links::SEEN || (l.field == world::person_links::MESSAGE_SENDER && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
   });
 }
 

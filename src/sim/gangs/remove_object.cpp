@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
@@ -27,7 +28,7 @@ void remove_object(World& w, ObjId x) {
     if (!w.dead.insert(c)) continue;
 
     if (const auto* event = w.objects[c].data.get<Class::CrimeEvent>()) {
-      auto investigator = w.objects[c].link(world::link_names::AT_2C);
+      auto investigator = law::event_links::investigator_link(w.objects[c]);
       if (auto y = investigator ? investigator->to() : std::nullopt)
         edit::clear_crime_event_investigator(event->owner != 0, w.objects.at_mut(*y));
     }

@@ -14,6 +14,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
 
@@ -245,7 +246,7 @@ std::optional<ObjId> convert_to_hood(world::World& w, ObjId p) {
   const auto* person = w.obj(p).data.part<rec::Person>();
   const std::uint32_t routes = static_cast<std::uint16_t>(hood.base.routes.size()) + (person && person->route ? 1 : 0);
   w.order_serial = static_cast<std::uint16_t>(w.order_serial + routes);
-  auto links = actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0});
+  auto links = actions::copied_links(w, p, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   actions::retire(w, p);
   const ObjId id = w.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
   actions::copy_flags64(w, id);
@@ -328,7 +329,7 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
     lt.grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(model->grid.data.size(), 0));
   }
   lt.g_79be28 = static_cast<std::uint32_t>(any ? largest : 0);
-  auto links = copy ? actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78}) : actions::copied_links(w, p, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC});
+  auto links = copy ? actions::copied_links(w, p, {world::person_links::GANG, world::person_links::FORMER_GANG}) : actions::copied_links(w, p, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::SQUAD_LEADER});
   actions::retire(w, p);
   const ObjId id = w.add_object(Class::Lieutenant, world::object::ObjData(std::move(lt)));
   actions::copy_flags64(w, id);
@@ -657,8 +658,8 @@ void release_person(world::World& w, ObjId g, ObjId p) {
   });
   if (gang_link != links.end()) {
     const auto former = gang_link->target;
-    actions::clear_links(w, p, {world::link_names::GANG, world::link_names::AT_78});
-    w.obj_mut(p).links.push_back(world::object::Link{world::link_names::AT_78, {0, 0, 0}, former});
+    actions::clear_links(w, p, {world::person_links::GANG, world::person_links::FORMER_GANG});
+    w.obj_mut(p).links.push_back(world::object::Link{world::person_links::FORMER_GANG, {0, 0, 0}, former});
   }
   if (w.obj(p).data.life_state().value_or(0) != 0 && !is_staff) {
     actions::retire(w, p);

@@ -88,7 +88,7 @@ void member_week(world::World& w, ObjId m, MemberWeekRecord& r) {
   const ObjId g = *link->to();
   const auto looks = w.tables.actions;
   clear_orders(w, m);
-  actions::clear_links(w, m, {world::link_names::AT_2C});
+  actions::clear_links(w, m, {world::person_links::SEEN});
   if (!member_class(w.obj(m).cls) || !w.obj(m).data.part<rec::HoodBase>()) return;
 
   auto& data = w.obj_mut(m).data;

@@ -352,7 +352,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     }
     record.base.base.routes.clear();
     person.base.base.kind = 28;
-    auto links = gangs::actions::copied_links(w, hood, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
+    auto links = gangs::actions::copied_links(w, hood, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::LIEUTENANT});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
     people::reset_squad_flags(record.base.base.base.bits_64);

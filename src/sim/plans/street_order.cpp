@@ -168,7 +168,7 @@ std::optional<ObjId> from_hood(world::World& world, people::PeopleRun& run, ObjI
     if (run.route_counter) ++*run.route_counter;
     if (route->head.order_type == 0 && world::destination(route->head).x == -1) route.reset();
   }
-  auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_C0});
+  auto links = gangs::actions::copied_links(world, person, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::LIEUTENANT});
   if (had_route)
     for (const auto& l : world.obj(person).links)
       if (l.field.starts_with(world::link_names::ROUTE_PREFIX)) links.push_back(l);
@@ -190,7 +190,7 @@ std::optional<ObjId> hood_copy(world::World& world, people::PeopleRun& run, ObjI
   rec::Hood hood = *carried;
   hood.base.base.base.base.base.kind = 0x1D;
   if (hood.base.base.base.route && run.route_counter) ++*run.route_counter;
-  auto links = gangs::actions::copied_links(world, person, {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0});
+  auto links = gangs::actions::copied_links(world, person, {world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   const ObjId id = world.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
   gangs::actions::copy_flags64(world, id);
   auto& own = world.obj_mut(id).links;

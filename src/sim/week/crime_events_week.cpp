@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/remove_object.hpp"
@@ -186,10 +187,10 @@ std::pair<bool, ObjId> event_links(const World& w, ObjId event, crime_events::Cr
     m.state = e->bits_14a;
     m.evidence = e->evidence;
   }
-  const auto lead = link_object(o, world::link_names::AT_2C);
+  const auto lead = link_object(o, law::event_links::INVESTIGATOR);
   const auto second = link_object(o, world::link_names::VICTIM);
-  m.judge = index_in(judges, link_object(o, world::link_names::AT_30));
-  m.attorney = index_in(attorneys, link_object(o, world::link_names::AT_34));
+  m.judge = index_in(judges, link_object(o, law::event_links::JUDGE));
+  m.attorney = index_in(attorneys, link_object(o, law::event_links::ATTORNEY));
   for (auto [name, list] : {std::pair{world::link_names::PERPETRATORS, &m.perpetrators}, {world::link_names::WITNESSES, &m.witnesses}, {world::link_names::JURORS, &m.jurors}}) {
     list->clear();
     for (const auto& l : o.links)
@@ -365,8 +366,8 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5) {
       e->evidence = m.evidence;
       e->weeks_left = m.weeks_left;
     }
-    set_officer_link(w, k.id, world::link_names::AT_30, m.judge, judges);
-    set_officer_link(w, k.id, world::link_names::AT_34, m.attorney, attorneys);
+    set_officer_link(w, k.id, law::event_links::JUDGE, m.judge, judges);
+    set_officer_link(w, k.id, law::event_links::ATTORNEY, m.attorney, attorneys);
     auto& links = w.obj_mut(k.id).links;
     std::erase_if(links, [](const Link& l) { return l.field == world::link_names::JURORS; });
     for (std::size_t j = 0; j < m.jurors.size(); ++j)

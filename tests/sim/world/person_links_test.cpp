@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/world/group_links.hpp"
 #include "world_fx.hpp"
 
 namespace {
@@ -27,6 +28,7 @@ TEST(PersonLinks, EachLinkReadsItsFieldThreeWays) {
       {pl::car_link, pl::car_of, pl::live_car_of, "+0x154"},
       {pl::route_target_link, pl::route_target_of, pl::live_route_target_of, "route.+0x1C"},
       {pl::police_case_link, pl::police_case_of, nullptr, "+0xC0"},
+      {sim::world::group_links::group_link, sim::world::group_links::group_of, nullptr, "+0x70"},
   };
   // (target, the object in the world, the live object); slot 1 is dead,
   // slot 9 beyond the store.

@@ -9,6 +9,7 @@
 #include "sim/people/person/init.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/group_links.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/route_fields.hpp"
 #include "sim/world/life_state.hpp"
@@ -305,7 +306,7 @@ std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
       c.variant = r.civilian.variant;
       const ObjId mid = w.add_object(Class::DockPerson, std::move(member), world::object::Owner{gid, world::link_names::MEMBERS});
       auto& obj = w.obj_mut(mid);
-      obj.links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{gid}});
+      obj.links.push_back(world::object::Link{world::group_links::GROUP, {0, 0, 0}, world::object::To{gid}});
       w.place_on_map(mid);
     }
   }

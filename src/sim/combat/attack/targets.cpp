@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "sim/law/force_links.hpp"
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -12,13 +13,6 @@ namespace sim::combat::attack {
 namespace {
 
 constexpr std::uint8_t WEAPON_GOAL = 3;
-
-std::optional<ObjId> live_link(const world::World& w, ObjId id, std::string_view field) {
-  const auto l = w.obj(id).link(field);
-  const auto to = l ? l->to() : std::nullopt;
-  if (!to || *to >= w.objects.size() || w.is_dead(*to)) return std::nullopt;
-  return to;
-}
 
 Group led_by(const world::World& w, ObjId lead, std::string_view list) {
   Group g{lead, {lead}};
@@ -32,20 +26,17 @@ Group group(const world::World& w, ObjId n) {
   const auto* e = w.obj(n).data.entity();
   const std::uint8_t k = e ? e->kind : 0;
   const Group alone{std::nullopt, {n}};
-  auto via = [&](std::string_view link, std::string_view list) {
-    const auto l = live_link(w, n, link);
-    return l ? led_by(w, *l, list) : alone;
-  };
+  auto via = [&](std::optional<ObjId> lead, std::string_view list) { return lead ? led_by(w, *lead, list) : alone; };
   switch (k) {
     case 0x11:
-    case 0x13: return via(world::link_names::AT_88, world::link_names::MEMBERS);
+    case 0x13: return via(law::force_links::live_squad_of(w, n), world::link_names::MEMBERS);
     case 0x12:
     case 0x14: return led_by(w, n, world::link_names::MEMBERS);
     case 0x1C: return led_by(w, n, world::link_names::HOODS);
-    case 0x1D: return via(world::link_names::AT_BC, world::link_names::HOODS);
+    case 0x1D: return via(world::person_links::live_squad_leader_of(w, n), world::link_names::HOODS);
     case 0x1F:
       if (world::person_links::live_lieutenant_of(w, n) == n) return led_by(w, n, world::link_names::HOODS);
-      return via(world::link_names::AT_BC, world::link_names::HOODS);
+      return via(world::person_links::live_squad_leader_of(w, n), world::link_names::HOODS);
     default: return alone;
   }
 }

@@ -1,5 +1,6 @@
 #include "sim/combat/officer_die/base_die.hpp"
 
+#include "sim/law/force_links.hpp"
 #include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/people_run.hpp"
@@ -21,8 +22,7 @@ constexpr std::uint8_t TOLD = 0x40;
 constexpr std::uint8_t NOTICE_MESSAGE = 5;
 
 // The target of the first link of that name, when it is not a dead slot.
-std::optional<ObjId> alive_link(const world::World& w, ObjId id, std::string_view field) {
-  const auto l = w.obj(id).link(field);
+std::optional<ObjId> alive_link(const world::World& w, const std::optional<world::object::Ref>& l) {
   const auto to = l ? l->to() : std::nullopt;
   if (!to || w.is_dead(*to)) return std::nullopt;
   return to;
@@ -50,8 +50,8 @@ Notice base_die_plan(std::uint8_t life, std::uint8_t kind6_code, bool has_order,
 void base_die(world::World& w, people::PeopleRun& run, ObjId officer) {
   auto p = run.load(w, officer);
   if (!p) return;
-  const auto boss = alive_link(w, officer, world::link_names::AT_88);
-  const auto target = alive_link(w, officer, world::person_links::ROUTE_TARGET);
+  const auto boss = alive_link(w, law::force_links::squad_link(w.obj(officer)));
+  const auto target = alive_link(w, world::person_links::route_target_link(w.obj(officer)));
   if (world::life_state(*p) != 0 && world::life_state(*p) != 4) return;
   const std::uint8_t kind6_code = p->kind == 0x11 || p->kind == 0x12 ? 1 : 0;
   auto* head = p->goals.empty() ? nullptr : &p->goals.front();

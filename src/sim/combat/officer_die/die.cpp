@@ -4,6 +4,7 @@
 
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/combat/officer_die/base_die.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/vehicles/park_car.hpp"
 #include "sim/combat/officer_die/patrol_cell.hpp"
 #include "sim/gangs/actions.hpp"
@@ -14,6 +15,7 @@
 #include "sim/people/stubs.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::officer_die {
@@ -112,7 +114,7 @@ std::vector<Link> leader_links(const world::World& w, ObjId dead, ObjId member) 
   auto order_link = [](std::string_view f) { return f.starts_with(world::link_names::ROUTE_PREFIX) || f.starts_with("routes_78"); };
   std::vector<Link> out;
   for (const auto& l : w.obj(member).links)
-    if (l.field != world::link_names::AT_88 && !order_link(l.field)) out.push_back(l);
+    if (l.field != law::force_links::SQUAD && !order_link(l.field)) out.push_back(l);
   for (const auto& l : w.obj(dead).links)
     if (order_link(l.field)) out.push_back(l);
   std::erase_if(out, [](const Link& l) { return l.field == world::link_names::PATROL_MSGQ; });
@@ -156,16 +158,16 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
   }
   if (d.police && d.hq && run.stubs)
     if (const auto cell = patrol_cell(w, *run.stubs, dead)) cell_replace(w, *d.hq, d.dead, *cell, true, id);
-  if (const auto target = officer::link_obj(w, d.dead, d.police ? world::link_names::AT_BC : world::link_names::AT_B8)) {
-    officer::set_link(w, id, d.police ? world::link_names::AT_BC : world::link_names::AT_B8, *target);
+  if (const auto target = law::force_links::live_target_of(w, d.dead, !d.police)) {
+    officer::set_link(w, id, law::force_links::target_field(!d.police), *target);
     const auto* e = w.obj(*target).data.entity();
     const std::uint8_t k = e ? e->kind : 0;
-    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, world::link_names::AT_A4, id);
+    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, world::person_links::CAPTOR, id);
   }
   if (d.police) law::police_week::retire_policeman(w, member);
   else gangs::actions::retire(w, member);
   for (ObjId m : list_of(w, d.dead, world::link_names::MEMBERS)) {
-    officer::set_link(w, m, world::link_names::AT_88, id);
+    officer::set_link(w, m, law::force_links::SQUAD, id);
     move_child(w, m, id, world::link_names::MEMBERS);
   }
   if (const auto held = officer::link_obj(w, d.dead, world::link_names::AT_68)) {
@@ -233,7 +235,7 @@ void die(world::World& w, people::PeopleRun& run, ObjId id) {
     if (d.riding && gave_up_cell) vehicles::park_car::park_car(w, run, *d.car);
     hand_car_back(w, d);
   }
-  officer::set_link(w, id, d.police ? world::link_names::AT_C0 : world::link_names::AT_BC, std::nullopt);
+  officer::set_link(w, id, law::force_links::case_field(!d.police), std::nullopt);
   base_die(w, run, id);
 }
 

@@ -71,7 +71,7 @@ bool local_gang(const world::World& w, world::object::ObjId id) {
 }  // namespace
 
 void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victim, world::object::ObjId kidnapper) {
-  law::patrol::officer::set_link(w, victim, world::link_names::AT_A4, kidnapper);
+  law::patrol::officer::set_link(w, victim, world::person_links::CAPTOR, kidnapper);
   if (auto* hb = w.obj_mut(victim).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
   order_wait::clear_queue_88(w, victim);
   auto v = run.load(w, victim);
@@ -338,7 +338,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
 enum class Outcome { Failed, Seized, FoughtBack };
 
 Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId s) {
-  law::patrol::officer::set_link(w, s, world::link_names::AT_A4, k.id);
+  law::patrol::officer::set_link(w, s, world::person_links::CAPTOR, k.id);
   if (const auto car = world::person_links::car_of(w, s)) {
     if (const auto lt = world::person_links::lieutenant_of(w, s)) {
       order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
@@ -514,7 +514,7 @@ void hand_over(world::Person& k, world::World& w, people::PeopleRun&, world::obj
   if (r && k.pos.x == r->pos_2d0.x && k.pos.y == r->pos_2d0.y && w.obj(victim).data.entity() && !order_wait::gone(w, victim)) {
     const auto& vp = w.obj(victim).data.entity()->pos;
     const bool marked = (order_wait::hood_flags(w, victim) & CAPTIVE_MARKS) == CAPTIVE_MARKS;
-    if (vp.x == r->pos_2d0.x && vp.y == r->pos_2d0.y && marked && os::linked(w, victim, world::link_names::AT_A4) == k.id) {
+    if (vp.x == r->pos_2d0.x && vp.y == r->pos_2d0.y && marked && world::person_links::captor_of(w, victim) == k.id) {
       order_wait::mask(k, 0x9FFF, 0x1C00);
       add_kidnap_report(w, k.id, victim);
       combat::captive::kidnapped(w, *g, victim, os::gang_slot(k));

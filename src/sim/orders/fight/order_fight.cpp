@@ -1,6 +1,7 @@
 #include "sim/orders/fight/order_fight.hpp"
 #include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/orders/fight/follow_start.hpp"
 
 #include "sim/ai/gang_ai_recruit.hpp"
@@ -332,7 +333,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
   ObjId t = target;
   std::uint8_t type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
   if (type == 0x11 || type == 0x13) {
-    const auto boss = present(w, t, world::link_names::AT_88);
+    const auto boss = law::force_links::live_squad_of(w, t);
     if (!boss) return 0;
     t = *boss;
     type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
@@ -546,7 +547,7 @@ bool outnumber_ok(const world::World& w, const world::Person& p, ObjId target) {
   switch (record_type(w, target)) {
     case 0x11:
     case 0x13:
-      if (const auto boss = present(w, target, world::link_names::AT_88)) count = list_len(w, *boss, world::link_names::MEMBERS);
+      if (const auto boss = law::force_links::live_squad_of(w, target)) count = list_len(w, *boss, world::link_names::MEMBERS);
       else found = false;
       break;
     case 0x12:

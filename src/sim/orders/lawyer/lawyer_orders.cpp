@@ -11,6 +11,7 @@
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/core/money_trace.hpp"
 #include "sim/core/traces.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
@@ -475,10 +476,10 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
       e = ai::event_of_detective(w, o);
       return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
     case Class::Judge:
-      e = police_then_fbi(w, world::link_names::AT_30, o, false);
+      e = police_then_fbi(w, law::event_links::JUDGE, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
     case Class::Attorney:
-      e = police_then_fbi(w, world::link_names::AT_34, o, false);
+      e = police_then_fbi(w, law::event_links::ATTORNEY, o, false);
       return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
     case Class::CityPerson: return plain(w, a, 114, 115);
     case Class::DockPerson:
@@ -702,10 +703,10 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
   std::optional<ObjId> e;
   switch (w.obj(o).cls) {
     case Class::Attorney:
-      if ((e = police_then_fbi(w, world::link_names::AT_34, o, false))) reveal_case_people(w, *e, g);
+      if ((e = police_then_fbi(w, law::event_links::ATTORNEY, o, false))) reveal_case_people(w, *e, g);
       break;
     case Class::Judge:
-      if ((e = police_then_fbi(w, world::link_names::AT_30, o, false))) drop_event(w, *e);
+      if ((e = police_then_fbi(w, law::event_links::JUDGE, o, false))) drop_event(w, *e);
       break;
     case Class::PoliceSquad:
       if ((e = ai::event_of_detective(w, o))) drop_event(w, *e);

@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/business/order_business.hpp"
 #include "sim/world/block_grid.hpp"
@@ -64,8 +65,8 @@ void post_message(World& w, people::PeopleRun& run, ObjId receiver, ObjId source
     return;
   }
   auto& o = w.obj_mut(receiver);
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::link_names::AT_48 && l.at[0] == 0; });
-  o.links.push_back(world::object::Link{world::link_names::AT_48, {0, 0, 0}, world::object::To{source}});
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == world::person_links::MESSAGE_SENDER && l.at[0] == 0; });
+  o.links.push_back(world::object::Link{world::person_links::MESSAGE_SENDER, {0, 0, 0}, world::object::To{source}});
   if (auto* a = o.data.actor()) a->message_kind = kind;
 }
 
@@ -303,9 +304,7 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
           if (t != 0x1D)
             for (ObjId m : kids(w, id, world::link_names::HOODS)) add_alive(w, def, m);
         } else if ((t == 0x11 || t == 0x13) && hard && alive(w, id)) {
-          const auto partner = w.obj(id).link(world::link_names::AT_88);
-          const auto to = partner ? partner->to() : std::nullopt;
-          if (to && *to < w.objects.size() && !w.is_dead(*to)) continue;
+          if (law::force_links::live_squad_of(w, id)) continue;
           add_unique(def, id);
         } else if ((t == 0x12 || t == 0x14) && hard) {
           add_alive(w, def, id);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "sim/core/arith.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/movement.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/tail/club_tail.hpp"
@@ -483,10 +484,11 @@ SavedPos move_towards(world::World& w, const people::PeopleRun& run, const Saved
 
 SavedPos c4_at(const world::World& w, ObjId target, const SavedPos& fallback) {
   const std::uint8_t rt = record_type(w, target);
-  const char* link = rt == 0x11 || rt == 0x13 ? world::link_names::AT_88 : rt == 0x1D ? world::link_names::AT_BC : nullptr;
+  std::optional<ObjId> l;
+  if (rt == 0x11 || rt == 0x13) l = law::force_links::live_squad_of(w, target);
+  else if (rt == 0x1D) l = world::person_links::live_squad_leader_of(w, target);
   SavedPos out{fallback.x, fallback.y, 0, 0};
-  if (!link) return out;
-  if (const auto l = os::linked(w, target, link); l && !w.is_dead(*l))
+  if (l)
     if (const auto* e = w.obj(*l).data.entity()) out = SavedPos{e->pos.x, e->pos.y, 0, 0};
   return out;
 }
