@@ -72,8 +72,9 @@ def code_and_comments(text):
     return LITERAL.sub(blank, text)
 
 
-def last_column(doc, heading):
-    """The backquoted texts in the last column of the table under heading."""
+def last_column(doc, heading, columns=2):
+    """The backquoted texts in the last column of the table under heading,
+    from its rows of at least `columns` cells."""
     texts = []
     inside = False
     for line in doc.splitlines():
@@ -83,7 +84,7 @@ def last_column(doc, heading):
         if not inside or not line.startswith("|"):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 2 or set(cells[-1]) <= set("-: "):
+        if len(cells) < columns or set(cells[-1]) <= set("-: "):
             continue
         texts.extend(re.findall(r"`([^`]*)`", cells[-1]))
     return texts
@@ -92,18 +93,8 @@ def last_column(doc, heading):
 def listed_names(doc):
     """The offset names in the last column of the table under HEADING."""
     names = set()
-    inside = False
-    for line in doc.splitlines():
-        if line.startswith("## "):
-            inside = line.strip() == HEADING
-            continue
-        if not inside or not line.startswith("|"):
-            continue
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 3 or set(cells[-1]) <= set("-: "):
-            continue
-        for quoted in re.findall(r"`([^`]*)`", cells[-1]):
-            names.update(OFFSET.findall(quoted))
+    for quoted in last_column(doc, HEADING, 3):
+        names.update(OFFSET.findall(quoted))
     return names
 
 

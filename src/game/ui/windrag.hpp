@@ -72,6 +72,10 @@ struct Geom {
   bool operator==(const Geom&) const = default;
 };
 
+// A window's geometry as the drag code takes it, and back.
+inline WinGeom win_geom(const Geom& g) { return {g.top, g.bottom, g.left, g.right, g.place()}; }
+inline Geom windrag_geom(const WinGeom& g) { return {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h}; }
+
 std::uint32_t hit_test(const Place& p, const Borders& b, std::uint32_t style, std::int32_t px, std::int32_t py);
 // A window with a row of 24-pixel buttons right below its title bar.
 std::uint32_t hit_test_strip(const Place& p, const Borders& b, std::uint32_t style, std::int32_t strip_w,

@@ -19,11 +19,8 @@ namespace game::loop::host {
 
 namespace {
 
-WinGeom win_geom(const ui::windrag::Geom& g) { return {g.top, g.bottom, g.left, g.right, g.place()}; }
-
-ui::windrag::Geom windrag_geom(const WinGeom& g) {
-  return {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
-}
+using ui::windrag::win_geom;
+using ui::windrag::windrag_geom;
 
 // The bar's buttons, read from the game folder once it is known.
 windows::msglog::Buttons log_buttons() {
@@ -325,7 +322,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::
                                                                      std::int32_t sw, std::int32_t sh, std::int32_t u,
                                                                      std::int32_t v) {
   ui::windrag::Drag drag{d.mode, d.right, d.top, d.bottom, d.grab_x, d.grab_y};
-  ui::windrag::Geom geom{g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  ui::windrag::Geom geom = windrag_geom(g);
   auto at = drag.step(geom, ui::windrag::Borders::of(art), sw, sh, u, v);
   d.mode = drag.mode, d.right = drag.right, d.top = drag.top, d.bottom = drag.bottom;
   d.grab_x = drag.x, d.grab_y = drag.y;

@@ -11,13 +11,10 @@ std::optional<popups::Place> HelpWin::place() const {
   return win_.place.place();
 }
 
-std::optional<WinGeom> HelpWin::geom() const {
-  const auto& g = win_.place;
-  return WinGeom{g.top, g.bottom, g.left, g.right, g.place()};
-}
+std::optional<WinGeom> HelpWin::geom() const { return ui::windrag::win_geom(win_.place); }
 
 void HelpWin::set_geom(const WinGeom& g, bool) {
-  win_.place = {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  win_.place = ui::windrag::windrag_geom(g);
   win_.placed = true;
 }
 

@@ -23,13 +23,10 @@ windows::Arrows arrows() {
 
 std::optional<popups::Place> LegendWin::place() const { return legend_.geom.place(); }
 
-std::optional<WinGeom> LegendWin::geom() const {
-  const auto& g = legend_.geom;
-  return WinGeom{g.top, g.bottom, g.left, g.right, g.place()};
-}
+std::optional<WinGeom> LegendWin::geom() const { return ui::windrag::win_geom(legend_.geom); }
 
 void LegendWin::set_geom(const WinGeom& g, bool) {
-  legend_.geom = {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  legend_.geom = ui::windrag::windrag_geom(g);
 }
 
 std::int32_t LegendWin::zone(std::int32_t u, std::int32_t v) const {

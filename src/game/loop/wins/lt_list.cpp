@@ -10,13 +10,10 @@ namespace mw = organiser::mapwins;
 
 std::optional<popups::Place> LtListWin::place() const { return list_.geom.place(); }
 
-std::optional<WinGeom> LtListWin::geom() const {
-  const auto& g = list_.geom;
-  return WinGeom{g.top, g.bottom, g.left, g.right, g.place()};
-}
+std::optional<WinGeom> LtListWin::geom() const { return ui::windrag::win_geom(list_.geom); }
 
 void LtListWin::set_geom(const WinGeom& g, bool) {
-  list_.geom = {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  list_.geom = ui::windrag::windrag_geom(g);
 }
 
 std::int32_t LtListWin::zone(std::int32_t u, std::int32_t v) const {
