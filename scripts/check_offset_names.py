@@ -72,6 +72,20 @@ def code_and_comments(text):
     return LITERAL.sub(blank, text)
 
 
+def sources(root):
+    """(path relative to root, text) of each source file of src/sim and
+    src/game, in a stable order."""
+    for top in ("src/sim", "src/game"):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    yield os.path.relpath(path, root).replace(os.sep, "/"), f.read()
+
+
 def last_column(doc, heading, columns=2):
     """The backquoted texts in the last column of the table under heading,
     from its rows of at least `columns` cells."""
@@ -101,17 +115,9 @@ def listed_names(doc):
 def uses(root):
     """Offset name -> sorted paths (relative to root) of the files using it."""
     found = {}
-    for top in ("src/sim", "src/game"):
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in files:
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.join(folder, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = code_and_comments(f.read())
-                rel = os.path.relpath(path, root)
-                for word in set(OFFSET.findall(text)):
-                    found.setdefault(word, set()).add(rel)
+    for rel, text in sources(root):
+        for word in set(OFFSET.findall(code_and_comments(text))):
+            found.setdefault(word, set()).add(rel)
     return {k: sorted(v) for k, v in found.items()}
 
 
@@ -138,18 +144,10 @@ def named_uses(root, named, alike):
     stems = {n.rsplit("_", 1)[0] for n in named if "_" in n}
     not_offsets = exe_names(root)
     found = {}
-    for top in ("src/sim", "src/game"):
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in files:
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.join(folder, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = code_and_comments(f.read())
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                for word in set(NAMED.findall(text)):
-                    if word not in listed and is_offset_name(word, stems, not_offsets):
-                        found.setdefault(word, set()).add(rel)
+    for rel, text in sources(root):
+        for word in set(NAMED.findall(code_and_comments(text))):
+            if word not in listed and is_offset_name(word, stems, not_offsets):
+                found.setdefault(word, set()).add(rel)
     return {k: sorted(v) for k, v in found.items()}
 
 
@@ -177,25 +175,17 @@ def code_only(text):
 def raw_saved_names(root):
     """(path, line, what) of each raw use of a saved name outside its places."""
     found = []
-    for top in ("src/sim", "src/game"):
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.join(folder, name)
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                line_of = lambda pos: text.count("\n", 0, pos) + 1  # noqa: E731
-                if not rel.startswith(LINK_PLACES):
-                    for m in LITERAL.finditer(text):
-                        if m.lastgroup == "str" and RAW_LINK.match(m.group()):
-                            found.append((rel, line_of(m.start()), f"link named by its offset {m.group()}"))
-                if not rel.startswith(PERSON_PLACES):
-                    for m in PERSON_LOOKUP.finditer(code_only(text)):
-                        name = m.group("a") or m.group("b")
-                        which = PERSON_READS[name]
-                        found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
+    for rel, text in sources(root):
+        line_of = lambda pos: text.count("\n", 0, pos) + 1  # noqa: E731
+        if not rel.startswith(LINK_PLACES):
+            for m in LITERAL.finditer(text):
+                if m.lastgroup == "str" and RAW_LINK.match(m.group()):
+                    found.append((rel, line_of(m.start()), f"link named by its offset {m.group()}"))
+        if not rel.startswith(PERSON_PLACES):
+            for m in PERSON_LOOKUP.finditer(code_only(text)):
+                name = m.group("a") or m.group("b")
+                which = PERSON_READS[name]
+                found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
     for rel, uses in sorted(exe_addresses.raw_uses(root).items()):
         for line, va in uses:
             found.append((rel, line, f"executable address 0x{va:06X} written as a number; name it in {exe_addresses.TABLE}"))
@@ -227,24 +217,17 @@ def raw_accessor_names(root, rows):
         return []
     word = re.compile(r"\b(" + "|".join(map(re.escape, rows)) + r")\b")
     found = []
-    for top in ("src/sim", "src/game"):
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                path = os.path.join(folder, name)
-                rel = os.path.relpath(path, root).replace(os.sep, "/")
-                if rel.startswith(TRANSLATION):
-                    continue
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = code_only(f.read())
-                where = "/".join(rel.split("/")[1:3])
-                for m in word.finditer(text):
-                    header, still = rows[m.group(1)]
-                    if rel == header or where in still:
-                        continue
-                    line = text.count("\n", 0, m.start()) + 1
-                    found.append((rel, line, f"{m.group(1)} used by its saved name; use {header or 'its accessor'}"))
+    for rel, text in sources(root):
+        if rel.startswith(TRANSLATION):
+            continue
+        text = code_only(text)
+        where = "/".join(rel.split("/")[1:3])
+        for m in word.finditer(text):
+            header, still = rows[m.group(1)]
+            if rel == header or where in still:
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            found.append((rel, line, f"{m.group(1)} used by its saved name; use {header or 'its accessor'}"))
     return found
 
 

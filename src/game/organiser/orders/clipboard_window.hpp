@@ -1,3 +1,0 @@
-#pragma once
-// The main loop's way in: the declarations live in the organiser's base.
-#include "game/organiser/base/orders/clipboard_window.hpp"
