@@ -15,7 +15,7 @@
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/options.hpp"
 #include "game/loop/main_loop.hpp"

@@ -23,7 +23,7 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/loop/views.hpp"
 #include "game/loop/wins/legend.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/base/organiser.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
