@@ -63,4 +63,10 @@ inline std::optional<world::object::ObjId> live_case_of(const world::World& w, w
   return world::person_links::detail::alive(w, case_of(w, leader, fbi));
 }
 
+// Writes as person_links' `set_X` do.
+inline void set_target(world::World& w, world::object::ObjId leader, bool fbi,
+                       std::optional<world::object::ObjId> target) {
+  world::person_links::detail::put(w, leader, target_field(fbi), target);
+}
+
 }  // namespace sim::law::force_links

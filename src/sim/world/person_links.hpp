@@ -9,6 +9,11 @@
 // Each link has three reads: `X_link`, the first link as stored (its target
 // may be none or unresolved); `X_of`, the object it names when that is a
 // slot of the world; `live_X_of`, the same when that object is not dead.
+// Its write, `set_X`, drops the person's links of that name at place
+// (0, 0, 0) and, given a target, appends one to it after his other links.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -37,6 +42,13 @@ inline std::optional<object::ObjId> in_world(const World& w, const std::optional
 inline std::optional<object::ObjId> alive(const World& w, std::optional<object::ObjId> id) {
   if (!id || w.is_dead(*id)) return std::nullopt;
   return id;
+}
+inline void put(World& w, object::ObjId id, std::string_view field, std::optional<object::ObjId> to) {
+  auto& links = w.obj_mut(id).links;
+  std::erase_if(links, [&](const object::Link& l) {
+    return l.field == field && l.at == std::array<std::uint32_t, 3>{0, 0, 0};
+  });
+  if (to) links.push_back(object::Link{field, {0, 0, 0}, object::To{*to}});
 }
 }  // namespace detail
 
@@ -82,6 +94,22 @@ inline std::optional<object::ObjId> live_car_of(const World& w, object::ObjId pe
   return detail::alive(w, car_of(w, person));
 }
 
+inline void set_gang(World& w, object::ObjId person, std::optional<object::ObjId> gang) {
+  detail::put(w, person, GANG, gang);
+}
+inline void set_lieutenant(World& w, object::ObjId person, std::optional<object::ObjId> lieutenant) {
+  detail::put(w, person, LIEUTENANT, lieutenant);
+}
+inline void set_squad_leader(World& w, object::ObjId person, std::optional<object::ObjId> leader) {
+  detail::put(w, person, SQUAD_LEADER, leader);
+}
+inline void set_car(World& w, object::ObjId person, std::optional<object::ObjId> car) {
+  detail::put(w, person, CAR, car);
+}
+inline void set_route_target(World& w, object::ObjId person, std::optional<object::ObjId> target) {
+  detail::put(w, person, ROUTE_TARGET, target);
+}
+
 // The one who leads a person away, the squad leader who arrested him or his
 // kidnapper (he keeps pace with him); and the people a person has seen, by
 // place (the links' second number).
@@ -95,10 +123,20 @@ inline std::optional<object::ObjId> captor_of(const World& w, object::ObjId pers
 inline std::optional<object::ObjId> live_captor_of(const World& w, object::ObjId person) {
   return detail::alive(w, captor_of(w, person));
 }
+inline void set_captor(World& w, object::ObjId person, std::optional<object::ObjId> captor) {
+  detail::put(w, person, CAPTOR, captor);
+}
 
 // The sender of the message waiting for a person (its code is a byte of his
 // actor part); the gang a released gang member belonged to.
 inline constexpr std::string_view MESSAGE_SENDER = link_names::AT_48;
 inline constexpr std::string_view FORMER_GANG = link_names::AT_78;
+
+inline void set_message_sender(World& w, object::ObjId person, std::optional<object::ObjId> sender) {
+  detail::put(w, person, MESSAGE_SENDER, sender);
+}
+inline void set_former_gang(World& w, object::ObjId person, std::optional<object::ObjId> gang) {
+  detail::put(w, person, FORMER_GANG, gang);
+}
 
 }  // namespace sim::world::person_links

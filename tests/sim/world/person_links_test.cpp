@@ -64,4 +64,28 @@ TEST(PersonLinks, EachLinkReadsItsFieldThreeWays) {
   }
 }
 
+TEST(PersonLinks, EachSetterReplacesItsFirstPlaceAndAppends) {
+  struct Setter {
+    void (*set)(sim::world::World&, ObjId, std::optional<ObjId>);
+    std::string_view field;
+  };
+  const Setter setters[] = {
+      {pl::set_gang, "+0x74"},          {pl::set_lieutenant, "+0xC0"},     {pl::set_squad_leader, "+0xBC"},
+      {pl::set_car, "+0x154"},          {pl::set_route_target, "route.+0x1C"}, {pl::set_captor, "+0xA4"},
+      {pl::set_message_sender, "+0x48"}, {pl::set_former_gang, "+0x78"},
+  };
+  for (const auto& s : setters) {
+    SCOPED_TRACE(s.field);
+    Object p = obj(Class::Hood);
+    p.links = {link(s.field, To{1}), link("+0x2C", To{2}), link(s.field, To{2}, {1, 0, 0}), link(s.field, To{1})};
+    auto w = world_of({p, obj(Class::Hood), obj(Class::Gang)});
+    // Every link of the name at (0, 0, 0) goes; the new one comes last.
+    s.set(w, 0, 2);
+    EXPECT_EQ(w.obj(0).links,
+              (std::vector<Link>{link("+0x2C", To{2}), link(s.field, To{2}, {1, 0, 0}), link(s.field, To{2})}));
+    s.set(w, 0, std::nullopt);
+    EXPECT_EQ(w.obj(0).links, (std::vector<Link>{link("+0x2C", To{2}), link(s.field, To{2}, {1, 0, 0})}));
+  }
+}
+
 }  // namespace
