@@ -10,6 +10,7 @@
 
 #include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::world {
 struct GangSlot;
@@ -17,9 +18,9 @@ struct GangSlot;
 
 namespace sim::people {
 
-inline constexpr std::string_view PENDING_LINK = world::link_names::AT_48;
+inline constexpr std::string_view PENDING_LINK = world::person_links::MESSAGE_SENDER;
 inline constexpr std::string_view SLOT_LINK = world::link_names::SLOTS_AT_0;
-inline constexpr std::string_view GANGSTER_LINK = world::link_names::AT_BC;
+inline constexpr std::string_view GANGSTER_LINK = world::person_links::SQUAD_LEADER;
 // Gangs looked at for territory.
 inline constexpr std::size_t MAX_GANGS = 8;
 

@@ -10,7 +10,6 @@
 #include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
@@ -74,7 +73,7 @@ constexpr std::uint16_t HALT_WAIT = 20;
 void gangster_follow(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (world::life_state(p) != world::life::ALIVE) return;
   std::optional<world::Person> leader;
-  if (auto id = law::patrol::officer::link_obj(w, p.id, world::link_names::AT_A4)) leader = run.load(w, *id);
+  if (auto id = world::person_links::live_captor_of(w, p.id)) leader = run.load(w, *id);
   if (!leader || world::life_state(*leader) != world::life::ALIVE) {
     release(p, w, run);
     return;
@@ -201,7 +200,7 @@ void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, 
 }
 
 void release(world::Person& p, world::World& w, people::PeopleRun& run) {
-  law::patrol::officer::set_link(w, p.id, world::link_names::AT_A4, std::nullopt);
+  world::person_links::set_captor(w, p.id, std::nullopt);
   p.flags64 &= ~FOLLOWER;
   for (world::object::ObjId id : list_copy(w, p.id, world::link_names::HOODS)) {
     auto m = run.load(w, id);

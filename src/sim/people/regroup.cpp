@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "sim/map/person_place.hpp"
 #include "sim/world/life_state.hpp"
+#include "sim/world/group_links.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/person/body_bits.hpp"
 #include "sim/core/rng.hpp"
@@ -159,7 +160,7 @@ std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
     auto record = member_record(p, layout, at.x, at.y, w.order_serial);
     const ObjId id = w.add_object(Class::DockPerson, world::object::ObjData(std::move(record)),
                                   world::object::Owner{group, world::link_names::MEMBERS});
-    w.obj_mut(id).links.push_back(world::object::Link{world::link_names::AT_70, {0, 0, 0}, world::object::To{group}});
+    w.obj_mut(id).links.push_back(world::object::Link{world::group_links::GROUP, {0, 0, 0}, world::object::To{group}});
     map::person_place::person_set_pos(w, *map, id, packed(at));
     made.push_back(id);
   }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/fatal.hpp"
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/officer/deliver.hpp"
 #include "sim/combat/arrest_marker.hpp"
@@ -14,6 +15,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/route_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -83,10 +85,10 @@ void leave_squad_role(world::Person& ps, world::World& w, PeopleRun& run) {
   if (c == Class::Gangster || c == Class::Lieutenant) {
     if ((ps.hood_flags & GIVES_UP_SQUAD) == 0) return;
     if (run.markers && run.markers->person_marker.contains(id)) return;
-    if (auto l = obj.link(world::link_names::AT_A4); l && l->to()) return;
+    if (auto l = world::person_links::captor_link(obj); l && l->to()) return;
     // The police and the FBI head hold their squads' gangsters by these links.
-    if (w.lists.police && links_to(w.obj(*w.lists.police), world::link_names::AT_70, id)) return;
-    if (w.lists.fbi && links_to(w.obj(*w.lists.fbi), world::link_names::AT_B0, id)) return;
+    if (w.lists.police && links_to(w.obj(*w.lists.police), law::force_links::POLICE_CUSTODY, id)) return;
+    if (w.lists.fbi && links_to(w.obj(*w.lists.fbi), law::force_links::FBI_CUSTODY, id)) return;
     orders::order_state::trace(ps, core::order_trace::Event::GivenUp, "held: he cannot act");
     orders::order_wait::clear_queue_88(w, id);
     law::patrol::answer::clear_queue_140(w, id);

@@ -132,7 +132,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
     if (w.is_dead(d)) return;
     auto& links = w.obj_mut(d).links;
     std::erase_if(links, [](const world::object::Link& k) { return k.field == world::link_names::AT_C0; });
-    links.push_back({world::link_names::AT_C0, {}, world::object::To{id}});
+    links.push_back({world::person_links::LIEUTENANT, {}, world::object::To{id}});
   });
   // Whole pairs are compared, so equal ones are alike and sort keeps the
   // order stable_sort would give, without its buffer.

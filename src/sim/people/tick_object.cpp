@@ -11,6 +11,7 @@
 #include "sim/people/goal_links.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/world/group_links.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/tile_sync.hpp"
@@ -46,7 +47,7 @@ bool dispatch(world::Person& p, world::World& w, PeopleRun& run, Class c) {
     case Class::Attorney:
     case Class::Mayor: civilian_tick(p, w, run); return true;
     case Class::DockPerson: {
-      const auto l = w.obj(p.id).link(world::link_names::AT_70);
+      const auto l = world::group_links::group_link(w.obj(p.id));
       groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
       return true;
     }

@@ -232,10 +232,11 @@ void hood_die_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   forget_seen(w, p);
   world::set_life_state(p, world::life::DEAD);
-  for (std::string_view field : {world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0})
-    if (const auto owner = law::patrol::officer::link_obj(w, p.id, field))
+  namespace pl = world::person_links;
+  for (const auto owner : {pl::live_gang_of(w, p.id), pl::live_squad_leader_of(w, p.id), pl::live_lieutenant_of(w, p.id)})
+    if (owner)
       for (auto& list : w.obj_mut(*owner).children) std::erase(list.ids, p.id);
-  for (std::string_view field : {world::link_names::GANG, world::link_names::AT_78, world::link_names::AT_BC, world::link_names::AT_C0}) law::patrol::officer::set_link(w, p.id, field, std::nullopt);
+  for (std::string_view field : {pl::GANG, pl::FORMER_GANG, pl::SQUAD_LEADER, pl::LIEUTENANT}) law::patrol::officer::set_link(w, p.id, field, std::nullopt);
   for (std::uint8_t row : {15, 4, 5, 6}) w.list_remove(row, p.id);
   run.store(w, p);
   w.lay_body(p.id, x, y);
@@ -345,7 +346,7 @@ void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
       people::messages::send(w, run, *leader, id, 21);
       if (!run.load_into(w, id, *p)) return;
     }
-    law::patrol::officer::set_link(w, id, world::link_names::AT_A4, std::nullopt);
+    world::person_links::set_captor(w, id, std::nullopt);
   }
   person_die(*p, w, run);
   run.store(w, *p);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sim/law/force_links.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
@@ -18,6 +19,7 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::hood_goals {
@@ -34,8 +36,8 @@ std::optional<ObjId> target_of(const Goal& g) {
 
 // The leader a tailer reports to; none for kinds that report to nobody.
 std::optional<std::string_view> leader_link(std::uint8_t kind) {
-  if (kind == 0x1D) return world::link_names::AT_BC;
-  if (kind == 0x11 || kind == 0x13) return world::link_names::AT_88;
+  if (kind == 0x1D) return world::person_links::SQUAD_LEADER;
+  if (kind == 0x11 || kind == 0x13) return law::force_links::SQUAD;
   return std::nullopt;
 }
 
