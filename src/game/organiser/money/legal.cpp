@@ -16,6 +16,7 @@
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
+#include "sim/law/event_links.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/plans/areas.hpp"
@@ -241,8 +242,9 @@ CardText card_text(const World& w, std::uint32_t g, const LegalNode& n) {
     default: break;
   }
   out.body = base::cat("For ", what, ".");
-  const auto judge = link_of(w, n.event, sim::world::link_names::AT_30);
-  const auto attorney = link_of(w, n.event, sim::world::link_names::AT_34);
+  const bool known = n.event < w.objects.size();
+  const auto judge = known ? sim::law::event_links::judge_of(w, n.event) : std::nullopt;
+  const auto attorney = known ? sim::law::event_links::attorney_of(w, n.event) : std::nullopt;
   std::string state;
   const auto cases = sim::law::court_week::cases_of(w);
   if (n.case_index && *n.case_index < cases.size()) {
