@@ -361,7 +361,7 @@ std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
       gangs::roster::release_squad(w, g, l);
       const auto h = gangs::roster::convert_to_hood(w, l);
       if (!h) continue;
-      gangs::actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+      gangs::actions::clear_links(w, *h, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
       gangs::actions::attach(w, *h, g, world::link_names::HOODS_A);
       ++n;
     }

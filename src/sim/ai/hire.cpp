@@ -47,7 +47,7 @@ void take_on(world::World& w, ObjId g, ObjId m, HireTally& tally) {
   r.allowance = static_cast<std::uint32_t>(static_cast<std::int32_t>(r.allowance) - wage_paid(w, m));
   gangs::actions::detach(w, m);
   gangs::roster::add_member(w, g, m);
-  gangs::actions::clear_links(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
+  gangs::actions::clear_links(w, m, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   gangs::actions::attach(w, m, g, world::link_names::HOODS_A);
   gang_mut(w, g).size += 1;
   tally.hired += 1;

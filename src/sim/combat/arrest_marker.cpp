@@ -5,7 +5,6 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
@@ -462,7 +461,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     relink(s.links_a, world::link_names::ROUTES_88_AT_1C);
     relink(s.links_b, world::link_names::ROUTES_140_AT_1C);
     person_marker.erase(l);
-    law::patrol::officer::set_link(w, l, world::link_names::AT_154, s.link_154);
+    world::person_links::set_car(w, l, s.link_154);
     for (ObjId h : plans::street_order::hoods(w, l)) person_marker.erase(h);
     set_street_state(w, l, 0);
   }
@@ -489,7 +488,6 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   if (!ms.markers[index].squad) return;
   auto squad = [&]() -> SquadParts& { return *ms.markers[index].squad; };
   if (squad().leader && life(w, *squad().leader).value_or(0) != 0) squad().leader.reset();
-  namespace officer = law::patrol::officer;
   const Class c = w.obj(person).cls;
   auto take_car = [&](ObjId from) {
     if (const auto car = world::person_links::live_car_of(w, from)) squad().link_154 = *car;
@@ -516,7 +514,7 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   if (person == leader) return;
   auto hand_over = [&](ObjId member, ObjId to) {
     gangs::actions::attach(w, member, to, world::link_names::HOODS);
-    officer::set_link(w, member, world::link_names::AT_BC, to);
+    world::person_links::set_squad_leader(w, member, to);
   };
   if (c == Class::Gangster) {
     take_car(person);

@@ -10,7 +10,6 @@
 #include "sim/vehicles/park_car.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/people_run.hpp"
@@ -225,8 +224,6 @@ void report_orders(world::World& w, std::uint16_t& counter, const world::Person&
 
 namespace {
 
-namespace officer = law::patrol::officer;
-
 constexpr std::string_view UNEXPECTED_HEIR = "Gangster_die: successor of an unexpected class";
 constexpr std::string_view GOALS_KEPT = "Gangster_die: Order_copy keeps the successor's goals";
 constexpr std::uint8_t NO_GANG = 15;
@@ -360,7 +357,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
 
 void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, ObjId heir, const Inheritance& what) {
   if (what.car) {
-    officer::set_link(w, heir, world::link_names::AT_154, *what.car);
+    world::person_links::set_car(w, heir, *what.car);
     vehicles::car_riders::add_passenger(w, *what.car, heir);
   }
   if (auto h = run.load(w, heir)) {
@@ -401,7 +398,7 @@ void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, Obj
     }
   const auto members = w.obj(dead.id).child_list(world::link_names::HOODS);
   for (ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
-    officer::set_link(w, m, world::link_names::AT_BC, heir);
+    world::person_links::set_squad_leader(w, m, heir);
     move_child(w, m, heir, world::link_names::HOODS);
   }
   if (const auto k = marker_of(run, dead.id)) {
@@ -493,7 +490,7 @@ void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     report_orders(w, counter_of(run, spare), p, 4);
     finish_marker(w, run, p.id);
   }
-  officer::set_link(w, p.id, world::link_names::AT_154, std::nullopt);
+  world::person_links::set_car(w, p.id, std::nullopt);
 }
 
 }  // namespace sim::combat::gangster_die

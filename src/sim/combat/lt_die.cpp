@@ -88,7 +88,7 @@ void lt_die(world::Person& p, world::World& w, people::PeopleRun& run) {
     for (ObjId m : squad.members) heir::move_child(w, m, p.id, world::link_names::HOODS_A);
     heir::finish_marker(w, run, p.id);
   }
-  officer::set_link(w, p.id, world::link_names::AT_154, std::nullopt);
+  world::person_links::set_car(w, p.id, std::nullopt);
   w.obj_mut(p.id);
   make_body(w, run, p.id);
   const auto again = run.load(w, p.id);
@@ -116,7 +116,7 @@ void staff_die(world::World& w, people::PeopleRun& run, ObjId s) {
       if (w.obj(v).owner) w.obj_mut(v).owner.reset();
     }
   }
-  officer::set_link(w, s, world::person_links::CAPTOR, std::nullopt);
+  world::person_links::set_captor(w, s, std::nullopt);
   if (auto p = run.load(w, s)) {
     people::hood_goals::person_die(*p, w, run);
     run.store(w, *p);

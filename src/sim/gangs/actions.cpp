@@ -198,7 +198,7 @@ void retire(world::World& w, ObjId o) {
   detach(w, o);
   w.list_remove(LEFT_ROW, o);
   w.index.dirty = true;
-  clear_links(w.obj_mut(o).links, {world::link_names::AT_BC, world::link_names::AT_C0, world::link_names::GANG, world::person_links::FORMER_GANG, world::person_links::CAPTOR, world::link_names::AT_68});
+  clear_links(w.obj_mut(o).links, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT, world::person_links::GANG, world::person_links::FORMER_GANG, world::person_links::CAPTOR, world::link_names::AT_68});
   std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with(world::link_names::ROUTE_PREFIX); });
   if (in_range(c, Class::Civilian, Class::Informer))
     if (auto* person = w.obj_mut(o).data.part<rec::Person>()) person->route.reset();

@@ -22,6 +22,7 @@
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::breakaway {
 
@@ -375,7 +376,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
 
   for (const ObjId h : ids) {
     actions::attach(w, h, id, world::link_names::HOODS_A);
-    law::patrol::officer::set_link(w, h, world::link_names::GANG, id);
+    world::person_links::set_gang(w, h, id);
     if (gangster(w.obj(h).cls))
       if (auto* hb = w.obj_mut(h).data.part<rec::HoodBase>()) hb->flags = (hb->flags & ~31u) | (slot & 31u);
   }

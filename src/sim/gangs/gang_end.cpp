@@ -57,8 +57,8 @@ void release_member(world::World& w, ObjId g, ObjId m) {
   const Class c = w.obj(m).cls;
   roster::release(w, g, m);
   if (w.is_dead(m)) return;
-  law::patrol::officer::set_link(w, m, world::link_names::GANG, std::nullopt);
-  if (c != Class::Gangster && c != Class::Lieutenant) law::patrol::officer::set_link(w, m, world::person_links::FORMER_GANG, g);
+  world::person_links::set_gang(w, m, std::nullopt);
+  if (c != Class::Gangster && c != Class::Lieutenant) world::person_links::set_former_gang(w, m, g);
 }
 
 Counters gang_end_with(world::World& w, ObjId g, bool clear_slot, std::uint32_t slot,

@@ -12,11 +12,11 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/gangs/succession.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::gang_merger {
 
@@ -170,8 +170,8 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
     if (const auto h = roster::convert_to_hood(w, c)) actions::attach(w, *h, V, world::link_names::HOODS_A);
   for (const ObjId h : copy(w, V, world::link_names::HOODS_A)) {
     actions::detach(w, h);
-    law::patrol::officer::set_link(w, h, world::link_names::AT_BC, std::nullopt);
-    law::patrol::officer::set_link(w, h, world::link_names::AT_C0, std::nullopt);
+    world::person_links::set_squad_leader(w, h, std::nullopt);
+    world::person_links::set_lieutenant(w, h, std::nullopt);
     const Class c = w.obj(h).cls;
     if (c == Class::Hood)
       if (auto* hb = w.obj_mut(h).data.part<rec::HoodBase>()) hb->routes.clear();
@@ -182,7 +182,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
       if (auto* p = w.obj_mut(h).data.part<rec::Person>()) p->route.reset();
     roster::add_member(w, B, h);
     actions::attach(w, h, B, world::link_names::HOODS_A);
-    law::patrol::officer::set_link(w, h, world::link_names::GANG, B);
+    world::person_links::set_gang(w, h, B);
   }
   for (const ObjId car : copy(w, V, world::link_names::VEHICLES)) actions::attach(w, car, B, world::link_names::VEHICLES);
   if (auto* vr = gang_mut(w, V)) {

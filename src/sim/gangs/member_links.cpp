@@ -8,6 +8,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::gangs::member_links {
 
@@ -47,8 +48,8 @@ void set_if_wrong(world::World& w, ObjId id, std::string_view name, ObjId to, st
 
 void member(world::World& w, ObjId g, bool flag, ObjId lt, ObjId id, RepairCounts& n) {
   if (!usable(w, id)) return;
-  if (flag) set_if_wrong(w, id, world::link_names::AT_C0, lt, n.lieutenant_links);
-  set_if_wrong(w, id, world::link_names::GANG, g, n.gang_links);
+  if (flag) set_if_wrong(w, id, world::person_links::LIEUTENANT, lt, n.lieutenant_links);
+  set_if_wrong(w, id, world::person_links::GANG, g, n.gang_links);
   if (inactive(w, id)) {
     actions::retire(w, id);
     ++n.retired;
@@ -61,8 +62,8 @@ void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, Rep
       for (ObjId id : copy_of(w, lt, people)) member(w, g, flag, lt, id, n);
     for (ObjId s : copy_of(w, lt, world::link_names::TYPE1C)) {
       for (ObjId id : copy_of(w, s, world::link_names::HOODS)) member(w, g, flag, lt, id, n);
-      if (flag) set_if_wrong(w, s, world::link_names::AT_C0, lt, n.lieutenant_links);
-      set_if_wrong(w, s, world::link_names::GANG, g, n.gang_links);
+      if (flag) set_if_wrong(w, s, world::person_links::LIEUTENANT, lt, n.lieutenant_links);
+      set_if_wrong(w, s, world::person_links::GANG, g, n.gang_links);
       if (inactive(w, s)) {
         roster::gangster_hoods_to_pool(w, g, s);
         actions::retire(w, s);
@@ -70,7 +71,7 @@ void lieutenants(world::World& w, ObjId g, std::string_view list, bool flag, Rep
         ++n.released;
       }
     }
-    set_if_wrong(w, lt, world::link_names::GANG, g, n.gang_links);
+    set_if_wrong(w, lt, world::person_links::GANG, g, n.gang_links);
     if (inactive(w, lt)) {
       roster::release_squad(w, g, lt);
       actions::retire(w, lt);

@@ -7,7 +7,6 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/court_week/linked.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/gangs/squad_lists.hpp"
@@ -163,13 +162,13 @@ std::expected<void, ActionError> send_to_pool(world::World& w, ObjId g, ObjId h)
 void hoods_114_to_pool(world::World& w, ObjId g, ObjId holder) {
   for (ObjId id : copy_of(w, holder, world::link_names::HOODS)) {
     actions::attach(w, id, g, world::link_names::HOODS_A);
-    actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
+    actions::clear_links(w, id, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   }
 }
 
 void gangster_hoods_to_pool(world::World& w, ObjId g, ObjId holder) {
   hoods_114_to_pool(w, g, holder);
-  actions::clear_links(w, holder, {world::link_names::AT_154});
+  actions::clear_links(w, holder, {world::person_links::CAR});
 }
 
 std::optional<people::hoods::WageInputs> wage_inputs(const world::World& w, ObjId p, std::uint32_t slot) {
@@ -273,13 +272,13 @@ void release_squad(world::World& w, ObjId g, ObjId lt) {
   for (auto [list, to] : {std::pair<std::string_view, std::string_view>{world::link_names::HOODS_A, world::link_names::HOODS_A}, {world::link_names::HOODS_B, world::link_names::HOODS_B}})
     for (ObjId id : copy_of(w, lt, list)) {
       actions::attach(w, id, g, to);
-      actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
+      actions::clear_links(w, id, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
     }
   for (ObjId c : copy_of(w, lt, world::link_names::TYPE1C)) {
     gangster_hoods_to_pool(w, g, c);
     if (auto h = convert_to_hood(w, c)) {
       actions::attach(w, *h, g, world::link_names::HOODS_A);
-      actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+      actions::clear_links(w, *h, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
     }
   }
   for (ObjId v : copy_of(w, lt, world::link_names::VEHICLES)) actions::attach(w, v, g, world::link_names::VEHICLES);
@@ -335,7 +334,7 @@ std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
   actions::copy_flags64(w, id);
   auto& own = w.obj_mut(id).links;
   own.insert(own.end(), links.begin(), links.end());
-  law::patrol::officer::set_link(w, id, world::link_names::AT_C0, id);
+  world::person_links::set_lieutenant(w, id, id);
   w.reindex();
   refresh_attitudes(w, id);
   if (!copy)
@@ -388,7 +387,7 @@ std::expected<ObjId, ActionError> demote(world::World& w, ObjId g, ObjId lt) {
   release_squad(w, g, lt);
   const auto h = convert_to_hood(w, lt);
   if (!h) return std::unexpected(ActionError::WrongClass);
-  actions::clear_links(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
+  actions::clear_links(w, *h, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   actions::attach(w, *h, g, world::link_names::HOODS_A);
   return *h;
 }
@@ -440,7 +439,7 @@ void add_member(world::World& w, ObjId g, ObjId p) {
   }
   actor.spot_x = low_byte_if_negative(pos.x);
   actor.spot_y = low_byte_if_negative(pos.y);
-  law::patrol::officer::set_link(w, p, world::link_names::GANG, g);
+  world::person_links::set_gang(w, p, g);
   const auto in = wage_inputs(w, p, s);
   const auto demand = static_cast<std::uint16_t>(in ? demand_formula(*in) : 0);
   auto& paid = *w.obj_mut(p).data.part<rec::HoodBase>();
@@ -511,7 +510,7 @@ std::uint32_t hire_all(world::World& w, ObjId g) {
   std::uint32_t hired = 0;
   for (ObjId id : offered)
     if (hire(w, g, id, {})) {
-      actions::clear_links(w, id, {world::link_names::AT_BC, world::link_names::AT_C0});
+      actions::clear_links(w, id, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
       ++hired;
     }
   return hired;
@@ -650,7 +649,7 @@ void release_person(world::World& w, ObjId g, ObjId p) {
       a->hostility[s] = a->hostility[s] >= 192 ? 255 : static_cast<std::uint8_t>(a->hostility[s] + 64);
   if (!is_staff) {
     if (auto* h = w.obj_mut(p).data.part<rec::HoodBase>()) h->flags = (h->flags & ~31u) | 15;
-    actions::clear_links(w, p, {world::link_names::AT_BC, world::link_names::AT_C0});
+    actions::clear_links(w, p, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
   }
   const auto& links = w.obj(p).links;
   const auto gang_link = std::find_if(links.begin(), links.end(), [](const world::object::Link& l) {

@@ -11,7 +11,6 @@
 #include "sim/gangs/books.hpp"
 #include "sim/gangs/gang_end.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/block_grid.hpp"
@@ -239,7 +238,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       }
     if (const auto h = roster::convert_to_hood(w, c)) {
       actions::attach(w, *h, g, world::link_names::HOODS_A);
-      law::patrol::officer::set_link(w, *h, world::link_names::GANG, g);
+      world::person_links::set_gang(w, *h, g);
     }
   }
 
@@ -261,7 +260,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
       sh.fear = a->fear[k];
     }
     if (const auto* hood = w.obj(m).data.part<rec::Hood>()) sh.leadership = hood->skills[9];
-    actions::clear_links(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
+    actions::clear_links(w, m, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
     if (c == Class::Hood)
       if (auto* hb = w.obj_mut(m).data.part<rec::HoodBase>()) hb->routes.clear();
     std::erase_if(w.obj_mut(m).links, [](const auto& l) { return l.field.starts_with("routes"); });

@@ -168,7 +168,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   const std::uint16_t x = a->spot_x, y = a->spot_y;
   const std::uint8_t squad_flags = w.obj(c).data.part<rec::Type1C>()->squad_flags;
   clear_orders(w, c);
-  actions::clear_links(w, c, {world::link_names::AT_154});
+  actions::clear_links(w, c, {world::person_links::CAR});
   w.obj_mut(c).data.part<rec::Type1C>()->squad_flags &= static_cast<std::uint8_t>(~0x1Cu);
 
   if (!(squad_flags & 1)) {
@@ -198,7 +198,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   w.unlink_until_moved(c);
 
   const auto at = city_tile(w, x, y);
-  if (!at) return actions::clear_links(w, c, {world::link_names::AT_C0});
+  if (!at) return actions::clear_links(w, c, {world::person_links::LIEUTENANT});
   const auto* link = w.tile_links.find(at->first, at->second);
   const auto occupant = link ? link->controller.to() : std::nullopt;
   const std::uint8_t v = w.game.city.blocks.get(at->first)->tiles[at->second].kind;
@@ -237,7 +237,7 @@ void gangster_week(world::World& w, std::uint32_t slot, ObjId c, bool fix_g8, bo
   }
   gang.cash += t;
   core::money_trace::book(slot, rule, static_cast<std::int32_t>(t));
-  actions::clear_links(w, c, {world::link_names::AT_C0});
+  actions::clear_links(w, c, {world::person_links::LIEUTENANT});
 }
 
 void lieutenant_booking(world::World& w, std::uint32_t slot, ObjId l, bool fresh, bool book, MemberWeekRecord& r) {

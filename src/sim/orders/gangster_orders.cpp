@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/map/path/grid.hpp"
@@ -131,7 +130,7 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
   os::trace(p, core::order_trace::Event::Started, "handed");
   people::goal_pool::alloc_list(run.goal_watch, p.id, order.goals);
   p.goals = std::move(order.goals);
-  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, order.target);
+  world::person_links::set_route_target(w, p.id, order.target);
   if (ride) {
     world::Pos at = os::pos_of(p);
     onto_pavement(*run.tables.map, w.rng, at);
@@ -163,7 +162,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, leader.goals);
     m->goals = leader.goals;
-    law::patrol::officer::set_link(w, id, world::link_names::ROUTE_AT_1C, target);
+    world::person_links::set_route_target(w, id, target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::hood_goals::start_goal(*m, w, run);
     run.store(w, *m);

@@ -302,10 +302,10 @@ Started start_plans(world::World& w, ObjId lt) {
   const auto hoods = std::vector<ObjId>(w.obj(lt).child_list(world::link_names::HOODS_A).begin(), w.obj(lt).child_list(world::link_names::HOODS_A).end());
   for (std::size_t i = 0; i < n && i < hoods.size(); ++i) {
     gangs::actions::attach(w, hoods[i], lt, world::link_names::HOODS);
-    set_link(w, hoods[i], world::link_names::AT_BC, lt);
+    world::person_links::set_squad_leader(w, hoods[i], lt);
     started.members.push_back(hoods[i]);
   }
-  set_link(w, lt, world::link_names::AT_C0, lt);
+  world::person_links::set_lieutenant(w, lt, lt);
   for (Entry& e : entries) {
     if ((e.head.bits_0c[0] & ACTIVE) == 0) continue;
     if (e.head.countdown == 0) e.head.countdown = crime_value(w, e.head.order_type);
@@ -362,14 +362,14 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     w.reindex();
     gangs::roster::refresh_attitudes(w, squad);
     gangs::actions::attach(w, squad, lt, world::link_names::TYPE1C);
-    set_link(w, squad, world::link_names::AT_C0, lt);
+    world::person_links::set_lieutenant(w, squad, lt);
     members[li] = squad;
     retarget(w, lt, SLOT_PERSON, hood, squad);
   }
 
   if (cars) {
-    set_link(w, squad, world::link_names::AT_154, std::nullopt);
-    if (li < cars->size() && (*cars)[li]) set_link(w, squad, world::link_names::AT_154, *(*cars)[li]);
+    world::person_links::set_car(w, squad, std::nullopt);
+    if (li < cars->size() && (*cars)[li]) world::person_links::set_car(w, squad, *(*cars)[li]);
   }
 
   for (std::size_t i = 0; i < members.size(); ++i) {
@@ -388,9 +388,9 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
       }
     }
     gangs::actions::attach(w, members[i], squad, world::link_names::HOODS);
-    set_link(w, members[i], world::link_names::AT_BC, squad);
+    world::person_links::set_squad_leader(w, members[i], squad);
   }
-  if (squad == lt) set_link(w, lt, world::link_names::AT_C0, lt);
+  if (squad == lt) world::person_links::set_lieutenant(w, lt, lt);
   return squad;
 }
 
@@ -546,13 +546,13 @@ std::size_t hand_out_cars(world::World& w, ObjId lt) {
     return l.field == SLOT_PERSON && l.target.to() == lt;
   });
   if (next < cars.size() && !works_slot) {
-    set_link(w, lt, world::link_names::AT_154, cars[next++]);
+    world::person_links::set_car(w, lt, cars[next++]);
     ++count;
   }
   const auto squads = w.obj(lt).child_list(world::link_names::TYPE1C);
   for (ObjId s : std::vector<ObjId>(squads.begin(), squads.end())) {
     if (next >= cars.size()) break;
-    set_link(w, s, world::link_names::AT_154, cars[next++]);
+    world::person_links::set_car(w, s, cars[next++]);
     ++count;
   }
   return count;

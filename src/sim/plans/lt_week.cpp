@@ -10,7 +10,6 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/roster.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_report/order_report.hpp"
 #include "sim/people/stubs.hpp"
@@ -173,14 +172,14 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
     gangs::actions::detach(w, c);
     each(w, c, world::link_names::HOODS, [&](ObjId h) {
       gangs::actions::detach(w, h);
-      drop(w, h, {world::link_names::AT_BC});
+      drop(w, h, {world::person_links::SQUAD_LEADER});
       regroup(w, l, h);
     });
     bool d = false;
     if (w.obj(c).cls == Class::Gangster) {
       const auto* rc = w.obj(c).data.get<Class::Gangster>();
       if (!h_held && rc && (rc->squad_flags & 1) != 0) {
-        drop(w, c, {world::link_names::AT_BC, world::link_names::AT_C0});
+        drop(w, c, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
         gangs::actions::attach(w, c, g, world::link_names::GANGSTERS);
         r.add(F::GANGSTERS_RETURNED, 1);
         return;
@@ -191,7 +190,7 @@ void squad_gangsters(world::World& w, std::uint32_t s, ObjId g, ObjId l, bool g8
     }
     const auto n = gangs::roster::convert_to_hood(w, c);
     if (!n) return;
-    drop(w, *n, {world::link_names::AT_BC});
+    drop(w, *n, {world::person_links::SQUAD_LEADER});
     r.add(F::GANGSTERS_TO_HOODS, 1);
     if (d) {
       gangs::actions::retire(w, *n);
@@ -344,12 +343,12 @@ void gang_lists_week(world::World& w, std::uint32_t s, bool g8, bool gw6, Record
     }
     if (w.faults.gw10) {
       gangs::roster::hoods_114_to_pool(w, g, c);
-      drop(w, c, {world::link_names::AT_154});
+      drop(w, c, {world::person_links::CAR});
     }
     const auto h = gangs::roster::convert_to_hood(w, c);
     if (!h) return;
-    drop(w, *h, {world::link_names::AT_BC, world::link_names::AT_C0});
-    law::patrol::officer::set_link(w, *h, world::link_names::GANG, g);
+    drop(w, *h, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
+    world::person_links::set_gang(w, *h, g);
     gangs::actions::attach(w, *h, g, world::link_names::HOODS_A);
     r.add(F::GANGSTERS_TO_HOODS, 1);
     week_of(w, *h, r);
@@ -397,19 +396,19 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
       else
         gangs::actions::detach(w, m);
     }
-    drop(w, m, {world::link_names::AT_BC});
+    drop(w, m, {world::person_links::SQUAD_LEADER});
     week_of(w, m, r);
   });
   each(w, l, world::link_names::HOODS_B, [&](ObjId m) {
     gangs::actions::attach(w, m, g, world::link_names::HOODS_B);
-    drop(w, m, {world::link_names::AT_BC, world::link_names::AT_C0});
+    drop(w, m, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
     r.add(F::JAILED, 1);
   });
   each(w, l, world::link_names::HOODS, [&](ObjId m) {
     week_of(w, m, r);
     if (!live(w, m) || !owned_by(w, m, l, world::link_names::HOODS)) return;
     gangs::actions::detach(w, m);
-    drop(w, m, {world::link_names::AT_BC});
+    drop(w, m, {world::person_links::SQUAD_LEADER});
     regroup(w, l, m);
   });
   mark(w, "  hoods");
@@ -432,7 +431,7 @@ void lieutenant_week(world::World& w, std::uint32_t s, ObjId l, bool g8, bool gw
     gangs::takings::gangster_week(w, s, l, g8, gw6, r);
     if (auto* lt = lieutenant(w, l)) lt->base.takings = 0;
     if (const auto n = gangs::roster::convert_to_hood(w, l)) {
-      drop(w, *n, {world::link_names::AT_BC, world::link_names::AT_C0});
+      drop(w, *n, {world::person_links::SQUAD_LEADER, world::person_links::LIEUTENANT});
       gangs::actions::attach(w, *n, g, world::link_names::HOODS_B);
     }
     r.add(F::LIEUTENANTS_JAILED, 1);

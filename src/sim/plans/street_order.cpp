@@ -12,7 +12,6 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/answer.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
@@ -36,7 +35,6 @@ namespace {
 using world::object::Class;
 namespace rec = formats::save::objects::person;
 
-namespace officer = law::patrol::officer;
 namespace act = gangs::actions;
 namespace am = combat::arrest_marker;
 
@@ -88,7 +86,7 @@ void to_lieutenant(world::World& w, const people::PeopleRun& run, ObjId gangster
 }
 void join(world::World& w, ObjId member, ObjId leader) {
   act::attach(w, member, leader, world::link_names::HOODS);
-  officer::set_link(w, member, world::link_names::AT_BC, leader);
+  world::person_links::set_squad_leader(w, member, leader);
 }
 
 std::optional<std::size_t> marker_of(const people::PeopleRun& run, ObjId id) {
@@ -220,7 +218,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       groups.push_back({at, {h}});
   }
   if (groups.size() < 2) {
-    for (ObjId h : members) officer::set_link(w, h, world::link_names::AT_BC, leader);
+    for (ObjId h : members) world::person_links::set_squad_leader(w, h, leader);
     return true;
   }
   for (ObjId h : members) act::detach(w, h);
@@ -267,7 +265,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       }
       if (index) run.markers->squad_add(w, *index, head);
     } else if (w.obj(pick).cls == Class::Lieutenant) {
-      officer::set_link(w, pick, world::link_names::AT_C0, pick);
+      world::person_links::set_lieutenant(w, pick, pick);
     }
     if (leader_class(w.obj(head).cls)) am::set_street_state(w, head, 1);
     drop_order(w, head);
@@ -356,7 +354,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     }
     if (holds(selection, h)) {
       act::detach(w, h);
-      officer::set_link(w, h, world::link_names::AT_BC, std::nullopt);
+      world::person_links::set_squad_leader(w, h, std::nullopt);
     }
   }
   if (holds(selection, leader)) {
@@ -587,7 +585,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     act::detach(w, r);
     to_lieutenant(w, run, g);
     retire(w, run, r);
-    officer::set_link(w, g, world::link_names::AT_BC, std::nullopt);
+    world::person_links::set_squad_leader(w, g, std::nullopt);
     work.push_back(g);
   } else if (leaders.size() == 1) {
     const auto a = run.load(w, leaders.front());
@@ -613,7 +611,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     const ObjId m = work[i];
     if (w.obj(m).cls != Class::Lieutenant) continue;
     if (w.obj(r).cls == Class::Lieutenant)
-      officer::set_link(w, m, world::link_names::AT_C0, r);
+      world::person_links::set_lieutenant(w, m, r);
     else
       r = m;
   }
@@ -628,7 +626,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     if (!to_own_marker(w, run, n)) note(run, NOTE_LEADER_NO_MARKER);
     to_lieutenant(w, run, n);
   }
-  officer::set_link(w, n, world::link_names::AT_154, linked);
+  world::person_links::set_car(w, n, linked);
   std::erase(work, r);
   for (ObjId m : std::exchange(work, {})) join(w, m, n);
   give_copy(w, run, n, order, target, true);

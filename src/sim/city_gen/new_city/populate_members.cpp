@@ -11,6 +11,7 @@
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/life_state.hpp"
+#include "sim/world/person_links.hpp"
 
 namespace sim::city_gen::new_city::populate {
 
@@ -127,7 +128,7 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
         w.add_object(Class::Gangster, gangster(std::move(boss_hood), 1), world::object::Owner{g, world::link_names::GANGSTERS});
     made.push_back(boss);
     if (i > 3) ::sim::map::gang_bits::hood_mark(w, boss, static_cast<std::uint32_t>(i));
-    link(w, boss, world::link_names::GANG, g);
+    link(w, boss, world::person_links::GANG, g);
     if (w.on_map(x, y)) {
       const auto b = static_cast<std::size_t>(world::block_of(y)) * w.game.city.width + static_cast<std::size_t>(world::block_of(x));
       const auto t = static_cast<std::size_t>(world::tile_in_block(x, y));
@@ -144,8 +145,8 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     if (protos.lt_grid) lt.grid = *protos.lt_grid;
     const ObjId lid = w.add_object(Class::Lieutenant, std::move(lt), world::object::Owner{g, world::link_names::LIEUTENANTS_A});
     made.push_back(lid);
-    link(w, lid, world::link_names::GANG, g);
-    link(w, lid, world::link_names::AT_C0, lid);
+    link(w, lid, world::person_links::GANG, g);
+    link(w, lid, world::person_links::LIEUTENANT, lid);
     if (auto name = ::sim::gangs::roster::team_name_from_assets(w, lid)) {
       if (auto* r = w.obj_mut(lid).data.get_if<rec::Type1F>()) r->blob.v = std::move(*name);
     }
@@ -158,12 +159,12 @@ std::vector<ObjId> place_gang_members(world::World& w, const Protos& protos,
     };
     const ObjId first = w.add_object(Class::Hood, hood(m.first_hood), world::object::Owner{lid, world::link_names::HOODS_A});
     made.push_back(first);
-    link(w, first, world::link_names::GANG, g);
-    link(w, first, world::link_names::AT_C0, lid);
+    link(w, first, world::person_links::GANG, g);
+    link(w, first, world::person_links::LIEUTENANT, lid);
     for (const auto& init : m.hoods) {
       const ObjId id = w.add_object(Class::Hood, hood(init), world::object::Owner{g, world::link_names::HOODS_A});
       made.push_back(id);
-      link(w, id, world::link_names::GANG, g);
+      link(w, id, world::person_links::GANG, g);
     }
   }
   w.order_serial = S;

@@ -162,7 +162,7 @@ bool promote(world::World& w, people::PeopleRun& run, const Death& d, const worl
     officer::set_link(w, id, law::force_links::target_field(!d.police), *target);
     const auto* e = w.obj(*target).data.entity();
     const std::uint8_t k = e ? e->kind : 0;
-    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) officer::set_link(w, *target, world::person_links::CAPTOR, id);
+    if (k == 0x1C || k == 0x1F || (!d.police && k >= 0x1A && k <= 0x1D)) world::person_links::set_captor(w, *target, id);
   }
   if (d.police) law::police_week::retire_policeman(w, member);
   else gangs::actions::retire(w, member);

@@ -158,7 +158,7 @@ void follow_arrester(Person& p, ObjId arrester, World& w, PeopleRun& run, std::s
 
 bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
   if (!officer::live(w, target) || arrest::raw::arrested(w, target)) return false;
-  officer::set_link(w, target, world::person_links::CAPTOR, arrester);
+  world::person_links::set_captor(w, target, arrester);
   arrest::raw::set_arrested(w, target);
   arrest_message(w, MSG_ARRESTED, target);
   if (officer::record_type(w, target) == GANG_BOSS) return true;
@@ -311,7 +311,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       orders::squad::alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
                                 law ? ALARM_LAW : ALARM_GANG);
     }
-    officer::set_link(w, v, world::person_links::CAPTOR, arrester);
+    world::person_links::set_captor(w, v, arrester);
     if (const auto car = world::person_links::live_car_of(w, v)) {
       if (type == LIEUTENANT) {
         orders::order_wait::car_to_game_list(w, v, world::link_names::VEHICLES, *car);
@@ -321,7 +321,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
         if (run.stubs) run.stubs->hit(NOTE_CAR_NO_LT);
         w.list_add_unique(11, *car);
       }
-      officer::set_link(w, v, world::person_links::CAR, std::nullopt);
+      world::person_links::set_car(w, v, std::nullopt);
     }
     arrest::raw::set_arrested(w, v);
     if (type == SQUAD_LEADER) {

@@ -248,7 +248,7 @@ void order_branch(Person& p, World& w, PeopleRun& run) {
     case order::GO:
       if (static_cast<std::uint16_t>(world::destination(*p.head).x) == 0xFFFF) {
         p.head.reset();
-        officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, std::nullopt);
+        world::person_links::set_route_target(w, p.id, std::nullopt);
         return;
       }
       return goto_step(p, w, run);

@@ -272,7 +272,7 @@ void take_order(world::Person& p, world::World& w, people::PeopleRun& run, const
   *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
   p.head = order;
   p.goals.clear();
-  officer::set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
+  world::person_links::set_route_target(w, p.id, target);
   if (kept) p.goals.push_front(std::move(*kept));
   squad::copy_order_to_squad(p, w, run);
   officer::start_goal(p, w, run);

@@ -126,7 +126,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, boss.goals);
     m->goals = boss.goals;
-    officer::set_link(w, id, world::person_links::ROUTE_TARGET, target);
+    world::person_links::set_route_target(w, id, target);
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);
@@ -141,7 +141,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
     boss.goals.clear();
     auto& links = w.obj_mut(boss.id).links;
     std::erase_if(links, [](const Link& l) { return l.field.starts_with(world::link_names::ROUTE_PREFIX); });
-    if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
+    if (detective) force_links::set_target(w, boss.id, false, std::nullopt);
   }
   auto* list = officer::order_list(w, boss.id);
   if (!list) return;
@@ -157,7 +157,7 @@ void drop_escorts(world::Person& boss, world::World& w) {
   for (auto& l : links)
     if (long_entry_link(l))
       l.at[0] -= static_cast<std::uint32_t>(std::lower_bound(escorts.begin(), escorts.end(), l.at[0]) - escorts.begin());
-  if (detective) officer::set_link(w, boss.id, force_links::POLICE_TARGET, std::nullopt);
+  if (detective) force_links::set_target(w, boss.id, false, std::nullopt);
 }
 
 void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& run) {

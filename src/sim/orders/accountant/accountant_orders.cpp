@@ -152,7 +152,7 @@ void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
 bool drop_without_target(Person& p, World& w) {
   if (!p.head || p.head->order_type != os::type::GOTO || world::destination(*p.head).x != -1) return false;
   p.head.reset();
-  drop_links(w, p.id, {world::link_names::ROUTE_AT_1C});
+  drop_links(w, p.id, {world::person_links::ROUTE_TARGET});
   return true;
 }
 
@@ -304,7 +304,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
           l.at = {at, 0, 0};
         }
     }
-    drop_links(w, p.id, {world::link_names::ROUTE_STEP, world::link_names::ROUTE_AT_1C});
+    drop_links(w, p.id, {world::link_names::ROUTE_STEP, world::person_links::ROUTE_TARGET});
   }
   p.goals.clear();
   if (order_queue::take_queued(p, w) && reported(*p.head, p)) report(w, 10, p, p.head->order_type);

@@ -20,7 +20,6 @@
 #include "sim/people/services.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/world/player_pointer.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/orders/business/order_business.hpp"
@@ -140,7 +139,7 @@ void export_take(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   world::destination(*p.head).x = static_cast<std::int16_t>(taken->to & 0xFFFF);
   world::destination(*p.head).y = static_cast<std::int16_t>(taken->to >> 16);
-  law::patrol::officer::set_link(w, p.id, world::link_names::AT_154, taken->vehicle);
+  world::person_links::set_car(w, p.id, taken->vehicle);
   gd::set_flag_54(w, taken->vehicle, 4, 0);
   vehicles::gangster_drive::drive(p, w, run, world::Pos::from_saved(world::destination(*p.head)));
   if (p.head) os::set_phase(*p.head, 2);

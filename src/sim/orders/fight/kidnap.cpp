@@ -71,7 +71,7 @@ bool local_gang(const world::World& w, world::object::ObjId id) {
 }  // namespace
 
 void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victim, world::object::ObjId kidnapper) {
-  law::patrol::officer::set_link(w, victim, world::person_links::CAPTOR, kidnapper);
+  world::person_links::set_captor(w, victim, kidnapper);
   if (auto* hb = w.obj_mut(victim).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
   order_wait::clear_queue_88(w, victim);
   auto v = run.load(w, victim);
@@ -338,7 +338,7 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
 enum class Outcome { Failed, Seized, FoughtBack };
 
 Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId s) {
-  law::patrol::officer::set_link(w, s, world::person_links::CAPTOR, k.id);
+  world::person_links::set_captor(w, s, k.id);
   if (const auto car = world::person_links::car_of(w, s)) {
     if (const auto lt = world::person_links::lieutenant_of(w, s)) {
       order_wait::car_to_game_list(w, *lt, world::link_names::VEHICLES, *car);
@@ -346,7 +346,7 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
       note(run, NOTE_CAR);
       w.list_add_unique(11, *car);
     }
-    law::patrol::officer::set_link(w, s, world::link_names::AT_154, std::nullopt);
+    world::person_links::set_car(w, s, std::nullopt);
   }
   for (world::object::ObjId id : [&] {
          auto ids = os::squad(w, s);
@@ -427,12 +427,12 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
   const auto gid = w.obj(victim).game_id;
   const auto found = gid ? w.lookup(*gid) : std::nullopt;
   if (!found || w.is_dead(*found)) {
-    law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, std::nullopt);
+    world::person_links::set_route_target(w, k.id, std::nullopt);
     say(w, k, PH_GONE);
     if (k.head) os::set_done(*k.head);
     return;
   }
-  law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, *found);
+  world::person_links::set_route_target(w, k.id, *found);
   if (!k.head) return;
   switch (out) {
     case Outcome::Failed:
@@ -465,7 +465,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
   world::object::ObjId v = victim;
   if (type_of(w, victim) == 0x1D)
     if (const auto l = live(w, victim, world::link_names::AT_BC)) {
-      law::patrol::officer::set_link(w, k.id, world::link_names::ROUTE_AT_1C, *l);
+      world::person_links::set_route_target(w, k.id, *l);
       v = *l;
     }
   const auto car = live(w, k.id, world::link_names::AT_154);
@@ -485,7 +485,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
       break;
     }
     case 0x1C:
-    case 0x1F: law::patrol::officer::set_link(w, v, world::link_names::AT_154, car); break;
+    case 0x1F: world::person_links::set_car(w, v, car); break;
     case 0x1D: note(run, NOTE_PHASE5); break;
     default: break;
   }
@@ -494,7 +494,7 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     const std::int16_t old_serial = static_cast<std::int16_t>(q->head->order_id);
     q->head = *k.head;
     if (run.markers) run.markers->order_copied(v, old_serial, static_cast<std::int16_t>(q->head->order_id));
-    law::patrol::officer::set_link(w, v, world::link_names::ROUTE_AT_1C, world::person_links::route_target_of(w, k.id));
+    world::person_links::set_route_target(w, v, world::person_links::route_target_of(w, k.id));
     q->goals.clear();
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->order_type = 32;

@@ -16,7 +16,6 @@
 #include "sim/people/stand_up.hpp"
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/news/message_log.hpp"
@@ -481,7 +480,7 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (const auto lt = present(w, p.id, world::link_names::AT_C0))
       order_done::order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
   }
-  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, std::nullopt);
+  world::person_links::set_route_target(w, p.id, std::nullopt);
   formats::save::objects::Pos base = p.pos;
   if (const auto gang = gangs::actions::gang_of(w, p.id))
     if (const auto* g = w.obj(*gang).data.get<world::object::Class::Gang>()) base = g->pos_2d0;

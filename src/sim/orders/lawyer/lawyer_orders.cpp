@@ -12,7 +12,6 @@
 #include "sim/core/money_trace.hpp"
 #include "sim/core/traces.hpp"
 #include "sim/law/event_links.hpp"
-#include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/points.hpp"
@@ -392,7 +391,7 @@ void look_for_police(Person& p, World& w, people::PeopleRun& run) {
     combat::crime_commit::tip_simple(p, w, run, *o);
     return;
   }
-  law::patrol::officer::set_link(w, p.id, world::link_names::ROUTE_AT_1C, *o);
+  world::person_links::set_route_target(w, p.id, *o);
   os::set_phase(*p.head, 1);
   p.goals.clear();
   const auto time = static_cast<std::uint16_t>(160 + w.rng.next() % 160);

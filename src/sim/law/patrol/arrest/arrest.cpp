@@ -143,7 +143,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   p->head = o.head ? *o.head : officer::blank_order(run);
   p->goals = o.goals;
   remove_step_links(w, p->id);
-  officer::set_link(w, p->id, world::person_links::ROUTE_TARGET, world::person_links::live_route_target_of(w, o.id));
+  world::person_links::set_route_target(w, p->id, world::person_links::live_route_target_of(w, o.id));
   if (run.tables.map)
     people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
   answer::start_head_goal(*p, w, run);
@@ -196,7 +196,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       if (type == 0x1A || type == 0x1B) {
         if (run.stubs) run.stubs->hit(NOTE_STAFF_CAR);
       } else if (leader_type(type)) {
-        officer::set_link(w, p, world::person_links::CAR, car);
+        world::person_links::set_car(w, p, car);
       }
       prisoner_follows(o, w, run);
       if (o.head) squad::set_phase(o, 3);
@@ -224,7 +224,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       prisoners.push_back(p);
       if (const auto k = keeper(w, fbi)) {
         for (const ObjId id : prisoners) police_week::custody_add(w, *k, fbi, id);
-        if (leader_type(type)) officer::set_link(w, p, world::person_links::CAPTOR, std::nullopt);
+        if (leader_type(type)) world::person_links::set_captor(w, p, std::nullopt);
         const std::uint32_t gid = w.obj(p).data.game_id().value_or(0);
         if (const auto e = event_of_person(w, *k, gid)) add_custody_report(w, gid, true, *e);
       }

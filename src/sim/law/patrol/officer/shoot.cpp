@@ -78,7 +78,7 @@ void open_fire(world::Person& p, world::World& w, people::PeopleRun& run, std::u
   order.order_type = SHOOT_GOAL;
   p.goals.clear();
   queue_push_front(p, w, run);
-  set_link(w, p.id, world::person_links::ROUTE_TARGET, target);
+  world::person_links::set_route_target(w, p.id, target);
   p.head = order;
   world::goals::Goal g = world::goals::Goal::make(SHOOT_GOAL);
   g.set_u32(8, target + 1);

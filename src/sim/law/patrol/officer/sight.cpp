@@ -304,7 +304,7 @@ std::optional<ObjId> pick_target(world::Person& o, world::World& w, people::Peop
   if (const auto m = pending(w, o.id); m && m->kind == 0) {
     const std::uint8_t t = record_type(w, m->sender);
     if ((t == 0x1C || t == 0x1D || t == 0x1F) && can_see(w, run, o.pos, m->sender)) {
-      set_link(w, o.id, world::person_links::MESSAGE_SENDER, std::nullopt);
+      world::person_links::set_message_sender(w, o.id, std::nullopt);
       return m->sender;
     }
   }
