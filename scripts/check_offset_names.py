@@ -16,13 +16,15 @@ counts as listed when it stands in backquotes in the table's last column.
 It also fails for each raw use of a saved name outside the places that
 translate the files: a link named by a "+0x.." text in code (the names are
 src/sim/world/link_names.hpp's, the load and save in src/sim/lifecycle/ use
-them), a person's gang, lieutenant, squad leader or car link looked up by its saved name
-instead of through src/sim/world/person_links.hpp, and an address of the
+them), a person's gang, lieutenant, squad leader, car or route target link
+looked up or written (set, cleared or appended) by its saved name instead of
+through src/sim/world/person_links.hpp, and an address of the
 installed executable written as a number instead of by its name in
 src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
 A saved name that the table "Saved names read through an accessor" lists
-fails in code outside its record's translation, its accessor's header and
-the folders the table's last column gives.
+fails in code outside its record's translation, src/sim/world/link_names.hpp,
+the accessors' headers its row names and the folders the row's last column
+gives.
 
 A name that ends in an offset (`grid_28`, `bits_24b`, `ROUTE_AT_1C`: a word,
 an underscore, one to four hex digits) must be listed in the last column of
@@ -165,6 +167,26 @@ PERSON_LOOKUP = re.compile(r"""
 PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_leader_of", "AT_154": "car_of",
                 "ROUTE_AT_1C": "route_target_of"}
 PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
+# A person link's saved name, anywhere in code.
+PERSON_NAME = re.compile(r"(?:\w+::)*link_names::(GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\b")
+# A call or a record in a statement that writes links.
+LINK_WRITE = re.compile(r"""
+  \b(?:\w*set_link|put_link|\w*clear_links|drop_links|drop|set_if_wrong)\s*\(
+| (?<![.\w])link\s*\(
+| \bLink\s*\{
+| \.push_back\s*\(
+""", re.X)
+PERSON_WRITES = {"GANG": "set_gang", "AT_C0": "set_lieutenant", "AT_BC": "set_squad_leader", "AT_154": "set_car",
+                 "ROUTE_AT_1C": "set_route_target"}
+# The police's and the FBI's links keep the person links' names for theirs.
+PERSON_WRITE_PLACES = PERSON_PLACES + ("src/sim/law/force_links.hpp",)
+
+
+def statement_at(text, pos):
+    """The text from the ';' before pos to the ';' after it."""
+    start = text.rfind(";", 0, pos) + 1
+    end = text.find(";", pos)
+    return text[start:end if end >= 0 else len(text)]
 
 
 def code_only(text):
@@ -186,6 +208,13 @@ def raw_saved_names(root):
                 name = m.group("a") or m.group("b")
                 which = PERSON_READS[name]
                 found.append((rel, line_of(m.start()), f"link read by its saved name; use person_links::{which} or its kin"))
+        if not rel.startswith(PERSON_WRITE_PLACES):
+            code = code_only(text)
+            for m in PERSON_NAME.finditer(code):
+                if LINK_WRITE.search(statement_at(code, m.start())):
+                    which = PERSON_WRITES[m.group(1)]
+                    found.append((rel, line_of(m.start()),
+                                  f"link written by its saved name; use person_links::{which} or the name it gives"))
     for rel, uses in sorted(exe_addresses.raw_uses(root).items()):
         for line, va in uses:
             found.append((rel, line, f"executable address 0x{va:06X} written as a number; name it in {exe_addresses.TABLE}"))
@@ -193,7 +222,7 @@ def raw_saved_names(root):
 
 
 def accessor_rows(doc):
-    """saved name -> (the accessor header, the folders still using the name)."""
+    """saved name -> (the accessors' headers, the folders still using the name)."""
     rows = {}
     inside = False
     for line in doc.splitlines():
@@ -206,8 +235,8 @@ def accessor_rows(doc):
         if len(cells) < 3 or set(cells[0]) <= set("-: ") or not cells[0].startswith("`"):
             continue
         name = cells[0].strip("`")
-        header = re.search(r"\(`([^`]+\.hpp)`\)", cells[1])
-        rows[name] = ("src/" + header.group(1) if header else None, set(re.findall(r"`([^`]+)`", cells[2])))
+        headers = tuple("src/" + h for h in re.findall(r"\(`([^`]+\.hpp)`\)", cells[1]))
+        rows[name] = (headers, set(re.findall(r"`([^`]+)`", cells[2])))
     return rows
 
 
@@ -223,11 +252,12 @@ def raw_accessor_names(root, rows):
         text = code_only(text)
         where = "/".join(rel.split("/")[1:3])
         for m in word.finditer(text):
-            header, still = rows[m.group(1)]
-            if rel == header or where in still:
+            headers, still = rows[m.group(1)]
+            if rel in headers or rel.startswith(LINK_PLACES) or where in still:
                 continue
             line = text.count("\n", 0, m.start()) + 1
-            found.append((rel, line, f"{m.group(1)} used by its saved name; use {header or 'its accessor'}"))
+            use = " or ".join(headers) or "its accessor"
+            found.append((rel, line, f"{m.group(1)} used by its saved name; use {use}"))
     return found
 
 

@@ -140,7 +140,16 @@ class OffsetNames(unittest.TestCase):
             ("sim/a/x.cpp", "auto s = link_to(w, id, world::link_names::AT_BC);\n", "use person_links::squad_leader_of"),
             ("sim/law/x.cpp", "auto e = linked(w, s, world::link_names::AT_C0);\n", "use person_links::lieutenant_of"),
             ("sim/law/x.cpp", "auto g = linked(w, s, world::link_names::GANG);\n", "use person_links::gang_of"),
-            ("sim/a/x.cpp", "set_link(w, id, world::link_names::GANG, gang);\n", None),
+            ("sim/a/x.cpp", "set_link(w, id, world::link_names::GANG, gang);\n",
+             "src/sim/a/x.cpp:1: link written by its saved name; use person_links::set_gang"),
+            ("sim/a/x.cpp", "\nactions::clear_links(w, m, {world::link_names::AT_BC,\n    world::link_names::AT_C0});\n",
+             "src/sim/a/x.cpp:3: link written by its saved name; use person_links::set_lieutenant"),
+            ("sim/a/x.cpp", "links.push_back(Link{link_names::AT_154, {0, 0, 0}, To{car}});\n", "use person_links::set_car"),
+            ("sim/a/x.cpp", "for (auto f : {link_names::ROUTE_AT_1C}) officer::set_link(w, id, f, std::nullopt);\n",
+             "use person_links::set_route_target"),
+            ("sim/a/x.cpp", "set_link(w, id, world::person_links::GANG, gang);\nperson_links::set_car(w, id, c);\n", None),
+            ("sim/a/x.cpp", "std::erase_if(links, [](auto& l) { return l.field == link_names::GANG; });\n", None),
+            ("sim/law/force_links.hpp", "inline void set_case(W& w, O o) { set_link(w, o, link_names::AT_C0, {}); }\n", None),
             ("sim/world/person_links.hpp", "return person.link(link_names::GANG);\n", None),
             ("game/b/x.cpp", "auto t = exe(0x7A3F08);\n",
              "src/game/b/x.cpp:1: executable address 0x7A3F08 written as a number"),
@@ -158,12 +167,13 @@ class OffsetNames(unittest.TestCase):
                     self.assertIn(expected, out)
 
     def test_a_saved_name_with_an_accessor_fails_outside_its_places(self):
-        doc = DOC + """
+        doc = DOC.replace("| `AT_C0` |", "| `AT_C0`, `AT_70` |") + """
 ## Saved names read through an accessor
 
 | saved name | accessor | still used by name in |
 |---|---|---|
 | `bits_24b` | `life_state` (`sim/world/life_state.hpp`) | `sim/b` |
+| `AT_70` | the custody list (`sim/law/force_links.hpp`); a group (`sim/world/group_links.hpp`) | none |
 """
         cases = [
             ("sim/a/x.cpp", "int s = a->bits_24b;\n", "src/sim/a/x.cpp:1: bits_24b used by its saved name"),
@@ -173,6 +183,11 @@ class OffsetNames(unittest.TestCase):
             ("sim/world/person.cpp", "into.bits_24b = actor.bits_24b;\n", None),
             ("sim/lifecycle/x.cpp", "a.bits_24b = 0;\n", None),
             ("sim/a/x.cpp", '// its bits_24b byte\nauto k = "bits_24b";\nint bits_24bx = 0;\n', None),
+            ("sim/b/x.cpp", "auto l = o.link(link_names::AT_70);\n",
+             "src/sim/b/x.cpp:1: AT_70 used by its saved name; use src/sim/law/force_links.hpp or src/sim/world/group_links.hpp"),
+            ("sim/law/force_links.hpp", "auto c = link_names::AT_70;\n", None),
+            ("sim/world/group_links.hpp", "auto g = link_names::AT_70;\n", None),
+            ("sim/world/link_names.hpp", 'inline constexpr char AT_70[] = "+0x70";\n', None),
         ]
         for rel, text, expected in cases:
             with self.subTest(f"{rel}: {text.strip()}"):
