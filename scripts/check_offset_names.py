@@ -169,12 +169,13 @@ PERSON_READS = {"GANG": "gang_of", "AT_C0": "lieutenant_of", "AT_BC": "squad_lea
 PERSON_PLACES = ("src/sim/world/person_links.hpp", "src/sim/lifecycle/")
 # A person link's saved name, anywhere in code.
 PERSON_NAME = re.compile(r"(?:\w+::)*link_names::(GANG|AT_C0|AT_BC|AT_154|ROUTE_AT_1C)\b")
-# A call or a record in a statement that writes links.
+# A call, a record or a renaming in a statement that writes links.
 LINK_WRITE = re.compile(r"""
   \b(?:\w*set_link|put_link|\w*clear_links|drop_links|drop|set_if_wrong)\s*\(
 | (?<![.\w])link\s*\(
 | \bLink\s*\{
 | \.push_back\s*\(
+| \.field\s*=(?!=)
 """, re.X)
 PERSON_WRITES = {"GANG": "set_gang", "AT_C0": "set_lieutenant", "AT_BC": "set_squad_leader", "AT_154": "set_car",
                  "ROUTE_AT_1C": "set_route_target"}

@@ -147,6 +147,8 @@ class OffsetNames(unittest.TestCase):
             ("sim/a/x.cpp", "links.push_back(Link{link_names::AT_154, {0, 0, 0}, To{car}});\n", "use person_links::set_car"),
             ("sim/a/x.cpp", "for (auto f : {link_names::ROUTE_AT_1C}) officer::set_link(w, id, f, std::nullopt);\n",
              "use person_links::set_route_target"),
+            ("sim/a/x.cpp", "for (auto& l : links)\n  if (l.field == q) l.field = link_names::ROUTE_AT_1C;\n",
+             "src/sim/a/x.cpp:2: link written by its saved name; use person_links::set_route_target"),
             ("sim/a/x.cpp", "set_link(w, id, world::person_links::GANG, gang);\nperson_links::set_car(w, id, c);\n", None),
             ("sim/a/x.cpp", "std::erase_if(links, [](auto& l) { return l.field == link_names::GANG; });\n", None),
             ("sim/law/force_links.hpp", "inline void set_case(W& w, O o) { set_link(w, o, link_names::AT_C0, {}); }\n", None),

@@ -107,7 +107,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
   for (auto& l : o.links) {
     if (l.field == world::link_names::ROUTES_88_AT_1C || l.field == world::link_names::ROUTES_88_STEP)
       ++l.at[0];
-    else if (l.field == world::link_names::ROUTE_AT_1C) {
+    else if (l.field == world::person_links::ROUTE_TARGET) {
       l.field = world::link_names::ROUTES_88_AT_1C;
       l.at = {0, 0, 0};
     }

@@ -5,6 +5,7 @@
 
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/person_links.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::order_queue {
@@ -37,7 +38,7 @@ bool take_queued(world::Person& p, world::World& w) {
   }
   std::erase_if(links, [](const world::object::Link& l) { return l.field == world::link_names::ROUTES_88_STEP && l.at[0] == 0; });
   for (auto& l : links)
-    if (l.field == world::link_names::ROUTES_88_AT_1C && l.at[0] == 0) l.field = world::link_names::ROUTE_AT_1C;
+    if (l.field == world::link_names::ROUTES_88_AT_1C && l.at[0] == 0) l.field = world::person_links::ROUTE_TARGET;
   for (auto& l : links)
     if ((l.field == world::link_names::ROUTES_88_AT_1C || l.field == world::link_names::ROUTES_88_STEP) && l.at[0] > 0) --l.at[0];
   p.head = std::move(next.head);

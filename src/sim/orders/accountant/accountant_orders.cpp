@@ -299,7 +299,7 @@ void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& sta
       filed.head = *done;
       list->push_back(std::move(filed));
       for (auto& l : o.links)
-        if (l.field == world::link_names::ROUTE_AT_1C) {
+        if (l.field == world::person_links::ROUTE_TARGET) {
           l.field = staff.filed;
           l.at = {at, 0, 0};
         }
