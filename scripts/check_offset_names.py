@@ -17,7 +17,7 @@ It also fails for each raw use of a saved name outside the places that
 translate the files: a link named by a "+0x.." text in code (the names are
 src/sim/world/link_names.hpp's, the load and save in src/sim/lifecycle/ use
 them), a person's gang, lieutenant, squad leader, car or route target link
-looked up or written (set, cleared or appended) by its saved name instead of
+looked up or written (set, cleared, appended or renamed) by its saved name instead of
 through src/sim/world/person_links.hpp, and an address of the
 installed executable written as a number instead of by its name in
 src/formats/exe_addr.hpp (scripts/exe_addresses.py --apply names them).
