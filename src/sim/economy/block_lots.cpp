@@ -367,7 +367,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   if (size != 1) return std::unexpected("size-8/9 builders (0x552170, 0x5534A0, 0x5532D0, 0x553670, 0x545A40)");
   if (lot == 12) return std::optional<BuiltLot>{};
   if (c == gf::class_first(w.game.economy, 5)) return std::unexpected("kind-7 tile (record first[5], 0x55E740)");
-  auto kit = sim::people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit_unplaced(w);
   if (!kit) return std::unexpected("no data-file tables");
 
   const auto views = w.assets->views();

@@ -44,7 +44,7 @@ auto with_kit(World& w, std::uint32_t block, F build) -> std::optional<decltype(
     return std::nullopt;
   }
   if (!w.assets) return std::nullopt;
-  auto kit = sim::people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit_unplaced(w);
   if (!kit) return std::nullopt;
   const auto views = w.assets->views();
   auto r = build(*kit, views);

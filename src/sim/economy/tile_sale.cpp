@@ -178,7 +178,7 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
       break;
     }
   std::optional<new_business::ActorInit> drawn;
-  if (auto kit = sim::people::spawn::person_kit(w)) {
+  if (auto kit = sim::people::spawn::person_kit_unplaced(w)) {
     const auto views = w.assets->views();
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],

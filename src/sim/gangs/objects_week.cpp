@@ -40,6 +40,22 @@ std::uint8_t drift(std::uint8_t old, std::uint8_t target) {
   return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
+// The home picks of one pass over an unchanging map share its places, so
+// that the table one pick makes serves the others.
+thread_local const people::person::MapPlaces* pass_places = nullptr;
+
+class PassPlaces {
+ public:
+  explicit PassPlaces(const world::map::Map& map) : places_(map), before_(pass_places) { pass_places = &places_; }
+  ~PassPlaces() { pass_places = before_; }
+  PassPlaces(const PassPlaces&) = delete;
+  PassPlaces& operator=(const PassPlaces&) = delete;
+
+ private:
+  people::person::MapPlaces places_;
+  const people::person::MapPlaces* before_;
+};
+
 std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<std::int16_t>(v & 0xFF) : v; }
 
 bool hood_class(Class c) { return c == Class::Hood || c == Class::Accountant || c == Class::Lawyer; }
@@ -276,20 +292,21 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
 }
 
 std::optional<UpkeepSummary> objects_week(world::World& w) {
-  auto kit = w.assets ? sim::people::spawn::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::people::spawn::person_kit_unplaced(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return objects_week_with(w, *map, kit->gang_grids);
 }
 
 std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
-  auto kit = w.assets ? sim::people::spawn::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::people::spawn::person_kit_unplaced(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
 }
 
 UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids) {
+  const PassPlaces places(map);
   UpkeepSummary summary;
   for (std::uint8_t row : {0, 1, 3, 4}) {
     const std::vector<world::object::ObjId> ids = w.lists.rows[row];
@@ -331,6 +348,7 @@ bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::
 
 UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
                                 const world::Territory& grids) {
+  const PassPlaces places(map);
   UpkeepSummary summary;
   for (std::uint8_t row : rows) {
     if (row >= w.lists.rows.size()) continue;
@@ -382,7 +400,10 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
   Streets streets(map);
   const bool enterable = map::behaviour::building_enterable(rng, streets, hx, hy);
   if (!enterable) {
-    if (auto found = people::person::place_random(people::person::MapPlaces(map), false, HOME_KIND, rng)) {
+    std::optional<people::person::MapPlaces> own;
+    const people::person::PlaceMap& places =
+        pass_places && &pass_places->map() == &map ? *pass_places : own.emplace(map);
+    if (auto found = people::person::place_random(places, false, HOME_KIND, rng)) {
       hx = static_cast<std::int16_t>(found->first);
       hy = static_cast<std::int16_t>(found->second);
     }

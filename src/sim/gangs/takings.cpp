@@ -63,7 +63,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> city_tile(const world::Wo
 
 void no_gang_week(world::World& w, ObjId m) {
   if (!w.assets) return;
-  if (const auto kit = sim::people::spawn::person_kit(w)) {
+  if (const auto kit = sim::people::spawn::person_kit_unplaced(w)) {
     const auto map = w.place_map_shared();
     gangs::objects_week::hood_week_no_gang(w, m, *map, kit->gang_grids);
   }

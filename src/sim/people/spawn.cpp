@@ -144,14 +144,20 @@ void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const worl
 }  // namespace
 
 std::optional<assets::PersonKit> person_kit(const World& w) {
+  auto kit = person_kit_unplaced(w);
+  if (kit) kit->map = w.place_map_shared();
+  return kit;
+}
+
+std::optional<assets::PersonKit> person_kit_unplaced(const World& w) {
   if (!w.assets) return std::nullopt;
   assets::PersonKit kit;
   kit.face_slots = sim::people::spawn::name_pool(w);
+  kit.gang_grids.grids.reserve(w.gang_slots.size());
   for (const auto& slot : w.gang_slots) {
     const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
     kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
   }
-  kit.map = w.place_map_shared();
   auto sized = sim::map::map_size::constants_of_size(w);
   const auto& c = sized.get();
   kit.consts_a = {c[39], c[38], c[13], c[12]};

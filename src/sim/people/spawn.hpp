@@ -49,6 +49,9 @@ namespace sim::people::spawn {
 
 // What a new person's initialisation takes; none without game assets.
 std::optional<world::assets::PersonKit> person_kit(const world::World& w);
+// The same without the map, for makers that place nobody (owners' draws,
+// gang grids): the shared map is then not brought up to date for them.
+std::optional<world::assets::PersonKit> person_kit_unplaced(const world::World& w);
 // The kit's face slots into the used-names table, its counter into the world's.
 void store_person_kit(world::World& w, const world::assets::PersonKit& kit);
 std::vector<world::FaceSlot> name_pool(const world::World& w);

@@ -242,7 +242,7 @@ std::expected<std::unique_ptr<Run>, PopulationError> open_run(const World& w,
                                                                std::shared_ptr<const world::map::Map> map) {
   const PopulationError none{PopulationError::NoAssets, 0};
   if (!w.assets) return std::unexpected(none);
-  auto kit = sim::people::spawn::person_kit(w);
+  auto kit = map ? sim::people::spawn::person_kit_unplaced(w) : sim::people::spawn::person_kit(w);
   if (!kit) return std::unexpected(none);
   if (map) kit->map = std::move(map);
   auto run = std::make_unique<Run>(std::move(*kit), w.assets->views());

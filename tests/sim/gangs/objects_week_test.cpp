@@ -599,6 +599,52 @@ sim::world::World entry_world(bool assets) {
   return w;
 }
 
+// The home searches of one pass share their map's table; they find the
+// homes and leave the generator as searches of their own each do: on a map
+// with one house, and on one without, where every search takes the table.
+TEST(ObjectsWeekEntries, ThePassesHomeSearchesMatchSearchesOfTheirOwn) {
+  const auto city = street_fx::street_city();
+  auto homes = city;  // one kind-9 house with a door
+  homes.tile_mut(11, 6).tile->kind = 9;
+  homes.index_kinds();
+  const auto world = [] {
+    auto w = city_fx::city_of(2, 2);
+    w.assets.emplace();
+    std::vector<sim::world::object::Object> objects = {world_fx::obj(Class::Plain)};
+    for (std::uint32_t i = 1; i <= 6; ++i) {
+      auto civ = world_fx::obj(Class::Civilian, 20 + i);
+      auto& a = *civ.data.actor();
+      a.base.kind = 0x10;
+      a.spot_x = 7;  // a street tile: no home
+      a.spot_y = 7;
+      objects.push_back(std::move(civ));
+      w.lists.rows[0].push_back(i);
+    }
+    w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+    w.rng.state = 4242;
+    return w;
+  };
+  const std::pair<const sim::world::map::Map*, std::pair<std::uint16_t, std::uint16_t>> cases[] = {
+      {&homes, {11, 6}}, {&city, {7, 7}}};
+  for (const auto& [map, home] : cases) {
+    SCOPED_TRACE(map == &homes ? "one house" : "no house");
+    person_fx::Areas areas;
+    auto pass = world();
+    auto own = world();
+    const auto passed = sim::gangs::objects_week::objects_week_with(pass, *map, areas);
+    sim::gangs::objects_week::UpkeepSummary each;
+    for (const auto id : std::vector<ObjId>(own.lists.rows[0]))
+      ASSERT_TRUE(sim::gangs::objects_week::weekly_virtual(own, id, *map, areas, each));
+    EXPECT_EQ(passed, each);
+    EXPECT_EQ(passed.replaced, 6u);
+    EXPECT_EQ(pass.rng, own.rng);
+    for (ObjId id = 1; id <= 6; ++id) {
+      const auto& a = *pass.obj(id).data.actor();
+      EXPECT_EQ(std::make_pair(a.spot_x.v, a.spot_y.v), home) << id;
+    }
+  }
+}
+
 TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
   auto bare = entry_world(false);
   EXPECT_FALSE(sim::gangs::objects_week::objects_week(bare));

@@ -76,6 +76,27 @@ std::vector<std::array<std::uint8_t, 4>> python_permutations() {
   return out;
 }
 
+// The kit for makers that place nobody is the kit without its map.
+TEST(PersonKit, TheUnplacedKitIsTheKitWithoutItsMap) {
+  World wd = people_world();
+  const auto kit = sim::people::spawn::person_kit(wd);
+  const auto unplaced = sim::people::spawn::person_kit_unplaced(wd);
+  ASSERT_TRUE(kit && unplaced);
+  EXPECT_TRUE(kit->map);
+  EXPECT_FALSE(unplaced->map);
+  EXPECT_EQ(unplaced->face_slots, kit->face_slots);
+  EXPECT_EQ(unplaced->gang_grids.grids, kit->gang_grids.grids);
+  EXPECT_EQ(unplaced->consts_a, kit->consts_a);
+  EXPECT_EQ(unplaced->consts_b, kit->consts_b);
+  EXPECT_EQ(unplaced->consts_c, kit->consts_c);
+  EXPECT_EQ(unplaced->consts_d, kit->consts_d);
+  EXPECT_EQ(unplaced->const_e, kit->const_e);
+  EXPECT_EQ(unplaced->next_id, kit->next_id);
+  EXPECT_EQ(unplaced->asset_value, kit->asset_value);
+  wd.assets.reset();
+  EXPECT_FALSE(sim::people::spawn::person_kit_unplaced(wd));
+}
+
 TEST(Spawn, PermutationsAreTheLexicographicOrderings) {
   auto expected = python_permutations();
   if (expected.empty())

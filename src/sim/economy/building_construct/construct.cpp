@@ -163,7 +163,7 @@ ConstructResult kind7(World& w, std::uint32_t block, std::uint32_t cell, std::ui
   const std::uint8_t weeks = gf::business_setup_weeks(list[kind]);
   const auto old = vacant(w, block, cell);
   if (!old) return REFUSED;
-  auto kit = sim::people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit_unplaced(w);
   if (!kit) return DIVERGED;
   const auto views = w.assets->views();
   {
@@ -199,7 +199,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   const auto base_value = static_cast<std::int32_t>(gf::business_value_5(record));
   const auto old = vacant(w, block, cell);
   if (!old) return REFUSED;
-  auto kit = sim::people::spawn::person_kit(w);
+  auto kit = sim::people::spawn::person_kit_unplaced(w);
   if (!kit) return DIVERGED;
   const auto views = w.assets->views();
   tc::set_controller_on(w, nullptr, block, cell, false, 0);
@@ -230,7 +230,7 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
 
 // Nothing without game assets, a person kit or a whole block.
 bool can_lay(const World& w, std::uint32_t block) {
-  return w.assets && whole(w, block) && sim::people::spawn::person_kit(w).has_value();
+  return w.assets && whole(w, block) && sim::people::spawn::person_kit_unplaced(w).has_value();
 }
 
 ConstructResult shop_row_at(World& w, std::uint32_t block, std::uint32_t cell, std::uint8_t sub) {

@@ -114,6 +114,22 @@ std::optional<Tile> table_tries(const PlaceMap& map, PlaceTable& t, bool any_kin
 // The tries after which a placing that has found nothing asks for the
 // map's table.
 constexpr std::uint32_t PLAIN_TRIES = 256;
+// The plain tries of earlier placings on the same map after which a placing
+// asks for the table from its first try: about what making the table costs.
+constexpr std::uint64_t SHARED_PLAIN_TRIES = 4096;
+
+// Counts a placing's plain tries on its map when it ends.
+class TryCount {
+ public:
+  TryCount(const PlaceMap& map, const std::uint32_t& tries) : map_(map), tries_(tries) {}
+  ~TryCount() { map_.add_plain_tries(tries_); }
+  TryCount(const TryCount&) = delete;
+  TryCount& operator=(const TryCount&) = delete;
+
+ private:
+  const PlaceMap& map_;
+  const std::uint32_t& tries_;
+};
 
 std::optional<Tile> place_random_with(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng,
                                       bool table) {
@@ -123,7 +139,16 @@ std::optional<Tile> place_random_with(const PlaceMap& map, bool any_kind, std::u
   const std::uint64_t rows = world::tiles_across(std::uint64_t{h});
   const std::uint32_t threshold = THRESHOLDS[rng.next() % 10];
   std::optional<Tile> last;
-  for (std::uint32_t i = 0; i < TRIES; ++i) {
+  // A table made before, or one worth making after the plain tries of the
+  // earlier placings on the map, serves from the first try.
+  if (table && !core::rng::draw_trace_active()) {
+    PlaceTable* t = map.made_table();
+    if (!t && map.plain_tries() >= SHARED_PLAIN_TRIES) t = map.place_table();
+    if (t) return table_tries(map, *t, any_kind, kind, threshold, 0, last, rng);
+  }
+  std::uint32_t i = 0;
+  const TryCount count(map, i);
+  for (; i < TRIES; ++i) {
     if (i % 256 >= 100 && last) return last;
     if (i == PLAIN_TRIES && table && !core::rng::draw_trace_active())
       if (PlaceTable* t = map.place_table())

@@ -38,6 +38,12 @@ class PlaceMap {
   // The same answers kept per tile, for a map that keeps them (made on the
   // first call); none by default.
   virtual PlaceTable* place_table() const { return nullptr; }
+  // The table when an earlier call made it; none otherwise.
+  virtual PlaceTable* made_table() const { return nullptr; }
+  // The plain tries the placings on this map made so far, and their count
+  // going up by n.
+  virtual std::uint64_t plain_tries() const { return 0; }
+  virtual void add_plain_tries(std::uint32_t /*n*/) const {}
 
  protected:
   PlaceMap() = default;
@@ -103,11 +109,16 @@ class MapPlaces final : public PlaceMap {
   // A street spot before a door of the building at the tile centre.
   bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
   PlaceTable* place_table() const override;
+  PlaceTable* made_table() const override { return table_.get(); }
+  std::uint64_t plain_tries() const override { return plain_tries_; }
+  void add_plain_tries(std::uint32_t n) const override { plain_tries_ += n; }
+  const world::map::Map& map() const { return map_; }
 
  private:
   const world::map::Map& map_;
   mutable std::unique_ptr<PlaceTable> table_;
   mutable bool tried_ = false;
+  mutable std::uint64_t plain_tries_ = 0;
 };
 
 }  // namespace sim::people::person

@@ -82,10 +82,12 @@ TEST(PlaceRandom, NoAcceptableTileCosts200001DrawsAndAMapWithoutBlocksNone) {
   EXPECT_EQ(h, GameRng{1});
 }
 
-// After 256 tries the rest run on the map's table; they give the same
-// place and leave the generator as the plain tries do: on the synthetic
-// city for homes, any building and a kind no tile has, and on the same map
-// without doors, where every building's door search draws once and fails.
+// After 256 tries the rest run on the map's table, and a placing on a map
+// whose table is made, or whose earlier placings made 4096 plain tries,
+// runs on the table from its first try; each gives the same place and
+// leaves the generator as the plain tries do: on the synthetic city for
+// homes, any building and a kind no tile has, and on the same map without
+// doors, where every building's door search draws once and fails.
 TEST(PlaceRandom, TheTableTriesMatchThePlainTries) {
   auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
   ASSERT_TRUE(save);
@@ -98,21 +100,25 @@ TEST(PlaceRandom, TheTableTriesMatchThePlainTries) {
     bool any;
     std::uint8_t kind;
   };
-  for (const sim::world::map::Map* map : std::array<const sim::world::map::Map*, 2>{&city, &doorless}) {
-    const sim::people::person::MapPlaces places(*map);
-    for (const Ask ask : {Ask{false, 9}, Ask{true, 0}, Ask{false, 200}})
-      for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE(testing::Message() << (map == &city ? "city" : "doorless") << " kind " << int(ask.kind)
-                                        << " any " << ask.any << " seed " << seed);
-        GameRng a{seed * 2654435761u};
-        GameRng b = a;
-        const auto fast = sim::people::person::place_random(places, ask.any, ask.kind, a);
-        const auto plain = sim::people::person::place_random_plain(places, ask.any, ask.kind, b);
-        EXPECT_EQ(fast, plain);
-        EXPECT_EQ(a.state, b.state);
-        EXPECT_EQ(a.drawn, b.drawn);
-      }
-  }
+  enum class Start { Fresh, TableMade, ManyTriesBefore };
+  for (const sim::world::map::Map* map : std::array<const sim::world::map::Map*, 2>{&city, &doorless})
+    for (const Start start : {Start::Fresh, Start::TableMade, Start::ManyTriesBefore})
+      for (const Ask ask : {Ask{false, 9}, Ask{true, 0}, Ask{false, 200}})
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+          SCOPED_TRACE(testing::Message() << (map == &city ? "city" : "doorless") << " kind " << int(ask.kind)
+                                          << " any " << ask.any << " seed " << seed << " start " << int(start));
+          const sim::people::person::MapPlaces places(*map);
+          if (start == Start::TableMade) ASSERT_TRUE(places.place_table());
+          if (start == Start::ManyTriesBefore) places.add_plain_tries(4096);
+          GameRng a{seed * 2654435761u};
+          GameRng b = a;
+          const auto fast = sim::people::person::place_random(places, ask.any, ask.kind, a);
+          if (start != Start::Fresh) EXPECT_TRUE(places.made_table());
+          const auto plain = sim::people::person::place_random_plain(places, ask.any, ask.kind, b);
+          EXPECT_EQ(fast, plain);
+          EXPECT_EQ(a.state, b.state);
+          EXPECT_EQ(a.drawn, b.drawn);
+        }
 }
 
 TEST(BodyReroll, PoliceTypesDrawTwiceFromTheLists) {
