@@ -723,10 +723,10 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   const PlanView& pv = ui.plan_view;
   print(base::cat(s.path.string(), " -> ", target, ": week ", week_text(s), ", ", markers.size(),
                   " people / vehicles on the map, view at ", pv.off_x, ",", pv.off_y));
-  if (const RoofState* roof = h.roof()) {
+  if (const RoofState* roof = ui.view.roof.state()) {
     const std::int32_t cx = (roof->origin_x + (roof->screen.w / 2 * 2) / 2) / 20;
     const std::int32_t cy = (roof->origin_y + (roof->screen.h / 2 * 2) / 2) / 20;
-    const std::optional<std::string> label = h.roof_label();
+    const std::optional<std::string> label = ui.view.roof.label();
     print(base::cat("rooftop view: scroll ", roof->origin_x, ",", roof->origin_y, ", centre tile ", cx, ",", cy,
                     ", label ", label ? base::cat("Some(", base::debug_str(*label), ")") : std::string("None")));
   }

@@ -139,7 +139,7 @@ Listening listening(const session::Session& s, const Ui& ui) {
   };
   switch (current_view(ui)) {
     case ViewKind::rooftop: {
-      const RoofState& r = *h.roof();
+      const RoofState& r = *ui.view.roof.state();
       return around((r.origin_x + r.screen.w / 2) * 96 / 20, (r.origin_y + r.screen.h / 2) * 96 / 20, r.screen.w,
                     r.screen.h);
     }
@@ -508,7 +508,7 @@ void Loop::handle(const platform::win32::Event& e) {
           if (!ui_.views->organiser_open()) ui_.views->street_right_drag(right, x, y);
           break;
         case ViewKind::rooftop:
-          if (RoofState* r = ui_.views->roof_mut(); r && !ui_.views->organiser_open()) {
+          if (RoofState* r = ui_.view.roof.state(); r && !ui_.views->organiser_open()) {
             if (right && (right_drag_ || r->screen.contains(x, y))) {
               if (right_drag_) {
                 r->origin_x = roof_clamp(r->origin_x - dx, r->screen.w, r->map_tx, r->margin_x);
@@ -659,7 +659,7 @@ void Loop::key(std::uint32_t code) {
     h.org_space();
     return;
   }
-  if (!org && h.roof() && rooftop_key(s, ui_, k)) return;
+  if (!org && ui_.view.roof.state() && rooftop_key(s, ui_, k)) return;
   KeyPlace at;
   at.organiser_open = org;
   at.street_current = street;
@@ -774,7 +774,7 @@ void Loop::newest_message(std::int32_t n) {
       ui_.views->street_centre_on(s, fx, fy);
       return;
     case ViewKind::rooftop:
-      ui_.views->roof_centre_on(fx, fy, false, views::street::now_ms());
+      ui_.view.roof.centre_on(fx, fy, false, views::street::now_ms());
       return;
     case ViewKind::plan:
       centre_view(s, ui_, fx, fy, false);
@@ -903,7 +903,7 @@ void Loop::pointer_work() {
             ui_.plan_view.off_y += 12 * sy;
             break;
           case ViewKind::rooftop: {
-            RoofState& r = *h.roof_mut();
+            RoofState& r = *ui_.view.roof.state();
             r.origin_x = roof_clamp(r.origin_x + 20 * sx, r.screen.w, r.map_tx, r.margin_x);
             r.origin_y = roof_clamp(r.origin_y + 20 * sy, r.screen.h, r.map_ty, r.margin_y);
             break;

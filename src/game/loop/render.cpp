@@ -150,8 +150,8 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
                          popups::Place{ui.view_pick->x, ui.view_pick->y, ui.view_pick->w, ui.view_pick->h});
       break;
     case ViewKind::rooftop:
-      if (RoofState* r = h.roof_mut(); r && r->marker && r->marker->until < now) r->marker.reset();
-      h.roof_draw(f, art, s, ui.view_flags, now);
+      if (RoofState* r = ui.view.roof.state(); r && r->marker && r->marker->until < now) r->marker.reset();
+      ui.view.roof.draw(f, art, s, ui.view_flags, now);
       break;
   }
   if (ui.plan_area.on && view != ViewKind::street) draw_area(f, art, ui.plan_view, ui.plan_area);
@@ -322,7 +322,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
   if (!s.week_box)
     for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
-  if (h.street_present() && (mode == 0 || h.roof()))
+  if (h.street_present() && (mode == 0 || ui.view.roof.state()))
     for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
   if (ui.windows.count(Win::Tagged) > 0) {
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
@@ -453,7 +453,7 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
       if (const Window* t = ui.windows.top(Win::Tagged)) tip = t->tooltip(u, v);
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
-    if (!tip && !cap && h.street_present() && (mode == 0 || h.roof())) tip = h.tooltip(Win::Popup, u, v);
+    if (!tip && !cap && h.street_present() && (mode == 0 || ui.view.roof.state())) tip = h.tooltip(Win::Popup, u, v);
     if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
   }

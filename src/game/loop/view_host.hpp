@@ -17,6 +17,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/view/rooftop.hpp"
 #include "game/loop/window.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/plan/coords.hpp"
@@ -82,43 +83,6 @@ struct StreetInfo {
   std::int32_t column_selected = -1;  // the order column's selected button
   std::uint8_t order = 255;           // the chosen order
   bool operator==(const StreetInfo&) const = default;
-};
-
-// The rooftop view's placement, kept by the routing. Pixels of the rooftop
-// view draw 20 a tile.
-struct RoofState {
-  popups::Place screen;                     // frame pixels
-  std::int32_t map_tx = 0, map_ty = 0;      // the map in tiles
-  std::int32_t margin_x = 0, margin_y = 0;  // tiles
-  std::int32_t origin_x = 0, origin_y = 0;
-  std::int32_t frame_w = 0, frame_h = 0;  // a street view's part of the city
-  struct Marker {
-    popups::Place rect;
-    std::uint64_t until = 0;
-    bool operator==(const Marker&) const = default;
-  };
-  std::optional<Marker> marker;
-  struct Hover {
-    bool on = false;
-    std::int32_t x = 0, y = 0;
-    bool operator==(const Hover&) const = default;
-  };
-  std::optional<Hover> hover;
-  bool area_dragging = false;
-  bool operator==(const RoofState&) const = default;
-};
-
-// The rooftop's selected area in tiles, its corners ordered.
-struct RoofArea {
-  std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator==(const RoofArea&) const = default;
-};
-
-// A rooftop press: 0 nothing, 1 a tile to open the building of, 2 a street
-// point to go to.
-struct RoofClick {
-  std::int32_t kind = 0;
-  std::int32_t x = 0, y = 0;
 };
 
 // The plan view: the screen rectangle (frame pixels) and the scroll.
@@ -243,24 +207,6 @@ class ViewHost {
   // The listening place for the ambient sound (street picture pixels).
   virtual std::optional<popups::Place> street_ear() const = 0;
   virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
-
-  // Rooftop view: present exactly while it is the current view.
-  virtual const RoofState* roof() const = 0;
-  virtual RoofState* roof_mut() = 0;
-  virtual void open_roof(session::Session& s, const RoofState& state) = 0;
-  // Takes the rooftop view out (parked or closed); none when there was none.
-  virtual std::optional<RoofState> take_roof() = 0;
-  virtual RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
-                               std::uint64_t now) = 0;
-  virtual void roof_area_drag(std::int32_t x, std::int32_t y) = 0;
-  // The area selected on the rooftop, if any.
-  virtual std::optional<RoofArea> roof_area_tiles() const = 0;
-  virtual void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) = 0;
-  virtual void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) = 0;
-  virtual void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
-                         std::uint64_t now) = 0;
-  // The label the rooftop shows now, if any.
-  virtual std::optional<std::string> roof_label() const = 0;
 
   // City plan.
   virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
@@ -450,8 +396,6 @@ class ViewHost {
   virtual bool org_map_dragging() const = 0;
   // The pointer shape over the organiser: 8 on an element, 9 elsewhere.
   virtual std::int32_t org_cursor(std::int32_t u, std::int32_t v) const = 0;
-  // A frame pixel inside the rooftop's selected area.
-  virtual bool roof_in_area(std::int32_t x, std::int32_t y) const = 0;
   // The help page of a zone of the street or the rooftop view.
   virtual std::int32_t view_help(bool rooftop, std::int32_t zone) const = 0;
   // Paints a block rectangle for the selected lieutenant; blocks toggled.

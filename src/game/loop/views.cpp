@@ -95,7 +95,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       if (plan) {
         pick(street_pick(ui.plan_view));
       } else if (roof) {
-        RoofState* r = h.roof_mut();
+        RoofState* r = ui.view.roof.state();
         if (r->hover) r->hover.reset();
         else r->hover = RoofState::Hover{};
       }
@@ -106,7 +106,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       } else if (plan) {
         hq_centre(s, ui);
       } else if (auto t = hq(s)) {
-        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, views::street::now_ms());
+        ui.view.roof.centre_on(t->x * 96 + 48, t->y * 96 + 48, true, views::street::now_ms());
       }
       return;
     case 106:
@@ -231,8 +231,8 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (mode == 1 || mode == 2)
     r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), views::street::now_ms() + 2000};
-  h.take_roof();
-  h.open_roof(s, r);
+  ui.view.roof.take();
+  ui.view.roof.open(r);
   ui.view_pick.reset();
   ui.in_street = false;
   ui.plan_press = PlanPress{};
@@ -257,7 +257,7 @@ void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art) 
 
 bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
   ViewHost& h = *ui.views;
-  RoofState* r = h.roof_mut();
+  RoofState* r = ui.view.roof.state();
   if (!r) return false;
   switch (key) {
     case 0x20:
@@ -294,14 +294,14 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
       break;
   }
   if (key >= 0x31 && key <= 0x38) {
-    h.roof_lt_key(s, std::int32_t(key - 0x31), views::street::now_ms());
+    ui.view.roof.lt_key(s, std::int32_t(key - 0x31));
     return true;
   }
   return false;
 }
 
 void rooftop_to_plan(session::Session& s, Ui& ui) {
-  if (auto r = ui.views->take_roof()) {
+  if (auto r = ui.view.roof.take()) {
     PlanView& p = ui.plan_view;
     auto axis = [](std::int32_t view, std::int32_t map_blocks, std::int32_t origin, std::int32_t size) {
       const std::int32_t P = map_blocks * 32;
@@ -320,7 +320,7 @@ void rooftop_to_plan(session::Session& s, Ui& ui) {
 void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y) {
   ViewHost& h = *ui.views;
   if (!h.street_present()) return;
-  h.take_roof();
+  ui.view.roof.take();
   h.street_centre_on(s, x, y);
   ui.in_street = true;
   reset_view_state(s, ui);

@@ -69,16 +69,16 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
 }
 
 TEST_F(Picture, RooftopAndStreetLines) {
-  views->roof_state = game::loop::RoofState{};
-  views->roof_state->screen = game::loop::popups::Place{4, 45, 793, 531};
-  views->roof_state->origin_x = 100, views->roof_state->origin_y = 40;
-  views->roof_label_answer = "Docks";
+  game::loop::RoofState roof;
+  roof.screen = game::loop::popups::Place{4, 45, 793, 531};
+  roof.origin_x = 100, roof.origin_y = 40;
+  ui.view.roof.open(roof);
   ASSERT_TRUE(picture({}));
   ASSERT_EQ(lines.size(), 2u);
   // The view's size rounded down to even: (100 + 396) / 20, (40 + 265) / 20.
-  EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label Some(\"Docks\")");
+  EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label None");
 
-  views->roof_state.reset();
+  ui.view.roof.take();
   views->street_state = game::loop::StreetInfo{};
   views->street_state->origin_x = 1000, views->street_state->origin_y = 500;
   views->street_state->size_w = 792, views->street_state->size_h = 530;

@@ -224,8 +224,13 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
   v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
   v->organiser = true;
-  v->roof_state = game::loop::RoofState{};
-  v->roof_area_answer = game::loop::RoofArea{10, 5, 24, 19};
+  // A rooftop area from tile (10, 5) to (24, 19), away from the release.
+  game::loop::RoofState roof;
+  roof.screen = Place{400, 300, 400, 300};
+  roof.map_tx = roof.map_ty = 50;
+  ui.view.roof.open(roof);
+  ui.view.roof.area_drag(400 + 10 * 20, 300 + 5 * 20);
+  ui.view.roof.area_drag(400 + 24 * 20, 300 + 19 * 20);
   v->selected_lieutenant_answer = 1;
   v->paint_area_answer = 6;
   ui.view_flags = 1u << 3;
@@ -233,7 +238,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   release(300, 200);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(1,300,200)",
-                                                 "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
+                                                 "org_release(300,200)", "paint_area(2,1,4,3)",
                                                  "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
   EXPECT_EQ(ui.title_text, "Lieutenant's Area: 6 block(s) toggled");
   EXPECT_FALSE(ui.plan_area.on);
@@ -246,7 +251,8 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->take();
   v->organiser = false;
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"roof_area_tiles()"}));
+  EXPECT_TRUE(v->take().empty());
+  EXPECT_FALSE(ui.view.roof.state()->area_dragging);
   EXPECT_EQ(ui.title_text, "");
 }
 
@@ -291,7 +297,7 @@ TEST_F(Routing, EscapeEndsAPickBeforeTouchingTheColumn) {
   game::loop::esc(s, ui);
   EXPECT_FALSE(ui.picking.has_value());
   EXPECT_TRUE(v->organiser);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"take_roof()", "unpark_organiser(0,0,0,0,1)"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"unpark_organiser(0,0,0,0,1)"}));
 }
 
 TEST_F(Routing, OrganiserResults) {
@@ -358,8 +364,8 @@ TEST_F(Routing, ToolbarPicksAndOverlays) {
 TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   ui.screen_w = 800, ui.screen_h = 600;
   game::loop::open_rooftop(s, ui, art, 0, 0, 4);
-  ASSERT_NE(v->roof(), nullptr);
-  const game::loop::RoofState r = *v->roof();
+  ASSERT_NE(ui.view.roof.state(), nullptr);
+  const game::loop::RoofState r = *ui.view.roof.state();
   EXPECT_FALSE(r.marker.has_value());
   EXPECT_EQ(r.screen, (Place{4, 45, 792, 551}));
   EXPECT_EQ(r.map_tx, 50);
@@ -367,11 +373,11 @@ TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   EXPECT_EQ(r.margin_y, 15);
   EXPECT_EQ(r.origin_x, -396);
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(game::loop::rooftop_key(s, ui, 0x27));
-  EXPECT_EQ(v->roof()->origin_x, 20 * (50 + 20) - 792);
+  EXPECT_EQ(ui.view.roof.state()->origin_x, 20 * (50 + 20) - 792);
   EXPECT_TRUE(game::loop::rooftop_key(s, ui, 'H'));  // no headquarters: used, nothing moves
   EXPECT_FALSE(game::loop::rooftop_key(s, ui, 'Q'));
   game::loop::switch_view(s, ui);
-  EXPECT_EQ(v->roof(), nullptr);
+  EXPECT_EQ(ui.view.roof.state(), nullptr);
   EXPECT_EQ(game::loop::current_view(ui), game::loop::ViewKind::plan);
 }
 

@@ -66,7 +66,7 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : { "plan_draw(", "toolbar_draw(", "info_lines(", "roof_draw(",
+    for (const char* n : { "plan_draw(", "toolbar_draw(", "info_lines(",
                           "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
@@ -81,19 +81,24 @@ struct Steps : ::testing::Test {
 TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
+  // The calls, then the open rooftop's origin and whether it has a marker.
   auto opened = [&](std::vector<std::string> a) {
+    ui.view.roof.take();
     game::loop::scripted::rooftop_step(run(std::move(a)));
-    return recorded();
+    Lines out = recorded();
+    if (const game::loop::RoofState* r = ui.view.roof.state())
+      out.push_back(base::cat("roof(", r->origin_x, ",", r->origin_y, ",", r->marker ? 1 : 0, ")"));
+    return out;
   };
   // Without headquarters the point is (9600, 7680); the rooftop opens
   // without a street frame marker.
-  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"take_roof()", "open_roof(-386,-265,0)", "balloons_clear()"}));
+  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"balloons_clear()", "roof(-386,-265,0)"}));
   EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "20,30"}),
-            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+            (Lines{"balloons_clear()", "roof(14,335,0)"}));
   sim::week::gang_data_mut(s.world, 0).pos_2d0.x = 20;
   sim::week::gang_data_mut(s.world, 0).pos_2d0.y = 30;
   EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "x"}),
-            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+            (Lines{"balloons_clear()", "roof(14,335,0)"}));
   EXPECT_EQ(opened({"--roof-at", "20,30"}), Lines{});
 }
 
@@ -272,7 +277,7 @@ TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
   EXPECT_TRUE(lines.empty());
 
   // The rooftop takes its keys first.
-  views->roof_state = game::loop::RoofState{};
+  ui.view.roof.open(game::loop::RoofState{});
   ui.view_pick.reset();
   game::loop::scripted::Run& r3 = run({"--keys", "0x21,0xBF", "--hover", "7,8"});
   game::loop::scripted::view_keys_step(r3);

@@ -14,108 +14,6 @@
 
 namespace game::loop::host {
 
-namespace {
-
-// The routing's placement into the view and back.
-void placement_in(const RoofState& st, views::rooftop::Roof& r) {
-  r.view_x = st.screen.x, r.view_y = st.screen.y, r.view_w = st.screen.w, r.view_h = st.screen.h;
-  r.map_w = st.map_tx, r.map_h = st.map_ty;
-  r.margin_x = st.margin_x, r.margin_y = st.margin_y;
-  r.origin_x = st.origin_x, r.origin_y = st.origin_y;
-  r.mark_w = st.frame_w, r.mark_h = st.frame_h;
-  r.mark = {};
-  if (st.marker)
-    r.mark = views::rooftop::Mark{1, st.marker->rect.x, st.marker->rect.y, st.marker->rect.x + st.marker->rect.w,
-                                  st.marker->rect.y + st.marker->rect.h, st.marker->until};
-  r.hover.tag = !st.hover ? 2 : st.hover->on ? 1 : 0;
-  if (st.hover) r.hover.x = st.hover->x, r.hover.y = st.hover->y;
-  if (!st.area_dragging) r.area.active = 0;  // the routing ended it
-}
-
-void placement_out(const views::rooftop::Roof& r, RoofState& st) {
-  st.origin_x = r.origin_x, st.origin_y = r.origin_y;
-  st.marker.reset();
-  if (r.mark.active)
-    st.marker = RoofState::Marker{popups::Place{r.mark.x0, r.mark.y0, r.mark.x1 - r.mark.x0, r.mark.y1 - r.mark.y0},
-                                  r.mark.expiry};
-  st.hover.reset();
-  if (r.hover.tag != 2) st.hover = RoofState::Hover{r.hover.tag == 1, r.hover.x, r.hover.y};
-  st.area_dragging = r.area.active != 0;
-}
-
-}  // namespace
-
-const RoofState* Host::roof() const { return roof_ ? &roof_state_ : nullptr; }
-
-RoofState* Host::roof_mut() { return roof_ ? &roof_state_ : nullptr; }
-
-void Host::open_roof(session::Session& s, const RoofState& st) {
-  bind(s);
-  roof_state_ = st;
-  roof_.emplace();
-  placement_in(st, *roof_);
-}
-
-std::optional<RoofState> Host::take_roof() {
-  if (!roof_) return std::nullopt;
-  roof_.reset();
-  return roof_state_;
-}
-
-RoofClick Host::roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
-                           std::uint64_t now) {
-  if (!roof_) return {};
-  placement_in(roof_state_, *roof_);
-  const auto p = roof_->click(s.world, art, x, y, dbl, now);
-  placement_out(*roof_, roof_state_);
-  if (p.tag == 1 || p.tag == 2) return RoofClick{p.tag, p.a, p.b};
-  return {};
-}
-
-void Host::roof_area_drag(std::int32_t x, std::int32_t y) {
-  if (!roof_) return;
-  placement_in(roof_state_, *roof_);
-  roof_->area_drag(x, y);
-  placement_out(*roof_, roof_state_);
-}
-
-std::optional<RoofArea> Host::roof_area_tiles() const {
-  if (!roof_) return std::nullopt;
-  const auto t = roof_->area_tiles();
-  roof_state_.area_dragging = false;
-  if (!t) return std::nullopt;
-  return RoofArea{t->x0, t->y0, t->x1, t->y1};
-}
-
-void Host::roof_centre_on(std::int32_t fx, std::int32_t fy, bool mark, std::uint64_t now) {
-  if (!roof_) return;
-  placement_in(roof_state_, *roof_);
-  roof_->centre_on(fx, fy, mark ? 1 : 0, now);
-  placement_out(*roof_, roof_state_);
-}
-
-std::optional<std::string> Host::roof_label() const {
-  if (!roof_ || !roof_->label) return std::nullopt;
-  return roof_->label->text;
-}
-
-void Host::roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t) {
-  if (!roof_ || n < 0) return;
-  placement_in(roof_state_, *roof_);
-  roof_->lt_key(s.world, static_cast<std::uint32_t>(n));
-  placement_out(*roof_, roof_state_);
-}
-
-void Host::roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t flags,
-                     std::uint64_t now) {
-  if (!roof_) return;
-  bind(s);
-  placement_in(roof_state_, *roof_);
-  roof_->tick(now);
-  placement_out(*roof_, roof_state_);
-  views::rooftop::draw_layers(*roof_, f, art, s, flags, views::plan::Layers{}, now);
-}
-
 std::vector<plan::Marker> Host::markers(session::Session& s) {
   bind(s);
   return views::plan::markers(s.world);
@@ -147,12 +45,6 @@ void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) 
 
 std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) const {
   return views::plan::selected_lieutenant(s.world, s.plan_switches);
-}
-
-bool Host::roof_in_area(std::int32_t x, std::int32_t y) const {
-  if (!roof_ || !roof_->area.active) return false;
-  const auto& a = roof_->area;
-  return x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1;
 }
 
 std::int32_t Host::view_help(bool rooftop, std::int32_t id) const {

@@ -1,6 +1,8 @@
-// The program's host with a rooftop view open: an area dragged on it paints
-// the selected lieutenant's area, and a second drag restores it.
+// The rooftop view: closed it answers nothing; open, an area dragged on it
+// paints the selected lieutenant's area, and a second drag restores it.
 #include <gtest/gtest.h>
+
+#include "game/loop/view/rooftop.hpp"
 
 #include "game/loop/view_host.hpp"
 #include "game/session/session.hpp"
@@ -12,7 +14,18 @@ namespace {
 using plan_fx::Class;
 namespace vp = game::views::plan;
 
-TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
+TEST(Rooftop, ClosedItTakesNothingAndAnswersNone) {
+  game::loop::view::Rooftop r;
+  r.area_drag(1, 2);
+  r.centre_on(10, 10, true, 0);
+  EXPECT_EQ(r.state(), nullptr);
+  EXPECT_FALSE(r.area_tiles());
+  EXPECT_FALSE(r.in_area(1, 2));
+  EXPECT_FALSE(r.label());
+  EXPECT_FALSE(r.take());
+}
+
+TEST(Rooftop, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   game::session::Session s;
   s.world = test_support::tile_world(4, 4);
   const auto gang = plan_fx::add_gang(s.world, 0);
@@ -28,25 +41,31 @@ TEST(RoofArea, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   game::loop::RoofState st;
   st.screen = game::loop::popups::Place{0, 0, 400, 300};
   st.map_tx = 20, st.map_ty = 20, st.margin_x = 15, st.margin_y = 10;
-  v->open_roof(s, st);
-  ASSERT_TRUE(v->roof());
+  game::loop::view::Rooftop r;
+  r.open(st);
+  ASSERT_TRUE(r.state());
   EXPECT_EQ(v->selected_lieutenant(s), lt);
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    v->roof_area_drag(110, 10);  // tile (5, 0), block (1, 0)
-    EXPECT_TRUE(v->roof()->area_dragging);
-    v->roof_area_drag(250, 150);  // tile (12, 7), block (2, 1)
-    EXPECT_TRUE(v->roof_in_area(200, 100));
-    const auto a = v->roof_area_tiles();
+    r.area_drag(110, 10);  // tile (5, 0), block (1, 0)
+    EXPECT_TRUE(r.state()->area_dragging);
+    r.area_drag(250, 150);  // tile (12, 7), block (2, 1)
+    EXPECT_TRUE(r.in_area(200, 100));
+    const auto a = r.area_tiles();
     ASSERT_TRUE(a);
     EXPECT_EQ(*a, (game::loop::RoofArea{5, 0, 12, 7}));
-    EXPECT_FALSE(v->roof()->area_dragging);
+    EXPECT_FALSE(r.state()->area_dragging);
     EXPECT_EQ(v->paint_area(s, a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5), 4u);
     const bool on = pass == 0;
     for (std::int32_t y = 0; y < 4; ++y)
       for (std::int32_t x = 0; x < 4; ++x)
         EXPECT_EQ(vp::area_cell(s.world, lt, x, y), on && x >= 1 && x <= 2 && y <= 1) << x << "," << y;
   }
+  // Taken out, it hands back its placement and is closed.
+  const auto taken = r.take();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->margin_x, 15);
+  EXPECT_EQ(r.state(), nullptr);
 }
 
 }  // namespace
