@@ -54,7 +54,6 @@ class ViewDouble : public game::loop::ViewHost {
                                  "building_tile",
                                  "take_order_sound",
                                  "tooltip",
-                                 "selected_lieutenant",
                                  "org_sub_open",
                                  "org_edit_focus",
                                  "street_ear"};
@@ -295,11 +294,6 @@ class ViewDouble : public game::loop::ViewHost {
   void street_set_cuts(std::optional<bool> /*cut_away*/, std::optional<bool> /*cut_region*/) override {
     note("street_set_cuts", {});
   }
-  std::vector<plan::Marker> markers_answer{};
-  std::vector<plan::Marker> markers(session::Session& /*s*/) override {
-    note("markers", {});
-    return markers_answer;
-  }
   void plan_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, const PlanView& /*view*/,
                  std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
     note("plan_draw", {std::int64_t(view_flags)});
@@ -308,18 +302,8 @@ class ViewDouble : public game::loop::ViewHost {
                       const popups::Place& /*pick*/) override {
     note("plan_pick_draw", {});
   }
-  std::optional<std::string> block_label_answer{};
-  std::optional<std::string> block_label(game::session::Session&, std::int32_t bx, std::int32_t by) const override {
-    note("block_label", {bx, by});
-    return block_label_answer;
-  }
   void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
     note("store_log_switch", {player, on});
-  }
-  std::optional<std::uint32_t> selected_lieutenant_answer{};
-  std::optional<std::uint32_t> selected_lieutenant(session::Session& /*s*/) const override {
-    note("selected_lieutenant", {});
-    return selected_lieutenant_answer;
   }
   void draw(Win /*w*/, gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("draw", {}); }
   bool open_popup_answer{};
@@ -512,24 +496,6 @@ class ViewDouble : public game::loop::ViewHost {
     return org_cursor_answer;
   }
   std::int32_t org_cursor_answer = 9;
-  std::int32_t view_help(bool rooftop, std::int32_t zone) const override {
-    note("view_help", {rooftop, zone});
-    return view_help_answer;
-  }
-  std::int32_t view_help_answer = 0;
-  std::uint32_t paint_area(game::session::Session&, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                           std::int32_t y1) override {
-    note("paint_area", {x0, y0, x1, y1});
-    return paint_area_answer;
-  }
-  std::uint32_t paint_area_answer = 0;
-
-  std::int32_t living_lieutenants(game::session::Session&) const override { return living_lieutenants_answer; }
-  std::int32_t living_lieutenants_answer = 0;
-  void overlays_step(session::Session&, bool mode) override { note("overlays_step", {mode}); }
-  void overlays_reset_lieutenant(session::Session&) override { note("overlays_reset_lieutenant", {}); }
-  void overlays_set_lieutenant(session::Session&, std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
-  void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,
                                                                  std::int32_t, std::int32_t u,
@@ -560,12 +526,6 @@ class ViewDouble : public game::loop::ViewHost {
     last_title = l.title;
   }
   std::string last_title;
-  std::vector<std::string> info_lines(game::session::Session&, const PlanPress&,
-                                      std::span<const plan::Marker>) override {
-    note("info_lines", {});
-    return info_lines_answer;
-  }
-  std::vector<std::string> info_lines_answer;
   std::string pick_prompt() const override { return pick_prompt_answer; }
   std::string pick_prompt_answer;
   std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }

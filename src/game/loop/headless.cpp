@@ -38,6 +38,7 @@
 #include "sim/news/message_text.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::loop {
 
@@ -681,7 +682,7 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
       v.off_x = p->first, v.off_y = p->second;
       v.clamp(s.world);
     }
-  std::vector<plan::Marker> markers = h.markers(s);
+  std::vector<plan::Marker> markers = views::plan::markers(s.world);
   // A street view that cannot be made has said why; the plan stays.
   (void)street_view(st.dir, art, s, ui, st.frame_w, st.frame_h);
 

@@ -28,6 +28,8 @@
 #include "game/loop/views.hpp"
 #include "game/loop/wins/legend.hpp"
 #include "platform/win32/window.hpp"
+#include "game/loop/view/plan.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::loop::main_loop {
 
@@ -298,7 +300,7 @@ std::uint32_t Loop::note_bits() const {
 }
 
 void Loop::rebuild_markers() {
-  markers = ui_.views->markers(st_.session);
+  markers = views::plan::markers(st_.session.world);
   markers_built = clock_.now_ms();
 }
 
@@ -742,10 +744,10 @@ void Loop::act(const KeyAction& a) {
       if (ui_.clock) ui_.clock->step(game, a.value);
       return;
     case KeyAct::next_mode:
-      h.overlays_step(s, true);
+      view::overlays_step(s, true);
       return;
     case KeyAct::next_lieutenant:
-      h.overlays_step(s, false);
+      view::overlays_step(s, false);
       return;
   }
 }

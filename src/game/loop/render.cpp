@@ -22,6 +22,7 @@
 
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
+#include "game/views/plan/info.hpp"
 
 namespace game::loop {
 
@@ -294,7 +295,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   h.toolbar_draw(f, art, look);
 
   if (ui.plan_press.kind != 2 && ui.show_info) {
-    const auto lines = h.info_lines(s, ui.plan_press, markers);
+    const auto lines = views::plan::lines(s.world, ui.plan_press, markers);
     std::int32_t widest = 0;
     for (const auto& l : lines) widest = std::max(widest, gfx::Frame::ctext_width(art.current_font(), l));
     const std::int32_t w = std::clamp(widest + 14, 250, f.width * 3 / 4);

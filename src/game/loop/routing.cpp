@@ -19,6 +19,7 @@
 #include "game/loop/wins/legend.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop {
 
@@ -98,9 +99,9 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
     if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) zone = *c;
   switch (kind) {
     case ViewKind::rooftop:
-      return h.view_help(true, zone);
+      return view::view_help(true, zone);
     case ViewKind::street:
-      return h.view_help(false, zone);
+      return view::view_help(false, zone);
     case ViewKind::plan:
       break;
   }
@@ -160,7 +161,7 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
     case ViewKind::rooftop: {
       const RoofState* r = ui.view.roof.state();
       if (!r->screen.contains(X, Y)) return false;
-      if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s) && !r->hover) ui.view.roof.area_drag(X, Y);
+      if ((ui.view_flags & (1u << 3)) && view::selected_lieutenant(s) && !r->hover) ui.view.roof.area_drag(X, Y);
       RoofClick c = ui.view.roof.click(s, art, X, Y, dbl, now);
       if (c.kind == 1) {
         ui.plan_press = PlanPress{0, sim::world::block_of(c.x), sim::world::block_of(c.y), c.x, c.y};
@@ -480,8 +481,8 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
   // An area selected for the selected lieutenant is painted, in blocks.
   auto paint = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-    if (!(ui.view_flags & (1u << 3)) || !h.selected_lieutenant(s)) return;
-    const std::uint32_t n = h.paint_area(s, x0, y0, x1, y1);
+    if (!(ui.view_flags & (1u << 3)) || !view::selected_lieutenant(s)) return;
+    const std::uint32_t n = view::paint_area(s, x0, y0, x1, y1);
     ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
   };
   if (ui.view.roof.state())
@@ -545,7 +546,6 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
 }
 
 void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
   if (const RoofState* r = ui.view.roof.state(); r && r->area_dragging && r->screen.contains(x, y)) ui.view.roof.area_drag(x, y);
   const PlanView& p = ui.plan_view;
   if (ui.plan_area.on && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h) {

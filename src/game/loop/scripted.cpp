@@ -30,6 +30,7 @@
 #include "sim/people/week_people.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop::scripted {
 
@@ -177,7 +178,7 @@ void start_options(shell::Args args, session::Session& s, const gfx::Art& art, U
                    std::int32_t frame_h) {
   ViewHost& v = *ui.views;
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
-    v.overlays_set_lieutenant(s, std::uint32_t(*n));
+    view::overlays_set_lieutenant(s, std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
     v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
     v.log_update(s, art, views::street::now_ms());

@@ -209,15 +209,11 @@ class ViewHost {
   virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
 
   // City plan.
-  virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
   virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
                          std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
   virtual void plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) = 0;
-  // The label text of a special block, if any.
-  virtual std::optional<std::string> block_label(session::Session& s, std::int32_t bx, std::int32_t by) const = 0;
   // Stores the message log switch in the player's per-gang settings.
   virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
-  virtual std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const = 0;
 
   // Floating windows kept by the host. `count` is 0 or 1 for the single
   // windows; popups and building windows are ordered bottom first.
@@ -374,9 +370,6 @@ class ViewHost {
   virtual bool org_escape(session::Session& s) = 0;
   // The toolbar row with its pressed buttons and the title.
   virtual void toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) = 0;
-  // The information lines of the clicked place.
-  virtual std::vector<std::string> info_lines(session::Session& s, const PlanPress& press,
-                                              std::span<const plan::Marker> markers) = 0;
   // The text of the organiser's pick request.
   virtual std::string pick_prompt() const = 0;
   // The street view's place name for the title.
@@ -396,20 +389,6 @@ class ViewHost {
   virtual bool org_map_dragging() const = 0;
   // The pointer shape over the organiser: 8 on an element, 9 elsewhere.
   virtual std::int32_t org_cursor(std::int32_t u, std::int32_t v) const = 0;
-  // The help page of a zone of the street or the rooftop view.
-  virtual std::int32_t view_help(bool rooftop, std::int32_t zone) const = 0;
-  // Paints a block rectangle for the selected lieutenant; blocks toggled.
-  virtual std::uint32_t paint_area(session::Session& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                   std::int32_t y1) = 0;
-  // The player's living lieutenants (class 25, not dead).
-  virtual std::int32_t living_lieutenants(session::Session& s) const = 0;
-  // The overlays' mode and lieutenant choice, kept in the session.
-  virtual void overlays_step(session::Session& s, bool mode) = 0;
-  virtual void overlays_reset_lieutenant(session::Session& s) = 0;
-  // The overlays' lieutenant, by the player's lieutenants' order.
-  virtual void overlays_set_lieutenant(session::Session& s, std::uint32_t n) = 0;
-  // Plan overlay 0, which has no flag of its own in the tables here.
-  virtual void overlay_zero(std::uint32_t& view_flags) = 0;
 };
 
 // The real host.

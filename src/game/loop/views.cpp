@@ -20,6 +20,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop {
 
@@ -61,7 +62,7 @@ ViewPick rooftop_pick(const PlanView& p) {
 void toggle_overlay(Ui& ui, std::int32_t n) {
   if (n < 0 || n > 9) return;
   if (n == 0) {
-    ui.views->overlay_zero(ui.view_flags);
+    ui.view_flags = views::plan::toggle(ui.view_flags, 0);
     return;
   }
   ui.view_flags = views::plan::toggle(ui.view_flags, std::uint32_t(n));
@@ -256,7 +257,6 @@ void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art) 
 }
 
 bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
-  ViewHost& h = *ui.views;
   RoofState* r = ui.view.roof.state();
   if (!r) return false;
   switch (key) {
@@ -428,14 +428,13 @@ bool lt_list_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
 }
 
 void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
-  ViewHost& h = *ui.views;
   if (ui.view_flags & (1u << 3)) {
     ui.view_flags &= ~(1u << 3);
     ui.windows.close_all(s, Win::LtList);
     return;
   }
-  if (h.living_lieutenants(s) == 0) return;
-  h.overlays_reset_lieutenant(s);
+  if (view::living_lieutenants(s) == 0) return;
+  view::overlays_set_lieutenant(s, 0);
   wins::open_lt_list(ui.windows, s, art, sw, sh, ui.small_portraits);
   ui.lt_list_first = true;
   ui.view_flags |= 1u << 3;
@@ -599,7 +598,7 @@ void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
   if (!pt || pt->x < 0 || pt->y < 0) return;
   const std::int32_t bx = pt->x >> 5, by = pt->y >> 5;
   if (bx >= s.world.city_width() || by >= s.world.city_height()) return;
-  auto text = ui.views->block_label(s, bx, by);
+  auto text = view::block_label(s, bx, by);
   if (!text) return;
   const gfx::Font font = art.current_font();
   const std::int32_t w = gfx::Frame::ctext_width(font, *text);

@@ -14,6 +14,7 @@
 #include "game/loop/render.hpp"
 #include "game/session/small_session.hpp"
 #include "game/session/hof_calls.hpp"
+#include "game/views/plan/plan_fx.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -50,10 +51,11 @@ struct Picture : ::testing::Test {
 };
 
 TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
-  views->markers_answer.resize(2);
-  views->markers_answer[0].id = 1, views->markers_answer[0].x = 10, views->markers_answer[0].y = 10;
-  views->markers_answer[1].id = 2, views->markers_answer[1].x = 20, views->markers_answer[1].y = 20;
-  views->markers_answer[1].vehicle = true;
+  // A gang's hood in the street and a car on a 40 by 32 city.
+  st.session.world = test_support::tile_world(40, 32);
+  const auto gang = plan_fx::add_gang(st.session.world, 0);
+  plan_fx::member(st.session.world, plan_fx::Class::Hood, gang, "t1c", 1, 2);
+  test_support::put(st.session.world, plan_fx::Class::Car, 0, 3, 3, 95, 0, false);
   ASSERT_TRUE(picture({"--at", "300,-5000"}));
   EXPECT_TRUE(ui.png_run);
   EXPECT_EQ(ui.plan_view.off_x, 300);
@@ -62,9 +64,8 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
   EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
                          ": week ?, 2 people / vehicles on the map, view at 300,-288"});
   const Lines calls = views->take();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[0], "markers()");
-  EXPECT_EQ(calls[1], "make_street(792,551)");
+  ASSERT_GE(calls.size(), 1u);
+  EXPECT_EQ(calls[0], "make_street(792,551)");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "plan_draw(0)"), calls.end());
 }
 

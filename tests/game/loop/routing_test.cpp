@@ -7,6 +7,9 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
+#include "game/loop/view/plan.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan_fx.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
@@ -231,16 +234,30 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.view.roof.open(roof);
   ui.view.roof.area_drag(400 + 10 * 20, 300 + 5 * 20);
   ui.view.roof.area_drag(400 + 24 * 20, 300 + 19 * 20);
-  v->selected_lieutenant_answer = 1;
-  v->paint_area_answer = 6;
+  // The player's lieutenant, selected, may paint every block.
+  s.world = test_support::tile_world(10, 8);
+  const auto gang = plan_fx::add_gang(s.world, 0);
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::Lieutenant, gang, "t1f_a", 0, 0);
+  auto& grid = s.world.obj_mut(lt).data.get<plan_fx::Class::Lieutenant>()->grid;
+  grid.w = 10, grid.h = 8;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(10, 0));
+  for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
+  game::views::plan::set_lieutenant(s.plan_switches, 0);
+  ASSERT_EQ(game::loop::view::selected_lieutenant(s), lt);
   ui.view_flags = 1u << 3;
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(1,300,200)",
-                                                 "org_release(300,200)", "paint_area(2,1,4,3)",
-                                                 "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
-  EXPECT_EQ(ui.title_text, "Lieutenant's Area: 6 block(s) toggled");
+                                                 "org_release(300,200)"}));
+  // The rooftop's blocks (2, 1) to (4, 3), then the plan's (3, 4) to (9, 4):
+  // the view drag moved the second corner to (9, 4).
+  EXPECT_EQ(ui.title_text, "Lieutenant's Area: 7 block(s) toggled");
+  for (std::int32_t y = 0; y < 8; ++y)
+    for (std::int32_t x = 0; x < 10; ++x)
+      EXPECT_EQ(game::views::plan::area_cell(s.world, lt, x, y),
+                (x >= 2 && x <= 4 && y >= 1 && y <= 3) || (x >= 3 && y == 4))
+          << x << "," << y;
   EXPECT_FALSE(ui.plan_area.on);
   // Without the lieutenant overlay the areas are not painted.
   ui.view_flags = 0;

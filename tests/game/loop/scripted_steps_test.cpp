@@ -370,12 +370,16 @@ TEST_F(Steps, PlayScriptErrorsEndTheRun) {
 }
 
 TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
+  s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
-  EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)", "log_open(3,800,600)", "log_update()"}));
+  EXPECT_EQ(views->take(), (Lines{"log_open(3,800,600)", "log_update()"}));
+  EXPECT_EQ(s.plan_switches.lieutenant, 0u);
+  s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
   EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
+  EXPECT_EQ(s.plan_switches.lieutenant, 7u);
 }
 
 }  // namespace

@@ -77,13 +77,10 @@ class Host final : public ViewHost {
   void street_right_drag(bool, std::int32_t, std::int32_t) override;
   std::optional<popups::Place> street_ear() const override;
   void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
-  std::vector<plan::Marker> markers(session::Session&) override;
   void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
                  std::span<const plan::Marker>, const PlanPress&) override;
   void plan_pick_draw(gfx::Frame&, const gfx::Art&, const PlanView&, const popups::Place&) override;
-  std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override;
   void store_log_switch(session::Session&, std::uint32_t, bool) override;
-  std::optional<std::uint32_t> selected_lieutenant(session::Session&) const override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;
   std::int32_t zone(Win, std::int32_t, std::int32_t, std::int32_t) const override;
@@ -161,13 +158,6 @@ class Host final : public ViewHost {
   void org_hover(std::int32_t, std::int32_t) override;
   bool org_map_dragging() const override;
   std::int32_t org_cursor(std::int32_t, std::int32_t) const override;
-  std::int32_t view_help(bool rooftop, std::int32_t) const override;
-  std::uint32_t paint_area(session::Session&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
-  std::int32_t living_lieutenants(session::Session&) const override;
-  void overlays_step(session::Session& s, bool mode) override;
-  void overlays_reset_lieutenant(session::Session& s) override;
-  void overlays_set_lieutenant(session::Session& s, std::uint32_t) override;
-  void overlay_zero(std::uint32_t&) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
@@ -175,7 +165,6 @@ class Host final : public ViewHost {
   std::optional<OrgResult> org_enter(session::Session&) override;
   bool org_escape(session::Session&) override;
   void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
-  std::vector<std::string> info_lines(session::Session&, const PlanPress&, std::span<const plan::Marker>) override;
   std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;

@@ -4,7 +4,7 @@
 
 #include "game/loop/view/rooftop.hpp"
 
-#include "game/loop/view_host.hpp"
+#include "game/loop/view/plan.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -37,14 +37,13 @@ TEST(Rooftop, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
   vp::set_lieutenant(s.plan_switches, 1);
 
-  auto v = game::loop::standard_views();
   game::loop::RoofState st;
   st.screen = game::loop::popups::Place{0, 0, 400, 300};
   st.map_tx = 20, st.map_ty = 20, st.margin_x = 15, st.margin_y = 10;
   game::loop::view::Rooftop r;
   r.open(st);
   ASSERT_TRUE(r.state());
-  EXPECT_EQ(v->selected_lieutenant(s), lt);
+  EXPECT_EQ(game::loop::view::selected_lieutenant(s), lt);
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     r.area_drag(110, 10);  // tile (5, 0), block (1, 0)
@@ -55,7 +54,7 @@ TEST(Rooftop, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
     ASSERT_TRUE(a);
     EXPECT_EQ(*a, (game::loop::RoofArea{5, 0, 12, 7}));
     EXPECT_FALSE(r.state()->area_dragging);
-    EXPECT_EQ(v->paint_area(s, a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5), 4u);
+    EXPECT_EQ(game::loop::view::paint_area(s, a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5), 4u);
     const bool on = pass == 0;
     for (std::int32_t y = 0; y < 4; ++y)
       for (std::int32_t x = 0; x < 4; ++x)
