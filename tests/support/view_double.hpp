@@ -298,10 +298,6 @@ class ViewDouble : public game::loop::ViewHost {
                  std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
     note("plan_draw", {std::int64_t(view_flags)});
   }
-  void plan_pick_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, const PlanView& /*view*/,
-                      const popups::Place& /*pick*/) override {
-    note("plan_pick_draw", {});
-  }
   void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
     note("store_log_switch", {player, on});
   }

@@ -23,6 +23,7 @@
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
 #include "game/views/plan/info.hpp"
+#include "game/views/plan/plan.hpp"
 
 namespace game::loop {
 
@@ -146,9 +147,11 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
       h.plan_draw(f, art, s, ui.plan_view, ui.view_flags,
                   ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
       if (ui.plan_label && ui.plan_label->until >= now) draw_label(f, art, ui.plan_view, *ui.plan_label);
-      if (ui.view_pick)
-        h.plan_pick_draw(f, art, ui.plan_view,
-                         popups::Place{ui.view_pick->x, ui.view_pick->y, ui.view_pick->w, ui.view_pick->h});
+      if (ui.view_pick) {
+        views::plan::Pick p;
+        p.kind = 1, p.a = ui.view_pick->x, p.b = ui.view_pick->y, p.c = ui.view_pick->w, p.d = ui.view_pick->h;
+        p.draw(f, art, ui.plan_view);
+      }
       break;
     case ViewKind::rooftop:
       if (RoofState* r = ui.view.roof.state(); r && r->marker && r->marker->until < now) r->marker.reset();

@@ -211,7 +211,6 @@ class ViewHost {
   // City plan.
   virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
                          std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
-  virtual void plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) = 0;
   // Stores the message log switch in the player's per-gang settings.
   virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
 

@@ -79,7 +79,6 @@ class Host final : public ViewHost {
   void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
   void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
                  std::span<const plan::Marker>, const PlanPress&) override;
-  void plan_pick_draw(gfx::Frame&, const gfx::Art&, const PlanView&, const popups::Place&) override;
   void store_log_switch(session::Session&, std::uint32_t, bool) override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;

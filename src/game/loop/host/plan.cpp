@@ -15,12 +15,6 @@ void Host::plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, co
   views::plan::draw(f, art, s.world, view, flags, s.plan_switches, markers, press);
 }
 
-void Host::plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) {
-  views::plan::Pick p;
-  p.kind = 1, p.a = pick.x, p.b = pick.y, p.c = pick.w, p.d = pick.h;
-  p.draw(f, art, view);
-}
-
 void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
   s.set_gang_settings(player, on ? 1 : 0);
 }
