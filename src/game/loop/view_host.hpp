@@ -1,6 +1,6 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the views (street, rooftop, city plan), the floating
+// the scripted runs to the street view, the plan's drawing, the floating
 // windows the host still keeps (popups, building windows, message log,
 // tooltips) and the organiser; the windows that own their state are on the
 // loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what

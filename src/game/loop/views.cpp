@@ -61,10 +61,6 @@ ViewPick rooftop_pick(const PlanView& p) {
 
 void toggle_overlay(Ui& ui, std::int32_t n) {
   if (n < 0 || n > 9) return;
-  if (n == 0) {
-    ui.view_flags = views::plan::toggle(ui.view_flags, 0);
-    return;
-  }
   ui.view_flags = views::plan::toggle(ui.view_flags, std::uint32_t(n));
 }
 

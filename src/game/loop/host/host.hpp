@@ -1,5 +1,5 @@
 #pragma once
-// The real view host: the street, plan and rooftop views, the floating
+// The real view host: the street view, the plan's drawing, the floating
 // windows and the organiser, each owner's part in a file of its own.
 #include <cstdint>
 #include <expected>
