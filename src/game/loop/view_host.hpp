@@ -35,6 +35,12 @@ using views::plan::Marker;
 }  // namespace game::loop::plan
 
 namespace game::loop {
+using view::RoofArea;
+using view::RoofClick;
+using view::RoofState;
+}  // namespace game::loop
+
+namespace game::loop {
 // The floating windows by kind; Popup and Building carry an index.
 using Target = ::game::ui::windrag::Target;
 

@@ -17,7 +17,7 @@ struct Art;
 struct Frame;
 }  // namespace game::gfx
 
-namespace game::loop {
+namespace game::loop::view {
 
 // The rooftop view's placement, kept by the routing. Pixels of the rooftop
 // view draw 20 a tile.
@@ -55,10 +55,6 @@ struct RoofClick {
   std::int32_t kind = 0;
   std::int32_t x = 0, y = 0;
 };
-
-}  // namespace game::loop
-
-namespace game::loop::view {
 
 class Rooftop {
  public:

@@ -37,7 +37,7 @@ TEST(Rooftop, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
   for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
   vp::set_lieutenant(s.plan_switches, 1);
 
-  game::loop::RoofState st;
+  game::loop::view::RoofState st;
   st.screen = game::loop::popups::Place{0, 0, 400, 300};
   st.map_tx = 20, st.map_ty = 20, st.margin_x = 15, st.margin_y = 10;
   game::loop::view::Rooftop r;
@@ -52,7 +52,7 @@ TEST(Rooftop, ADragPaintsTheSelectedLieutenantsAreaAndASecondRestoresIt) {
     EXPECT_TRUE(r.in_area(200, 100));
     const auto a = r.area_tiles();
     ASSERT_TRUE(a);
-    EXPECT_EQ(*a, (game::loop::RoofArea{5, 0, 12, 7}));
+    EXPECT_EQ(*a, (game::loop::view::RoofArea{5, 0, 12, 7}));
     EXPECT_FALSE(r.state()->area_dragging);
     EXPECT_EQ(game::loop::view::paint_area(s, a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5), 4u);
     const bool on = pass == 0;
