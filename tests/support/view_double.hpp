@@ -517,11 +517,6 @@ class ViewDouble : public game::loop::ViewHost {
     return org_escape_answer;
   }
   bool org_escape_answer{};
-  void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::loop::ToolbarLook& l) override {
-    note("toolbar_draw", {l.mode, std::int64_t(l.pressed.size())});
-    last_title = l.title;
-  }
-  std::string last_title;
   std::string pick_prompt() const override { return pick_prompt_answer; }
   std::string pick_prompt_answer;
   std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }

@@ -24,6 +24,7 @@
 #include "sim/world/world.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/plan.hpp"
+#include "game/loop/view/toolbar.hpp"
 
 namespace game::loop {
 
@@ -282,7 +283,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   const std::uint64_t now = views::street::now_ms();
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
-  ToolbarLook look;
+  view::ToolbarLook look;
   look.mode = mode;
   look.sprite_w = layout.sprite_w, look.sprite_h = layout.sprite_h;
   const StreetInfo st = mode == 0 ? h.street() : StreetInfo{};
@@ -295,7 +296,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   look.blink = ui.blink;
   look.greyed = ui::toolbar::greyed(s.world, mode);
   look.log_setting = ui.log_switch ? 1 : 0;
-  h.toolbar_draw(f, art, look);
+  view::draw_toolbar(f, art, look);
 
   if (ui.plan_press.kind != 2 && ui.show_info) {
     const auto lines = views::plan::lines(s.world, ui.plan_press, markers);

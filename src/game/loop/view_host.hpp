@@ -114,22 +114,6 @@ struct OrgResult {
   bool operator==(const OrgResult&) const = default;
 };
 
-// The toolbar as drawn: the view mode, the sprite's size, the title, the
-// buttons shown pressed, the held button and which message log button is held.
-struct ToolbarLook {
-  std::uint8_t mode = 0;
-  std::int32_t sprite_w = 288, sprite_h = 24;
-  std::string title;
-  std::vector<std::int32_t> pressed;
-  bool press = false;
-  std::int32_t press_button = 0;
-  std::int32_t log_held = -1;
-  bool blink = false;
-  std::vector<std::int32_t> greyed;  // the buttons the player's staff greys
-  std::uint8_t log_setting = 0;      // the fifth message log button's state
-  bool operator==(const ToolbarLook&) const = default;
-};
-
 // What the organiser asked of the sound since the last frame: a speech
 // sample (its name and whether a woman speaks it), a game file to play, a
 // music track, a restart of the music, the music test sound on or off.
@@ -373,8 +357,6 @@ class ViewHost {
   virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
   // Escape on the organiser's newest modal box; false without one.
   virtual bool org_escape(session::Session& s) = 0;
-  // The toolbar row with its pressed buttons and the title.
-  virtual void toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) = 0;
   // The text of the organiser's pick request.
   virtual std::string pick_prompt() const = 0;
   // The street view's place name for the title.

@@ -404,7 +404,7 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::loop::render(f, art, s, ui, {});
   std::vector<std::string> names;
   for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw", "toolbar_draw"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw"}));
   ui.views->open_organiser(s);
   v->take();
   game::loop::render(f, art, s, ui, {});

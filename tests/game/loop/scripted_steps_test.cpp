@@ -66,15 +66,10 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : { "plan_draw(", "toolbar_draw(", "info_lines(",
+    for (const char* n : { "plan_draw(",
                           "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
-  }
-  std::size_t composed() const {
-    std::size_t n = 0;
-    for (const std::string& c : views->calls) n += c.rfind("toolbar_draw(", 0) == 0 || c.rfind("org_draw(", 0) == 0;
-    return n;
   }
 };
 
@@ -122,7 +117,7 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   EXPECT_TRUE(recorded().empty());
 }
 
-const Lines PLAN_FRAME = {"plan_draw(0)", "toolbar_draw(1,0)"};
+const Lines PLAN_FRAME = {"plan_draw(0)"};
 
 Lines cat(std::initializer_list<Lines> parts) {
   Lines out;

@@ -63,10 +63,9 @@ TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
     for (std::int32_t x = info.screen.x; x < info.screen.x + info.screen.w; ++x)
       if (f.pixels[std::size_t(y) * 800 + std::size_t(x)] != g.pixels[std::size_t(y) * 800 + std::size_t(x)]) ++differ;
   EXPECT_EQ(differ, 0u);
-  // The toolbar and the rest are the double's.
-  EXPECT_NE(std::find_if(host->calls.begin(), host->calls.end(),
-                         [](const std::string& c) { return c.rfind("toolbar_draw", 0) == 0; }),
-            host->calls.end());
+  // The toolbar is drawn above it.
+  EXPECT_TRUE(std::any_of(f.pixels.begin(), f.pixels.begin() + std::ptrdiff_t(info.screen.y) * 800,
+                          [](std::uint32_t p) { return p != 0; }));
 }
 
 // The fine position of a person.

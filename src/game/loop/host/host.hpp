@@ -163,7 +163,6 @@ class Host final : public ViewHost {
   void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
   bool org_escape(session::Session&) override;
-  void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
   std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
