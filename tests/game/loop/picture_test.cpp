@@ -62,7 +62,7 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
   EXPECT_EQ(ui.plan_view.off_y, -288);  // held within the plan's margins
   EXPECT_TRUE(std::filesystem::exists(target()));
   EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
-                         ": week ?, 2 people / vehicles on the map, view at 300,-288"});
+                         ": week ?, 3 people / vehicles on the map, view at 300,-288"});  // with the gang's own
   const Lines calls = views->take();
   ASSERT_GE(calls.size(), 1u);
   EXPECT_EQ(calls[0], "make_street(792,551)");
@@ -126,7 +126,7 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (80 steps, 11 not reproduced yet)");
   EXPECT_EQ(lines[1], "Week 26 has ended. (80 steps, 11 not reproduced yet)");
-  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 26, 0 people / vehicles on the map, view at 0,0");
+  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 26, 5 people / vehicles on the map, view at 0,0");
   EXPECT_EQ(reports.turns(), 2);
   EXPECT_FALSE(st.session.week_box);
 

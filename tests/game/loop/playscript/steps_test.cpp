@@ -203,7 +203,8 @@ TEST_F(PlayScriptSteps, PrintInfoAndMarkersReadThePlan) {
   const auto car = test_support::put(s.world, Class::Car, 0, 3, 3, 95, 0, false);
   lines.clear();
   ASSERT_TRUE(play("print markers").has_value());
-  EXPECT_EQ(lines, (Lines{"markers: 2", base::cat("marker #", hood, " person at ", (96 + 48) / 15, ",", (2 * 96 + 48) / 15, ", gang 0"),
+  // The gang's own record stands at the map's corner.
+  EXPECT_EQ(lines, (Lines{"markers: 3", base::cat("marker #", gang, " person at 0,0, gang 0"), base::cat("marker #", hood, " person at ", (96 + 48) / 15, ",", (2 * 96 + 48) / 15, ", gang 0"),
                           base::cat("marker #", car, " vehicle at ", (3 * 96 + 95) / 15, ",", 3 * 96 / 15)}));
   ui.plan_press = game::loop::PlanPress{1, std::int32_t(hood)};
   const auto info = game::views::plan::lines(s.world, ui.plan_press, {});
