@@ -294,10 +294,6 @@ class ViewDouble : public game::loop::ViewHost {
   void street_set_cuts(std::optional<bool> /*cut_away*/, std::optional<bool> /*cut_region*/) override {
     note("street_set_cuts", {});
   }
-  void plan_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, const PlanView& /*view*/,
-                 std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
-    note("plan_draw", {std::int64_t(view_flags)});
-  }
   void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
     note("store_log_switch", {player, on});
   }

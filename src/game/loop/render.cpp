@@ -145,8 +145,8 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
       h.column_draw(f, art, shell::mods_glue::hud_active(ui.mods));
       break;
     case ViewKind::plan:
-      h.plan_draw(f, art, s, ui.plan_view, ui.view_flags,
-                  ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
+      views::plan::draw(f, art, s.world, ui.plan_view, ui.view_flags, s.plan_switches,
+                        ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
       if (ui.plan_label && ui.plan_label->until >= now) draw_label(f, art, ui.plan_view, *ui.plan_label);
       if (ui.view_pick) {
         views::plan::Pick p;

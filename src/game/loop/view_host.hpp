@@ -1,6 +1,6 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the street view, the plan's drawing, the floating
+// the scripted runs to the street view, the floating
 // windows the host still keeps (popups, building windows, message log,
 // tooltips) and the organiser; the windows that own their state are on the
 // loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what
@@ -198,9 +198,6 @@ class ViewHost {
   virtual std::optional<popups::Place> street_ear() const = 0;
   virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
 
-  // City plan.
-  virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
-                         std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
   // Stores the message log switch in the player's per-gang settings.
   virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
 

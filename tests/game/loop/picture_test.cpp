@@ -66,7 +66,6 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
   const Lines calls = views->take();
   ASSERT_GE(calls.size(), 1u);
   EXPECT_EQ(calls[0], "make_street(792,551)");
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "plan_draw(0)"), calls.end());
 }
 
 TEST_F(Picture, RooftopAndStreetLines) {

@@ -398,17 +398,22 @@ TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   EXPECT_EQ(game::loop::current_view(ui), game::loop::ViewKind::plan);
 }
 
+// The plan's frame is drawn by the loop itself; with the organiser open
+// the organiser alone draws.
 TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
+  constexpr std::uint32_t MARK = 0x123456;
   game::gfx::Frame f(800, 600);
+  std::fill(f.pixels.begin(), f.pixels.end(), MARK);
   v->take();
   game::loop::render(f, art, s, ui, {});
-  std::vector<std::string> names;
-  for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw"}));
+  EXPECT_TRUE(v->take().empty());
+  EXPECT_TRUE(std::any_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
   ui.views->open_organiser(s);
+  std::fill(f.pixels.begin(), f.pixels.end(), MARK);
   v->take();
   game::loop::render(f, art, s, ui, {});
   EXPECT_EQ(v->take(), (std::vector<std::string>{"org_draw()"}));
+  EXPECT_TRUE(std::all_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p == MARK; }));
 }
 
 TEST_F(Routing, TitleShowsANewTextForFourSeconds) {

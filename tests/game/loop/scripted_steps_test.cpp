@@ -66,8 +66,7 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : { "plan_draw(",
-                          "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
+    for (const char* n : {"street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
   }
@@ -117,20 +116,12 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   EXPECT_TRUE(recorded().empty());
 }
 
-const Lines PLAN_FRAME = {"plan_draw(0)"};
-
-Lines cat(std::initializer_list<Lines> parts) {
-  Lines out;
-  for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
+  constexpr std::uint32_t MARK = 0x123456;
+  std::fill(frame.pixels.begin(), frame.pixels.end(), MARK);
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
-  EXPECT_EQ(views->take(), cat({PLAN_FRAME,
-                                {"log_press(10,10)", "log_update()"},
-                                PLAN_FRAME,
-                                {"log_update()"}}));
+  EXPECT_EQ(views->take(), (Lines{"log_press(10,10)", "log_update()", "log_update()"}));
+  EXPECT_TRUE(std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
 }
 
 // Right presses go to the organiser when it is open, else to the popups

@@ -1,5 +1,5 @@
 #pragma once
-// The real view host: the street view, the plan's drawing, the floating
+// The real view host: the street view, the floating
 // windows and the organiser, each owner's part in a file of its own.
 #include <cstdint>
 #include <expected>
@@ -77,8 +77,6 @@ class Host final : public ViewHost {
   void street_right_drag(bool, std::int32_t, std::int32_t) override;
   std::optional<popups::Place> street_ear() const override;
   void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
-  void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
-                 std::span<const plan::Marker>, const PlanPress&) override;
   void store_log_switch(session::Session&, std::uint32_t, bool) override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;

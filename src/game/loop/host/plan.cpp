@@ -1,19 +1,11 @@
-// The city plan's part of the host, and the settings and held buttons it
-// keeps for the windows.
+// The settings and held buttons the host keeps for the windows.
 #include "game/loop/host/host.hpp"
 
 #include "game/session/session.hpp"
-#include "game/views/plan/plan.hpp"
 #include "game/views/street/balloons.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::loop::host {
-
-void Host::plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
-                     std::uint32_t flags, std::span<const plan::Marker> markers, const PlanPress& press) {
-  bind(s);
-  views::plan::draw(f, art, s.world, view, flags, s.plan_switches, markers, press);
-}
 
 void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
   s.set_gang_settings(player, on ? 1 : 0);
