@@ -32,7 +32,6 @@ class ViewDouble : public game::loop::ViewHost {
   using StreetClick = game::loop::StreetClick;
   using PlanPress = game::loop::PlanPress;
   using RoofState = game::loop::RoofState;
-  using RoofClick = game::loop::RoofClick;
   using PlanView = game::loop::PlanView;
   using PickAnswer = game::loop::PickAnswer;
   using OrgResult = game::loop::OrgResult;
@@ -43,8 +42,6 @@ class ViewDouble : public game::loop::ViewHost {
   // Calls whose lines are not kept (frequent queries).
   std::vector<std::string> quiet{"street_present",
                                  "street",
-                                 "roof",
-                                 "roof_mut",
                                  "count",
                                  "organiser_open",
                                  "tooltips_present",
@@ -57,7 +54,6 @@ class ViewDouble : public game::loop::ViewHost {
                                  "building_tile",
                                  "take_order_sound",
                                  "tooltip",
-                                 "selected_lieutenant",
                                  "org_sub_open",
                                  "org_edit_focus",
                                  "street_ear"};
@@ -71,7 +67,6 @@ class ViewDouble : public game::loop::ViewHost {
 
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
-  std::optional<game::loop::RoofState> roof_state;
   bool organiser = false, parked = false, tips = false;
   // Windows: each kind's places, bottom first; a missing place is a window
   // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
@@ -82,18 +77,6 @@ class ViewDouble : public game::loop::ViewHost {
 
   bool street_present() const override { return street_state.has_value(); }
   game::loop::StreetInfo street() const override { return street_state.value_or(game::loop::StreetInfo{}); }
-  const game::loop::RoofState* roof() const override { return roof_state ? &*roof_state : nullptr; }
-  game::loop::RoofState* roof_mut() override { return roof_state ? &*roof_state : nullptr; }
-  void open_roof(game::session::Session&, const game::loop::RoofState& s) override {
-    note("open_roof", {s.origin_x, s.origin_y, s.marker.has_value()});
-    roof_state = s;
-  }
-  std::optional<game::loop::RoofState> take_roof() override {
-    note("take_roof", {});
-    auto r = roof_state;
-    roof_state.reset();
-    return r;
-  }
   std::int32_t count(Win w) const override { return std::int32_t(wins[std::size_t(w)].size()); }
   std::optional<Place> place(Win w, std::int32_t i) const override {
     auto& l = wins[std::size_t(w)];
@@ -311,60 +294,8 @@ class ViewDouble : public game::loop::ViewHost {
   void street_set_cuts(std::optional<bool> /*cut_away*/, std::optional<bool> /*cut_region*/) override {
     note("street_set_cuts", {});
   }
-  RoofClick roof_click_answer{};
-  RoofClick roof_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t x, std::int32_t y, bool dbl,
-                       std::uint64_t /*now*/) override {
-    note("roof_click", {std::int64_t(x), std::int64_t(y), std::int64_t(dbl)});
-    return roof_click_answer;
-  }
-  void roof_area_drag(std::int32_t x, std::int32_t y) override {
-    note("roof_area_drag", {std::int64_t(x), std::int64_t(y)});
-  }
-  std::optional<game::loop::RoofArea> roof_area_answer{};
-  std::optional<game::loop::RoofArea> roof_area_tiles() const override {
-    note("roof_area_tiles", {});
-    return roof_area_answer;
-  }
-  void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t /*now*/) override {
-    note("roof_centre_on", {std::int64_t(x), std::int64_t(y), std::int64_t(animate)});
-  }
-  void roof_lt_key(session::Session& /*s*/, std::int32_t n, std::uint64_t /*now*/) override {
-    note("roof_lt_key", {std::int64_t(n)});
-  }
-  void roof_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, std::uint32_t view_flags,
-                 std::uint64_t /*now*/) override {
-    note("roof_draw", {std::int64_t(view_flags)});
-  }
-  std::optional<std::string> roof_label_answer{};
-  std::optional<std::string> roof_label() const override {
-    note("roof_label", {});
-    return roof_label_answer;
-  }
-  std::vector<plan::Marker> markers_answer{};
-  std::vector<plan::Marker> markers(session::Session& /*s*/) override {
-    note("markers", {});
-    return markers_answer;
-  }
-  void plan_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, const PlanView& /*view*/,
-                 std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
-    note("plan_draw", {std::int64_t(view_flags)});
-  }
-  void plan_pick_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, const PlanView& /*view*/,
-                      const popups::Place& /*pick*/) override {
-    note("plan_pick_draw", {});
-  }
-  std::optional<std::string> block_label_answer{};
-  std::optional<std::string> block_label(game::session::Session&, std::int32_t bx, std::int32_t by) const override {
-    note("block_label", {bx, by});
-    return block_label_answer;
-  }
   void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
     note("store_log_switch", {player, on});
-  }
-  std::optional<std::uint32_t> selected_lieutenant_answer{};
-  std::optional<std::uint32_t> selected_lieutenant(session::Session& /*s*/) const override {
-    note("selected_lieutenant", {});
-    return selected_lieutenant_answer;
   }
   void draw(Win /*w*/, gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("draw", {}); }
   bool open_popup_answer{};
@@ -557,26 +488,6 @@ class ViewDouble : public game::loop::ViewHost {
     return org_cursor_answer;
   }
   std::int32_t org_cursor_answer = 9;
-  bool roof_in_area(std::int32_t, std::int32_t) const override { return roof_in_area_answer; }
-  bool roof_in_area_answer = false;
-  std::int32_t view_help(bool rooftop, std::int32_t zone) const override {
-    note("view_help", {rooftop, zone});
-    return view_help_answer;
-  }
-  std::int32_t view_help_answer = 0;
-  std::uint32_t paint_area(game::session::Session&, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                           std::int32_t y1) override {
-    note("paint_area", {x0, y0, x1, y1});
-    return paint_area_answer;
-  }
-  std::uint32_t paint_area_answer = 0;
-
-  std::int32_t living_lieutenants(game::session::Session&) const override { return living_lieutenants_answer; }
-  std::int32_t living_lieutenants_answer = 0;
-  void overlays_step(session::Session&, bool mode) override { note("overlays_step", {mode}); }
-  void overlays_reset_lieutenant(session::Session&) override { note("overlays_reset_lieutenant", {}); }
-  void overlays_set_lieutenant(session::Session&, std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
-  void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,
                                                                  std::int32_t, std::int32_t u,
@@ -602,17 +513,6 @@ class ViewDouble : public game::loop::ViewHost {
     return org_escape_answer;
   }
   bool org_escape_answer{};
-  void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::loop::ToolbarLook& l) override {
-    note("toolbar_draw", {l.mode, std::int64_t(l.pressed.size())});
-    last_title = l.title;
-  }
-  std::string last_title;
-  std::vector<std::string> info_lines(game::session::Session&, const PlanPress&,
-                                      std::span<const plan::Marker>) override {
-    note("info_lines", {});
-    return info_lines_answer;
-  }
-  std::vector<std::string> info_lines_answer;
   std::string pick_prompt() const override { return pick_prompt_answer; }
   std::string pick_prompt_answer;
   std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }

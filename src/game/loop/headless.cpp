@@ -38,6 +38,7 @@
 #include "sim/news/message_text.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::loop {
 
@@ -681,7 +682,7 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
       v.off_x = p->first, v.off_y = p->second;
       v.clamp(s.world);
     }
-  std::vector<plan::Marker> markers = h.markers(s);
+  std::vector<plan::Marker> markers = views::plan::markers(s.world);
   // A street view that cannot be made has said why; the plan stays.
   (void)street_view(st.dir, art, s, ui, st.frame_w, st.frame_h);
 
@@ -723,10 +724,10 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   const PlanView& pv = ui.plan_view;
   print(base::cat(s.path.string(), " -> ", target, ": week ", week_text(s), ", ", markers.size(),
                   " people / vehicles on the map, view at ", pv.off_x, ",", pv.off_y));
-  if (const RoofState* roof = h.roof()) {
+  if (const RoofState* roof = ui.view.roof.state()) {
     const std::int32_t cx = (roof->origin_x + (roof->screen.w / 2 * 2) / 2) / 20;
     const std::int32_t cy = (roof->origin_y + (roof->screen.h / 2 * 2) / 2) / 20;
-    const std::optional<std::string> label = h.roof_label();
+    const std::optional<std::string> label = ui.view.roof.label();
     print(base::cat("rooftop view: scroll ", roof->origin_x, ",", roof->origin_y, ", centre tile ", cx, ",", cy,
                     ", label ", label ? base::cat("Some(", base::debug_str(*label), ")") : std::string("None")));
   }

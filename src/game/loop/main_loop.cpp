@@ -28,6 +28,8 @@
 #include "game/loop/views.hpp"
 #include "game/loop/wins/legend.hpp"
 #include "platform/win32/window.hpp"
+#include "game/loop/view/plan.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::loop::main_loop {
 
@@ -139,7 +141,7 @@ Listening listening(const session::Session& s, const Ui& ui) {
   };
   switch (current_view(ui)) {
     case ViewKind::rooftop: {
-      const RoofState& r = *h.roof();
+      const RoofState& r = *ui.view.roof.state();
       return around((r.origin_x + r.screen.w / 2) * 96 / 20, (r.origin_y + r.screen.h / 2) * 96 / 20, r.screen.w,
                     r.screen.h);
     }
@@ -298,7 +300,7 @@ std::uint32_t Loop::note_bits() const {
 }
 
 void Loop::rebuild_markers() {
-  markers = ui_.views->markers(st_.session);
+  markers = views::plan::markers(st_.session.world);
   markers_built = clock_.now_ms();
 }
 
@@ -508,7 +510,7 @@ void Loop::handle(const platform::win32::Event& e) {
           if (!ui_.views->organiser_open()) ui_.views->street_right_drag(right, x, y);
           break;
         case ViewKind::rooftop:
-          if (RoofState* r = ui_.views->roof_mut(); r && !ui_.views->organiser_open()) {
+          if (RoofState* r = ui_.view.roof.state(); r && !ui_.views->organiser_open()) {
             if (right && (right_drag_ || r->screen.contains(x, y))) {
               if (right_drag_) {
                 r->origin_x = roof_clamp(r->origin_x - dx, r->screen.w, r->map_tx, r->margin_x);
@@ -659,7 +661,7 @@ void Loop::key(std::uint32_t code) {
     h.org_space();
     return;
   }
-  if (!org && h.roof() && rooftop_key(s, ui_, k)) return;
+  if (!org && ui_.view.roof.state() && rooftop_key(s, ui_, k)) return;
   KeyPlace at;
   at.organiser_open = org;
   at.street_current = street;
@@ -742,10 +744,10 @@ void Loop::act(const KeyAction& a) {
       if (ui_.clock) ui_.clock->step(game, a.value);
       return;
     case KeyAct::next_mode:
-      h.overlays_step(s, true);
+      view::overlays_step(s, true);
       return;
     case KeyAct::next_lieutenant:
-      h.overlays_step(s, false);
+      view::overlays_step(s, false);
       return;
   }
 }
@@ -774,7 +776,7 @@ void Loop::newest_message(std::int32_t n) {
       ui_.views->street_centre_on(s, fx, fy);
       return;
     case ViewKind::rooftop:
-      ui_.views->roof_centre_on(fx, fy, false, views::street::now_ms());
+      ui_.view.roof.centre_on(fx, fy, false, views::street::now_ms());
       return;
     case ViewKind::plan:
       centre_view(s, ui_, fx, fy, false);
@@ -903,7 +905,7 @@ void Loop::pointer_work() {
             ui_.plan_view.off_y += 12 * sy;
             break;
           case ViewKind::rooftop: {
-            RoofState& r = *h.roof_mut();
+            RoofState& r = *ui_.view.roof.state();
             r.origin_x = roof_clamp(r.origin_x + 20 * sx, r.screen.w, r.map_tx, r.margin_x);
             r.origin_y = roof_clamp(r.origin_y + 20 * sy, r.screen.h, r.map_ty, r.margin_y);
             break;

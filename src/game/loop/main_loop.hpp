@@ -21,6 +21,7 @@
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/view/views.hpp"
 #include "game/loop/window_stack.hpp"
 #include "game/session/weekproc.hpp"
 
@@ -79,11 +80,13 @@ struct PlanLabel {
 };
 
 // The in-game interface state, owned by the loop for the life of a session.
-// The views and the organiser are reached through `views`, the floating
-// windows that own their state through `windows`.
+// The organiser and the views not yet on their own are reached through
+// `views`, the floating windows that own their state through `windows`,
+// the views that do through `view`.
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
   WindowStack windows;
+  view::Views view;
   // The type the legend picks at its next opening.
   std::optional<std::uint32_t> legend_pending;
   // Portraits at the small size (start-up's choice for a 640-pixel frame).

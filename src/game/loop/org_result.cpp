@@ -50,7 +50,7 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
       Picking p;
       p.in_street = ui.in_street;
       ui.in_street = false;
-      p.roof = h.take_roof();
+      p.roof = ui.view.roof.take();
       ui.picking = std::move(p);
       ui.picked = {r.a, r.b};
       ui.plan_press = PlanPress{};
@@ -111,7 +111,7 @@ void new_world(session::Session& s, Ui& ui) {
     for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
   ui.windows.close_all(s, Win::Tagged);
   ui.windows.close_all(s, Win::LtList);
-  h.take_roof();
+  ui.view.roof.take();
   h.balloons_clear();
   PlanView& p = ui.plan_view;
   p.off_x = plan_scroll_for(p.off_x + p.w / 2, p.w, 32 * s.world.city_width());

@@ -22,6 +22,9 @@
 
 #include "sim/news/location.hpp"
 #include "sim/world/world.hpp"
+#include "game/views/plan/info.hpp"
+#include "game/views/plan/plan.hpp"
+#include "game/loop/view/toolbar.hpp"
 
 namespace game::loop {
 
@@ -142,16 +145,18 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
       h.column_draw(f, art, shell::mods_glue::hud_active(ui.mods));
       break;
     case ViewKind::plan:
-      h.plan_draw(f, art, s, ui.plan_view, ui.view_flags,
-                  ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
+      views::plan::draw(f, art, s.world, ui.plan_view, ui.view_flags, s.plan_switches,
+                        ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
       if (ui.plan_label && ui.plan_label->until >= now) draw_label(f, art, ui.plan_view, *ui.plan_label);
-      if (ui.view_pick)
-        h.plan_pick_draw(f, art, ui.plan_view,
-                         popups::Place{ui.view_pick->x, ui.view_pick->y, ui.view_pick->w, ui.view_pick->h});
+      if (ui.view_pick) {
+        views::plan::Pick p;
+        p.kind = 1, p.a = ui.view_pick->x, p.b = ui.view_pick->y, p.c = ui.view_pick->w, p.d = ui.view_pick->h;
+        p.draw(f, art, ui.plan_view);
+      }
       break;
     case ViewKind::rooftop:
-      if (RoofState* r = h.roof_mut(); r && r->marker && r->marker->until < now) r->marker.reset();
-      h.roof_draw(f, art, s, ui.view_flags, now);
+      if (RoofState* r = ui.view.roof.state(); r && r->marker && r->marker->until < now) r->marker.reset();
+      ui.view.roof.draw(f, art, s, ui.view_flags, now);
       break;
   }
   if (ui.plan_area.on && view != ViewKind::street) draw_area(f, art, ui.plan_view, ui.plan_area);
@@ -278,7 +283,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   const std::uint64_t now = views::street::now_ms();
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
-  ToolbarLook look;
+  view::ToolbarLook look;
   look.mode = mode;
   look.sprite_w = layout.sprite_w, look.sprite_h = layout.sprite_h;
   const StreetInfo st = mode == 0 ? h.street() : StreetInfo{};
@@ -291,10 +296,10 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   look.blink = ui.blink;
   look.greyed = ui::toolbar::greyed(s.world, mode);
   look.log_setting = ui.log_switch ? 1 : 0;
-  h.toolbar_draw(f, art, look);
+  view::draw_toolbar(f, art, look);
 
   if (ui.plan_press.kind != 2 && ui.show_info) {
-    const auto lines = h.info_lines(s, ui.plan_press, markers);
+    const auto lines = views::plan::lines(s.world, ui.plan_press, markers);
     std::int32_t widest = 0;
     for (const auto& l : lines) widest = std::max(widest, gfx::Frame::ctext_width(art.current_font(), l));
     const std::int32_t w = std::clamp(widest + 14, 250, f.width * 3 / 4);
@@ -322,7 +327,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
   if (!s.week_box)
     for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
-  if (h.street_present() && (mode == 0 || h.roof()))
+  if (h.street_present() && (mode == 0 || ui.view.roof.state()))
     for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
   if (ui.windows.count(Win::Tagged) > 0) {
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
@@ -453,7 +458,7 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
       if (const Window* t = ui.windows.top(Win::Tagged)) tip = t->tooltip(u, v);
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
-    if (!tip && !cap && h.street_present() && (mode == 0 || h.roof())) tip = h.tooltip(Win::Popup, u, v);
+    if (!tip && !cap && h.street_present() && (mode == 0 || ui.view.roof.state())) tip = h.tooltip(Win::Popup, u, v);
     if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
   }

@@ -19,6 +19,7 @@
 #include "game/loop/wins/legend.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop {
 
@@ -42,7 +43,7 @@ bool street_current(const Ui& ui) { return current_view(ui) == ViewKind::street;
 // Popups take input while the street is current or the rooftop is shown.
 bool popups_live(const Ui& ui) {
   const ViewHost& v = *ui.views;
-  return v.street_present() && (street_current(ui) || v.roof());
+  return v.street_present() && (street_current(ui) || ui.view.roof.state());
 }
 
 // The building windows' rectangles, topmost first; one not placed yet
@@ -98,9 +99,9 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
     if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) zone = *c;
   switch (kind) {
     case ViewKind::rooftop:
-      return h.view_help(true, zone);
+      return view::view_help(true, zone);
     case ViewKind::street:
-      return h.view_help(false, zone);
+      return view::view_help(false, zone);
     case ViewKind::plan:
       break;
   }
@@ -158,10 +159,10 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
       return false;
     }
     case ViewKind::rooftop: {
-      const RoofState* r = h.roof();
+      const RoofState* r = ui.view.roof.state();
       if (!r->screen.contains(X, Y)) return false;
-      if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s) && !r->hover) h.roof_area_drag(X, Y);
-      RoofClick c = h.roof_click(s, art, X, Y, dbl, now);
+      if ((ui.view_flags & (1u << 3)) && view::selected_lieutenant(s) && !r->hover) ui.view.roof.area_drag(X, Y);
+      RoofClick c = ui.view.roof.click(s, art, X, Y, dbl, now);
       if (c.kind == 1) {
         ui.plan_press = PlanPress{0, sim::world::block_of(c.x), sim::world::block_of(c.y), c.x, c.y};
         open_building(s, ui);
@@ -202,7 +203,7 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
 }  // namespace
 
 ViewKind current_view(const Ui& ui) {
-  if (ui.views->roof()) return ViewKind::rooftop;
+  if (ui.view.roof.state()) return ViewKind::rooftop;
   if (ui.in_street && ui.views->street_present()) return ViewKind::street;
   return ViewKind::plan;
 }
@@ -414,11 +415,11 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     std::int32_t px = 0, py = 0;
     const std::int32_t a = h.popup_click(s, art, u, v, px, py);
     if (a == 3) {
-      if (!h.roof()) {
+      if (!ui.view.roof.state()) {
         h.street_centre_on(s, px, py);
         return false;
       }
-      h.roof_centre_on(px, py, true, views::street::now_ms());
+      ui.view.roof.centre_on(px, py, true, views::street::now_ms());
     } else if (a != 0) {
       return true;
     }
@@ -480,12 +481,12 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
   // An area selected for the selected lieutenant is painted, in blocks.
   auto paint = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-    if (!(ui.view_flags & (1u << 3)) || !h.selected_lieutenant(s)) return;
-    const std::uint32_t n = h.paint_area(s, x0, y0, x1, y1);
+    if (!(ui.view_flags & (1u << 3)) || !view::selected_lieutenant(s)) return;
+    const std::uint32_t n = view::paint_area(s, x0, y0, x1, y1);
     ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
   };
-  if (h.roof())
-    if (const std::optional<RoofArea> a = h.roof_area_tiles()) paint(sim::world::block_of(a->x0), sim::world::block_of(a->y0), sim::world::block_of(a->x1), sim::world::block_of(a->y1));
+  if (ui.view.roof.state())
+    if (const std::optional<RoofArea> a = ui.view.roof.area_tiles()) paint(sim::world::block_of(a->x0), sim::world::block_of(a->y0), sim::world::block_of(a->x1), sim::world::block_of(a->y1));
   if (ui.plan_area.on) {
     ui.plan_area.on = false;
     const PlanArea& a = ui.plan_area;
@@ -545,8 +546,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
 }
 
 void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
-  if (const RoofState* r = h.roof(); r && r->area_dragging && r->screen.contains(x, y)) h.roof_area_drag(x, y);
+  if (const RoofState* r = ui.view.roof.state(); r && r->area_dragging && r->screen.contains(x, y)) ui.view.roof.area_drag(x, y);
   const PlanView& p = ui.plan_view;
   if (ui.plan_area.on && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h) {
     ui.plan_area.x1 = std::clamp((x - p.x + p.off_x) >> 5, 0, std::max(map_w - 1, 0));
@@ -559,7 +559,7 @@ bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
   ViewHost& h = *ui.views;
   if (!street_current(ui)) return false;
   if (!h.street().screen.contains(x, y)) return false;
-  if (h.organiser_open() || ui.quit_box || h.roof() || ui.week_run || captured(ui)) return false;
+  if (h.organiser_open() || ui.quit_box || ui.view.roof.state() || ui.week_run || captured(ui)) return false;
   const auto [u, v] = to_ui(x, y);
   clock::SessionGame game(s);
   if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
@@ -590,7 +590,7 @@ void o_key(session::Session& s, Ui& ui) {
 
 void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
   ViewHost& h = *ui.views;
-  RoofState* r = h.roof_mut();
+  RoofState* r = ui.view.roof.state();
   clock::SessionGame game(s);
   const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t u = floor_div(x, k), v = floor_div(y, k);
@@ -733,7 +733,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
       if (st.order != 255 && st.order <= 3) return finish(21 + st.order);
       return finish(st.flip_mode ? 19 : 10);
     }
-    if (h.roof() && h.roof_in_area(x, y)) return finish(-1);
+    if (ui.view.roof.state() && ui.view.roof.in_area(x, y)) return finish(-1);
     if (ui.plan_press.kind == 0) return finish(-1);
     return finish(10);
   }
@@ -753,8 +753,8 @@ void end_pick(session::Session& s, Ui& ui, std::optional<PickAnswer> answer) {
   ui.picking.reset();
   ViewHost& h = *ui.views;
   ui.in_street = p.in_street && h.street_present();
-  h.take_roof();
-  if (p.roof) h.open_roof(s, *p.roof);
+  ui.view.roof.take();
+  if (p.roof) ui.view.roof.open(*p.roof);
   ui.title_text.clear();
   if (h.organiser_open()) h.close_organiser();
   h.unpark_organiser(s, answer.value_or(PickAnswer{0, 0, false, 0, true}));
@@ -814,7 +814,7 @@ void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bo
     case ViewKind::rooftop:
       break;
   }
-  RoofState& r = *h.roof_mut();
+  RoofState& r = *ui.view.roof.state();
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), views::street::now_ms() + 2000};
   r.area_dragging = false;

@@ -30,6 +30,7 @@
 #include "sim/people/week_people.hpp"
 #include "sim/world/block_grid.hpp"
 #include "sim/world/world.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop::scripted {
 
@@ -177,7 +178,7 @@ void start_options(shell::Args args, session::Session& s, const gfx::Art& art, U
                    std::int32_t frame_h) {
   ViewHost& v = *ui.views;
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
-    v.overlays_set_lieutenant(s, std::uint32_t(*n));
+    view::overlays_set_lieutenant(s, std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
     v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
     v.log_update(s, art, views::street::now_ms());
@@ -588,7 +589,7 @@ void view_keys_step(Run& r) {
       r.ui.help_mode = true;
       continue;
     }
-    if (v.roof() && rooftop_key(r.s, r.ui, code)) continue;
+    if (r.ui.view.roof.state() && rooftop_key(r.s, r.ui, code)) continue;
     const bool street = current_view(r.ui) == ViewKind::street;
     switch (code) {
       case 0x21:
@@ -628,7 +629,7 @@ void pointer_step(Run& r) {
   if (const std::optional<ViewPick>& pick = r.ui.view_pick)
     r.print(base::cat("plan pick (", pick->rooftop ? "rooftop" : "street", "): size ", pair_debug(pick->w, pick->h),
                       ", rectangle at ", pick->hover ? base::cat("Some(", pair_debug(pick->x, pick->y), ")") : "None"));
-  if (const RoofState* roof = r.ui.views->roof(); roof && roof->hover)
+  if (const RoofState* roof = r.ui.view.roof.state(); roof && roof->hover)
     r.print(base::cat("rooftop pick (street): size Some(", pair_debug(roof->frame_w, roof->frame_h),
                       "), rectangle at ",
                       roof->hover->on ? base::cat("Some(", pair_debug(roof->hover->x, roof->hover->y), ")") : "None"));

@@ -1,6 +1,6 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the views (street, rooftop, city plan), the floating
+// the scripted runs to the street view, the floating
 // windows the host still keeps (popups, building windows, message log,
 // tooltips) and the organiser; the windows that own their state are on the
 // loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what
@@ -17,6 +17,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/view/rooftop.hpp"
 #include "game/loop/window.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/plan/coords.hpp"
@@ -32,6 +33,12 @@ struct Art;
 namespace game::loop::plan {
 using views::plan::Marker;
 }  // namespace game::loop::plan
+
+namespace game::loop {
+using view::RoofArea;
+using view::RoofClick;
+using view::RoofState;
+}  // namespace game::loop
 
 namespace game::loop {
 // The floating windows by kind; Popup and Building carry an index.
@@ -84,43 +91,6 @@ struct StreetInfo {
   bool operator==(const StreetInfo&) const = default;
 };
 
-// The rooftop view's placement, kept by the routing. Pixels of the rooftop
-// view draw 20 a tile.
-struct RoofState {
-  popups::Place screen;                     // frame pixels
-  std::int32_t map_tx = 0, map_ty = 0;      // the map in tiles
-  std::int32_t margin_x = 0, margin_y = 0;  // tiles
-  std::int32_t origin_x = 0, origin_y = 0;
-  std::int32_t frame_w = 0, frame_h = 0;  // a street view's part of the city
-  struct Marker {
-    popups::Place rect;
-    std::uint64_t until = 0;
-    bool operator==(const Marker&) const = default;
-  };
-  std::optional<Marker> marker;
-  struct Hover {
-    bool on = false;
-    std::int32_t x = 0, y = 0;
-    bool operator==(const Hover&) const = default;
-  };
-  std::optional<Hover> hover;
-  bool area_dragging = false;
-  bool operator==(const RoofState&) const = default;
-};
-
-// The rooftop's selected area in tiles, its corners ordered.
-struct RoofArea {
-  std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool operator==(const RoofArea&) const = default;
-};
-
-// A rooftop press: 0 nothing, 1 a tile to open the building of, 2 a street
-// point to go to.
-struct RoofClick {
-  std::int32_t kind = 0;
-  std::int32_t x = 0, y = 0;
-};
-
 // The plan view: the screen rectangle (frame pixels) and the scroll.
 using PlanView = views::plan::View;
 
@@ -142,22 +112,6 @@ struct OrgResult {
   std::uint8_t arg = 0;
   std::uint64_t a = 0, b = 0;
   bool operator==(const OrgResult&) const = default;
-};
-
-// The toolbar as drawn: the view mode, the sprite's size, the title, the
-// buttons shown pressed, the held button and which message log button is held.
-struct ToolbarLook {
-  std::uint8_t mode = 0;
-  std::int32_t sprite_w = 288, sprite_h = 24;
-  std::string title;
-  std::vector<std::int32_t> pressed;
-  bool press = false;
-  std::int32_t press_button = 0;
-  std::int32_t log_held = -1;
-  bool blink = false;
-  std::vector<std::int32_t> greyed;  // the buttons the player's staff greys
-  std::uint8_t log_setting = 0;      // the fifth message log button's state
-  bool operator==(const ToolbarLook&) const = default;
 };
 
 // What the organiser asked of the sound since the last frame: a speech
@@ -244,34 +198,8 @@ class ViewHost {
   virtual std::optional<popups::Place> street_ear() const = 0;
   virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
 
-  // Rooftop view: present exactly while it is the current view.
-  virtual const RoofState* roof() const = 0;
-  virtual RoofState* roof_mut() = 0;
-  virtual void open_roof(session::Session& s, const RoofState& state) = 0;
-  // Takes the rooftop view out (parked or closed); none when there was none.
-  virtual std::optional<RoofState> take_roof() = 0;
-  virtual RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
-                               std::uint64_t now) = 0;
-  virtual void roof_area_drag(std::int32_t x, std::int32_t y) = 0;
-  // The area selected on the rooftop, if any.
-  virtual std::optional<RoofArea> roof_area_tiles() const = 0;
-  virtual void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) = 0;
-  virtual void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) = 0;
-  virtual void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
-                         std::uint64_t now) = 0;
-  // The label the rooftop shows now, if any.
-  virtual std::optional<std::string> roof_label() const = 0;
-
-  // City plan.
-  virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
-  virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
-                         std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
-  virtual void plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) = 0;
-  // The label text of a special block, if any.
-  virtual std::optional<std::string> block_label(session::Session& s, std::int32_t bx, std::int32_t by) const = 0;
   // Stores the message log switch in the player's per-gang settings.
   virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
-  virtual std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const = 0;
 
   // Floating windows kept by the host. `count` is 0 or 1 for the single
   // windows; popups and building windows are ordered bottom first.
@@ -426,11 +354,6 @@ class ViewHost {
   virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
   // Escape on the organiser's newest modal box; false without one.
   virtual bool org_escape(session::Session& s) = 0;
-  // The toolbar row with its pressed buttons and the title.
-  virtual void toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) = 0;
-  // The information lines of the clicked place.
-  virtual std::vector<std::string> info_lines(session::Session& s, const PlanPress& press,
-                                              std::span<const plan::Marker> markers) = 0;
   // The text of the organiser's pick request.
   virtual std::string pick_prompt() const = 0;
   // The street view's place name for the title.
@@ -450,22 +373,6 @@ class ViewHost {
   virtual bool org_map_dragging() const = 0;
   // The pointer shape over the organiser: 8 on an element, 9 elsewhere.
   virtual std::int32_t org_cursor(std::int32_t u, std::int32_t v) const = 0;
-  // A frame pixel inside the rooftop's selected area.
-  virtual bool roof_in_area(std::int32_t x, std::int32_t y) const = 0;
-  // The help page of a zone of the street or the rooftop view.
-  virtual std::int32_t view_help(bool rooftop, std::int32_t zone) const = 0;
-  // Paints a block rectangle for the selected lieutenant; blocks toggled.
-  virtual std::uint32_t paint_area(session::Session& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                   std::int32_t y1) = 0;
-  // The player's living lieutenants (class 25, not dead).
-  virtual std::int32_t living_lieutenants(session::Session& s) const = 0;
-  // The overlays' mode and lieutenant choice, kept in the session.
-  virtual void overlays_step(session::Session& s, bool mode) = 0;
-  virtual void overlays_reset_lieutenant(session::Session& s) = 0;
-  // The overlays' lieutenant, by the player's lieutenants' order.
-  virtual void overlays_set_lieutenant(session::Session& s, std::uint32_t n) = 0;
-  // Plan overlay 0, which has no flag of its own in the tables here.
-  virtual void overlay_zero(std::uint32_t& view_flags) = 0;
 };
 
 // The real host.

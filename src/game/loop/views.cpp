@@ -20,6 +20,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
+#include "game/loop/view/plan.hpp"
 
 namespace game::loop {
 
@@ -60,10 +61,6 @@ ViewPick rooftop_pick(const PlanView& p) {
 
 void toggle_overlay(Ui& ui, std::int32_t n) {
   if (n < 0 || n > 9) return;
-  if (n == 0) {
-    ui.views->overlay_zero(ui.view_flags);
-    return;
-  }
   ui.view_flags = views::plan::toggle(ui.view_flags, std::uint32_t(n));
 }
 
@@ -95,7 +92,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       if (plan) {
         pick(street_pick(ui.plan_view));
       } else if (roof) {
-        RoofState* r = h.roof_mut();
+        RoofState* r = ui.view.roof.state();
         if (r->hover) r->hover.reset();
         else r->hover = RoofState::Hover{};
       }
@@ -106,7 +103,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       } else if (plan) {
         hq_centre(s, ui);
       } else if (auto t = hq(s)) {
-        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, views::street::now_ms());
+        ui.view.roof.centre_on(t->x * 96 + 48, t->y * 96 + 48, true, views::street::now_ms());
       }
       return;
     case 106:
@@ -231,8 +228,8 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (mode == 1 || mode == 2)
     r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), views::street::now_ms() + 2000};
-  h.take_roof();
-  h.open_roof(s, r);
+  ui.view.roof.take();
+  ui.view.roof.open(r);
   ui.view_pick.reset();
   ui.in_street = false;
   ui.plan_press = PlanPress{};
@@ -256,8 +253,7 @@ void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art) 
 }
 
 bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
-  ViewHost& h = *ui.views;
-  RoofState* r = h.roof_mut();
+  RoofState* r = ui.view.roof.state();
   if (!r) return false;
   switch (key) {
     case 0x20:
@@ -294,14 +290,14 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
       break;
   }
   if (key >= 0x31 && key <= 0x38) {
-    h.roof_lt_key(s, std::int32_t(key - 0x31), views::street::now_ms());
+    ui.view.roof.lt_key(s, std::int32_t(key - 0x31));
     return true;
   }
   return false;
 }
 
 void rooftop_to_plan(session::Session& s, Ui& ui) {
-  if (auto r = ui.views->take_roof()) {
+  if (auto r = ui.view.roof.take()) {
     PlanView& p = ui.plan_view;
     auto axis = [](std::int32_t view, std::int32_t map_blocks, std::int32_t origin, std::int32_t size) {
       const std::int32_t P = map_blocks * 32;
@@ -320,7 +316,7 @@ void rooftop_to_plan(session::Session& s, Ui& ui) {
 void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y) {
   ViewHost& h = *ui.views;
   if (!h.street_present()) return;
-  h.take_roof();
+  ui.view.roof.take();
   h.street_centre_on(s, x, y);
   ui.in_street = true;
   reset_view_state(s, ui);
@@ -428,14 +424,13 @@ bool lt_list_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
 }
 
 void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
-  ViewHost& h = *ui.views;
   if (ui.view_flags & (1u << 3)) {
     ui.view_flags &= ~(1u << 3);
     ui.windows.close_all(s, Win::LtList);
     return;
   }
-  if (h.living_lieutenants(s) == 0) return;
-  h.overlays_reset_lieutenant(s);
+  if (view::living_lieutenants(s) == 0) return;
+  view::overlays_set_lieutenant(s, 0);
   wins::open_lt_list(ui.windows, s, art, sw, sh, ui.small_portraits);
   ui.lt_list_first = true;
   ui.view_flags |= 1u << 3;
@@ -599,7 +594,7 @@ void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
   if (!pt || pt->x < 0 || pt->y < 0) return;
   const std::int32_t bx = pt->x >> 5, by = pt->y >> 5;
   if (bx >= s.world.city_width() || by >= s.world.city_height()) return;
-  auto text = ui.views->block_label(s, bx, by);
+  auto text = view::block_label(s, bx, by);
   if (!text) return;
   const gfx::Font font = art.current_font();
   const std::int32_t w = gfx::Frame::ctext_width(font, *text);

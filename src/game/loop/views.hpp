@@ -105,7 +105,7 @@ void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
 PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t line_h, const PlanView& p,
                            std::int32_t px, std::int32_t py, std::uint64_t now);
 
-// The plan overlay switches 1 to 9 by their flags; 0 goes to the host.
+// The plan overlay switches 0 to 9 by their flags.
 void toggle_overlay(Ui& ui, std::int32_t n);
 
 }  // namespace game::loop

@@ -76,7 +76,6 @@ TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
   ASSERT_TRUE(game::loop::headless::bench_frames(cursor, f, 3, std::nullopt, hooks, print));
   EXPECT_EQ(game::views::street::SKEW.load() - skew, 45u);
   EXPECT_EQ(ui.ui_ms, 45u);
-  EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("plan_draw("); }), 3);
   EXPECT_FALSE(hooks.region());
 
   // With the organiser open: the tab pressed halfway through twice the frames,

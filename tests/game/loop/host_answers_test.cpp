@@ -8,6 +8,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "game/loop/render.hpp"
+#include "game/loop/view/plan.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/loop/wins/merger.hpp"
 #include "game/session/session.hpp"
@@ -45,7 +46,6 @@ TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
       {"two living of three", {Class::Lieutenant, Class::Lieutenant, Class::Lieutenant}, {false, true, false}, 2},
       {"mixed", {Class::Hood, Class::Lieutenant}, {false, false}, 1},
   };
-  auto host = game::loop::standard_views();
   for (const LtCase& c : cases) {
     Session s;
     s.world = city_fx::city_of(2, 2);
@@ -59,11 +59,11 @@ TEST(HostAnswers, LivingLieutenantsOfThePlayersGang) {
     }
     s.world.gang_slots.resize(1);
     s.world.gang_slots[0].gang = 0;
-    EXPECT_EQ(host->living_lieutenants(s), c.living) << c.what;
+    EXPECT_EQ(game::loop::view::living_lieutenants(s), c.living) << c.what;
   }
   // No gang slots: no player's gang, nobody.
   Session none;
-  EXPECT_EQ(host->living_lieutenants(none), 0);
+  EXPECT_EQ(game::loop::view::living_lieutenants(none), 0);
 }
 
 // Enter accepts the offer (slot 1 buys bankrupt slot 0 for 1600), Escape

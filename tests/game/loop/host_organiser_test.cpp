@@ -4,6 +4,7 @@
 #include "../views/plan/plan_fx.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/view/plan.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/loop/wins/lt_list.hpp"
 #include "game/session/session.hpp"
@@ -88,7 +89,7 @@ TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   const auto g = plan_fx::add_gang(s.world, 0);
   for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::Lieutenant, g, "t1f_a", 0, 0);
   const game::gfx::Art art;
-  EXPECT_EQ(v->living_lieutenants(s), 2);
+  EXPECT_EQ(game::loop::view::living_lieutenants(s), 2);
   EXPECT_EQ(st.count(Win::LtList), 0);
   game::loop::wins::open_lt_list(st, s, art, 800, 600, false);
   game::loop::wins::open_lt_list(st, s, art, 800, 600, false);  // in place of the open one

@@ -85,7 +85,7 @@ TEST_F(Sound, TheViewShownGivesTheListeningPlace) {
   game::loop::RoofState r;
   r.screen = {0, 0, 400, 300};
   r.origin_x = 80, r.origin_y = 40;
-  v->roof_state = r;
+  ui.view.roof.open(r);
   const std::int32_t rx = 280 * 96 / 20, ry = 190 * 96 / 20;
   EXPECT_EQ(game::loop::main_loop::listening(s, ui),
             (Listening{Listening::Kind::plan, {rx + ry - 200, (ry - rx) / 2 - 150 - 48, 400, 300, false}}));

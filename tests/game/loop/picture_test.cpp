@@ -14,6 +14,7 @@
 #include "game/loop/render.hpp"
 #include "game/session/small_session.hpp"
 #include "game/session/hof_calls.hpp"
+#include "game/views/plan/plan_fx.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -50,35 +51,34 @@ struct Picture : ::testing::Test {
 };
 
 TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
-  views->markers_answer.resize(2);
-  views->markers_answer[0].id = 1, views->markers_answer[0].x = 10, views->markers_answer[0].y = 10;
-  views->markers_answer[1].id = 2, views->markers_answer[1].x = 20, views->markers_answer[1].y = 20;
-  views->markers_answer[1].vehicle = true;
+  // A gang's hood in the street and a car on a 40 by 32 city.
+  st.session.world = test_support::tile_world(40, 32);
+  const auto gang = plan_fx::add_gang(st.session.world, 0);
+  plan_fx::member(st.session.world, plan_fx::Class::Hood, gang, "t1c", 1, 2);
+  test_support::put(st.session.world, plan_fx::Class::Car, 0, 3, 3, 95, 0, false);
   ASSERT_TRUE(picture({"--at", "300,-5000"}));
   EXPECT_TRUE(ui.png_run);
   EXPECT_EQ(ui.plan_view.off_x, 300);
   EXPECT_EQ(ui.plan_view.off_y, -288);  // held within the plan's margins
   EXPECT_TRUE(std::filesystem::exists(target()));
   EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
-                         ": week ?, 2 people / vehicles on the map, view at 300,-288"});
+                         ": week ?, 3 people / vehicles on the map, view at 300,-288"});  // with the gang's own
   const Lines calls = views->take();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[0], "markers()");
-  EXPECT_EQ(calls[1], "make_street(792,551)");
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "plan_draw(0)"), calls.end());
+  ASSERT_GE(calls.size(), 1u);
+  EXPECT_EQ(calls[0], "make_street(792,551)");
 }
 
 TEST_F(Picture, RooftopAndStreetLines) {
-  views->roof_state = game::loop::RoofState{};
-  views->roof_state->screen = game::loop::popups::Place{4, 45, 793, 531};
-  views->roof_state->origin_x = 100, views->roof_state->origin_y = 40;
-  views->roof_label_answer = "Docks";
+  game::loop::RoofState roof;
+  roof.screen = game::loop::popups::Place{4, 45, 793, 531};
+  roof.origin_x = 100, roof.origin_y = 40;
+  ui.view.roof.open(roof);
   ASSERT_TRUE(picture({}));
   ASSERT_EQ(lines.size(), 2u);
   // The view's size rounded down to even: (100 + 396) / 20, (40 + 265) / 20.
-  EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label Some(\"Docks\")");
+  EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label None");
 
-  views->roof_state.reset();
+  ui.view.roof.take();
   views->street_state = game::loop::StreetInfo{};
   views->street_state->origin_x = 1000, views->street_state->origin_y = 500;
   views->street_state->size_w = 792, views->street_state->size_h = 530;
@@ -125,7 +125,7 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Week 25 has ended. (80 steps, 11 not reproduced yet)");
   EXPECT_EQ(lines[1], "Week 26 has ended. (80 steps, 11 not reproduced yet)");
-  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 26, 0 people / vehicles on the map, view at 0,0");
+  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 26, 5 people / vehicles on the map, view at 0,0");
   EXPECT_EQ(reports.turns(), 2);
   EXPECT_FALSE(st.session.week_box);
 

@@ -7,6 +7,9 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
+#include "game/loop/view/plan.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan_fx.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
@@ -224,18 +227,37 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
   v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
   v->organiser = true;
-  v->roof_state = game::loop::RoofState{};
-  v->roof_area_answer = game::loop::RoofArea{10, 5, 24, 19};
-  v->selected_lieutenant_answer = 1;
-  v->paint_area_answer = 6;
+  // A rooftop area from tile (10, 5) to (24, 19), away from the release.
+  game::loop::RoofState roof;
+  roof.screen = Place{400, 300, 400, 300};
+  roof.map_tx = roof.map_ty = 50;
+  ui.view.roof.open(roof);
+  ui.view.roof.area_drag(400 + 10 * 20, 300 + 5 * 20);
+  ui.view.roof.area_drag(400 + 24 * 20, 300 + 19 * 20);
+  // The player's lieutenant, selected, may paint every block.
+  s.world = test_support::tile_world(10, 8);
+  const auto gang = plan_fx::add_gang(s.world, 0);
+  const auto lt = plan_fx::member(s.world, plan_fx::Class::Lieutenant, gang, "t1f_a", 0, 0);
+  auto& grid = s.world.obj_mut(lt).data.get<plan_fx::Class::Lieutenant>()->grid;
+  grid.w = 10, grid.h = 8;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(10, 0));
+  for (auto& b : s.world.game.city.blocks.iter_mut()) b.presence[0] = 1;
+  game::views::plan::set_lieutenant(s.plan_switches, 0);
+  ASSERT_EQ(game::loop::view::selected_lieutenant(s), lt);
   ui.view_flags = 1u << 3;
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(1,300,200)",
-                                                 "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
-                                                 "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
-  EXPECT_EQ(ui.title_text, "Lieutenant's Area: 6 block(s) toggled");
+                                                 "org_release(300,200)"}));
+  // The rooftop's blocks (2, 1) to (4, 3), then the plan's (3, 4) to (9, 4):
+  // the view drag moved the second corner to (9, 4).
+  EXPECT_EQ(ui.title_text, "Lieutenant's Area: 7 block(s) toggled");
+  for (std::int32_t y = 0; y < 8; ++y)
+    for (std::int32_t x = 0; x < 10; ++x)
+      EXPECT_EQ(game::views::plan::area_cell(s.world, lt, x, y),
+                (x >= 2 && x <= 4 && y >= 1 && y <= 3) || (x >= 3 && y == 4))
+          << x << "," << y;
   EXPECT_FALSE(ui.plan_area.on);
   // Without the lieutenant overlay the areas are not painted.
   ui.view_flags = 0;
@@ -246,7 +268,8 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->take();
   v->organiser = false;
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"roof_area_tiles()"}));
+  EXPECT_TRUE(v->take().empty());
+  EXPECT_FALSE(ui.view.roof.state()->area_dragging);
   EXPECT_EQ(ui.title_text, "");
 }
 
@@ -291,7 +314,7 @@ TEST_F(Routing, EscapeEndsAPickBeforeTouchingTheColumn) {
   game::loop::esc(s, ui);
   EXPECT_FALSE(ui.picking.has_value());
   EXPECT_TRUE(v->organiser);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"take_roof()", "unpark_organiser(0,0,0,0,1)"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"unpark_organiser(0,0,0,0,1)"}));
 }
 
 TEST_F(Routing, OrganiserResults) {
@@ -358,8 +381,8 @@ TEST_F(Routing, ToolbarPicksAndOverlays) {
 TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   ui.screen_w = 800, ui.screen_h = 600;
   game::loop::open_rooftop(s, ui, art, 0, 0, 4);
-  ASSERT_NE(v->roof(), nullptr);
-  const game::loop::RoofState r = *v->roof();
+  ASSERT_NE(ui.view.roof.state(), nullptr);
+  const game::loop::RoofState r = *ui.view.roof.state();
   EXPECT_FALSE(r.marker.has_value());
   EXPECT_EQ(r.screen, (Place{4, 45, 792, 551}));
   EXPECT_EQ(r.map_tx, 50);
@@ -367,25 +390,30 @@ TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   EXPECT_EQ(r.margin_y, 15);
   EXPECT_EQ(r.origin_x, -396);
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(game::loop::rooftop_key(s, ui, 0x27));
-  EXPECT_EQ(v->roof()->origin_x, 20 * (50 + 20) - 792);
+  EXPECT_EQ(ui.view.roof.state()->origin_x, 20 * (50 + 20) - 792);
   EXPECT_TRUE(game::loop::rooftop_key(s, ui, 'H'));  // no headquarters: used, nothing moves
   EXPECT_FALSE(game::loop::rooftop_key(s, ui, 'Q'));
   game::loop::switch_view(s, ui);
-  EXPECT_EQ(v->roof(), nullptr);
+  EXPECT_EQ(ui.view.roof.state(), nullptr);
   EXPECT_EQ(game::loop::current_view(ui), game::loop::ViewKind::plan);
 }
 
+// The plan's frame is drawn by the loop itself; with the organiser open
+// the organiser alone draws.
 TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
+  constexpr std::uint32_t MARK = 0x123456;
   game::gfx::Frame f(800, 600);
+  std::fill(f.pixels.begin(), f.pixels.end(), MARK);
   v->take();
   game::loop::render(f, art, s, ui, {});
-  std::vector<std::string> names;
-  for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
-  EXPECT_EQ(names, (std::vector<std::string>{"plan_draw", "toolbar_draw"}));
+  EXPECT_TRUE(v->take().empty());
+  EXPECT_TRUE(std::any_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
   ui.views->open_organiser(s);
+  std::fill(f.pixels.begin(), f.pixels.end(), MARK);
   v->take();
   game::loop::render(f, art, s, ui, {});
   EXPECT_EQ(v->take(), (std::vector<std::string>{"org_draw()"}));
+  EXPECT_TRUE(std::all_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p == MARK; }));
 }
 
 TEST_F(Routing, TitleShowsANewTextForFourSeconds) {

@@ -66,34 +66,33 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : { "plan_draw(", "toolbar_draw(", "info_lines(", "roof_draw(",
-                          "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
+    for (const char* n : {"street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
-  }
-  std::size_t composed() const {
-    std::size_t n = 0;
-    for (const std::string& c : views->calls) n += c.rfind("toolbar_draw(", 0) == 0 || c.rfind("org_draw(", 0) == 0;
-    return n;
   }
 };
 
 TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
+  // The calls, then the open rooftop's origin and whether it has a marker.
   auto opened = [&](std::vector<std::string> a) {
+    ui.view.roof.take();
     game::loop::scripted::rooftop_step(run(std::move(a)));
-    return recorded();
+    Lines out = recorded();
+    if (const game::loop::RoofState* r = ui.view.roof.state())
+      out.push_back(base::cat("roof(", r->origin_x, ",", r->origin_y, ",", r->marker ? 1 : 0, ")"));
+    return out;
   };
   // Without headquarters the point is (9600, 7680); the rooftop opens
   // without a street frame marker.
-  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"take_roof()", "open_roof(-386,-265,0)", "balloons_clear()"}));
+  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"balloons_clear()", "roof(-386,-265,0)"}));
   EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "20,30"}),
-            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+            (Lines{"balloons_clear()", "roof(14,335,0)"}));
   sim::week::gang_data_mut(s.world, 0).pos_2d0.x = 20;
   sim::week::gang_data_mut(s.world, 0).pos_2d0.y = 30;
   EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "x"}),
-            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+            (Lines{"balloons_clear()", "roof(14,335,0)"}));
   EXPECT_EQ(opened({"--roof-at", "20,30"}), Lines{});
 }
 
@@ -117,20 +116,12 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   EXPECT_TRUE(recorded().empty());
 }
 
-const Lines PLAN_FRAME = {"plan_draw(0)", "toolbar_draw(1,0)"};
-
-Lines cat(std::initializer_list<Lines> parts) {
-  Lines out;
-  for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
 TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
+  constexpr std::uint32_t MARK = 0x123456;
+  std::fill(frame.pixels.begin(), frame.pixels.end(), MARK);
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
-  EXPECT_EQ(views->take(), cat({PLAN_FRAME,
-                                {"log_press(10,10)", "log_update()"},
-                                PLAN_FRAME,
-                                {"log_update()"}}));
+  EXPECT_EQ(views->take(), (Lines{"log_press(10,10)", "log_update()", "log_update()"}));
+  EXPECT_TRUE(std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
 }
 
 // Right presses go to the organiser when it is open, else to the popups
@@ -272,7 +263,7 @@ TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
   EXPECT_TRUE(lines.empty());
 
   // The rooftop takes its keys first.
-  views->roof_state = game::loop::RoofState{};
+  ui.view.roof.open(game::loop::RoofState{});
   ui.view_pick.reset();
   game::loop::scripted::Run& r3 = run({"--keys", "0x21,0xBF", "--hover", "7,8"});
   game::loop::scripted::view_keys_step(r3);
@@ -365,12 +356,16 @@ TEST_F(Steps, PlayScriptErrorsEndTheRun) {
 }
 
 TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
+  s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
-  EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)", "log_open(3,800,600)", "log_update()"}));
+  EXPECT_EQ(views->take(), (Lines{"log_open(3,800,600)", "log_update()"}));
+  EXPECT_EQ(s.plan_switches.lieutenant, 0u);
+  s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
   EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
+  EXPECT_EQ(s.plan_switches.lieutenant, 7u);
 }
 
 }  // namespace

@@ -59,14 +59,14 @@ TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
   game::gfx::Frame g(800, 600);
   alone->street_render(g, *art, *s, false);
   std::size_t differ = 0;
-  for (std::int32_t y = info.screen.y; y < info.screen.y + info.screen.h; ++y)
+  // Below the street's first row, which the toolbar overlaps at the right.
+  for (std::int32_t y = info.screen.y + 1; y < info.screen.y + info.screen.h; ++y)
     for (std::int32_t x = info.screen.x; x < info.screen.x + info.screen.w; ++x)
       if (f.pixels[std::size_t(y) * 800 + std::size_t(x)] != g.pixels[std::size_t(y) * 800 + std::size_t(x)]) ++differ;
   EXPECT_EQ(differ, 0u);
-  // The toolbar and the rest are the double's.
-  EXPECT_NE(std::find_if(host->calls.begin(), host->calls.end(),
-                         [](const std::string& c) { return c.rfind("toolbar_draw", 0) == 0; }),
-            host->calls.end());
+  // The toolbar is drawn over the top.
+  const std::ptrdiff_t top = std::ptrdiff_t(info.screen.y + 1) * 800;
+  EXPECT_FALSE(std::equal(f.pixels.begin(), f.pixels.begin() + top, g.pixels.begin()));
 }
 
 // The fine position of a person.

@@ -11,7 +11,6 @@ namespace {
 TEST(ViewHost, StandardHostHasNothingOpen) {
   auto v = game::loop::standard_views();
   EXPECT_FALSE(v->street_present());
-  EXPECT_EQ(v->roof(), nullptr);
   EXPECT_FALSE(v->organiser_open());
   for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
                  game::loop::Win::Building})
@@ -21,9 +20,6 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
 
 TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   auto v = game::loop::standard_views();
-  // No rooftop view is open: its calls do nothing.
-  v->roof_area_drag(1, 2);
-  EXPECT_FALSE(v->roof_area_tiles());
   game::session::Session s;
   const game::gfx::Art art;
   // The message log is closed: its update and hit test do nothing.

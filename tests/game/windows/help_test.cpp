@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/loop/view/plan.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/loop/wins/help.hpp"
 #include "game/session/session.hpp"
@@ -195,10 +196,9 @@ TEST(HelpWindow, TheLoopsWindowPlacesAnswersAndMoves) {
   EXPECT_EQ(h.zone(59, 70), 400);
 }
 
-TEST(HelpWindow, TheHostAnswersStreetHelp) {
-  auto v = loop::standard_views();
-  EXPECT_EQ(v->view_help(false, 9), 502);
-  EXPECT_EQ(v->view_help(false, 104), 0);
+TEST(HelpWindow, TheViewsAnswerStreetHelp) {
+  EXPECT_EQ(loop::view::view_help(false, 9), 502);
+  EXPECT_EQ(loop::view::view_help(false, 104), 0);
 }
 
 }  // namespace

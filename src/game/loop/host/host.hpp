@@ -1,5 +1,5 @@
 #pragma once
-// The real view host: the street, plan and rooftop views, the floating
+// The real view host: the street view, the floating
 // windows and the organiser, each owner's part in a file of its own.
 #include <cstdint>
 #include <expected>
@@ -11,7 +11,6 @@
 
 #include "game/loop/view_host.hpp"
 #include "game/organiser/base/organiser.hpp"
-#include "game/views/rooftop/roof.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
@@ -78,24 +77,7 @@ class Host final : public ViewHost {
   void street_right_drag(bool, std::int32_t, std::int32_t) override;
   std::optional<popups::Place> street_ear() const override;
   void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
-  const RoofState* roof() const override;
-  RoofState* roof_mut() override;
-  void open_roof(session::Session&, const RoofState&) override;
-  std::optional<RoofState> take_roof() override;
-  RoofClick roof_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool, std::uint64_t) override;
-  void roof_area_drag(std::int32_t, std::int32_t) override;
-  std::optional<RoofArea> roof_area_tiles() const override;
-  void roof_centre_on(std::int32_t, std::int32_t, bool, std::uint64_t) override;
-  std::optional<std::string> roof_label() const override;
-  void roof_lt_key(session::Session&, std::int32_t, std::uint64_t) override;
-  void roof_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::uint64_t) override;
-  std::vector<plan::Marker> markers(session::Session&) override;
-  void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
-                 std::span<const plan::Marker>, const PlanPress&) override;
-  void plan_pick_draw(gfx::Frame&, const gfx::Art&, const PlanView&, const popups::Place&) override;
-  std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override;
   void store_log_switch(session::Session&, std::uint32_t, bool) override;
-  std::optional<std::uint32_t> selected_lieutenant(session::Session&) const override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;
   std::int32_t zone(Win, std::int32_t, std::int32_t, std::int32_t) const override;
@@ -173,22 +155,12 @@ class Host final : public ViewHost {
   void org_hover(std::int32_t, std::int32_t) override;
   bool org_map_dragging() const override;
   std::int32_t org_cursor(std::int32_t, std::int32_t) const override;
-  bool roof_in_area(std::int32_t, std::int32_t) const override;
-  std::int32_t view_help(bool rooftop, std::int32_t) const override;
-  std::uint32_t paint_area(session::Session&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
-  std::int32_t living_lieutenants(session::Session&) const override;
-  void overlays_step(session::Session& s, bool mode) override;
-  void overlays_reset_lieutenant(session::Session& s) override;
-  void overlays_set_lieutenant(session::Session& s, std::uint32_t) override;
-  void overlay_zero(std::uint32_t&) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
   void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
   bool org_escape(session::Session&) override;
-  void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
-  std::vector<std::string> info_lines(session::Session&, const PlanPress&, std::span<const plan::Marker>) override;
   std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
@@ -203,9 +175,6 @@ class Host final : public ViewHost {
   std::optional<views::street::Orders> orders_;
   // What the last press of a column button did.
   std::optional<views::street::Act> pressed_;
-  // The rooftop view while it is open, and the routing's placement of it.
-  mutable std::optional<views::rooftop::Roof> roof_;
-  mutable RoofState roof_state_;
   // The session's world and tick state as last seen by a call that names
   // the session, for the street calls that do not.
   sim::world::World* world_ = nullptr;

@@ -38,6 +38,8 @@
 #include "sim/world/world.hpp"
 #include "platform/win32/display.hpp"
 #include "sim/world/person_links.hpp"
+#include "game/views/plan/info.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::loop::playscript {
 
@@ -379,7 +381,7 @@ void print(Context& c, const Step& st) {
       lines(v.org_read_out(r), st.what == Print::Buttons ? "button" : st.what == Print::Tips ? "" : "box");
       break;
     }
-    case Print::Info: lines(v.info_lines(c.s, c.ui.plan_press, c.markers), "info"); break;
+    case Print::Info: lines(views::plan::lines(c.s.world, c.ui.plan_press, c.markers), "info"); break;
     case Print::Look: {
       const PlanPress& f = c.ui.plan_press;
       if (f.kind != 1 || f.a < 0 || std::size_t(f.a) >= c.s.world.objects.size()) {
@@ -393,7 +395,7 @@ void print(Context& c, const Step& st) {
     }
     case Print::Markers: {
       std::vector<std::string> items;
-      for (const plan::Marker& m : v.markers(c.s))
+      for (const plan::Marker& m : views::plan::markers(c.s.world))
         items.push_back(base::cat("#", m.id, m.vehicle ? " vehicle" : " person", " at ", m.x, ",", m.y,
                                   m.gang ? base::cat(", gang ", *m.gang) : std::string()));
       lines(items, "marker");
@@ -471,7 +473,7 @@ std::expected<void, std::string> reload(Context& c, const Step& st) {
   auto done = playscript::reload(c.s, rebuild_from(*c.dir, name));
   if (!done) return fail(st, done.error());
   new_world(c.s, c.ui);
-  c.markers = c.ui.views->markers(c.s);
+  c.markers = views::plan::markers(c.s.world);
   // The weeks played so far, as the run's last line counts them.
   c.print(base::cat("reloaded week ", headless::week_counter(c.s).value_or(0), ": the saves hold the same records"));
   return {};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/edition.hpp"
@@ -21,6 +22,8 @@
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
+#include "game/views/plan/info.hpp"
+#include "game/views/plan/plan_fx.hpp"
 
 namespace {
 
@@ -154,9 +157,6 @@ TEST_F(PlayScriptSteps, PrintPrefsListsTheLiveValues) {
 TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
   views->organiser = true;
   views->org_read_out_answer = {"127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"};
-  views->info_lines_answer = {"Gang (0x0b) #1"};
-  views->markers_answer = {game::views::plan::Marker{2, 2, 1, 40, 50, false},
-                           game::views::plan::Marker{std::nullopt, 5, 3, 7, 8, true}};
   struct Case {
     std::string_view step;
     Lines want;
@@ -165,8 +165,6 @@ TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
       {"print buttons", {"buttons: 2", "button 127,109 54x18 Nav(3)", "button 5,5 10x10 Pg(OptPanel(Save))"}},
       {"print tips", {"tips: 2", "127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"}},
       {"print boxes", {"boxes: 2", "box 127,109 54x18 Nav(3)", "box 5,5 10x10 Pg(OptPanel(Save))"}},
-      {"print info", {"info: 1", "info Gang (0x0b) #1"}},
-      {"print markers", {"markers: 2", "marker #1 person at 40,50, gang 2", "marker #3 vehicle at 7,8"}},
       {"print look", {"look: no object selected on the plan"}},
   };
   for (const Case& c : cases) {
@@ -194,6 +192,28 @@ TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
   lines.clear();
   ASSERT_TRUE(play("print look").has_value());
   EXPECT_EQ(lines, (Lines{"look: no object selected on the plan"}));
+}
+
+// The plan's read-outs on a small city: a gang's hood in the street and a
+// car, and the information lines of the hood's press.
+TEST_F(PlayScriptSteps, PrintInfoAndMarkersReadThePlan) {
+  s.world = test_support::tile_world(2, 2);
+  const auto gang = plan_fx::add_gang(s.world, 0);
+  const auto hood = plan_fx::member(s.world, Class::Hood, gang, "t1c", 1, 2);
+  const auto car = test_support::put(s.world, Class::Car, 0, 3, 3, 95, 0, false);
+  lines.clear();
+  ASSERT_TRUE(play("print markers").has_value());
+  // The gang's own record stands at the map's corner.
+  EXPECT_EQ(lines, (Lines{"markers: 3", base::cat("marker #", gang, " person at 0,0, gang 0"), base::cat("marker #", hood, " person at ", (96 + 48) / 15, ",", (2 * 96 + 48) / 15, ", gang 0"),
+                          base::cat("marker #", car, " vehicle at ", (3 * 96 + 95) / 15, ",", 3 * 96 / 15)}));
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(hood)};
+  const auto info = game::views::plan::lines(s.world, ui.plan_press, {});
+  ASSERT_FALSE(info.empty());
+  lines.clear();
+  ASSERT_TRUE(play("print info").has_value());
+  ASSERT_EQ(lines.size(), info.size() + 1);
+  EXPECT_EQ(lines[0], base::cat("info: ", info.size()));
+  EXPECT_EQ(lines[1], "info " + info[0]);
 }
 
 TEST_F(PlayScriptSteps, PrintBizListsTheCardsBusinessRows) {

@@ -1,0 +1,13 @@
+#pragma once
+// The views of a running game the loop owns beside its window stack: one
+// record, as exactly one view is current and each keeps its state while
+// another shows.
+#include "game/loop/view/rooftop.hpp"
+
+namespace game::loop::view {
+
+struct Views {
+  Rooftop roof;
+};
+
+}  // namespace game::loop::view
