@@ -47,7 +47,6 @@ class ViewDouble : public game::loop::ViewHost {
                                  "roof_mut",
                                  "count",
                                  "organiser_open",
-                                 "tooltips_present",
                                  "place",
                                  "geom",
                                  "zone",
@@ -72,7 +71,7 @@ class ViewDouble : public game::loop::ViewHost {
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
   std::optional<game::loop::RoofState> roof_state;
-  bool organiser = false, parked = false, tips = false;
+  bool organiser = false, parked = false;
   // Windows: each kind's places, bottom first; a missing place is a window
   // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
   std::array<std::vector<std::optional<Place>>, 6> wins;
@@ -148,7 +147,6 @@ class ViewDouble : public game::loop::ViewHost {
     parked = false;
     organiser = true;
   }
-  bool tooltips_present() const override { return tips; }
 
   std::expected<void, std::string> make_street_answer{};
   std::expected<void, std::string> make_street(const formats::GameDir& /*dir*/, session::Session& /*s*/, std::int32_t w,
@@ -448,15 +446,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("tooltip", {std::int64_t(u), std::int64_t(v)});
     return tooltip_answer;
   }
-  void tooltip_request(const Tip& /*tip*/) override { note("tooltip_request", {}); }
-  void tooltip_update(std::uint64_t /*now*/) override { note("tooltip_update", {}); }
-  void tooltips_draw(gfx::Frame& /*f*/, const gfx::Colours& /*colours*/) override { note("tooltips_draw", {}); }
-  void load_tooltips(const formats::GameDir& /*dir*/) override { note("load_tooltips", {}); }
-  std::optional<std::string> tooltip_shown_answer{};
-  std::optional<std::string> tooltip_shown() const override {
-    note("tooltip_shown", {});
-    return tooltip_shown_answer;
-  }
   bool org_modal_miss_answer{};
   bool org_modal_miss(std::int32_t u, std::int32_t v) const override {
     note("org_modal_miss", {std::int64_t(u), std::int64_t(v)});
@@ -577,16 +566,6 @@ class ViewDouble : public game::loop::ViewHost {
   void overlays_reset_lieutenant(session::Session&) override { note("overlays_reset_lieutenant", {}); }
   void overlays_set_lieutenant(session::Session&, std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
   void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
-  // Moves the window's rectangle by the pointer's travel from the grab point.
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,
-                                                                 std::int32_t, std::int32_t u,
-                                                                 std::int32_t v) override {
-    note("drag_step", {d.mode, u, v});
-    g.rect.x += u - d.grab_x;
-    g.rect.y += v - d.grab_y;
-    return drag_step_answer;
-  }
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step_answer;
   void open_diplomacy(game::session::Session&) override {
     note("open_diplomacy", {});
     organiser = true;

@@ -975,7 +975,7 @@ Ended run(Start start) {
   if (start.headless) return Ended{headless::picture_run(start, ui), std::nullopt};
   // The game's tooltips, once for the interactive loop (picture runs load
   // them for --hover).
-  ui.views->load_tooltips(start.dir);
+  ui.tips.load(start.dir);
   SystemClock clock;
   Loop loop(start, ui, clock);
   loop.no_video = shell::present(start.args, "--no-video");

@@ -21,6 +21,7 @@
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/tip_box.hpp"
 #include "game/loop/window_stack.hpp"
 #include "game/session/weekproc.hpp"
 
@@ -84,6 +85,7 @@ struct PlanLabel {
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
   WindowStack windows;
+  TipBox tips;
   // The type the legend picks at its next opening.
   std::optional<std::uint32_t> legend_pending;
   // Portraits at the small size (start-up's choice for a 640-pixel frame).

@@ -224,7 +224,7 @@ void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui&
   on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) {
     h.org_draw(layer, art, s);
     ui.windows.draw(Win::Help, layer, art, s);
-    if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);
+    ui.tips.draw(layer, art.colours);
     ui.windows.draw(Win::Merger, layer, art, s);
   });
 }
@@ -349,7 +349,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     clock::SessionGame game(s);
     ui.clock->draw(f, art.colours, game);
   }
-  if (h.tooltips_present()) h.tooltips_draw(f, art.colours);
+  ui.tips.draw(f, art.colours);
   (void)now;
 }
 
@@ -430,7 +430,7 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
   const bool cap = captured(ui);
   const std::int32_t w = fw / ui::uiscale::runtime_scale();
   if (h.organiser_open()) h.org_hover(u, v);
-  if (!h.tooltips_present()) return;
+  if (!ui.tips.loaded()) return;
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, w, ui.screen_h);
   std::int32_t zone = 0;
@@ -457,9 +457,9 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
     if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
   }
-  if (tip) h.tooltip_request(*tip);
-  else if (!cap) h.tooltip_request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});
-  h.tooltip_update(now);
+  if (tip) ui.tips.request(*tip);
+  else if (!cap) ui.tips.request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});
+  ui.tips.update(now);
 }
 
 }  // namespace game::loop

@@ -17,6 +17,7 @@
 #include "game/windows/tagged.hpp"
 #include "game/loop/wins/help.hpp"
 #include "game/loop/wins/legend.hpp"
+#include "game/loop/win_drag.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
 
@@ -505,7 +506,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
   }
   ViewHost& h = *ui.views;
   std::optional<Point> at;
-  if (auto p = h.drag_step(art, ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
+  if (auto p = drag_window(art, ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
   const bool resize = ui.drag.mode != 2;
   switch (t) {
     case Target::Help:

@@ -553,13 +553,12 @@ void hover_step(Run& r) {
   if (!text) return;
   auto at = shell::pair(*text);
   if (!at) return;
-  ViewHost& v = *r.ui.views;
-  if (r.dir) v.load_tooltips(*r.dir);
+  if (r.dir) r.ui.tips.load(*r.dir);
   compose(r);
   const auto [x, y] = *at;
   tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1);
   tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1100);
-  const std::optional<std::string> shown = v.tooltip_shown();
+  const std::optional<std::string> shown = r.ui.tips.shown();
   r.print(base::cat("tooltip at ", x, ",", y, ": ",
                     shown ? base::cat("Some(", base::debug_str(*shown), ")") : std::string("None")));
 }

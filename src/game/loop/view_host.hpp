@@ -320,16 +320,9 @@ class ViewHost {
   // A map position (fine units) when a message was clicked.
   virtual std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) = 0;
 
-  // Tooltips.
-  virtual bool tooltips_present() const = 0;
-  // The message log notes the part it answers for.
+  // The tooltip of a window kept here; the message log notes the part it
+  // answers for.
   virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) = 0;
-  virtual void tooltip_request(const Tip& tip) = 0;
-  virtual void tooltip_update(std::uint64_t now) = 0;
-  virtual void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) = 0;
-  virtual void load_tooltips(const formats::GameDir& dir) = 0;
-  // The text shown now, if any.
-  virtual std::optional<std::string> tooltip_shown() const = 0;
 
   // Portraits at the small size (start-up's choice for a 640-pixel frame).
   virtual void set_small_portraits(bool on) = 0;
@@ -410,14 +403,6 @@ class ViewHost {
   // The pointer held down at (u, v), UI units.
   virtual void org_held(session::Session& s, std::int32_t u, std::int32_t v) = 0;
   virtual void org_hover(std::int32_t u, std::int32_t v) = 0;
-
-  // A window's new geometry for a drag to the pointer; while a resize is
-  // held at a size limit, the pointer position at which the edge stays.
-  // The drag's anchor and edges follow the step.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art& art, loop::Drag& d,
-                                                                         WinGeom& g, std::int32_t sw,
-                                                                         std::int32_t sh, std::int32_t u,
-                                                                         std::int32_t v) = 0;
 
   // The organiser opened on its diplomacy box after the week box closes.
   virtual void open_diplomacy(session::Session& s) = 0;

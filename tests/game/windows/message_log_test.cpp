@@ -8,6 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/loop/win_drag.hpp"
 #include "game/session/session.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/news/news_fx.hpp"
@@ -375,7 +376,7 @@ TEST(MessageLog, TheHostDragsTheLogAndRemembersItsPlace) {
   EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 600, 80), 402);
   game::loop::Drag d{game::loop::Target::Log, 0, 2, false, false, false, 600, 80};
   auto g = *v->geom(game::loop::Win::Log, 0);
-  EXPECT_EQ(v->drag_step(art, d, g, 800, 600, 555, 100), std::nullopt);
+  EXPECT_EQ(game::loop::drag_window(art, d, g, 800, 600, 555, 100), std::nullopt);
   EXPECT_EQ(g.rect, (game::loop::popups::Place{452, 90, 240, 139}));
   EXPECT_EQ(std::pair(d.grab_x, d.grab_y), std::pair(555, 100));
   v->set_geom(game::loop::Win::Log, 0, g, true);

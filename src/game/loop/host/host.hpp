@@ -18,7 +18,6 @@
 #include "game/windows/building.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
-#include "game/windows/tooltips.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 
@@ -124,13 +123,7 @@ class Host final : public ViewHost {
   void log_store_flags(session::Session&) override;
   void log_update(session::Session&, const gfx::Art&, std::uint64_t) override;
   std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t, std::int32_t) override;
-  bool tooltips_present() const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
-  void tooltip_request(const Tip&) override;
-  void tooltip_update(std::uint64_t) override;
-  void tooltips_draw(gfx::Frame&, const gfx::Colours&) override;
-  void load_tooltips(const formats::GameDir&) override;
-  std::optional<std::string> tooltip_shown() const override;
   void set_small_portraits(bool on) override;
   bool organiser_open() const override;
   void open_organiser(session::Session&) override;
@@ -181,8 +174,6 @@ class Host final : public ViewHost {
   void overlays_reset_lieutenant(session::Session& s) override;
   void overlays_set_lieutenant(session::Session& s, std::uint32_t) override;
   void overlay_zero(std::uint32_t&) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
-                                                                 std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
   void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
@@ -218,8 +209,6 @@ class Host final : public ViewHost {
   const sim::world::World* log_world_ = nullptr;
   const gfx::Art* log_art_ = nullptr;
   void log_bind(session::Session& s, const gfx::Art& art);
-  // The tooltip state, once the game folder's texts are loaded.
-  std::optional<windows::tooltip::Tooltips> tips_;
   // The building windows, the topmost last; the next one the frame's draw
   // call paints (the loop draws them one call each, bottom first), and the
   // screen of the last draw for placing a window in an old one's place.

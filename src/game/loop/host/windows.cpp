@@ -276,8 +276,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int3
   return log_.release(*world_, *log_art_, log_buttons(), u, v);
 }
 
-bool Host::tooltips_present() const { return tips_.has_value(); }
-
 std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
   if (w == Win::Log && log_.win && log_art_) {
     // The log notes the part under the pointer as it answers.
@@ -295,39 +293,6 @@ std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
     }
   }
   return std::nullopt;
-}
-
-void Host::tooltip_request(const Tip& t) {
-  if (!tips_) return;
-  if (t.text) tips_->request_text(*t.text, t.x, t.y);
-  // A number outside the tooltip numbers asks for none.
-  else tips_->request(t.number > 0 && t.number <= 0xFFFF ? std::uint16_t(t.number) : 0, t.x, t.y);
-}
-
-void Host::tooltip_update(std::uint64_t now) {
-  if (tips_) tips_->update(now);
-}
-
-void Host::tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) {
-  if (tips_) tips_->draw(f, colours);
-}
-
-void Host::load_tooltips(const formats::GameDir& dir) {
-  if (!tips_) tips_ = windows::tooltip::Tooltips::load(dir);
-}
-
-std::optional<std::string> Host::tooltip_shown() const { return tips_ ? tips_->shown_text : std::nullopt; }
-
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::Art& art, loop::Drag& d, WinGeom& g,
-                                                                     std::int32_t sw, std::int32_t sh, std::int32_t u,
-                                                                     std::int32_t v) {
-  ui::windrag::Drag drag{d.mode, d.right, d.top, d.bottom, d.grab_x, d.grab_y};
-  ui::windrag::Geom geom = windrag_geom(g);
-  auto at = drag.step(geom, ui::windrag::Borders::of(art), sw, sh, u, v);
-  d.mode = drag.mode, d.right = drag.right, d.top = drag.top, d.bottom = drag.bottom;
-  d.grab_x = drag.x, d.grab_y = drag.y;
-  g = WinGeom{geom.top, geom.bottom, geom.left, geom.right, geom.place()};
-  return at;
 }
 
 void Host::refresh_buildings(session::Session& s) {
