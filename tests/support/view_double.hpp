@@ -356,9 +356,7 @@ class ViewDouble : public game::loop::ViewHost {
     note("block_label", {bx, by});
     return block_label_answer;
   }
-  void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
-    note("store_log_switch", {player, on});
-  }
+
   std::optional<std::uint32_t> selected_lieutenant_answer{};
   std::optional<std::uint32_t> selected_lieutenant(session::Session& /*s*/) const override {
     note("selected_lieutenant", {});
@@ -424,22 +422,6 @@ class ViewDouble : public game::loop::ViewHost {
   std::string popup_title(session::Session& /*s*/, std::uint32_t object) const override {
     note("popup_title", {std::int64_t(object)});
     return popup_title_answer;
-  }
-  void log_open(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t filter, std::int32_t sw,
-                std::int32_t sh) override {
-    note("log_open", {std::int64_t(filter), std::int64_t(sw), std::int64_t(sh)});
-  }
-  bool log_press_answer{};
-  bool log_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
-    note("log_press", {std::int64_t(u), std::int64_t(v)});
-    return log_press_answer;
-  }
-  void log_store_flags(session::Session& /*s*/) override { note("log_store_flags", {}); }
-  void log_update(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint64_t /*now*/) override { note("log_update", {}); }
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release_answer{};
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) override {
-    note("log_release", {std::int64_t(u), std::int64_t(v)});
-    return log_release_answer;
   }
   std::optional<Tip> tooltip_answer{};
   std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) override {

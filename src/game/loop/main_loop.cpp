@@ -439,7 +439,7 @@ TurnEnd Loop::turn() {
   drop_backlog(turn_start, next_step_due);
   if (clock_.now_ms() - markers_built > 500) rebuild_markers();
   const bool rebuild = shell::crt::on_main(s.world, [&] {
-    ui_.views->log_update(s, *st_.art, views::street::now_ms());
+    wins::update_log(ui_.windows, *ui_.log, s, *st_.art);
     return org_frame(s, ui_);
   });
   if (rebuild) rebuild_markers();
@@ -631,7 +631,7 @@ void Loop::key(std::uint32_t code) {
   if (k >= 0x74 && k <= 0x77) {
     const std::int32_t n = std::int32_t(k - 0x74);
     if (ctrl) newest_message(n);
-    else h.log_open(s, *st_.art, n, frame.width, frame.height);
+    else wins::open_log(ui_.windows, ui_.log, s, *st_.art, n, frame.width, frame.height);
     return;
   }
   const bool street = current_view(ui_) == ViewKind::street;

@@ -328,7 +328,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
     else if (h.street_present()) ui.windows.draw(Win::Tagged, f, art, s);
   }
-  if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
+  ui.windows.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
   if (auto wb = ui::week_box(art, s, ui.week_box_place, f.width, f.height)) {
     if (ui.week_box_hit) wb->pressed = 0;
@@ -434,14 +434,15 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, w, ui.screen_h);
   std::int32_t zone = 0;
-  const bool log_under = h.count(Win::Log) > 0 && h.zone(Win::Log, 0, u, v) != 0;
+  const bool log_under = ui.windows.zone(Win::Log, 0, u, v) != 0;
   if (!h.organiser_open() && !ui.quit_box && !ui.week_run && !log_under)
     zone = tip_zone(w, layout.sprite_w, layout.sprite_h, u, v);
   std::optional<Tip> tip;
   if (h.organiser_open()) {
     if (!cap && !ui.quit_box) tip = h.org_tooltip(u, v);
   } else {
-    if (!cap) tip = h.tooltip(Win::Log, u, v);
+    if (!cap)
+      if (const Window* l = ui.windows.top(Win::Log)) tip = l->tooltip(u, v);
     if (!tip && zone >= 100) {
       const std::int32_t n = toolbar_tip(mode, zone);
       if (n != 0) {

@@ -76,8 +76,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   if (help_hit(ui, u, v)) return 0;
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
     return 0;
-  if (h.count(Win::Log) > 0)
-    if (std::int32_t z = h.zone(Win::Log, 0, u, v)) return log_help(z);
+  if (std::int32_t z = ui.windows.zone(Win::Log, 0, u, v)) return log_help(z);
   if (ui.windows.zone(Win::Tagged, 0, u, v)) return 0;
   if (ui.lt_list_first)
     if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
@@ -362,9 +361,10 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     ui.week_box_hit = wb->hit(art, u, v).found;
     return false;
   }
-  if (h.log_press(art, u, v)) {
-    h.log_store_flags(s);
-    return false;
+  if (Window* log = ui.windows.top(Win::Log)) {
+    const WinPress p = log->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::Log, 0);
+    if (p.taken) return false;
   }
   // The lieutenant list: true when it took the press.
   auto lt_list_took = [&] {
@@ -457,8 +457,8 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   }
   if (Window* lg = ui.windows.top(Win::Legend)) lg->release(s, u, v);
   if (Window* list = ui.windows.top(Win::LtList)) list->release(s, u, v);
-  if (h.count(Win::Log) > 0)
-    if (auto at = h.log_release(u, v)) centre_view(s, ui, at->first, at->second, true);
+  if (Window* log = ui.windows.top(Win::Log))
+    if (const WinPress r = log->release(s, u, v); r.answer == 1) centre_view(s, ui, r.x, r.y, true);
   if (Window* tagged = ui.windows.top(Win::Tagged)) tagged->release(s, u, v);
   if (ui.quit_box) {
     const std::int32_t a = ui.quit_box->release(art, u, v);
@@ -528,7 +528,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       ui.windows.set_geom(Win::Tagged, 0, *g, false);
       break;
     case Target::Log:
-      h.set_geom(Win::Log, 0, *g, !held);
+      ui.windows.set_geom(Win::Log, 0, *g, !held);
       break;
     case Target::Legend:
       ui.windows.set_geom(Win::Legend, 0, *g, resize);
@@ -626,7 +626,7 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
     if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
   auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
-    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend;
+    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend || w == Win::Log;
     if ((stacked ? ui.windows.count(w) : h.count(w)) == 0) return std::nullopt;
     std::int32_t z = stacked ? ui.windows.zone(w, 0, u, v) : h.zone(w, 0, u, v);
     if (z == 0) return std::nullopt;
@@ -677,7 +677,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
       if (!ui.quit_box) return std::nullopt;
       return WinGeom{0, H + 32, -32, W + 32, ui.quit_box->place()};
     case Target::Log:
-      return h.geom(Win::Log, 0);
+      return ui.windows.geom(Win::Log, 0);
     case Target::Legend:
       return ui.windows.geom(Win::Legend, 0);
     case Target::LtList:
@@ -784,7 +784,7 @@ void close_box(session::Session& s, Ui& ui) {
   ViewHost& h = *ui.views;
   s.close_week_box();
   ui.title_text.clear();
-  if (h.count(Win::Log) > 0) h.close(Win::Log, 0);
+  ui.windows.close_all(s, Win::Log);
   ui.layer_switch = 1;
   h.open_diplomacy(s);
   h.refresh_buildings(s);

@@ -179,8 +179,8 @@ void start_options(shell::Args args, session::Session& s, const gfx::Art& art, U
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
     v.overlays_set_lieutenant(s, std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
-    v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
-    v.log_update(s, art, views::street::now_ms());
+    wins::open_log(ui.windows, ui.log, s, art, std::int32_t(*n), frame_w, frame_h);
+    wins::update_log(ui.windows, *ui.log, s, art);
   }
 }
 
@@ -434,7 +434,7 @@ void click_step(Run& r) {
     press(r.s, r.ui, r.art, r.markers, c);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
-    v.log_update(r.s, r.art, views::street::now_ms());
+    wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
     if (v.street_present() && v.street().gliding)
       for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
       }
@@ -637,7 +637,7 @@ void frame_step(Run& r) {
   compose_check(r);
   const Point p = pointer(r.args).value_or(Point{0, 0});
   mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
-  r.ui.views->log_update(r.s, r.art, views::street::now_ms());
+  wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
   const auto start = std::chrono::steady_clock::now();
   compose(r);
   shell::mods_glue::draw(r.ui.mods, *r.frame, r.art, r.s, r.ui, p.first, p.second);

@@ -269,8 +269,6 @@ class ViewHost {
   virtual void plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) = 0;
   // The label text of a special block, if any.
   virtual std::optional<std::string> block_label(session::Session& s, std::int32_t bx, std::int32_t by) const = 0;
-  // Stores the message log switch in the player's per-gang settings.
-  virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
   virtual std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const = 0;
 
   // Floating windows kept by the host. `count` is 0 or 1 for the single
@@ -311,17 +309,7 @@ class ViewHost {
   virtual BuildingText building_text(session::Session& s, std::int32_t index) const = 0;
   virtual std::string popup_title(session::Session& s, std::uint32_t object) const = 0;
 
-  // Message log.
-  virtual void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
-                        std::int32_t sh) = 0;
-  virtual bool log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
-  virtual void log_store_flags(session::Session& s) = 0;
-  virtual void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) = 0;
-  // A map position (fine units) when a message was clicked.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) = 0;
-
-  // The tooltip of a window kept here; the message log notes the part it
-  // answers for.
+  // The tooltip of a window kept here.
   virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) = 0;
 
   // Portraits at the small size (start-up's choice for a 640-pixel frame).

@@ -130,7 +130,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
     case 412: {
       ui.log_switch = !ui.log_switch;
       const std::uint32_t p = s.world.player_gang;
-      if (p < 8) h.store_log_switch(s, p, ui.log_switch);
+      if (p < 8) s.set_gang_settings(p, ui.log_switch ? 1 : 0);
       return;
     }
     default:
@@ -141,7 +141,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
     toggle_overlay(ui, overlays[button - 110]);
     return;
   }
-  if (button >= 408 && button <= 411) h.log_open(s, art, button - 408, sw, sh);
+  if (button >= 408 && button <= 411) wins::open_log(ui.windows, ui.log, s, art, button - 408, sw, sh);
 }
 
 std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,

@@ -128,10 +128,7 @@ Lines cat(std::initializer_list<Lines> parts) {
 
 TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
-  EXPECT_EQ(views->take(), cat({PLAN_FRAME,
-                                {"log_press(10,10)", "log_update()"},
-                                PLAN_FRAME,
-                                {"log_update()"}}));
+  EXPECT_EQ(views->take(), cat({PLAN_FRAME, PLAN_FRAME}));
 }
 
 // Right presses go to the organiser when it is open, else to the popups
@@ -176,7 +173,6 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   game::loop::scripted::click_step(run({"--click", "10,10"}));
   Lines got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
-  EXPECT_EQ(got.back(), "log_update()");
   EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
 
   g.organiser = false;
@@ -319,7 +315,7 @@ TEST_F(Steps, HoverFrameAndPointerLines) {
   EXPECT_EQ(lines[1].rfind("bench first frame: draw ", 0), 0u);
   EXPECT_TRUE(lines[1].ends_with(" ms"));
   EXPECT_EQ(lines[2], base::cat("cursor ", game::loop::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
-  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hover(5,6)", "org_hover(5,6)", "log_update()"}));
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hover(5,6)", "org_hover(5,6)"}));
 
   game::loop::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
   game::loop::scripted::hover_step(r2);  // a hover that does not read probes nothing
@@ -371,10 +367,13 @@ TEST_F(Steps, PlayScriptErrorsEndTheRun) {
 TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
-  EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)", "log_open(3,800,600)", "log_update()"}));
+  EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)"}));
+  ASSERT_NE(game::loop::wins::log_window(ui.windows), nullptr);
+  EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
   EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
+  EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
 }
 
 }  // namespace

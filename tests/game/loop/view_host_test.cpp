@@ -26,10 +26,6 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   EXPECT_FALSE(v->roof_area_tiles());
   game::session::Session s;
   const game::gfx::Art art;
-  // The message log is closed: its update and hit test do nothing.
-  v->log_update(s, art, 0);
-  EXPECT_EQ(v->count(game::loop::Win::Log), 0);
-  EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
   // The space bar: nothing without an organiser; on the maps page it flips
   // the page's enlarged switch.
   v->org_space();

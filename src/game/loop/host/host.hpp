@@ -16,7 +16,6 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
 #include "game/windows/building.hpp"
-#include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
@@ -93,7 +92,6 @@ class Host final : public ViewHost {
                  std::span<const plan::Marker>, const PlanPress&) override;
   void plan_pick_draw(gfx::Frame&, const gfx::Art&, const PlanView&, const popups::Place&) override;
   std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override;
-  void store_log_switch(session::Session&, std::uint32_t, bool) override;
   std::optional<std::uint32_t> selected_lieutenant(session::Session&) const override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;
@@ -118,11 +116,6 @@ class Host final : public ViewHost {
   bool add_building(session::Session&, std::int32_t, std::int32_t) override;
   BuildingText building_text(session::Session&, std::int32_t) const override;
   std::string popup_title(session::Session&, std::uint32_t) const override;
-  void log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) override;
-  bool log_press(const gfx::Art&, std::int32_t, std::int32_t) override;
-  void log_store_flags(session::Session&) override;
-  void log_update(session::Session&, const gfx::Art&, std::uint64_t) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t, std::int32_t) override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
   void set_small_portraits(bool on) override;
   bool organiser_open() const override;
@@ -202,13 +195,6 @@ class Host final : public ViewHost {
   sim::world::World* world_ = nullptr;
   sim::people::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
-  // The message log window with its switches, the world its switches were
-  // loaded from, and the art of the last call that named it (for the
-  // window's hit test, which does not).
-  windows::msglog::LogUi log_;
-  const sim::world::World* log_world_ = nullptr;
-  const gfx::Art* log_art_ = nullptr;
-  void log_bind(session::Session& s, const gfx::Art& art);
   // The building windows, the topmost last; the next one the frame's draw
   // call paints (the loop draws them one call each, bottom first), and the
   // screen of the last draw for placing a window in an old one's place.

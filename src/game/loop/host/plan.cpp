@@ -141,10 +141,6 @@ std::optional<std::string> Host::block_label(session::Session& s, std::int32_t b
   return views::plan::block_label(b->block_type);
 }
 
-void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
-  s.set_gang_settings(player, on ? 1 : 0);
-}
-
 std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) const {
   return views::plan::selected_lieutenant(s.world, s.plan_switches);
 }

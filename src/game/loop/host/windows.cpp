@@ -10,7 +10,6 @@
 #include "game/shell/start_view.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/views/street/balloons.hpp"
-#include "game/windows/message_log.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -22,22 +21,7 @@ namespace {
 using ui::windrag::win_geom;
 using ui::windrag::windrag_geom;
 
-// The bar's buttons, read from the game folder once it is known.
-windows::msglog::Buttons log_buttons() {
-  if (const formats::GameDir* dir = org_art::DIR.built()) windows::msglog::init(*dir);
-  return windows::msglog::buttons();
-}
-
 }  // namespace
-
-void Host::log_bind(session::Session& s, const gfx::Art& art) {
-  bind(s);
-  log_art_ = &art;
-  if (log_world_ != &s.world) {
-    log_.load_flags(s.world);
-    log_world_ = &s.world;
-  }
-}
 
 void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t object,
                              std::int32_t x, std::int32_t y) {
@@ -51,7 +35,7 @@ void Host::hud_portrait_drop() { hud_.reset(); }
 std::int32_t Host::count(Win w) const {
   if (w == Win::Building) return std::int32_t(buildings_.size());
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
-  return w == Win::Log && log_.win ? 1 : 0;
+  return 0;
 }
 
 std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
@@ -61,7 +45,6 @@ std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
     if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
     return buildings_[std::size_t(i)].place();
   }
-  if (w == Win::Log && log_.win) return log_.win->geom.place();
   return std::nullopt;
 }
 
@@ -74,8 +57,7 @@ std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) c
     if (!popup_art_ || i < 0 || std::size_t(i) >= popups_.list.size()) return 0;
     return std::int32_t(popups_.list[std::size_t(i)].hit(*popup_art_, u, v));
   }
-  if (w != Win::Log || !log_.win || !log_art_) return 0;
-  return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
+  return 0;
 }
 
 std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
@@ -87,7 +69,6 @@ std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
     const auto& p = popups_.list[std::size_t(i)];
     return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
   }
-  if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
 }
 
@@ -105,17 +86,9 @@ void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
     p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
     return;
   }
-  // The other windows dragged so far: the message log.
-  if (w != Win::Log || !log_.win) return;
-  log_.win->geom = windrag_geom(g);
-  if (released) log_.place = {true, g.rect.x, g.rect.y};
 }
 
 void Host::close(Win w, std::int32_t i) {
-  if (w == Win::Log) {
-    log_.win.reset();
-    return;
-  }
   if (w == Win::Building) {
     if (i >= 0 && std::size_t(i) < buildings_.size()) buildings_.erase(buildings_.begin() + i);
     building_held_ = false;
@@ -130,11 +103,6 @@ void Host::close(Win w, std::int32_t i) {
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
-  if (w == Win::Log) {
-    log_bind(s, art);
-    log_.draw(f, art, log_buttons(), s.world);
-    return;
-  }
   if (w == Win::Building) {
     if (buildings_.empty()) return;
     bind(s);
@@ -252,35 +220,7 @@ std::string Host::popup_title(session::Session& s, std::uint32_t object) const {
   return windows::person_popup::title(s.world, object);
 }
 
-void Host::log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
-                    std::int32_t sh) {
-  log_bind(s, art);
-  if (filter < 0) return;
-  log_.open(s.world, art, log_buttons(), std::uint32_t(filter), sw, sh);
-}
-
-bool Host::log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  log_art_ = &art;
-  return log_.press(art, log_buttons(), u, v);
-}
-
-void Host::log_store_flags(session::Session& s) { log_.store_flags(s.world); }
-
-void Host::log_update(session::Session& s, const gfx::Art& art, std::uint64_t) {
-  log_bind(s, art);
-  log_.update(s.world, art, log_buttons());
-}
-
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int32_t u, std::int32_t v) {
-  if (!log_.win || !world_ || !log_art_) return std::nullopt;
-  return log_.release(*world_, *log_art_, log_buttons(), u, v);
-}
-
 std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
-  if (w == Win::Log && log_.win && log_art_) {
-    // The log notes the part under the pointer as it answers.
-    if (auto t = log_.tooltip(*log_art_, log_buttons(), u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
-  }
   if (w == Win::Popup && popup_art_) {
     if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{std::int32_t(t->number), std::nullopt, t->x, t->y};
   }
