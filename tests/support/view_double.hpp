@@ -53,7 +53,6 @@ class ViewDouble : public game::loop::ViewHost {
                                  "column_hit",
                                  "org_busy",
                                  "org_take_new_world",
-                                 "building_tile",
                                  "take_order_sound",
                                  "tooltip",
                                  "selected_lieutenant",
@@ -382,42 +381,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("popup_right_click", {std::int64_t(u), std::int64_t(v)});
     return popup_right_click_answer;
   }
-  bool open_building_answer{};
-  bool open_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> /*taken*/,
-                     std::optional<popups::Place> /*replace*/) override {
-    note("open_building", {std::int64_t(tx), std::int64_t(ty)});
-    return open_building_answer;
-  }
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile_answer{};
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t index) const override {
-    note("building_tile", {std::int64_t(index)});
-    return building_tile_answer;
-  }
-  bool building_click_answer{};
-  bool building_click(session::Session& /*s*/, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) override {
-    note("building_click", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-    close = building_close;
-    return building_click_answer;
-  }
-  void raise_building(std::int32_t index) override { note("raise_building", {std::int64_t(index)}); }
-  std::optional<std::int32_t> building_help_answer{};
-  std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const override {
-    note("building_help", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-    return building_help_answer;
-  }
-  void building_release(std::int32_t index, std::int32_t u, std::int32_t v) override {
-    note("building_release", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-  }
-  bool add_building_answer{};
-  bool add_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty) override {
-    note("add_building", {std::int64_t(tx), std::int64_t(ty)});
-    return add_building_answer;
-  }
-  BuildingText building_text_answer{};
-  BuildingText building_text(session::Session& /*s*/, std::int32_t index) const override {
-    note("building_text", {std::int64_t(index)});
-    return building_text_answer;
-  }
   std::string popup_title_answer{};
   std::string popup_title(session::Session& /*s*/, std::uint32_t object) const override {
     note("popup_title", {std::int64_t(object)});
@@ -552,7 +515,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("open_diplomacy", {});
     organiser = true;
   }
-  void refresh_buildings(game::session::Session&) override { note("refresh_buildings", {}); }
   std::optional<OrgResult> org_enter(game::session::Session&) override {
     note("org_enter", {});
     return org_enter_answer;
@@ -580,7 +542,6 @@ class ViewDouble : public game::loop::ViewHost {
   std::string street_place_name_answer;
   bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
   bool org_right_press_answer = false;
-  void lists_held(std::int32_t u, std::int32_t v) override { note("lists_held", {u, v}); }
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
   std::optional<Tip> org_tooltip_answer;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }

@@ -875,7 +875,6 @@ void Loop::pointer_work() {
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
   ui_.windows.hover(u, v);
   if (ui_.mouse_down) {
-    h.lists_held(u, v);
     ui_.windows.held(u, v);
   }
   if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);

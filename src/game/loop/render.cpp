@@ -318,10 +318,8 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (!ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
   ui.windows.draw(Win::Legend, f, art, s);
   if (ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
-  if (ui.plan_press.kind == 2)
-    for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
-  if (!s.week_box)
-    for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
+  if (ui.plan_press.kind == 2) ui.windows.close_all(s, Win::Building);
+  if (!s.week_box) ui.windows.draw(Win::Building, f, art, s);
   if (h.street_present() && (mode == 0 || h.roof()))
     for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
   if (ui.windows.count(Win::Tagged) > 0) {
@@ -455,7 +453,9 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
     if (!tip && !cap && h.street_present() && (mode == 0 || h.roof())) tip = h.tooltip(Win::Popup, u, v);
-    if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
+    if (!tip && !cap && !s.week_box)
+      if (auto b = front_building(ui.windows, u, v))
+        if (ui.windows.place(Win::Building, *b)) tip = ui.windows.at(Win::Building, *b)->tooltip(u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
   }
   if (tip) ui.tips.request(*tip);

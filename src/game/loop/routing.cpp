@@ -48,10 +48,10 @@ bool popups_live(const Ui& ui) {
 
 // The building windows' rectangles, topmost first; one not placed yet
 // counts as its default place.
-std::vector<popups::Place> buildings_topmost(const ViewHost& v) {
+std::vector<popups::Place> buildings_topmost(const WindowStack& st) {
   std::vector<popups::Place> out;
-  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
-    out.push_back(v.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+  for (std::int32_t i = st.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(st.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
   return out;
 }
 
@@ -86,9 +86,9 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   if (popups_live(ui))
     for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
       if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return popup_help(z);
-  if (auto b = front_building(h, u, v)) {
+  if (auto b = front_building(ui.windows, u, v)) {
     if (!s.week_box)
-      if (auto page = h.building_help(*b, u, v)) return *page;
+      if (auto page = wins::building(ui.windows, *b)->help(u, v)) return *page;
   }
   const ViewKind kind = current_view(ui);
   toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
@@ -400,7 +400,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   if (Window* tagged = ui.windows.top(Win::Tagged); tagged && h.street_present()) {
     const WinPress a = tagged->press(s, art, u, v);
     if (a.answer == windows::tagged::PERSON) {
-      auto taken = buildings_topmost(h);
+      auto taken = buildings_topmost(ui.windows);
       add_mod_boxes(taken, ui);
       h.open_popup(s, art, a.object, taken, ui.screen_w, ui.screen_h);
       return false;
@@ -424,14 +424,11 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       return true;
     }
   }
-  if (auto b = front_building(h, u, v)) {
-    const std::int32_t top = h.count(Win::Building) - 1;
-    h.raise_building(*b);
-    bool shut = false;
-    if (h.building_click(s, top, u, v, shut)) {
-      if (shut) h.close(Win::Building, top);
-      return true;
-    }
+  if (auto b = front_building(ui.windows, u, v)) {
+    ui.windows.raise(Win::Building, *b);
+    const WinPress p = ui.windows.top(Win::Building)->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::Building, ui.windows.count(Win::Building) - 1);
+    if (p.taken) return true;
   }
   return view_press(s, ui, art, markers, u, v, dbl);
 }
@@ -476,7 +473,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
       return;
     }
   }
-  if (const std::int32_t n = h.count(Win::Building); n > 0) h.building_release(n - 1, u, v);
+  if (Window* b = ui.windows.top(Win::Building)) b->release(s, u, v);
   if (h.organiser_open()) org_result(s, ui, h.org_release(s, u, v));
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
   // An area selected for the selected lieutenant is painted, in blocks.
@@ -522,7 +519,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       h.set_geom(Win::Popup, index, *g, resize);
       break;
     case Target::Building:
-      h.set_geom(Win::Building, index, *g, resize);
+      ui.windows.set_geom(Win::Building, index, *g, resize);
       break;
     case Target::Tagged:
       ui.windows.set_geom(Win::Tagged, 0, *g, false);
@@ -642,11 +639,11 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (popups_live(ui))
     for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
       if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
-  for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) {
-    const auto place = h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
+  for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i) {
+    const auto place = ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
     if (!place.contains(u, v)) continue;
     if (s.week_box) return std::nullopt;
-    if (std::int32_t z = h.zone(Win::Building, i, u, v)) return WindowHit{Target::Building, i, z, true, true};
+    if (std::int32_t z = ui.windows.zone(Win::Building, i, u, v)) return WindowHit{Target::Building, i, z, true, true};
     return std::nullopt;
   }
   return std::nullopt;
@@ -666,7 +663,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
     case Target::Popup:
       return h.geom(Win::Popup, index);
     case Target::Building:
-      return h.geom(Win::Building, index);
+      return ui.windows.geom(Win::Building, index);
     case Target::Tagged: {
       auto g = ui.windows.geom(Win::Tagged, 0);
       if (!g) return std::nullopt;
@@ -787,7 +784,7 @@ void close_box(session::Session& s, Ui& ui) {
   ui.windows.close_all(s, Win::Log);
   ui.layer_switch = 1;
   h.open_diplomacy(s);
-  h.refresh_buildings(s);
+  wins::refresh_buildings(ui.windows, s);
 }
 
 void enter_key(session::Session& s, Ui& ui) {

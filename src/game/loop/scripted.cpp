@@ -190,10 +190,10 @@ namespace {
 // placed yet counts as placed at its first place.
 constexpr popups::Place UNPLACED_BUILDING{4, 47, 224, 259};
 
-std::vector<popups::Place> building_places(const ViewHost& v) {
+std::vector<popups::Place> building_places(const WindowStack& st) {
   std::vector<popups::Place> out;
-  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
-    out.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  for (std::int32_t i = st.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(st.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   return out;
 }
 
@@ -216,7 +216,7 @@ void popup_step(Run& r) {
     if (p.kind == PopupSpec::Kind::Object) r.print(base::cat("popup for #", p.index, ": false, frame / client None"));
     return;
   }
-  std::vector<popups::Place> taken = building_places(v);
+  std::vector<popups::Place> taken = building_places(r.ui.windows);
   add_mod_boxes(taken, r.ui);
   const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
   const std::int32_t n = v.count(Win::Popup);
@@ -255,20 +255,21 @@ std::expected<void, std::string> building_step(Run& r) {
   ViewHost& v = *r.ui.views;
   // Placed clear of the open windows, as a click on the tile places it.
   std::vector<popups::Place> taken;
-  for (std::int32_t i = 0; i < v.count(Win::Building); ++i)
-    taken.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  WindowStack& st = r.ui.windows;
+  for (std::int32_t i = 0; i < st.count(Win::Building); ++i)
+    taken.push_back(st.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
     if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
   add_mod_boxes(taken, r.ui);
-  if (!v.open_building(r.s, x, y, taken, std::nullopt)) {
+  if (!wins::open_building(st, r.ui.building_screen, r.s, x, y, taken, std::nullopt, r.ui.small_portraits)) {
     r.print(head + "no building window (empty tile?)");
     return {};
   }
   const std::int32_t k = std::max(r.k, 1);
   gfx::Frame layer = gfx::Frame::ui(std::max(r.frame_w / k, 1), std::max(r.frame_h / k, 1));
-  v.draw(Win::Building, layer, r.art, r.s);
-  const std::int32_t top = v.count(Win::Building) - 1;
-  const popups::Place c = v.place(Win::Building, top).value_or(UNPLACED_BUILDING);
+  wins::BuildingWindow& b = *wins::building(st, st.count(Win::Building) - 1);
+  b.draw(layer, r.art, r.s);
+  const popups::Place c = b.place().value_or(UNPLACED_BUILDING);
   std::uint64_t drawn = 0;
   if (layer.coverage)
     for (std::int32_t row = std::max(c.y, 0); row < std::min<std::int64_t>(layer.height, std::int64_t(c.y) + c.h + 25);
@@ -276,14 +277,13 @@ std::expected<void, std::string> building_step(Run& r) {
       for (std::int32_t col = std::max(c.x, 0); col < std::min<std::int64_t>(layer.width, std::int64_t(c.x) + c.w + 8);
            ++col)
         drawn += (*layer.coverage)[std::size_t(row) * std::size_t(layer.width) + std::size_t(col)] != 0;
-  const ViewHost::BuildingText t = v.building_text(r.s, top);
-  r.print(base::cat(head, "frame / client ", c.x, ", ", c.y, ", ", c.w, "x", c.h, ", title ", base::debug_str(t.title)));
+  r.print(base::cat(head, "frame / client ", c.x, ", ", c.y, ", ", c.w, "x", c.h, ", title ", base::debug_str(b.win().title)));
   r.print(base::cat("  at 1x  ", c.x, ",", c.y, "  ", c.w, "x", c.h, "  drawn ", drawn, " px of the UI layer ",
                     layer.width, "x", layer.height));
   r.print(base::cat("  drawn in the frame at ", k, "x: ", c.x * k, ",", c.y * k, " ", (c.w + 8) * k, "x",
                     (c.h + 25) * k));
-  r.print(base::cat("  body ", base::debug_str(t.body)));
-  r.print(base::cat("  header ", base::debug_str(t.header)));
+  r.print(base::cat("  body ", base::debug_str(b.win().body_text(r.s.world))));
+  r.print(base::cat("  header ", base::debug_str(b.win().header_text(r.s.world))));
   return {};
 }
 

@@ -221,7 +221,8 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
 TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   test_support::WindowDouble::push(ui.windows, Win::Log, Place{0, 0, 10, 10}, &v->calls);
   test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
-  v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{0, 0, 10, 10}, &v->calls);
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{20, 0, 10, 10}, &v->calls);
   v->organiser = true;
   v->roof_state = game::loop::RoofState{};
   v->roof_area_answer = game::loop::RoofArea{10, 5, 24, 19};
@@ -231,7 +232,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
-                                                 "tagged_release(300,200)", "building_release(1,300,200)",
+                                                 "tagged_release(300,200)", "building_release(300,200)",
                                                  "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
                                                  "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
   EXPECT_EQ(ui.title_text, "Lieutenant's Area: 6 block(s) toggled");
@@ -243,6 +244,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->wins = {};
   ui.windows.close_all(s, Win::Tagged);
   ui.windows.close_all(s, Win::Log);
+  ui.windows.close_all(s, Win::Building);
   v->take();
   v->organiser = false;
   release(300, 200);

@@ -17,6 +17,7 @@
 #include "sim/week/access.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -190,17 +191,18 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
 }
 
 TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
-  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+      .inner_zone = 402;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
-  views->zones = {{{game::loop::Win::Building, 0}, 402}};
   game::loop::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
   Lines steps;
   for (const std::string& c : recorded())
-    if (c.rfind("set_geom(", 0) == 0) steps.push_back(c);
+    if (c.rfind("building_set_geom(", 0) == 0) steps.push_back(c);
   // 0,0:8,0 passes 0, 2, 5 and 8, the window on the 4-pixel grid; the
   // release moves it once more.
-  EXPECT_EQ(steps, (Lines{"set_geom(5,0,0,0,100,50,0)", "set_geom(5,0,4,0,100,50,0)", "set_geom(5,0,4,0,100,50,0)",
-                          "set_geom(5,0,8,0,100,50,0)", "set_geom(5,0,8,0,100,50,0)"}));
+  EXPECT_EQ(steps, (Lines{"building_set_geom(0,0,100,50,0)", "building_set_geom(4,0,100,50,0)",
+                          "building_set_geom(4,0,100,50,0)", "building_set_geom(8,0,100,50,0)",
+                          "building_set_geom(8,0,100,50,0)"}));
   EXPECT_EQ(lines, (Lines{"drag 10,10 -> 18,10: Building(0) frame at 8,0 client 100x50",
                           "drag 300,300 -> 320,300: no window drag"}));
   EXPECT_FALSE(ui.mouse_down);
@@ -208,14 +210,15 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
   // A resize held at its limit (the window is lower than the least height)
   // answers where the pointer keeps the edge: the later points and the
   // release follow that correction.
-  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  ui.windows.close_all(s, game::loop::Win::Building);
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+      .inner_zone = 6;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};
-  views->zones = {{{game::loop::Win::Building, 0}, 6}};
   game::loop::scripted::drag_step(run({"--drag", "95,10:103,10"}));
   steps.clear();
   for (const std::string& c : recorded())
-    if (c.rfind("set_geom(", 0) == 0) steps.push_back(c);
-  EXPECT_EQ(steps, (Lines(5, "set_geom(5,0,0,0,96,50,1)")));
+    if (c.rfind("building_set_geom(", 0) == 0) steps.push_back(c);
+  EXPECT_EQ(steps, (Lines(5, "building_set_geom(0,0,96,50,1)")));
   EXPECT_EQ(lines, (Lines{"drag 95,10 -> 92,10: Building(0) frame at 0,0 client 96x50"}));
 }
 

@@ -13,9 +13,7 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
   EXPECT_FALSE(v->street_present());
   EXPECT_EQ(v->roof(), nullptr);
   EXPECT_FALSE(v->organiser_open());
-  for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
-                 game::loop::Win::Building})
-    EXPECT_EQ(v->count(w), 0);
+  EXPECT_EQ(v->count(game::loop::Win::Popup), 0);
   EXPECT_FALSE(v->park_organiser());
 }
 

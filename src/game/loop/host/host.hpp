@@ -15,7 +15,6 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
-#include "game/windows/building.hpp"
 #include "game/windows/tagged.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
@@ -106,15 +105,6 @@ class Host final : public ViewHost {
                            std::int32_t&) override;
   bool popup_right_click(std::int32_t, std::int32_t) override;
   void close_popups() override;
-  bool open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
-                     std::optional<popups::Place>) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t) const override;
-  bool building_click(session::Session&, std::int32_t, std::int32_t, std::int32_t, bool&) override;
-  void raise_building(std::int32_t) override;
-  std::optional<std::int32_t> building_help(std::int32_t, std::int32_t, std::int32_t) const override;
-  void building_release(std::int32_t, std::int32_t, std::int32_t) override;
-  bool add_building(session::Session&, std::int32_t, std::int32_t) override;
-  BuildingText building_text(session::Session&, std::int32_t) const override;
   std::string popup_title(session::Session&, std::uint32_t) const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
   void set_small_portraits(bool on) override;
@@ -168,7 +158,6 @@ class Host final : public ViewHost {
   void overlays_set_lieutenant(session::Session& s, std::uint32_t) override;
   void overlay_zero(std::uint32_t&) override;
   void open_diplomacy(session::Session&) override;
-  void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
   bool org_escape(session::Session&) override;
   void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
@@ -176,7 +165,6 @@ class Host final : public ViewHost {
   std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
-  void lists_held(std::int32_t, std::int32_t) override;
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
   bool org_is_hot_key(std::uint32_t, bool) const override;
@@ -195,12 +183,6 @@ class Host final : public ViewHost {
   sim::world::World* world_ = nullptr;
   sim::people::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
-  // The building windows, the topmost last; the next one the frame's draw
-  // call paints (the loop draws them one call each, bottom first), and the
-  // screen of the last draw for placing a window in an old one's place.
-  std::vector<windows::building_win::BuildingWin> buildings_;
-  std::size_t building_draw_next_ = 0;
-  std::int32_t building_sw_ = 800, building_sh_ = 600;
   // The bottom HUD's picture of the selected person while it is drawn.
   std::optional<windows::person_popup::HudPortrait> hud_;
   // The person popups, and the art of the last call that named it (the
@@ -220,8 +202,6 @@ class Host final : public ViewHost {
   const gfx::Art* org_art_ = nullptr;
   const session::Session* org_session_ = nullptr;
   const gfx::Art& org_art() const;
-  // A press taken by the topmost building window holds until the release.
-  bool building_held_ = false;
   bool small_portraits_ = false;
 };
 

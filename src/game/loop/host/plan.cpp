@@ -196,9 +196,4 @@ std::vector<std::string> Host::info_lines(session::Session& s, const PlanPress& 
   return views::plan::lines(s.world, press, markers);
 }
 
-void Host::lists_held(std::int32_t u, std::int32_t v) {
-  // A press taken by the front building window steps its wage buttons.
-  if (building_held_ && !buildings_.empty()) buildings_.back().held(u, v, views::street::now_ms());
-}
-
 }  // namespace game::loop::host

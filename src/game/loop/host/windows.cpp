@@ -33,7 +33,6 @@ void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Sessio
 void Host::hud_portrait_drop() { hud_.reset(); }
 
 std::int32_t Host::count(Win w) const {
-  if (w == Win::Building) return std::int32_t(buildings_.size());
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
   return 0;
 }
@@ -41,18 +40,10 @@ std::int32_t Host::count(Win w) const {
 std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
   if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size())
     return popups_.list[std::size_t(i)].place;
-  if (w == Win::Building) {
-    if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
-    return buildings_[std::size_t(i)].place();
-  }
   return std::nullopt;
 }
 
 std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) const {
-  if (w == Win::Building) {
-    if (i < 0 || std::size_t(i) >= buildings_.size()) return 0;
-    return std::int32_t(buildings_[std::size_t(i)].zone(u, v).value_or(0));
-  }
   if (w == Win::Popup) {
     if (!popup_art_ || i < 0 || std::size_t(i) >= popups_.list.size()) return 0;
     return std::int32_t(popups_.list[std::size_t(i)].hit(*popup_art_, u, v));
@@ -61,10 +52,6 @@ std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) c
 }
 
 std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
-  if (w == Win::Building) {
-    if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
-    return win_geom(buildings_[std::size_t(i)].geom);
-  }
   if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size()) {
     const auto& p = popups_.list[std::size_t(i)];
     return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
@@ -72,29 +59,13 @@ std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
   return std::nullopt;
 }
 
-void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
-  if (w == Win::Building) {
-    if (i < 0 || std::size_t(i) >= buildings_.size()) return;
-    auto& b = buildings_[std::size_t(i)];
-    // A resize keeps the height the player gave.
-    if (released && (g.rect.w != b.geom.w || g.rect.h != b.geom.h)) b.user_sized = true;
-    b.geom = windrag_geom(g);
-    return;
-  }
-  if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size()) {
-    auto& p = popups_.list[std::size_t(i)];
-    p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
-    return;
-  }
+void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool) {
+  if (w != Win::Popup || i < 0 || std::size_t(i) >= popups_.list.size()) return;
+  auto& p = popups_.list[std::size_t(i)];
+  p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
 }
 
 void Host::close(Win w, std::int32_t i) {
-  if (w == Win::Building) {
-    if (i >= 0 && std::size_t(i) < buildings_.size()) buildings_.erase(buildings_.begin() + i);
-    building_held_ = false;
-    building_draw_next_ = 0;
-    return;
-  }
   if (w == Win::Popup) {
     if (i < 0 || std::size_t(i) >= popups_.list.size()) return;
     if (world_) popups_.close_at(*world_, std::size_t(i));
@@ -103,15 +74,6 @@ void Host::close(Win w, std::int32_t i) {
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
-  if (w == Win::Building) {
-    if (buildings_.empty()) return;
-    bind(s);
-    building_sw_ = f.width, building_sh_ = f.height;
-    if (building_draw_next_ >= buildings_.size()) building_draw_next_ = 0;
-    buildings_[building_draw_next_++].draw(f, art, s.world);
-    if (building_draw_next_ >= buildings_.size()) building_draw_next_ = 0;
-    return;
-  }
   if (w == Win::Popup) {
     // One call per popup, oldest first; the first of a frame prunes.
     bind(s);
@@ -153,69 +115,6 @@ void Host::close_popups() {
   else popups_.list.clear();
 }
 
-bool Host::open_building(session::Session& s, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> taken,
-                         std::optional<popups::Place> replace) {
-  if (!add_building(s, tx, ty)) return false;
-  auto& b = buildings_.back();
-  b.avoid.assign(taken.begin(), taken.end());
-  if (replace) {
-    // In the oldest window's place, with the bounds a first draw gives.
-    const std::int32_t W = building_sw_, H = building_sh_, c = H < 259 ? H - 32 : 259;
-    b.geom = ui::windrag::Geom{0, H + c, -replace->w, W + replace->w, replace->x, replace->y, replace->w, c};
-    b.placed = true;
-  }
-  return true;
-}
-
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::building_tile(std::int32_t i) const {
-  if (i < 0 || std::size_t(i) >= buildings_.size()) return std::nullopt;
-  return buildings_[std::size_t(i)].tile();
-}
-
-bool Host::building_click(session::Session& s, std::int32_t i, std::int32_t u, std::int32_t v, bool& close) {
-  if (i < 0 || std::size_t(i) >= buildings_.size()) return false;
-  bind(s);
-  auto& b = buildings_[std::size_t(i)];
-  const bool taken = b.click(s.world, u, v, views::street::now_ms());
-  close = b.close_requested;
-  building_held_ = taken && !close && std::size_t(i) + 1 == buildings_.size();
-  return taken;
-}
-
-void Host::raise_building(std::int32_t i) {
-  if (i < 0 || std::size_t(i) >= buildings_.size()) return;
-  std::rotate(buildings_.begin() + i, buildings_.begin() + i + 1, buildings_.end());
-  building_draw_next_ = 0;
-}
-
-std::optional<std::int32_t> Host::building_help(std::int32_t i, std::int32_t u, std::int32_t v) const {
-  if (i < 0 || std::size_t(i) >= buildings_.size()) return std::nullopt;
-  return buildings_[std::size_t(i)].help(u, v);
-}
-
-void Host::building_release(std::int32_t i, std::int32_t u, std::int32_t v) {
-  building_held_ = false;
-  if (i < 0 || std::size_t(i) >= buildings_.size() || !world_) return;
-  buildings_[std::size_t(i)].release_at(*world_, u, v);
-}
-
-bool Host::add_building(session::Session& s, std::int32_t tx, std::int32_t ty) {
-  bind(s);
-  auto b = windows::building_win::BuildingWin::open(s.world, tx, ty);
-  if (!b) return false;
-  b->show_buttons = shell::stored().building_buttons;
-  b->small_portraits = small_portraits_;
-  buildings_.push_back(std::move(*b));
-  building_draw_next_ = 0;
-  return true;
-}
-
-ViewHost::BuildingText Host::building_text(session::Session& s, std::int32_t i) const {
-  if (i < 0 || std::size_t(i) >= buildings_.size()) return {};
-  const auto& b = buildings_[std::size_t(i)];
-  return {b.title, b.body_text(s.world), b.header_text(s.world)};
-}
-
 std::string Host::popup_title(session::Session& s, std::uint32_t object) const {
   return windows::person_popup::title(s.world, object);
 }
@@ -224,19 +123,7 @@ std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
   if (w == Win::Popup && popup_art_) {
     if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{std::int32_t(t->number), std::nullopt, t->x, t->y};
   }
-  if (w == Win::Building) {
-    // The front window under the point answers, or none.
-    for (auto b = buildings_.rbegin(); b != buildings_.rend(); ++b) {
-      if (!b->placed || !b->place().contains(u, v)) continue;
-      if (auto t = b->tooltip(u, v)) return Tip{t->id, std::nullopt, t->ax, t->ay};
-      return std::nullopt;
-    }
-  }
   return std::nullopt;
-}
-
-void Host::refresh_buildings(session::Session& s) {
-  for (auto& b : buildings_) b.refresh(s.world);
 }
 
 void Host::toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) {
