@@ -71,12 +71,12 @@ class ViewDouble : public game::loop::ViewHost {
   std::optional<game::loop::StreetInfo> street_state;
   std::optional<game::loop::RoofState> roof_state;
   bool organiser = false, parked = false;
-  // Windows: each kind's places, bottom first; a missing place is a window
-  // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
+  // The host's windows (the person popups): each kind's places, bottom
+  // first; a missing place is a window not placed yet. Zones answer from
+  // `zones` (kind, index) or 9 inside.
   std::array<std::vector<std::optional<Place>>, 6> wins;
   std::vector<std::pair<std::pair<Win, std::int32_t>, std::int32_t>> zones;
   std::pair<std::int32_t, std::int32_t> popup_point{};
-  bool building_close = false;
 
   bool street_present() const override { return street_state.has_value(); }
   game::loop::StreetInfo street() const override { return street_state.value_or(game::loop::StreetInfo{}); }
