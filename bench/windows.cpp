@@ -140,30 +140,27 @@ void BM_LogOpenAndPage200(benchmark::State& state) {
   const ml::Buttons b = ml::buttons();
   game::gfx::Frame f(1024, 768);
   for (auto _ : state) {
-    ml::LogUi ui;
-    ui.open(w, s.art, b, 2, 1024, 768);
-    if (!ui.win) {
-      state.SkipWithError("the log did not open");
-      return;
-    }
+    ml::LogSettings set;
+    ml::LogWin win = ml::LogWin::make(w, s.art, b, set, 1024, 768);
+    win.show(w, s.art, b, 2);
     // The "previous" button is the second of the bar.
     const auto [px, py] = [&]() -> std::pair<std::int32_t, std::int32_t> {
-      for (std::int32_t y = ui.win->geom.y; y < ui.win->geom.y + ui.win->geom.h + 40; ++y)
-        for (std::int32_t x = ui.win->geom.x; x < ui.win->geom.x + ui.win->geom.w; ++x)
-          if (ui.zone(s.art, b, x, y) == 409u) return {x, y};
+      for (std::int32_t y = win.geom.y; y < win.geom.y + win.geom.h + 40; ++y)
+        for (std::int32_t x = win.geom.x; x < win.geom.x + win.geom.w; ++x)
+          if (win.zone(s.art, b, x, y) == 409u) return {x, y};
       return {-1, -1};
     }();
     if (px < 0) {
       state.SkipWithError("no previous button");
       return;
     }
-    ui.draw(f, s.art, b, w);
-    while (ui.win->current > 0) {
-      const std::size_t before = ui.win->current;
-      ui.press(s.art, b, px, py);
-      ui.release(w, s.art, b, px, py);
-      ui.draw(f, s.art, b, w);
-      if (ui.win->current == before) {
+    win.draw(f, s.art, b, set);
+    while (win.current > 0) {
+      const std::size_t before = win.current;
+      win.press(s.art, b, set, px, py);
+      win.release(w, s.art, b, px, py);
+      win.draw(f, s.art, b, set);
+      if (win.current == before) {
         state.SkipWithError("paging stopped");
         return;
       }

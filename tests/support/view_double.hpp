@@ -44,14 +44,12 @@ class ViewDouble : public game::loop::ViewHost {
                                  "street",
                                  "count",
                                  "organiser_open",
-                                 "tooltips_present",
                                  "place",
                                  "geom",
                                  "zone",
                                  "column_hit",
                                  "org_busy",
                                  "org_take_new_world",
-                                 "building_tile",
                                  "take_order_sound",
                                  "tooltip",
                                  "org_sub_open",
@@ -67,13 +65,13 @@ class ViewDouble : public game::loop::ViewHost {
 
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
-  bool organiser = false, parked = false, tips = false;
-  // Windows: each kind's places, bottom first; a missing place is a window
-  // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
+  bool organiser = false, parked = false;
+  // The host's windows (the person popups): each kind's places, bottom
+  // first; a missing place is a window not placed yet. Zones answer from
+  // `zones` (kind, index) or 9 inside.
   std::array<std::vector<std::optional<Place>>, 6> wins;
   std::vector<std::pair<std::pair<Win, std::int32_t>, std::int32_t>> zones;
   std::pair<std::int32_t, std::int32_t> popup_point{};
-  bool building_close = false;
 
   bool street_present() const override { return street_state.has_value(); }
   game::loop::StreetInfo street() const override { return street_state.value_or(game::loop::StreetInfo{}); }
@@ -131,7 +129,6 @@ class ViewDouble : public game::loop::ViewHost {
     parked = false;
     organiser = true;
   }
-  bool tooltips_present() const override { return tips; }
 
   std::expected<void, std::string> make_street_answer{};
   std::expected<void, std::string> make_street(const formats::GameDir& /*dir*/, session::Session& /*s*/, std::int32_t w,
@@ -294,9 +291,7 @@ class ViewDouble : public game::loop::ViewHost {
   void street_set_cuts(std::optional<bool> /*cut_away*/, std::optional<bool> /*cut_region*/) override {
     note("street_set_cuts", {});
   }
-  void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
-    note("store_log_switch", {player, on});
-  }
+
   void draw(Win /*w*/, gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("draw", {}); }
   bool open_popup_answer{};
   bool open_popup(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint32_t object, std::span<const popups::Place> /*taken*/,
@@ -317,76 +312,15 @@ class ViewDouble : public game::loop::ViewHost {
     note("popup_right_click", {std::int64_t(u), std::int64_t(v)});
     return popup_right_click_answer;
   }
-  bool open_building_answer{};
-  bool open_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> /*taken*/,
-                     std::optional<popups::Place> /*replace*/) override {
-    note("open_building", {std::int64_t(tx), std::int64_t(ty)});
-    return open_building_answer;
-  }
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile_answer{};
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t index) const override {
-    note("building_tile", {std::int64_t(index)});
-    return building_tile_answer;
-  }
-  bool building_click_answer{};
-  bool building_click(session::Session& /*s*/, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) override {
-    note("building_click", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-    close = building_close;
-    return building_click_answer;
-  }
-  void raise_building(std::int32_t index) override { note("raise_building", {std::int64_t(index)}); }
-  std::optional<std::int32_t> building_help_answer{};
-  std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const override {
-    note("building_help", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-    return building_help_answer;
-  }
-  void building_release(std::int32_t index, std::int32_t u, std::int32_t v) override {
-    note("building_release", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
-  }
-  bool add_building_answer{};
-  bool add_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty) override {
-    note("add_building", {std::int64_t(tx), std::int64_t(ty)});
-    return add_building_answer;
-  }
-  BuildingText building_text_answer{};
-  BuildingText building_text(session::Session& /*s*/, std::int32_t index) const override {
-    note("building_text", {std::int64_t(index)});
-    return building_text_answer;
-  }
   std::string popup_title_answer{};
   std::string popup_title(session::Session& /*s*/, std::uint32_t object) const override {
     note("popup_title", {std::int64_t(object)});
     return popup_title_answer;
   }
-  void log_open(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t filter, std::int32_t sw,
-                std::int32_t sh) override {
-    note("log_open", {std::int64_t(filter), std::int64_t(sw), std::int64_t(sh)});
-  }
-  bool log_press_answer{};
-  bool log_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
-    note("log_press", {std::int64_t(u), std::int64_t(v)});
-    return log_press_answer;
-  }
-  void log_store_flags(session::Session& /*s*/) override { note("log_store_flags", {}); }
-  void log_update(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint64_t /*now*/) override { note("log_update", {}); }
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release_answer{};
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) override {
-    note("log_release", {std::int64_t(u), std::int64_t(v)});
-    return log_release_answer;
-  }
   std::optional<Tip> tooltip_answer{};
   std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) override {
     note("tooltip", {std::int64_t(u), std::int64_t(v)});
     return tooltip_answer;
-  }
-  void tooltip_request(const Tip& /*tip*/) override { note("tooltip_request", {}); }
-  void tooltip_update(std::uint64_t /*now*/) override { note("tooltip_update", {}); }
-  void tooltips_draw(gfx::Frame& /*f*/, const gfx::Colours& /*colours*/) override { note("tooltips_draw", {}); }
-  void load_tooltips(const formats::GameDir& /*dir*/) override { note("load_tooltips", {}); }
-  std::optional<std::string> tooltip_shown_answer{};
-  std::optional<std::string> tooltip_shown() const override {
-    note("tooltip_shown", {});
-    return tooltip_shown_answer;
   }
   bool org_modal_miss_answer{};
   bool org_modal_miss(std::int32_t u, std::int32_t v) const override {
@@ -488,21 +422,10 @@ class ViewDouble : public game::loop::ViewHost {
     return org_cursor_answer;
   }
   std::int32_t org_cursor_answer = 9;
-  // Moves the window's rectangle by the pointer's travel from the grab point.
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,
-                                                                 std::int32_t, std::int32_t u,
-                                                                 std::int32_t v) override {
-    note("drag_step", {d.mode, u, v});
-    g.rect.x += u - d.grab_x;
-    g.rect.y += v - d.grab_y;
-    return drag_step_answer;
-  }
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step_answer;
   void open_diplomacy(game::session::Session&) override {
     note("open_diplomacy", {});
     organiser = true;
   }
-  void refresh_buildings(game::session::Session&) override { note("refresh_buildings", {}); }
   std::optional<OrgResult> org_enter(game::session::Session&) override {
     note("org_enter", {});
     return org_enter_answer;
@@ -519,7 +442,6 @@ class ViewDouble : public game::loop::ViewHost {
   std::string street_place_name_answer;
   bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
   bool org_right_press_answer = false;
-  void lists_held(std::int32_t u, std::int32_t v) override { note("lists_held", {u, v}); }
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
   std::optional<Tip> org_tooltip_answer;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }

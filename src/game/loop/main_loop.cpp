@@ -441,7 +441,7 @@ TurnEnd Loop::turn() {
   drop_backlog(turn_start, next_step_due);
   if (clock_.now_ms() - markers_built > 500) rebuild_markers();
   const bool rebuild = shell::crt::on_main(s.world, [&] {
-    ui_.views->log_update(s, *st_.art, views::street::now_ms());
+    wins::update_log(ui_.windows, *ui_.log, s, *st_.art);
     return org_frame(s, ui_);
   });
   if (rebuild) rebuild_markers();
@@ -633,7 +633,7 @@ void Loop::key(std::uint32_t code) {
   if (k >= 0x74 && k <= 0x77) {
     const std::int32_t n = std::int32_t(k - 0x74);
     if (ctrl) newest_message(n);
-    else h.log_open(s, *st_.art, n, frame.width, frame.height);
+    else wins::open_log(ui_.windows, ui_.log, s, *st_.art, n, frame.width, frame.height);
     return;
   }
   const bool street = current_view(ui_) == ViewKind::street;
@@ -877,7 +877,6 @@ void Loop::pointer_work() {
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
   ui_.windows.hover(u, v);
   if (ui_.mouse_down) {
-    h.lists_held(u, v);
     ui_.windows.held(u, v);
   }
   if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);
@@ -977,7 +976,7 @@ Ended run(Start start) {
   if (start.headless) return Ended{headless::picture_run(start, ui), std::nullopt};
   // The game's tooltips, once for the interactive loop (picture runs load
   // them for --hover).
-  ui.views->load_tooltips(start.dir);
+  ui.tips.load(start.dir);
   SystemClock clock;
   Loop loop(start, ui, clock);
   loop.no_video = shell::present(start.args, "--no-video");

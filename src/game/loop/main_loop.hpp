@@ -22,6 +22,9 @@
 #include "platform/win32/event.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/loop/view/views.hpp"
+#include "game/loop/tip_box.hpp"
+#include "game/loop/wins/building.hpp"
+#include "game/loop/wins/msg_log.hpp"
 #include "game/loop/window_stack.hpp"
 #include "game/session/weekproc.hpp"
 
@@ -87,6 +90,11 @@ struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
   WindowStack windows;
   view::Views view;
+  TipBox tips;
+  // The message log's switches and remembered place, kept while it is closed.
+  std::shared_ptr<wins::LogRecord> log = std::make_shared<wins::LogRecord>();
+  // The frame the building windows were last drawn on.
+  std::shared_ptr<wins::BuildingScreen> building_screen = std::make_shared<wins::BuildingScreen>();
   // The type the legend picks at its next opening.
   std::optional<std::uint32_t> legend_pending;
   // Portraits at the small size (start-up's choice for a 640-pixel frame).

@@ -54,7 +54,7 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
       ui.picking = std::move(p);
       ui.picked = {r.a, r.b};
       ui.plan_press = PlanPress{};
-      for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
+      ui.windows.close_all(s, Win::Building);
       return;
     }
     case 5:

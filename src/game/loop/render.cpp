@@ -229,7 +229,7 @@ void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui&
   on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) {
     h.org_draw(layer, art, s);
     ui.windows.draw(Win::Help, layer, art, s);
-    if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);
+    ui.tips.draw(layer, art.colours);
     ui.windows.draw(Win::Merger, layer, art, s);
   });
 }
@@ -323,17 +323,15 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (!ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
   ui.windows.draw(Win::Legend, f, art, s);
   if (ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
-  if (ui.plan_press.kind == 2)
-    for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
-  if (!s.week_box)
-    for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
+  if (ui.plan_press.kind == 2) ui.windows.close_all(s, Win::Building);
+  if (!s.week_box) ui.windows.draw(Win::Building, f, art, s);
   if (h.street_present() && (mode == 0 || ui.view.roof.state()))
     for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
   if (ui.windows.count(Win::Tagged) > 0) {
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
     else if (h.street_present()) ui.windows.draw(Win::Tagged, f, art, s);
   }
-  if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
+  ui.windows.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
   if (auto wb = ui::week_box(art, s, ui.week_box_place, f.width, f.height)) {
     if (ui.week_box_hit) wb->pressed = 0;
@@ -354,7 +352,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     clock::SessionGame game(s);
     ui.clock->draw(f, art.colours, game);
   }
-  if (h.tooltips_present()) h.tooltips_draw(f, art.colours);
+  ui.tips.draw(f, art.colours);
   (void)now;
 }
 
@@ -435,18 +433,19 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
   const bool cap = captured(ui);
   const std::int32_t w = fw / ui::uiscale::runtime_scale();
   if (h.organiser_open()) h.org_hover(u, v);
-  if (!h.tooltips_present()) return;
+  if (!ui.tips.loaded()) return;
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, w, ui.screen_h);
   std::int32_t zone = 0;
-  const bool log_under = h.count(Win::Log) > 0 && h.zone(Win::Log, 0, u, v) != 0;
+  const bool log_under = ui.windows.zone(Win::Log, 0, u, v) != 0;
   if (!h.organiser_open() && !ui.quit_box && !ui.week_run && !log_under)
     zone = tip_zone(w, layout.sprite_w, layout.sprite_h, u, v);
   std::optional<Tip> tip;
   if (h.organiser_open()) {
     if (!cap && !ui.quit_box) tip = h.org_tooltip(u, v);
   } else {
-    if (!cap) tip = h.tooltip(Win::Log, u, v);
+    if (!cap)
+      if (const Window* l = ui.windows.top(Win::Log)) tip = l->tooltip(u, v);
     if (!tip && zone >= 100) {
       const std::int32_t n = toolbar_tip(mode, zone);
       if (n != 0) {
@@ -459,12 +458,14 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
     if (!tip && !cap && h.street_present() && (mode == 0 || ui.view.roof.state())) tip = h.tooltip(Win::Popup, u, v);
-    if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
+    if (!tip && !cap && !s.week_box)
+      if (auto b = front_building(ui.windows, u, v))
+        if (ui.windows.place(Win::Building, *b)) tip = ui.windows.at(Win::Building, *b)->tooltip(u, v);
     if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
   }
-  if (tip) h.tooltip_request(*tip);
-  else if (!cap) h.tooltip_request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});
-  h.tooltip_update(now);
+  if (tip) ui.tips.request(*tip);
+  else if (!cap) ui.tips.request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});
+  ui.tips.update(now);
 }
 
 }  // namespace game::loop

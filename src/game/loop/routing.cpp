@@ -17,6 +17,7 @@
 #include "game/windows/tagged.hpp"
 #include "game/loop/wins/help.hpp"
 #include "game/loop/wins/legend.hpp"
+#include "game/loop/win_drag.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
 #include "game/loop/view/plan.hpp"
@@ -48,10 +49,10 @@ bool popups_live(const Ui& ui) {
 
 // The building windows' rectangles, topmost first; one not placed yet
 // counts as its default place.
-std::vector<popups::Place> buildings_topmost(const ViewHost& v) {
+std::vector<popups::Place> buildings_topmost(const WindowStack& st) {
   std::vector<popups::Place> out;
-  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
-    out.push_back(v.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+  for (std::int32_t i = st.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(st.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
   return out;
 }
 
@@ -76,8 +77,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   if (help_hit(ui, u, v)) return 0;
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
     return 0;
-  if (h.count(Win::Log) > 0)
-    if (std::int32_t z = h.zone(Win::Log, 0, u, v)) return log_help(z);
+  if (std::int32_t z = ui.windows.zone(Win::Log, 0, u, v)) return log_help(z);
   if (ui.windows.zone(Win::Tagged, 0, u, v)) return 0;
   if (ui.lt_list_first)
     if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
@@ -87,9 +87,9 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   if (popups_live(ui))
     for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
       if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return popup_help(z);
-  if (auto b = front_building(h, u, v)) {
+  if (auto b = front_building(ui.windows, u, v)) {
     if (!s.week_box)
-      if (auto page = h.building_help(*b, u, v)) return *page;
+      if (auto page = wins::building(ui.windows, *b)->help(u, v)) return *page;
   }
   const ViewKind kind = current_view(ui);
   toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
@@ -362,9 +362,10 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     ui.week_box_hit = wb->hit(art, u, v).found;
     return false;
   }
-  if (h.log_press(art, u, v)) {
-    h.log_store_flags(s);
-    return false;
+  if (Window* log = ui.windows.top(Win::Log)) {
+    const WinPress p = log->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::Log, 0);
+    if (p.taken) return false;
   }
   // The lieutenant list: true when it took the press.
   auto lt_list_took = [&] {
@@ -400,7 +401,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   if (Window* tagged = ui.windows.top(Win::Tagged); tagged && h.street_present()) {
     const WinPress a = tagged->press(s, art, u, v);
     if (a.answer == windows::tagged::PERSON) {
-      auto taken = buildings_topmost(h);
+      auto taken = buildings_topmost(ui.windows);
       add_mod_boxes(taken, ui);
       h.open_popup(s, art, a.object, taken, ui.screen_w, ui.screen_h);
       return false;
@@ -424,14 +425,11 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       return true;
     }
   }
-  if (auto b = front_building(h, u, v)) {
-    const std::int32_t top = h.count(Win::Building) - 1;
-    h.raise_building(*b);
-    bool shut = false;
-    if (h.building_click(s, top, u, v, shut)) {
-      if (shut) h.close(Win::Building, top);
-      return true;
-    }
+  if (auto b = front_building(ui.windows, u, v)) {
+    ui.windows.raise(Win::Building, *b);
+    const WinPress p = ui.windows.top(Win::Building)->press(s, art, u, v);
+    if (p.close) ui.windows.close(s, Win::Building, ui.windows.count(Win::Building) - 1);
+    if (p.taken) return true;
   }
   return view_press(s, ui, art, markers, u, v, dbl);
 }
@@ -457,8 +455,8 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   }
   if (Window* lg = ui.windows.top(Win::Legend)) lg->release(s, u, v);
   if (Window* list = ui.windows.top(Win::LtList)) list->release(s, u, v);
-  if (h.count(Win::Log) > 0)
-    if (auto at = h.log_release(u, v)) centre_view(s, ui, at->first, at->second, true);
+  if (Window* log = ui.windows.top(Win::Log))
+    if (const WinPress r = log->release(s, u, v); r.answer == 1) centre_view(s, ui, r.x, r.y, true);
   if (Window* tagged = ui.windows.top(Win::Tagged)) tagged->release(s, u, v);
   if (ui.quit_box) {
     const std::int32_t a = ui.quit_box->release(art, u, v);
@@ -476,7 +474,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
       return;
     }
   }
-  if (const std::int32_t n = h.count(Win::Building); n > 0) h.building_release(n - 1, u, v);
+  if (Window* b = ui.windows.top(Win::Building)) b->release(s, u, v);
   if (h.organiser_open()) org_result(s, ui, h.org_release(s, u, v));
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
   // An area selected for the selected lieutenant is painted, in blocks.
@@ -506,7 +504,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
   }
   ViewHost& h = *ui.views;
   std::optional<Point> at;
-  if (auto p = h.drag_step(art, ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
+  if (auto p = drag_window(art, ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
   const bool resize = ui.drag.mode != 2;
   switch (t) {
     case Target::Help:
@@ -522,13 +520,13 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       h.set_geom(Win::Popup, index, *g, resize);
       break;
     case Target::Building:
-      h.set_geom(Win::Building, index, *g, resize);
+      ui.windows.set_geom(Win::Building, index, *g, resize);
       break;
     case Target::Tagged:
       ui.windows.set_geom(Win::Tagged, 0, *g, false);
       break;
     case Target::Log:
-      h.set_geom(Win::Log, 0, *g, !held);
+      ui.windows.set_geom(Win::Log, 0, *g, !held);
       break;
     case Target::Legend:
       ui.windows.set_geom(Win::Legend, 0, *g, resize);
@@ -625,7 +623,7 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
     if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
   auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
-    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend;
+    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend || w == Win::Log;
     if ((stacked ? ui.windows.count(w) : h.count(w)) == 0) return std::nullopt;
     std::int32_t z = stacked ? ui.windows.zone(w, 0, u, v) : h.zone(w, 0, u, v);
     if (z == 0) return std::nullopt;
@@ -641,11 +639,11 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (popups_live(ui))
     for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
       if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
-  for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) {
-    const auto place = h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
+  for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i) {
+    const auto place = ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
     if (!place.contains(u, v)) continue;
     if (s.week_box) return std::nullopt;
-    if (std::int32_t z = h.zone(Win::Building, i, u, v)) return WindowHit{Target::Building, i, z, true, true};
+    if (std::int32_t z = ui.windows.zone(Win::Building, i, u, v)) return WindowHit{Target::Building, i, z, true, true};
     return std::nullopt;
   }
   return std::nullopt;
@@ -665,7 +663,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
     case Target::Popup:
       return h.geom(Win::Popup, index);
     case Target::Building:
-      return h.geom(Win::Building, index);
+      return ui.windows.geom(Win::Building, index);
     case Target::Tagged: {
       auto g = ui.windows.geom(Win::Tagged, 0);
       if (!g) return std::nullopt;
@@ -676,7 +674,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
       if (!ui.quit_box) return std::nullopt;
       return WinGeom{0, H + 32, -32, W + 32, ui.quit_box->place()};
     case Target::Log:
-      return h.geom(Win::Log, 0);
+      return ui.windows.geom(Win::Log, 0);
     case Target::Legend:
       return ui.windows.geom(Win::Legend, 0);
     case Target::LtList:
@@ -783,10 +781,10 @@ void close_box(session::Session& s, Ui& ui) {
   ViewHost& h = *ui.views;
   s.close_week_box();
   ui.title_text.clear();
-  if (h.count(Win::Log) > 0) h.close(Win::Log, 0);
+  ui.windows.close_all(s, Win::Log);
   ui.layer_switch = 1;
   h.open_diplomacy(s);
-  h.refresh_buildings(s);
+  wins::refresh_buildings(ui.windows, s);
 }
 
 void enter_key(session::Session& s, Ui& ui) {

@@ -176,12 +176,11 @@ std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::Worl
 
 void start_options(shell::Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
                    std::int32_t frame_h) {
-  ViewHost& v = *ui.views;
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
     view::overlays_set_lieutenant(s, std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
-    v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
-    v.log_update(s, art, views::street::now_ms());
+    wins::open_log(ui.windows, ui.log, s, art, std::int32_t(*n), frame_w, frame_h);
+    wins::update_log(ui.windows, *ui.log, s, art);
   }
 }
 
@@ -191,10 +190,10 @@ namespace {
 // placed yet counts as placed at its first place.
 constexpr popups::Place UNPLACED_BUILDING{4, 47, 224, 259};
 
-std::vector<popups::Place> building_places(const ViewHost& v) {
+std::vector<popups::Place> building_places(const WindowStack& st) {
   std::vector<popups::Place> out;
-  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
-    out.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  for (std::int32_t i = st.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(st.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   return out;
 }
 
@@ -217,7 +216,7 @@ void popup_step(Run& r) {
     if (p.kind == PopupSpec::Kind::Object) r.print(base::cat("popup for #", p.index, ": false, frame / client None"));
     return;
   }
-  std::vector<popups::Place> taken = building_places(v);
+  std::vector<popups::Place> taken = building_places(r.ui.windows);
   add_mod_boxes(taken, r.ui);
   const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
   const std::int32_t n = v.count(Win::Popup);
@@ -256,20 +255,21 @@ std::expected<void, std::string> building_step(Run& r) {
   ViewHost& v = *r.ui.views;
   // Placed clear of the open windows, as a click on the tile places it.
   std::vector<popups::Place> taken;
-  for (std::int32_t i = 0; i < v.count(Win::Building); ++i)
-    taken.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  WindowStack& st = r.ui.windows;
+  for (std::int32_t i = 0; i < st.count(Win::Building); ++i)
+    taken.push_back(st.place(Win::Building, i).value_or(UNPLACED_BUILDING));
   for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
     if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
   add_mod_boxes(taken, r.ui);
-  if (!v.open_building(r.s, x, y, taken, std::nullopt)) {
+  if (!wins::open_building(st, r.ui.building_screen, r.s, x, y, taken, std::nullopt, r.ui.small_portraits)) {
     r.print(head + "no building window (empty tile?)");
     return {};
   }
   const std::int32_t k = std::max(r.k, 1);
   gfx::Frame layer = gfx::Frame::ui(std::max(r.frame_w / k, 1), std::max(r.frame_h / k, 1));
-  v.draw(Win::Building, layer, r.art, r.s);
-  const std::int32_t top = v.count(Win::Building) - 1;
-  const popups::Place c = v.place(Win::Building, top).value_or(UNPLACED_BUILDING);
+  wins::BuildingWindow& b = *wins::building(st, st.count(Win::Building) - 1);
+  b.draw(layer, r.art, r.s);
+  const popups::Place c = b.place().value_or(UNPLACED_BUILDING);
   std::uint64_t drawn = 0;
   if (layer.coverage)
     for (std::int32_t row = std::max(c.y, 0); row < std::min<std::int64_t>(layer.height, std::int64_t(c.y) + c.h + 25);
@@ -277,14 +277,13 @@ std::expected<void, std::string> building_step(Run& r) {
       for (std::int32_t col = std::max(c.x, 0); col < std::min<std::int64_t>(layer.width, std::int64_t(c.x) + c.w + 8);
            ++col)
         drawn += (*layer.coverage)[std::size_t(row) * std::size_t(layer.width) + std::size_t(col)] != 0;
-  const ViewHost::BuildingText t = v.building_text(r.s, top);
-  r.print(base::cat(head, "frame / client ", c.x, ", ", c.y, ", ", c.w, "x", c.h, ", title ", base::debug_str(t.title)));
+  r.print(base::cat(head, "frame / client ", c.x, ", ", c.y, ", ", c.w, "x", c.h, ", title ", base::debug_str(b.win().title)));
   r.print(base::cat("  at 1x  ", c.x, ",", c.y, "  ", c.w, "x", c.h, "  drawn ", drawn, " px of the UI layer ",
                     layer.width, "x", layer.height));
   r.print(base::cat("  drawn in the frame at ", k, "x: ", c.x * k, ",", c.y * k, " ", (c.w + 8) * k, "x",
                     (c.h + 25) * k));
-  r.print(base::cat("  body ", base::debug_str(t.body)));
-  r.print(base::cat("  header ", base::debug_str(t.header)));
+  r.print(base::cat("  body ", base::debug_str(b.win().body_text(r.s.world))));
+  r.print(base::cat("  header ", base::debug_str(b.win().header_text(r.s.world))));
   return {};
 }
 
@@ -435,7 +434,7 @@ void click_step(Run& r) {
     press(r.s, r.ui, r.art, r.markers, c);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
-    v.log_update(r.s, r.art, views::street::now_ms());
+    wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
     if (v.street_present() && v.street().gliding)
       for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
       }
@@ -554,13 +553,12 @@ void hover_step(Run& r) {
   if (!text) return;
   auto at = shell::pair(*text);
   if (!at) return;
-  ViewHost& v = *r.ui.views;
-  if (r.dir) v.load_tooltips(*r.dir);
+  if (r.dir) r.ui.tips.load(*r.dir);
   compose(r);
   const auto [x, y] = *at;
   tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1);
   tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1100);
-  const std::optional<std::string> shown = v.tooltip_shown();
+  const std::optional<std::string> shown = r.ui.tips.shown();
   r.print(base::cat("tooltip at ", x, ",", y, ": ",
                     shown ? base::cat("Some(", base::debug_str(*shown), ")") : std::string("None")));
 }
@@ -639,7 +637,7 @@ void frame_step(Run& r) {
   compose_check(r);
   const Point p = pointer(r.args).value_or(Point{0, 0});
   mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
-  r.ui.views->log_update(r.s, r.art, views::street::now_ms());
+  wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
   const auto start = std::chrono::steady_clock::now();
   compose(r);
   shell::mods_glue::draw(r.ui.mods, *r.frame, r.art, r.s, r.ui, p.first, p.second);

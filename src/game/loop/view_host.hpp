@@ -1,8 +1,8 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the street view, the floating
-// windows the host still keeps (popups, building windows, message log,
-// tooltips) and the organiser; the windows that own their state are on the
+// the scripted runs to the street view, the floating windows the host
+// still keeps (the person popups) and the organiser; the windows that own
+// their state are on the
 // loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what
 // order things are drawn; a host carries out what each element does.
 // `standard_views()` is the real host; tests use a recording double.
@@ -198,11 +198,9 @@ class ViewHost {
   virtual std::optional<popups::Place> street_ear() const = 0;
   virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
 
-  // Stores the message log switch in the player's per-gang settings.
-  virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
 
-  // Floating windows kept by the host. `count` is 0 or 1 for the single
-  // windows; popups and building windows are ordered bottom first.
+  // Floating windows kept by the host, the person popups, bottom first;
+  // the other kinds have none here.
   virtual std::int32_t count(Win w) const = 0;
   virtual std::optional<popups::Place> place(Win w, std::int32_t index) const = 0;
   // The window's own zone at a point (UI units), 0 when missed.
@@ -221,43 +219,10 @@ class ViewHost {
   virtual bool popup_right_click(std::int32_t u, std::int32_t v) = 0;
   virtual void close_popups() = 0;
 
-  // Building windows; a window not placed yet reports no place.
-  virtual bool open_building(session::Session& s, std::int32_t tx, std::int32_t ty,
-                             std::span<const popups::Place> taken, std::optional<popups::Place> replace) = 0;
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t index) const = 0;
-  virtual bool building_click(session::Session& s, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) = 0;
-  virtual void raise_building(std::int32_t index) = 0;
-  virtual std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const = 0;
-  // The release of the button over a building window.
-  virtual void building_release(std::int32_t index, std::int32_t u, std::int32_t v) = 0;
-  // A window about a tile, put on top as it is (scripted runs); false when
-  // the tile has none.
-  virtual bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) = 0;
-  struct BuildingText {
-    std::string title, body, header;
-  };
-  virtual BuildingText building_text(session::Session& s, std::int32_t index) const = 0;
   virtual std::string popup_title(session::Session& s, std::uint32_t object) const = 0;
 
-  // Message log.
-  virtual void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
-                        std::int32_t sh) = 0;
-  virtual bool log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
-  virtual void log_store_flags(session::Session& s) = 0;
-  virtual void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) = 0;
-  // A map position (fine units) when a message was clicked.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) = 0;
-
-  // Tooltips.
-  virtual bool tooltips_present() const = 0;
-  // The message log notes the part it answers for.
+  // The tooltip of a window kept here.
   virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) = 0;
-  virtual void tooltip_request(const Tip& tip) = 0;
-  virtual void tooltip_update(std::uint64_t now) = 0;
-  virtual void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) = 0;
-  virtual void load_tooltips(const formats::GameDir& dir) = 0;
-  // The text shown now, if any.
-  virtual std::optional<std::string> tooltip_shown() const = 0;
 
   // Portraits at the small size (start-up's choice for a 640-pixel frame).
   virtual void set_small_portraits(bool on) = 0;
@@ -339,17 +304,8 @@ class ViewHost {
   virtual void org_held(session::Session& s, std::int32_t u, std::int32_t v) = 0;
   virtual void org_hover(std::int32_t u, std::int32_t v) = 0;
 
-  // A window's new geometry for a drag to the pointer; while a resize is
-  // held at a size limit, the pointer position at which the edge stays.
-  // The drag's anchor and edges follow the step.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art& art, loop::Drag& d,
-                                                                         WinGeom& g, std::int32_t sw,
-                                                                         std::int32_t sh, std::int32_t u,
-                                                                         std::int32_t v) = 0;
-
   // The organiser opened on its diplomacy box after the week box closes.
   virtual void open_diplomacy(session::Session& s) = 0;
-  virtual void refresh_buildings(session::Session& s) = 0;
   // Enter in the organiser: a result when it took the key.
   virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
   // Escape on the organiser's newest modal box; false without one.
@@ -361,9 +317,6 @@ class ViewHost {
 
   // A right press on the organiser at a point; true when it took it.
   virtual bool org_right_press(std::int32_t u, std::int32_t v) = 0;
-  // The held button steps the wage buttons of the building window that took
-  // the press.
-  virtual void lists_held(std::int32_t u, std::int32_t v) = 0;
   virtual std::optional<Tip> org_tooltip(std::int32_t u, std::int32_t v) const = 0;
   virtual std::optional<Tip> column_tooltip(std::int32_t u, std::int32_t v) const = 0;
   // The organiser names a hot key for the key.

@@ -127,7 +127,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
     case 412: {
       ui.log_switch = !ui.log_switch;
       const std::uint32_t p = s.world.player_gang;
-      if (p < 8) h.store_log_switch(s, p, ui.log_switch);
+      if (p < 8) s.set_gang_settings(p, ui.log_switch ? 1 : 0);
       return;
     }
     default:
@@ -138,7 +138,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
     toggle_overlay(ui, overlays[button - 110]);
     return;
   }
-  if (button >= 408 && button <= 411) h.log_open(s, art, button - 408, sw, sh);
+  if (button >= 408 && button <= 411) wins::open_log(ui.windows, ui.log, s, art, button - 408, sw, sh);
 }
 
 std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,
@@ -223,7 +223,6 @@ popups::Place marker_rect(const RoofState& r, std::int32_t px, std::int32_t py) 
 
 void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y,
                   std::int32_t mode) {
-  ViewHost& h = *ui.views;
   RoofState r = roof_state(art, ui.screen_w, ui.screen_h, s.world.city_width(), s.world.city_height());
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (mode == 1 || mode == 2)
@@ -233,7 +232,7 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
   ui.view_pick.reset();
   ui.in_street = false;
   ui.plan_press = PlanPress{};
-  for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
+  ui.windows.close_all(s, Win::Building);
   reset_view_state(s, ui);
 }
 
@@ -322,9 +321,9 @@ void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t
   reset_view_state(s, ui);
 }
 
-std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_) {
-  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
-    if (v.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}).contains(u, v_)) return i;
+std::optional<std::int32_t> front_building(const WindowStack& st, std::int32_t u, std::int32_t v) {
+  for (std::int32_t i = st.count(Win::Building) - 1; i >= 0; --i)
+    if (st.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}).contains(u, v)) return i;
   return std::nullopt;
 }
 
@@ -357,8 +356,8 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
       }
       {
         std::vector<popups::Place> taken;
-        for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i)
-          taken.push_back(h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+        for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i)
+          taken.push_back(ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
         add_mod_boxes(taken, ui);
         h.open_popup(s, art, c.object, taken, ui.screen_w, ui.screen_h);
       }
@@ -379,31 +378,33 @@ void open_building(session::Session& s, Ui& ui) {
   if (ui.plan_press.kind != 0) return;
   ViewHost& h = *ui.views;
   const std::int32_t tx = ui.plan_press.tx, ty = ui.plan_press.ty;
-  const std::int32_t n = h.count(Win::Building);
+  WindowStack& st = ui.windows;
+  const std::int32_t n = st.count(Win::Building);
   for (std::int32_t i = 0; i < n; ++i)
-    if (auto t = h.building_tile(i); t && t->first == tx && t->second == ty) return;
+    if (wins::building(st, i)->tile() == std::pair{tx, ty}) return;
   auto has_building = [&](std::int32_t tile_x, std::int32_t tile_y) {
     return sim::economy::buildings::building_at(s.world, std::int16_t(tile_x), std::int16_t(tile_y)) != nullptr;
   };
   std::vector<popups::Place> taken;
   if (has_building(tx, ty)) {
     if (n >= 10) {
-      const auto old = h.place(Win::Building, 0);
-      h.close(Win::Building, 0);
-      h.open_building(s, tx, ty, {}, old.value_or(popups::Place{4, 47, 224, 259}));
+      const auto old = st.place(Win::Building, 0);
+      st.close(s, Win::Building, 0);
+      wins::open_building(st, ui.building_screen, s, tx, ty, {}, old.value_or(popups::Place{4, 47, 224, 259}),
+                          ui.small_portraits);
       return;
     }
     for (std::int32_t i = 0; i < n; ++i)
-      taken.push_back(h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+      taken.push_back(st.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
   } else {
     for (std::int32_t i = 0; i < n; ++i)
-      if (auto t = h.building_tile(i); t && has_building(t->first, t->second)) return;
-    for (std::int32_t i = n - 1; i >= 0; --i) h.close(Win::Building, i);
+      if (const auto t = wins::building(st, i)->tile(); has_building(t.first, t.second)) return;
+    st.close_all(s, Win::Building);
   }
   for (std::int32_t i = 0; i < h.count(Win::Popup); ++i)
     if (auto p = h.place(Win::Popup, i)) taken.push_back(*p);
   add_mod_boxes(taken, ui);
-  h.open_building(s, tx, ty, taken, std::nullopt);
+  wins::open_building(st, ui.building_screen, s, tx, ty, taken, std::nullopt, ui.small_portraits);
 }
 
 void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui) {

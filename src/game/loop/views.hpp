@@ -62,7 +62,9 @@ void open_building(session::Session& s, Ui& ui);
 // The places of the mods' boxes over the views, in UI units, appended to
 // what a new window opens clear of.
 void add_mod_boxes(std::vector<popups::Place>& taken, const Ui& ui);
-std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_);
+// The front building window whose rectangle holds the point; one not placed
+// yet counts as standing at its first place.
+std::optional<std::int32_t> front_building(const WindowStack& st, std::int32_t u, std::int32_t v);
 
 // Lieutenants and targets picked on the street picture.
 // A person found on the street screen: the object and the frame pixel.

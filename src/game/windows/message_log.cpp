@@ -155,91 +155,85 @@ void LogWin::set_paging() {
   states[2] = states[3] = at_last ? DISABLED : NORMAL;
 }
 
-void LogUi::open(const sim::world::World& world, const gfx::Art& art, Buttons b, std::uint32_t category,
-                 std::int32_t screen_w, std::int32_t screen_h) {
-  if (category > 3) return;
+LogWin LogWin::make(const sim::world::World& world, const gfx::Art& art, Buttons b, LogSettings& set,
+                    std::int32_t screen_w, std::int32_t screen_h) {
   const Measures m = Measures::of(art, b);
   std::int32_t x = 0, y = 0;
-  if (place.present) {
-    x = place.x, y = std::max(place.y, 0);
+  if (set.place.present) {
+    x = set.place.x, y = std::max(set.place.y, 0);
   } else {
     x = screen_w - 300, y = 70;
-    place = {true, x, y};
+    set.place = {true, x, y};
   }
-  if (!win) {
-    LogWin w;
-    if (world.gang_slots.size() > 4) w.fans = fan_colours(world);
-    const std::int32_t mh = screen_h < 115 ? screen_h - 32 : 115;
-    const std::int32_t ow = screen_w < 240 ? screen_w - 32 : 240;
-    w.geom.top = 0, w.geom.bottom = screen_h + mh, w.geom.left = -ow, w.geom.right = screen_w + ow;
-    w.geom.x = x < 0 ? 0 : x & MASK4;
-    w.geom.y = y;
-    w.geom.w = ow & MASK4;
-    w.text_h = w.min_text_h = mh - m.strip_h;
-    w.fan_h = w.fans.empty() ? 0 : m.strip_h;
-    w.geom.h = m.bh[0] + w.fan_h + mh;
-    w.states.fill(DISABLED);
-    win = std::move(w);
-  }
-  LogWin& w = *win;
-  w.category = category;
-  w.reload(world);
-  w.current = w.entries.empty() ? 0 : w.entries.size() - 1;
-  w.states[0] = w.states[1] = w.entries.size() < 2 ? DISABLED : NORMAL;
-  w.states[2] = w.states[3] = DISABLED;
-  w.render_text(world, art, m);
+  LogWin w;
+  if (world.gang_slots.size() > 4) w.fans = fan_colours(world);
+  const std::int32_t mh = screen_h < 115 ? screen_h - 32 : 115;
+  const std::int32_t ow = screen_w < 240 ? screen_w - 32 : 240;
+  w.geom.top = 0, w.geom.bottom = screen_h + mh, w.geom.left = -ow, w.geom.right = screen_w + ow;
+  w.geom.x = x < 0 ? 0 : x & MASK4;
+  w.geom.y = y;
+  w.geom.w = ow & MASK4;
+  w.text_h = w.min_text_h = mh - m.strip_h;
+  w.fan_h = w.fans.empty() ? 0 : m.strip_h;
+  w.geom.h = m.bh[0] + w.fan_h + mh;
+  w.states.fill(DISABLED);
+  return w;
 }
 
-void LogUi::update(sim::world::World& world, const gfx::Art& art, Buttons b) {
-  if (!win || world.player_gang >= 8) return;
+void LogWin::show(const sim::world::World& world, const gfx::Art& art, Buttons b, std::uint32_t shown) {
+  if (shown > 3) return;
+  category = shown;
+  reload(world);
+  current = entries.empty() ? 0 : entries.size() - 1;
+  states[0] = states[1] = entries.size() < 2 ? DISABLED : NORMAL;
+  states[2] = states[3] = DISABLED;
+  render_text(world, art, Measures::of(art, b));
+}
+
+void LogWin::update(sim::world::World& world, const gfx::Art& art, Buttons b) {
+  if (world.player_gang >= 8) return;
   auto& log = world.logs.logs[world.player_gang];
-  LogWin& w = *win;
-  if (!log.changed[w.category]) return;
-  log.changed[w.category] = false;
+  if (!log.changed[category]) return;
+  log.changed[category] = false;
   const std::optional<std::uint32_t> shown =
-      w.current < w.entries.size() ? std::optional{w.entries[w.current].serial} : std::nullopt;
-  w.reload(world);
-  w.current = 0;
+      current < entries.size() ? std::optional{entries[current].serial} : std::nullopt;
+  reload(world);
+  current = 0;
   if (shown)
-    for (std::size_t i = 0; i < w.entries.size(); ++i)
-      if (w.entries[i].serial == *shown) {
-        w.current = i;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].serial == *shown) {
+        current = i;
         break;
       }
-  w.set_paging();
-  w.render_text(world, art, Measures::of(art, b));
+  set_paging();
+  render_text(world, art, Measures::of(art, b));
 }
 
-std::optional<std::uint32_t> LogUi::zone(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) const {
-  if (!win) return std::nullopt;
-  return win->zone(Measures::of(art, b), px, py);
+std::uint32_t LogWin::zone(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) const {
+  return zone(Measures::of(art, b), px, py);
 }
 
-bool LogUi::press(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) {
-  const auto part = zone(art, b, px, py);
-  if (!part || *part == wd::OUTSIDE) return false;
-  LogWin& w = *win;
-  const std::uint32_t p = *part;
-  if (p == wd::CLOSE) {
-    win.reset();
-  } else if (p >= ALERT && p < FILTER) {
-    alerts[p - ALERT] ^= 1;
-    w.pressed = true, w.pressed_part = p;
+LogWin::Press LogWin::press(const gfx::Art& art, Buttons b, LogSettings& set, std::int32_t px, std::int32_t py) {
+  const std::uint32_t p = zone(art, b, px, py);
+  if (p == wd::OUTSIDE) return Press::missed;
+  if (p == wd::CLOSE) return Press::close;
+  if (p >= ALERT && p < FILTER) {
+    set.alerts[p - ALERT] ^= 1;
+    pressed = true, pressed_part = p;
   } else if (p >= FILTER && p < FILTER + 6) {
-    filters[p - FILTER] ^= 1;
+    set.filters[p - FILTER] ^= 1;
   } else if (p >= FAN + 4 && p <= FAN + 7) {
-    fan_filters[p - FAN - 4] ^= 1;
-  } else if (p >= FIRST && p <= DELETE && w.states[p - FIRST] != DISABLED) {
-    w.states[p - FIRST] = HELD;
-    w.pressed = true, w.pressed_part = p;
+    set.fan_filters[p - FAN - 4] ^= 1;
+  } else if (p >= FIRST && p <= DELETE && states[p - FIRST] != DISABLED) {
+    states[p - FIRST] = HELD;
+    pressed = true, pressed_part = p;
   }
-  return true;
+  return Press::taken;
 }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> LogUi::release(sim::world::World& world, const gfx::Art& art,
-                                                                    Buttons b, std::int32_t px, std::int32_t py) {
-  if (!win) return std::nullopt;
-  LogWin& w = *win;
+std::optional<std::pair<std::int32_t, std::int32_t>> LogWin::release(sim::world::World& world, const gfx::Art& art,
+                                                                     Buttons b, std::int32_t px, std::int32_t py) {
+  LogWin& w = *this;
   const bool was = w.pressed;
   const std::uint32_t p = w.pressed_part;
   w.pressed = false;
@@ -289,9 +283,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> LogUi::release(sim::world::
   return std::nullopt;
 }
 
-std::optional<Tip> LogUi::tooltip(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) {
-  if (!win) return std::nullopt;
-  LogWin& w = *win;
+std::optional<Tip> LogWin::tooltip(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) {
+  LogWin& w = *this;
   const Measures m = Measures::of(art, b);
   const std::uint32_t p = w.zone(m, px, py);
   w.hovered = p;
@@ -308,9 +301,8 @@ std::optional<Tip> LogUi::tooltip(const gfx::Art& art, Buttons b, std::int32_t p
   return std::nullopt;
 }
 
-void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world::World&) const {
-  if (!win) return;
-  const LogWin& w = *win;
+void LogWin::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const LogSettings& set) const {
+  const LogWin& w = *this;
   const Measures m = Measures::of(art, b);
   const std::int32_t x = w.geom.x, y = w.geom.y, ix = x + m.borders.left;
   const auto& icons = art.window_icons;
@@ -342,10 +334,10 @@ void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world
   f.clip = inner;
 
   for (std::size_t k = 0; k < 4; ++k)
-    if (alerts[k] == 0 && ALERT_MARK + k < icons.size())
+    if (set.alerts[k] == 0 && ALERT_MARK + k < icons.size())
       f.sprite(art.colours, icons[ALERT_MARK + k], x + 24 * std::int32_t(k) + 4, y + 21);
   for (std::size_t j = 0; j < 6; ++j)
-    if (filters[j] == 1 && FILTER_MARK + j < icons.size())
+    if (set.filters[j] == 1 && FILTER_MARK + j < icons.size())
       f.sprite(art.colours, icons[FILTER_MARK + j], x + 24 * std::int32_t(4 + j) + 4, y + 21);
 
   if (!w.fans.empty()) {
@@ -358,7 +350,7 @@ void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world
       const std::int32_t bx = ix + 24 * std::int32_t(i);
       const gfx::Clip around = f.clip;
       f.set_clip(std::max(bx, ix), fy, std::min(bx + 24, ix + w.geom.w), fy + w.fan_h);
-      const bool on = slot >= 4 && fan_filters[slot - 4];
+      const bool on = slot >= 4 && set.fan_filters[slot - 4];
       if (on && FILTER_MARK < icons.size()) f.sprite(ink, icons[FILTER_MARK], bx, fy);
       if (!on && STRIP < icons.size()) f.sprite(ink, icons[STRIP], bx - 96, fy);
       f.clip = around;
@@ -379,14 +371,14 @@ void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world
   f.clip = saved;
 }
 
-std::uint32_t LogUi::blinking(std::uint64_t now) const {
+std::uint32_t LogSettings::blinking(std::uint64_t now) const {
   std::uint32_t out = 0;
   for (std::size_t k = 0; k < 4; ++k)
     if (now < blink_until[k]) out |= 1u << (8 * k);
   return out;
 }
 
-void LogUi::load_flags(const sim::world::World& w) {
+void LogSettings::load_flags(const sim::world::World& w) {
   const std::uint32_t word = w.msg_filter.value_or(0);
   alerts[0] = word & 1;
   for (std::size_t k = 0; k < 6; ++k) filters[k] = (word >> (k + 1)) & 1;
@@ -394,7 +386,7 @@ void LogUi::load_flags(const sim::world::World& w) {
   for (std::size_t i = 0; i < 4; ++i) fan_filters[i] = sim::news::message_log::fan_filter(w, std::uint8_t(4 + i));
 }
 
-void LogUi::store_flags(sim::world::World& w) const {
+void LogSettings::store_flags(sim::world::World& w) const {
   std::uint32_t word = w.msg_filter ? (*w.msg_filter & 0x80u) : 0;
   word |= alerts[0] & 1u;
   for (std::size_t k = 0; k < 6; ++k) word |= std::uint32_t(filters[k] & 1) << (k + 1);

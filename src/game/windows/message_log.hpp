@@ -59,6 +59,32 @@ struct Measures {
   std::int32_t right_end(std::int32_t w) const { return w - bw[0] + bw[2] + bw[3]; }
 };
 
+struct Tip {
+  std::int32_t number = 0;
+  std::int32_t x = 0, y = 0;
+  bool operator==(const Tip&) const = default;
+};
+
+// The switches and the remembered place, which outlive the window; the
+// switches travel with the saved game.
+struct LogSettings {
+  std::array<std::uint64_t, 4> blink_until{};
+  std::array<std::int32_t, 4> seen{};
+  struct Remembered {
+    bool present = false;
+    std::int32_t x = 0, y = 0;
+  } place;
+  std::array<std::uint8_t, 4> alerts{};
+  std::array<std::uint8_t, 4> fan_filters{};  // colour slots 4 to 7
+  std::array<std::uint8_t, 6> filters{};
+  std::uint8_t toolbar = 0;
+
+  // Byte k set while category k blinks.
+  std::uint32_t blinking(std::uint64_t now) const;
+  void load_flags(const sim::world::World& w);
+  void store_flags(sim::world::World& w) const;
+};
+
 // The open window.
 struct LogWin {
   std::vector<LogMessage> entries;  // the shown category's list
@@ -74,8 +100,28 @@ struct LogWin {
   std::array<std::uint8_t, 6> states{};  // of 408 to 413
   std::vector<std::string> lines;        // the shown message, wrapped
 
+  // A window at the remembered place (which it sets when there is none) on
+  // a screen of screen_w x screen_h, showing nothing yet.
+  static LogWin make(const sim::world::World& world, const gfx::Art& art, Buttons b, LogSettings& set,
+                     std::int32_t screen_w, std::int32_t screen_h);
+  // Shows category 0 to 3 from its newest message; a higher one is ignored.
+  void show(const sim::world::World& world, const gfx::Art& art, Buttons b, std::uint32_t category);
+  // Every frame: reloads when the shown category of the player's log changed.
+  void update(sim::world::World& world, const gfx::Art& art, Buttons b);
+  void draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const LogSettings& set) const;
   // The part under a point (0 off the window).
   std::uint32_t zone(const Measures& m, std::int32_t px, std::int32_t py) const;
+  std::uint32_t zone(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) const;
+  // A press: missed, taken, or on the close button.
+  enum class Press : std::uint8_t { missed, taken, close };
+  Press press(const gfx::Art& art, Buttons b, LogSettings& set, std::int32_t px, std::int32_t py);
+  // The fine map position to centre the view on, if the go-to button was
+  // released.
+  std::optional<std::pair<std::int32_t, std::int32_t>> release(sim::world::World& world, const gfx::Art& art, Buttons b,
+                                                               std::int32_t px, std::int32_t py);
+  // Notes the part under the point as it answers.
+  std::optional<Tip> tooltip(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py);
+
   void reload(const sim::world::World& world);
   std::vector<std::string> text_lines(const sim::world::World& world, const gfx::Art& art) const;
   void render_text(const sim::world::World& world, const gfx::Art& art, const Measures& m);
@@ -85,47 +131,6 @@ struct LogWin {
   // The fan button under a point, as its part code.
   std::optional<std::uint32_t> fan_button(const Measures& m, std::int32_t px, std::int32_t py) const;
   void set_paging();
-};
-
-struct Tip {
-  std::int32_t number = 0;
-  std::int32_t x = 0, y = 0;
-  bool operator==(const Tip&) const = default;
-};
-
-// The message log's state for the whole running game.
-struct LogUi {
-  std::optional<LogWin> win;
-  std::array<std::uint64_t, 4> blink_until{};
-  std::array<std::int32_t, 4> seen{};
-  struct Remembered {
-    bool present = false;
-    std::int32_t x = 0, y = 0;
-  } place;
-  std::array<std::uint8_t, 4> alerts{};
-  std::array<std::uint8_t, 4> fan_filters{};  // colour slots 4 to 7
-  std::array<std::uint8_t, 6> filters{};
-  std::uint8_t toolbar = 0;
-
-  // Opens the window on category 0 to 3, or switches the open one to it.
-  void open(const sim::world::World& world, const gfx::Art& art, Buttons b, std::uint32_t category,
-            std::int32_t screen_w, std::int32_t screen_h);
-  // Every frame: reloads when the shown category of the player's log changed.
-  void update(sim::world::World& world, const gfx::Art& art, Buttons b);
-  void draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world::World& world) const;
-  // The part under a point; none while closed.
-  std::optional<std::uint32_t> zone(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py) const;
-  // True when the window took the press.
-  bool press(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py);
-  // The fine map position to centre the view on, if the go-to button was
-  // released.
-  std::optional<std::pair<std::int32_t, std::int32_t>> release(sim::world::World& world, const gfx::Art& art, Buttons b,
-                                                               std::int32_t px, std::int32_t py);
-  std::optional<Tip> tooltip(const gfx::Art& art, Buttons b, std::int32_t px, std::int32_t py);
-  // Byte k set while category k blinks.
-  std::uint32_t blinking(std::uint64_t now) const;
-  void load_flags(const sim::world::World& w);
-  void store_flags(sim::world::World& w) const;
 };
 
 // The player's four new-message flags as bytes 0 to 3.

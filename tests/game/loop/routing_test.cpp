@@ -125,8 +125,7 @@ TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
   EXPECT_TRUE(ui.toolbar_down);
   release(10, 30);
   EXPECT_FALSE(ui.toolbar_down);
-  v->wins[std::size_t(Win::Log)] = {Place{300, 300, 100, 100}};
-  v->zones = {{{Win::Log, 0}, 402}};
+  test_support::WindowDouble::push(ui.windows, Win::Log, Place{300, 300, 100, 100}, &v->calls).inner_zone = 402;
   EXPECT_TRUE(click(320, 310));
   EXPECT_EQ(ui.drag.target, Target::Log);
   EXPECT_EQ(ui.cursor, 11);
@@ -151,7 +150,7 @@ TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
   list.press_answer = {.taken = true, .answer = 4, .object = 77};
   v->take();
   EXPECT_FALSE(click(100, 100));
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "open_popup(77,800,600)"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"tagged_press(100,100)", "open_popup(77,800,600)"}));
   release(100, 100);
   // Not taken: the plan under it takes the press (block 3, 1).
   list.press_answer = {};
@@ -166,7 +165,7 @@ TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
   ui.plan_press = game::loop::PlanPress{};
   v->take();
   EXPECT_TRUE(click(100, 100));
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_press(100,100)", "tagged_press(100,100)", "tagged_closed()"}));
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"tagged_press(100,100)", "tagged_closed()"}));
   EXPECT_EQ(ui.windows.count(Win::Tagged), 0);
   EXPECT_EQ(ui.plan_press.kind, 2);  // the press stopped at the list
 }
@@ -223,9 +222,10 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
 }
 
 TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
-  v->wins[std::size_t(Win::Log)] = {Place{0, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, Win::Log, Place{0, 0, 10, 10}, &v->calls);
   test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
-  v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{0, 0, 10, 10}, &v->calls);
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{20, 0, 10, 10}, &v->calls);
   v->organiser = true;
   // A rooftop area from tile (10, 5) to (24, 19), away from the release.
   game::loop::RoofState roof;
@@ -248,7 +248,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
-                                                 "tagged_release(300,200)", "building_release(1,300,200)",
+                                                 "tagged_release(300,200)", "building_release(300,200)",
                                                  "org_release(300,200)"}));
   // The rooftop's blocks (2, 1) to (4, 3), then the plan's (3, 4) to (9, 4):
   // the view drag moved the second corner to (9, 4).
@@ -265,6 +265,8 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.plan_area.on = true;
   v->wins = {};
   ui.windows.close_all(s, Win::Tagged);
+  ui.windows.close_all(s, Win::Log);
+  ui.windows.close_all(s, Win::Building);
   v->take();
   v->organiser = false;
   release(300, 200);
@@ -351,8 +353,7 @@ TEST_F(Routing, PointerShapeHidesAtSpeedAndUsesUiUnitsAtScaleTwo) {
   EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 400, 300), -1);
   ui.paused = true;
   EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 400, 300), 10);
-  v->wins[std::size_t(Win::Log)] = {Place{100, 100, 50, 50}};
-  v->zones = {{{Win::Log, 0}, 402}};
+  test_support::WindowDouble::push(ui.windows, Win::Log, Place{100, 100, 50, 50}, nullptr).inner_zone = 402;
   EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 210, 210), 10);  // scale 1: no window there
   game::ui::uiscale::set_scale(2);
   EXPECT_EQ(game::loop::cursor_at(s, ui, art, 1600, 1200, 210, 210), 11);  // (105, 105): the log's title bar
@@ -372,10 +373,10 @@ TEST_F(Routing, ToolbarPicksAndOverlays) {
   game::loop::toolbar_act(s, ui, 1, 110, art, 800, 600);  // overlay 7: controlled areas
   EXPECT_EQ(ui.view_flags, 1u << 5);
   s.world.player_gang = 8;
-  v->take();
+  const std::uint32_t v_08 = s.world.game.settings.v_08;
   game::loop::toolbar_act(s, ui, 0, 412, art, 800, 600);
   EXPECT_TRUE(ui.log_switch);
-  EXPECT_FALSE(called("store_log_switch"));
+  EXPECT_EQ(s.world.game.settings.v_08, v_08);  // no player: no settings byte
 }
 
 TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {

@@ -15,7 +15,9 @@
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
+#include "support/scoped.hpp"
 #include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -120,7 +122,7 @@ TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
   constexpr std::uint32_t MARK = 0x123456;
   std::fill(frame.pixels.begin(), frame.pixels.end(), MARK);
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
-  EXPECT_EQ(views->take(), (Lines{"log_press(10,10)", "log_update()", "log_update()"}));
+  EXPECT_TRUE(views->take().empty());
   EXPECT_TRUE(std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
 }
 
@@ -166,7 +168,6 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   game::loop::scripted::click_step(run({"--click", "10,10"}));
   Lines got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
-  EXPECT_EQ(got.back(), "log_update()");
   EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
 
   g.organiser = false;
@@ -184,34 +185,35 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
 }
 
 TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
-  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+      .inner_zone = 402;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
-  views->zones = {{{game::loop::Win::Building, 0}, 402}};
   game::loop::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
   Lines steps;
   for (const std::string& c : recorded())
-    if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
-  // 0,0:8,0 passes 0, 2, 5 and 8; the release moves the window once more.
-  EXPECT_EQ(steps, (Lines{"drag_step(2,10,10)", "drag_step(2,12,10)", "drag_step(2,15,10)", "drag_step(2,18,10)",
-                          "drag_step(2,18,10)"}));
-  EXPECT_EQ(lines, (Lines{"drag 10,10 -> 18,10: Building(0) frame at 23,0 client 100x50",
+    if (c.rfind("building_set_geom(", 0) == 0) steps.push_back(c);
+  // 0,0:8,0 passes 0, 2, 5 and 8, the window on the 4-pixel grid; the
+  // release moves it once more.
+  EXPECT_EQ(steps, (Lines{"building_set_geom(0,0,100,50,0)", "building_set_geom(4,0,100,50,0)",
+                          "building_set_geom(4,0,100,50,0)", "building_set_geom(8,0,100,50,0)",
+                          "building_set_geom(8,0,100,50,0)"}));
+  EXPECT_EQ(lines, (Lines{"drag 10,10 -> 18,10: Building(0) frame at 8,0 client 100x50",
                           "drag 300,300 -> 320,300: no window drag"}));
   EXPECT_FALSE(ui.mouse_down);
 
-  // A resize held at its limit answers where the pointer keeps the edge:
-  // the later points and the release follow that correction.
-  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  // A resize held at its limit (the window is lower than the least height)
+  // answers where the pointer keeps the edge: the later points and the
+  // release follow that correction.
+  ui.windows.close_all(s, game::loop::Win::Building);
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+      .inner_zone = 6;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};
-  views->zones = {{{game::loop::Win::Building, 0}, 6}};
-  views->drag_step_answer = std::pair{3, 10};
   game::loop::scripted::drag_step(run({"--drag", "95,10:103,10"}));
   steps.clear();
   for (const std::string& c : recorded())
-    if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
-  EXPECT_EQ(steps, (Lines{"drag_step(0,95,10)", "drag_step(0,5,10)", "drag_step(0,6,10)", "drag_step(0,6,10)",
-                          "drag_step(0,3,10)"}));
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("drag 95,10 -> 3,10: Building(0) frame at ", 0), 0u) << lines[0];
+    if (c.rfind("building_set_geom(", 0) == 0) steps.push_back(c);
+  EXPECT_EQ(steps, (Lines(5, "building_set_geom(0,0,96,50,1)")));
+  EXPECT_EQ(lines, (Lines{"drag 95,10 -> 92,10: Building(0) frame at 0,0 client 96x50"}));
 }
 
 TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
@@ -295,9 +297,14 @@ TEST_F(Steps, SpeedKeysStepTheClock) {
 }
 
 TEST_F(Steps, HoverFrameAndPointerLines) {
-  views->tooltip_shown_answer = "Hi \"there\"";
+  // The tooltip box without texts shows the organiser's own text.
+  test_support::TempDir empty;
+  ui.tips.load(formats::GameDir::from_root(empty.path()));
+  views->org_tooltip_answer = game::loop::Tip{0, std::string("Hi \"there\""), 5, 6};
+  views->organiser = true;
   game::loop::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});
   game::loop::scripted::hover_step(r);
+  views->organiser = false;
   game::loop::scripted::frame_step(r);
   game::loop::scripted::cursor_step(r);
   ASSERT_EQ(lines.size(), 3u);
@@ -305,9 +312,8 @@ TEST_F(Steps, HoverFrameAndPointerLines) {
   EXPECT_EQ(lines[1].rfind("bench first frame: draw ", 0), 0u);
   EXPECT_TRUE(lines[1].ends_with(" ms"));
   EXPECT_EQ(lines[2], base::cat("cursor ", game::loop::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
-  EXPECT_EQ(recorded(), (Lines{"tooltip_shown()", "log_update()"}));
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hover(5,6)", "org_hover(5,6)"}));
 
-  views->tooltip_shown_answer.reset();
   game::loop::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
   game::loop::scripted::hover_step(r2);  // a hover that does not read probes nothing
   game::loop::scripted::frame_step(r2);
@@ -359,13 +365,16 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
   s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
-  EXPECT_EQ(views->take(), (Lines{"log_open(3,800,600)", "log_update()"}));
+  EXPECT_TRUE(views->take().empty());
+  ASSERT_NE(game::loop::wins::log_window(ui.windows), nullptr);
+  EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
   EXPECT_EQ(s.plan_switches.lieutenant, 0u);
   s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
   EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
   EXPECT_EQ(s.plan_switches.lieutenant, 7u);
+  EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
 }
 
 }  // namespace

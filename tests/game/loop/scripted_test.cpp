@@ -107,6 +107,7 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/support/city_fx.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -116,20 +117,7 @@ using sim::world::object::Class;
 using sim::world::object::ObjId;
 using Place = game::loop::popups::Place;
 
-// Draws a filled building window where the double places it.
-struct DrawingViews : test_support::ViewDouble {
-  void draw(game::loop::Win w, game::gfx::Frame& f, const game::gfx::Art&, game::session::Session&) override {
-    note("draw", {std::int64_t(w)});
-    if (auto p = place(w, count(w) - 1)) f.fill(p->x, p->y, p->w + 8, p->h + 25, 0xFFFFFF);
-  }
-  bool open_building(game::session::Session&, std::int32_t tx, std::int32_t ty, std::span<const Place>,
-                     std::optional<Place>) override {
-    note("open_building", {tx, ty});
-    if (!open_building_answer) return false;
-    wins[std::size_t(game::loop::Win::Building)].push_back(Place{700, 500, 224, 259});
-    return true;
-  }
-};
+using DrawingViews = test_support::ViewDouble;
 
 struct ScriptedRun : ::testing::Test {
   game::session::Session s;
@@ -215,17 +203,19 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 7,3: no building window (empty tile?)"});
   EXPECT_EQ(ui.plan_press, (game::loop::PlanPress{0, 1, 0, 7, 3}));  // set all the same
 
-  views->open_building_answer = true;
-  views->building_text_answer = {"Bar", "Open\nlate", "Owner: \"x\""};
-  r = &run({"--building", "7,3"});
+  // A building's window opens on the stack and is drawn once to be measured.
+  const sim::world::World plain = std::move(s.world);
+  s.world = city_fx::city_of(2, 2, 1, city_fx::city::body::Kind1{});
+  r = &run({"--building", "2,1"});
   ASSERT_TRUE(game::loop::scripted::building_step(*r));
+  EXPECT_EQ(ui.windows.count(game::loop::Win::Building), 1);
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       "building for tile 7,3: frame / client 700, 500, 224x259, title \"Bar\"",
-                       "  at 1x  700,500  224x259  drawn 10000 px of the UI layer 800x600",
-                       "  drawn in the frame at 1x: 700,500 232x284",
-                       "  body \"Open\\nlate\"",
-                       "  header \"Owner: \\\"x\\\"\""}));
-  EXPECT_EQ(views->take(), (std::vector<std::string>{"open_building(7,3)", "draw(5)", "building_text(0)"}));
+                       "building for tile 2,1: frame / client 4, 47, 224x105, title \"Unknown\"",
+                       "  at 1x  4,47  224x105  drawn 23520 px of the UI layer 800x600",
+                       "  drawn in the frame at 1x: 4,47 232x130",
+                       "  body \"The business looks weak.\"",
+                       "  header \"Nobody knows who runs this place.\""}));
+  s.world = plain;
 
   r = &run({"--building", "auto-controlled"});  // a map without buildings
   auto missing = game::loop::scripted::building_step(*r);

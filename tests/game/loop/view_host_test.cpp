@@ -12,9 +12,7 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
   auto v = game::loop::standard_views();
   EXPECT_FALSE(v->street_present());
   EXPECT_FALSE(v->organiser_open());
-  for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
-                 game::loop::Win::Building})
-    EXPECT_EQ(v->count(w), 0);
+  EXPECT_EQ(v->count(game::loop::Win::Popup), 0);
   EXPECT_FALSE(v->park_organiser());
 }
 
@@ -22,10 +20,6 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   auto v = game::loop::standard_views();
   game::session::Session s;
   const game::gfx::Art art;
-  // The message log is closed: its update and hit test do nothing.
-  v->log_update(s, art, 0);
-  EXPECT_EQ(v->count(game::loop::Win::Log), 0);
-  EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
   // The space bar: nothing without an organiser; on the maps page it flips
   // the page's enlarged switch.
   v->org_space();

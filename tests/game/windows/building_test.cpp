@@ -4,7 +4,8 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/window_stack.hpp"
+#include "game/loop/wins/building.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/session/session.hpp"
@@ -471,68 +472,85 @@ TEST(BuildingWin, TheStripIsHitWhereItIsDrawn) {
   EXPECT_EQ(b.mode, bwin::ASK_SELL);
 }
 
-TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
+// The loop's building windows on a window stack.
+struct Stacked {
+  game::loop::WindowStack st;
+  std::shared_ptr<game::loop::wins::BuildingScreen> screen = std::make_shared<game::loop::wins::BuildingScreen>();
+  bool open(game::session::Session& s, std::int32_t x, std::int32_t y,
+            std::optional<game::ui::windrag::Place> replace = std::nullopt) {
+    return game::loop::wins::open_building(st, screen, s, x, y, {}, replace, false);
+  }
+  game::loop::wins::BuildingWindow& at(std::int32_t i) { return *game::loop::wins::building(st, i); }
+  // A press on window i: taken, and whether it asks to be closed.
+  bool click(game::session::Session& s, const game::gfx::Art& art, std::int32_t i, std::int32_t x, std::int32_t y,
+             bool& close) {
+    const game::loop::WinPress p = at(i).press(s, art, x, y);
+    close = p.close;
+    return p.taken;
+  }
+};
+
+TEST(BuildingWin, TheLoopsWindowsOpenDrawAndSell) {
   using game::loop::Win;
-  auto host = game::loop::standard_views();
+  Stacked host;
   game::session::Session s;
   s.world = window_world();
   game::gfx::Art art;
   game::gfx::Frame f(800, 600);
-  EXPECT_FALSE(host->add_building(s, 50, 50));
-  EXPECT_TRUE(host->open_building(s, 2, 1, {}, std::nullopt));
-  EXPECT_TRUE(host->open_building(s, 0, 0, {}, std::nullopt));
-  ASSERT_EQ(host->count(Win::Building), 2);
-  EXPECT_FALSE(host->place(Win::Building, 0));  // placed by its first draw
-  EXPECT_EQ(host->building_tile(1), std::make_pair(0, 0));
-  host->raise_building(0);
-  EXPECT_EQ(host->building_tile(1), std::make_pair(2, 1));
-  host->close(Win::Building, 0);
-  ASSERT_EQ(host->count(Win::Building), 1);
-  host->draw(Win::Building, f, art, s);
-  const auto p = host->place(Win::Building, 0);
+  EXPECT_FALSE(game::loop::wins::add_building(host.st, host.screen, s, 50, 50, false));
+  EXPECT_TRUE(host.open(s, 2, 1));
+  EXPECT_TRUE(host.open(s, 0, 0));
+  ASSERT_EQ(host.st.count(Win::Building), 2);
+  EXPECT_FALSE(host.st.place(Win::Building, 0));  // placed by its first draw
+  EXPECT_EQ(host.at(1).tile(), std::make_pair(0, 0));
+  host.st.raise(Win::Building, 0);
+  EXPECT_EQ(host.at(1).tile(), std::make_pair(2, 1));
+  host.st.close(s, Win::Building, 0);
+  ASSERT_EQ(host.st.count(Win::Building), 1);
+  host.st.draw(Win::Building, f, art, s);
+  const auto p = host.st.place(Win::Building, 0);
   ASSERT_TRUE(p);
-  EXPECT_EQ(host->zone(Win::Building, 0, p->x + 40, p->y + 10), 402);
-  EXPECT_EQ(host->building_help(0, p->x + 4 + 77, p->y + 26), std::optional<std::int32_t>(514));
-  const auto t = host->building_text(s, 0);
-  EXPECT_FALSE(t.title.empty());
-  EXPECT_FALSE(t.body.empty());
+  EXPECT_EQ(host.st.zone(Win::Building, 0, p->x + 40, p->y + 10), 402);
+  EXPECT_EQ(host.at(0).help(p->x + 4 + 77, p->y + 26), std::optional<std::int32_t>(514));
+  EXPECT_FALSE(host.at(0).win().title.empty());
+  EXPECT_FALSE(host.at(0).win().body_text(s.world).empty());
 
   // Sell by its slot, then "Yes" by press and release: the building is for sale.
   bool close = false;
-  EXPECT_TRUE(host->building_click(s, 0, p->x + 4 + 77, p->y + 26, close));
+  EXPECT_TRUE(host.click(s, art, 0, p->x + 4 + 77, p->y + 26, close));
   EXPECT_FALSE(close);
-  host->draw(Win::Building, f, art, s);
+  host.st.draw(Win::Building, f, art, s);
   const std::int32_t yes_x = p->x + 14 + 3, yes_y = p->y + 21 + 24 + 120 + 3;
-  EXPECT_TRUE(host->building_click(s, 0, yes_x, yes_y, close));
+  EXPECT_TRUE(host.click(s, art, 0, yes_x, yes_y, close));
   EXPECT_EQ(flags(s.world), 0x100);
-  host->building_release(0, yes_x, yes_y);
+  host.at(0).release(s, yes_x, yes_y);
   EXPECT_EQ(flags(s.world), 0x240);
-  host->refresh_buildings(s);
+  game::loop::wins::refresh_buildings(host.st, s);
 
-  const auto g = host->geom(Win::Building, 0);
+  const auto g = host.st.geom(Win::Building, 0);
   ASSERT_TRUE(g);
   EXPECT_EQ(g->left, -p->w);
-  EXPECT_TRUE(host->building_click(s, 0, p->x + 10, p->y + 10, close));
+  EXPECT_TRUE(host.click(s, art, 0, p->x + 10, p->y + 10, close));
   EXPECT_TRUE(close);
 
   // A resize keeps the player's height; a window in an old one's place
   // stands there at once.
   game::loop::WinGeom sized = *g;
   sized.rect.h += 40;
-  host->set_geom(Win::Building, 0, sized, true);
-  host->draw(Win::Building, f, art, s);
-  EXPECT_EQ(host->place(Win::Building, 0)->h, g->rect.h + 40);
-  EXPECT_TRUE(host->open_building(s, 0, 0, {}, game::ui::windrag::Place{100, 120, 230, 200}));
-  EXPECT_EQ(host->place(Win::Building, 1), (game::ui::windrag::Place{100, 120, 230, 259}));
-  EXPECT_EQ(host->geom(Win::Building, 1)->right, 800 + 230);
+  host.st.set_geom(Win::Building, 0, sized, true);
+  host.st.draw(Win::Building, f, art, s);
+  EXPECT_EQ(host.st.place(Win::Building, 0)->h, g->rect.h + 40);
+  EXPECT_TRUE(host.open(s, 0, 0, game::ui::windrag::Place{100, 120, 230, 200}));
+  EXPECT_EQ(host.st.place(Win::Building, 1), (game::ui::windrag::Place{100, 120, 230, 259}));
+  EXPECT_EQ(host.st.geom(Win::Building, 1)->right, 800 + 230);
 }
 
-// The host's tooltip entry answers the front window under the point, and
-// the loop's held call steps the wage of a press the window took.
-TEST(BuildingWin, TheHostAnswersTooltipsAndHoldsTheWageButtons) {
+// The window answers the tooltips of its parts, and the loop's held call
+// steps the wage of a press the window took.
+TEST(BuildingWin, TheLoopsWindowAnswersTooltipsAndHoldsTheWageButtons) {
   const game::org_art::ScopedInstall none(std::nullopt);  // the text form of wage editing
   using game::loop::Win;
-  auto host = game::loop::standard_views();
+  Stacked host;
   game::session::Session s;
   s.world = window_world();
   game::gfx::Art art;
@@ -540,47 +558,47 @@ TEST(BuildingWin, TheHostAnswersTooltipsAndHoldsTheWageButtons) {
   game::shell::StartView buttons;
   buttons.building_buttons = true;
   game::shell::store(buttons);
-  const bool opened = host->open_building(s, 2, 1, {}, std::nullopt);
+  const bool opened = host.open(s, 2, 1);
   game::shell::store({});
   ASSERT_TRUE(opened);
-  EXPECT_EQ(host->tooltip(Win::Building, 10, 100), std::nullopt);  // not placed yet
-  host->draw(Win::Building, f, art, s);
-  const auto p = *host->place(Win::Building, 0);
+  EXPECT_EQ(host.at(0).tooltip(10, 100), std::nullopt);  // not placed yet
+  host.st.draw(Win::Building, f, art, s);
+  const auto p = *host.st.place(Win::Building, 0);
   const std::int32_t body = p.y + 21 + 24, row_y = body + 49 + 5;
-  EXPECT_EQ(host->tooltip(Win::Building, p.x + 74 + 5, row_y), (game::loop::Tip{420, std::nullopt, p.x + 74, body + 84}));
-  EXPECT_EQ(host->tooltip(Win::Building, p.x + 4 + 53, p.y + 21 + 5)->number, 79);
-  EXPECT_EQ(host->tooltip(Win::Building, p.x + 50, p.y + 120), std::nullopt);
-  EXPECT_EQ(host->tooltip(Win::Building, p.x + p.w + 20, row_y), std::nullopt);
+  EXPECT_EQ(host.at(0).tooltip(p.x + 74 + 5, row_y), (game::loop::Tip{420, std::nullopt, p.x + 74, body + 84}));
+  EXPECT_EQ(host.at(0).tooltip(p.x + 4 + 53, p.y + 21 + 5)->number, 79);
+  EXPECT_EQ(host.at(0).tooltip(p.x + 50, p.y + 120), std::nullopt);
+  EXPECT_EQ(host.at(0).tooltip(p.x + p.w + 20, row_y), std::nullopt);
 
   // The wage button opens the editor; find its "+" by its tooltip.
   bool close = false;
-  ASSERT_TRUE(host->building_click(s, 0, p.x + 126 + 5, row_y, close));
-  host->building_release(0, p.x + 126 + 5, row_y);
-  host->draw(Win::Building, f, art, s);
+  ASSERT_TRUE(host.click(s, art, 0, p.x + 126 + 5, row_y, close));
+  host.at(0).release(s, p.x + 126 + 5, row_y);
+  host.st.draw(Win::Building, f, art, s);
   std::optional<std::pair<std::int32_t, std::int32_t>> plus, done;
   for (std::int32_t y = p.y; y < p.y + p.h + 25 && !plus; ++y)
     for (std::int32_t x = p.x; x < p.x + p.w && !plus; ++x)
-      if (const auto t = host->tooltip(Win::Building, x, y); t && t->number == 143) plus = {x + 1, y + 1};
+      if (const auto t = host.at(0).tooltip(x, y); t && t->number == 143) plus = {x + 1, y + 1};
   ASSERT_TRUE(plus);
   for (std::int32_t x = plus->first; x < p.x + p.w && !done; ++x)
-    if (host->building_help(0, x, plus->second) == std::optional<std::int32_t>(517)) done = {x, plus->second};
+    if (host.at(0).help(x, plus->second) == std::optional<std::int32_t>(517)) done = {x, plus->second};
   ASSERT_TRUE(done);
 
   // A press elsewhere held over "+" steps nothing.
-  host->building_click(s, 0, p.x - 5, p.y, close);
-  host->lists_held(plus->first, plus->second);
+  host.click(s, art, 0, p.x - 5, p.y, close);
+  host.st.held(plus->first, plus->second);
   // The press steps at once, the hold after 300 ms, then once a call; the
   // release ends it.
   const std::uint64_t skew = game::views::street::SKEW.load();
-  ASSERT_TRUE(host->building_click(s, 0, plus->first, plus->second, close));
-  host->lists_held(plus->first, plus->second);
+  ASSERT_TRUE(host.click(s, art, 0, plus->first, plus->second, close));
+  host.st.held(plus->first, plus->second);
   game::views::street::SKEW += 300;
-  host->lists_held(plus->first, plus->second);
-  host->lists_held(plus->first, plus->second);
-  host->building_release(0, plus->first, plus->second);
-  host->lists_held(plus->first, plus->second);
+  host.st.held(plus->first, plus->second);
+  host.st.held(plus->first, plus->second);
+  host.at(0).release(s, plus->first, plus->second);
+  host.st.held(plus->first, plus->second);
   game::views::street::SKEW.store(skew);
-  ASSERT_TRUE(host->building_click(s, 0, done->first, done->second, close));
+  ASSERT_TRUE(host.click(s, art, 0, done->first, done->second, close));
   EXPECT_EQ(wage_paid(s.world), 13);
 }
 

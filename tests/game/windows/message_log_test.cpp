@@ -7,7 +7,9 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/win_drag.hpp"
+#include "game/loop/window_stack.hpp"
+#include "game/loop/wins/msg_log.hpp"
 #include "game/session/session.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/news/news_fx.hpp"
@@ -52,18 +54,54 @@ sim::world::World world_with(std::vector<LogMessage> list) {
 constexpr std::int32_t BAR_Y = 210;
 constexpr std::int32_t BAR_X[] = {510, 530, 560, 580, 700, 730};
 
-void click(ml::LogUi& ui, sim::world::World& w, const game::gfx::Art& art, std::int32_t x, std::int32_t y) {
+// The window with its settings, opened and closed as the loop does.
+struct Log : ml::LogSettings {
+  std::optional<ml::LogWin> win;
+  void open(const sim::world::World& w, const game::gfx::Art& art, ml::Buttons b, std::uint32_t category,
+            std::int32_t sw, std::int32_t sh) {
+    if (category > 3) return;
+    if (!win) win = ml::LogWin::make(w, art, b, *this, sw, sh);
+    win->show(w, art, b, category);
+  }
+  std::optional<std::uint32_t> zone(const game::gfx::Art& art, ml::Buttons b, std::int32_t x, std::int32_t y) const {
+    if (!win) return std::nullopt;
+    return win->zone(art, b, x, y);
+  }
+  bool press(const game::gfx::Art& art, ml::Buttons b, std::int32_t x, std::int32_t y) {
+    if (!win) return false;
+    const auto p = win->press(art, b, *this, x, y);
+    if (p == ml::LogWin::Press::close) win.reset();
+    return p != ml::LogWin::Press::missed;
+  }
+  std::optional<std::pair<std::int32_t, std::int32_t>> release(sim::world::World& w, const game::gfx::Art& art,
+                                                               ml::Buttons b, std::int32_t x, std::int32_t y) {
+    if (!win) return std::nullopt;
+    return win->release(w, art, b, x, y);
+  }
+  void update(sim::world::World& w, const game::gfx::Art& art, ml::Buttons b) {
+    if (win) win->update(w, art, b);
+  }
+  std::optional<ml::Tip> tooltip(const game::gfx::Art& art, ml::Buttons b, std::int32_t x, std::int32_t y) {
+    if (!win) return std::nullopt;
+    return win->tooltip(art, b, x, y);
+  }
+  void draw(game::gfx::Frame& f, const game::gfx::Art& art, ml::Buttons b) const {
+    if (win) win->draw(f, art, b, *this);
+  }
+};
+
+void click(Log& ui, sim::world::World& w, const game::gfx::Art& art, std::int32_t x, std::int32_t y) {
   ASSERT_TRUE(ui.press(art, {}, x, y));
   ui.release(w, art, {}, x, y);
 }
 
-std::vector<std::uint8_t> states(const ml::LogUi& ui) { return {ui.win->states.begin(), ui.win->states.end()}; }
+std::vector<std::uint8_t> states(const Log& ui) { return {ui.win->states.begin(), ui.win->states.end()}; }
 
 TEST(MessageLog, OpensOnTheNewestOrAnEmptyCategory) {
   const news_fx::StandardTexts texts;
   const auto art = art_with();
   auto w = world_with({msg(1), msg(2), msg(3)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 0, 800, 600);
   ASSERT_TRUE(ui.win);
   EXPECT_EQ(ui.win->geom, (game::ui::windrag::Geom{0, 715, -240, 1040, 500, 70, 240, 139}));
@@ -93,7 +131,7 @@ TEST(MessageLog, BarZones) {
   const news_fx::StandardTexts texts;
   const auto art = art_with();
   auto w = world_with({msg(1)});
-  ml::LogUi ui;
+  Log ui;
   EXPECT_EQ(ui.zone(art, {}, 600, 100), std::nullopt);  // closed
   ui.open(w, art, {}, 2, 800, 600);
   struct Case {
@@ -110,7 +148,7 @@ TEST(MessageLog, PagingAndReleasingElsewhere) {
   const news_fx::StandardTexts texts;
   const auto art = art_with();
   auto w = world_with({msg(1), msg(2), msg(3)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   struct Step {
     int button;  // 0 to 3: first, previous, next, last
@@ -155,7 +193,7 @@ TEST(MessageLog, DeleteRemovesTheSerialAndShowsTheNeighbour) {
     std::vector<LogMessage> list;
     for (auto serial : c.serials) list.push_back(msg(serial));
     auto w = world_with(list);
-    ml::LogUi ui;
+    Log ui;
     ui.open(w, art, {}, 2, 800, 600);
     for (int b : c.pages) click(ui, w, art, BAR_X[b], BAR_Y);
     click(ui, w, art, BAR_X[5], BAR_Y);
@@ -170,7 +208,7 @@ TEST(MessageLog, DeleteRemovesTheSerialAndShowsTheNeighbour) {
   }
   // The update keeps the shown message by its serial when others arrive.
   auto w = world_with({msg(1), msg(2)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   w.logs.logs[1].lists[2] = {msg(0), msg(1), msg(2), msg(5)};
   ui.update(w, art, {});
@@ -190,7 +228,7 @@ TEST(MessageLog, GoToIsTheFinePlaceWithinTheMap) {
   } cases[] = {{3, 4, true}, {-1, 4, false}, {3, -1, false}, {40, 20, true}, {41, 4, false}, {3, 21, false}};
   for (const auto& c : cases) {
     auto w = world_with({msg(1, c.x, c.y)});
-    ml::LogUi ui;
+    Log ui;
     ui.open(w, art, {}, 2, 800, 600);
     EXPECT_EQ(ui.win->states[4], c.enabled ? 0 : 2) << c.x << "," << c.y;
     ASSERT_TRUE(ui.press(art, {}, BAR_X[4], BAR_Y));
@@ -215,7 +253,7 @@ TEST(MessageLog, TheWindowFollowsTheMessagesLength) {
   const news_fx::StandardTexts texts;
   const auto art = art_with(60);
   auto w = world_with({msg(1), msg(2)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   const std::int32_t min = ui.win->min_text_h;
   ASSERT_EQ(min, 91);
@@ -231,7 +269,7 @@ TEST(MessageLog, TheWindowFollowsTheMessagesLength) {
   ASSERT_LT(short_e, min);
   EXPECT_EQ(ui.win->text_h, short_e);
   // At its minimum a short text leaves it as it is.
-  ml::LogUi fresh;
+  Log fresh;
   fresh.open(w, narrow, {}, 2, 800, 600);
   EXPECT_EQ(fresh.win->text_h, min);
 }
@@ -241,7 +279,7 @@ TEST(MessageLog, SwitchesTravelInTheLogFlagsWord) {
   const auto art = art_with();
   auto w = world_with({msg(1)});
   w.msg_filter = 0x80u | 0x0200u | (1u << 3);  // bit 7, category 1's byte, filter 2
-  ml::LogUi ui;
+  Log ui;
   ui.load_flags(w);
   EXPECT_EQ((std::vector<std::uint8_t>(ui.alerts.begin(), ui.alerts.end())), (std::vector<std::uint8_t>{0, 1, 0, 0}));
   EXPECT_EQ(ui.filters[2], 1);
@@ -259,7 +297,7 @@ TEST(MessageLog, SwitchesTravelInTheLogFlagsWord) {
   }
   // Without a word, bit 7 is written clear.
   sim::world::World fresh = world_with({});
-  ml::LogUi none;
+  Log none;
   none.filters[5] = 1;
   none.store_flags(fresh);
   EXPECT_EQ(fresh.msg_filter, 1u << 6);
@@ -273,7 +311,7 @@ TEST(MessageLog, FanButtons) {
   w.gang_slots.resize(8);
   w.gang_colours = {0, 5, 1, 7, 5, 2, 3, 0};
   EXPECT_EQ(ml::fan_colours(w), (std::vector<std::uint8_t>{5, 7}));
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   EXPECT_EQ(ui.win->fan_h, 24);
   EXPECT_EQ(ui.win->geom.h, 24 + 24 + 115);
@@ -303,7 +341,7 @@ TEST(MessageLog, AWideStripReachesSlotFoursFanSwitch) {
   for (int i = 0; i < 82; ++i) art.window_icons.push_back(solid(24, 24, 1));
   art.window_icons[81] = solid(288, 24, 1);
   auto w = world_with({msg(1)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   // At 240 wide the right edge band starts at dx 237; a window wider than
   // its strip shows the strip's end.
@@ -322,7 +360,7 @@ TEST(MessageLog, TooltipsAndBlinking) {
   const news_fx::StandardTexts texts;
   const auto art = art_with();
   auto w = world_with({msg(1)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, {}, 2, 800, 600);
   struct Case {
     std::int32_t x, y;
@@ -345,10 +383,10 @@ TEST(MessageLog, DrawsTheCounterTextAndDisabledLooks) {
   std::vector<formats::spr::Sprite> b{solid(48, 24, 1), solid(96, 24, 2)};
   for (int i = 2; i < 14; ++i) b.push_back(solid(24, 24, std::uint8_t(100 + i)));
   auto w = world_with({msg(1), msg(2)});
-  ml::LogUi ui;
+  Log ui;
   ui.open(w, art, b, 2, 800, 600);
   game::gfx::Frame f(800, 300);
-  ui.draw(f, art, b, w);
+  ui.draw(f, art, b);
   auto at = [&](int x, int y) { return f.pixels[std::size_t(y) * 800 + std::size_t(x)]; };
   EXPECT_EQ(at(504, 200), 0x1000u + 251);      // text area
   EXPECT_EQ(at(601, 207), 0x1000u + 102);      // counter field
@@ -364,60 +402,84 @@ TEST(MessageLog, DrawsTheCounterTextAndDisabledLooks) {
   EXPECT_TRUE(inked);
 }
 
-TEST(MessageLog, TheHostDragsTheLogAndRemembersItsPlace) {
+// The loop's log window: dragged, closed and opened again at its remembered
+// place; a switch it takes is stored in the world; it answers tooltips.
+TEST(MessageLog, TheLoopsWindowRemembersItsPlaceStoresSwitchesAndAnswersTips) {
+  using game::loop::Win;
   const news_fx::StandardTexts texts;
-  auto v = game::loop::standard_views();
+  game::loop::WindowStack st;
+  auto rec = std::make_shared<game::loop::wins::LogRecord>();
   game::session::Session s;
   s.world = world_with({msg(1)});
   const auto art = art_with();
-  v->log_open(s, art, 2, 800, 600);
-  ASSERT_EQ(v->count(game::loop::Win::Log), 1);
-  EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 600, 80), 402);
+  game::loop::wins::open_log(st, rec, s, art, 4, 800, 600);  // no such category
+  EXPECT_EQ(st.count(Win::Log), 0);
+  game::loop::wins::open_log(st, rec, s, art, 2, 800, 600);
+  ASSERT_EQ(st.count(Win::Log), 1);
+  EXPECT_EQ(st.zone(Win::Log, 0, 600, 80), 402);
+  const game::loop::Window& w = *st.top(Win::Log);
+  EXPECT_EQ(w.tooltip(504, 100), (game::loop::Tip{89, std::nullopt, 504, 130}));
+  EXPECT_EQ(w.tooltip(BAR_X[3], BAR_Y), (game::loop::Tip{72, std::nullopt, 576, 245}));
+  EXPECT_EQ(w.tooltip(600, 80), std::nullopt);
   game::loop::Drag d{game::loop::Target::Log, 0, 2, false, false, false, 600, 80};
-  auto g = *v->geom(game::loop::Win::Log, 0);
-  EXPECT_EQ(v->drag_step(art, d, g, 800, 600, 555, 100), std::nullopt);
+  auto g = *st.geom(Win::Log, 0);
+  EXPECT_EQ(game::loop::drag_window(art, d, g, 800, 600, 555, 100), std::nullopt);
   EXPECT_EQ(g.rect, (game::loop::popups::Place{452, 90, 240, 139}));
   EXPECT_EQ(std::pair(d.grab_x, d.grab_y), std::pair(555, 100));
-  v->set_geom(game::loop::Win::Log, 0, g, true);
-  v->close(game::loop::Win::Log, 0);
-  EXPECT_EQ(v->count(game::loop::Win::Log), 0);
-  v->log_open(s, art, 2, 800, 600);
-  EXPECT_EQ(v->place(game::loop::Win::Log, 0), (game::loop::popups::Place{452, 90, 240, 139}));
-  // A press on a filter switch is taken and stored.
-  EXPECT_TRUE(v->log_press(art, 452 + 4 + 24 * 4, 120));
-  v->log_store_flags(s);
+  st.set_geom(Win::Log, 0, g, true);
+  st.close(s, Win::Log, 0);
+  game::loop::wins::open_log(st, rec, s, art, 2, 800, 600);
+  EXPECT_EQ(st.place(Win::Log, 0), (game::loop::popups::Place{452, 90, 240, 139}));
+  // A press on a filter switch is taken and stored; one outside is not.
+  EXPECT_EQ(st.top(Win::Log)->press(s, art, 452 + 4 + 24 * 4, 120), (game::loop::WinPress{.taken = true}));
   EXPECT_EQ(s.world.msg_filter, 1u << 1);
+  EXPECT_EQ(st.top(Win::Log)->press(s, art, 10, 10), game::loop::WinPress{});
+  // The close button asks to be closed; the switches stay with the record.
+  std::optional<std::pair<std::int32_t, std::int32_t>> close;
+  for (std::int32_t x = 452; x < 452 + 248 && !close; ++x)
+    for (std::int32_t y = 90; y < 90 + 21 && !close; ++y)
+      if (st.zone(Win::Log, 0, x, y) == 400) close = {x, y};
+  ASSERT_TRUE(close);
+  EXPECT_EQ(st.top(Win::Log)->press(s, art, close->first, close->second), (game::loop::WinPress{.taken = true, .close = true}));
+  EXPECT_EQ(rec->set.filters[0], 1);
 }
 
-TEST(MessageLog, TheHostAnswersTheLogsTooltips) {
+// The settings follow the session's world: another world's flags are read
+// when it is first named.
+TEST(MessageLog, TheLoopsRecordReadsANewWorldsFlags) {
   const news_fx::StandardTexts texts;
-  auto v = game::loop::standard_views();
-  game::session::Session s;
-  s.world = world_with({msg(1)});
+  game::loop::WindowStack st;
+  game::loop::wins::LogRecord rec;
+  game::session::Session a, b;
+  a.world = world_with({});
+  b.world = world_with({});
+  a.world.msg_filter = 1u << 1;
+  b.world.msg_filter = 1u << 2;
   const auto art = art_with();
-  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 504, 100), std::nullopt);  // closed
-  v->log_open(s, art, 2, 800, 600);
-  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 504, 100), (game::loop::Tip{89, std::nullopt, 504, 130}));
-  EXPECT_EQ(v->tooltip(game::loop::Win::Log, BAR_X[3], BAR_Y), (game::loop::Tip{72, std::nullopt, 576, 245}));
-  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 600, 80), std::nullopt);
-  EXPECT_EQ(v->tooltip(game::loop::Win::Legend, 504, 100), std::nullopt);
+  game::loop::wins::update_log(st, rec, a, art);
+  EXPECT_EQ(rec.set.filters[0], 1);
+  a.world.msg_filter = 0;  // the same world is not read again
+  game::loop::wins::update_log(st, rec, a, art);
+  EXPECT_EQ(rec.set.filters[0], 1);
+  game::loop::wins::update_log(st, rec, b, art);
+  EXPECT_EQ((std::vector<std::uint8_t>(rec.set.filters.begin(), rec.set.filters.end())),
+            (std::vector<std::uint8_t>{0, 1, 0, 0, 0, 0}));
 }
 
 // The log switch goes to the player's per-gang settings byte (the bytes of
 // the saved settings' v_08, slot & 3), as 1 or 0; the other bytes stay.
-TEST(MessageLog, TheHostStoresTheLogSwitchInThePlayersGangSettings) {
-  auto v = game::loop::standard_views();
+TEST(MessageLog, TheLogSwitchGoesToThePlayersGangSettings) {
   game::session::Session s;
   s.world.game.settings.v_08 = 0x11223344u;
-  v->store_log_switch(s, 1, true);
+  s.set_gang_settings(1, 1);
   EXPECT_EQ(s.world.game.settings.v_08, 0x11220144u);
   EXPECT_EQ(s.gang_settings(1), 1);
   EXPECT_EQ(s.gang_settings(5), 1);  // slots 1 and 5 share the byte
   EXPECT_EQ(s.gang_settings(3), 0x11);
-  v->store_log_switch(s, 6, false);
-  v->store_log_switch(s, 0, true);
+  s.set_gang_settings(6, 0);
+  s.set_gang_settings(0, 1);
   EXPECT_EQ(s.world.game.settings.v_08, 0x11000101u);
-  v->store_log_switch(s, 7, false);
+  s.set_gang_settings(7, 0);
   EXPECT_EQ(s.world.game.settings.v_08, 0x00000101u);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/loop/view_host.hpp"
+#include "game/loop/tip_box.hpp"
 #include "support/bytes.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"
@@ -294,34 +294,35 @@ TEST(Tooltips, LoadsWhatTheFolderHas) {
   EXPECT_EQ(none.text(0), std::nullopt);
 }
 
-TEST(Tooltips, TheHostLoadsRequestsAndDraws) {
+TEST(Tooltips, TheLoopsBoxLoadsRequestsAndDraws) {
   test_support::TempDir d;
   fx::LeBytes idx;
   idx.u16(1).u16(0).u16(0).u16(0).u16(2);
   d.write("Help/Tooltips.idx", idx.b);
   d.write("Help/Tooltips.dat", std::string_view("Hi"));
-  auto v = loop::standard_views();
-  EXPECT_FALSE(v->tooltips_present());
-  v->tooltip_request(loop::Tip{1, std::nullopt, 0, 0});  // not loaded: nothing happens
-  v->tooltip_update(T);
-  v->load_tooltips(formats::GameDir::from_root(d.path()));
-  ASSERT_TRUE(v->tooltips_present());
-  v->tooltip_request(loop::Tip{1, std::nullopt, 3, 4});
-  v->tooltip_update(T);
-  v->tooltip_request(loop::Tip{1, std::nullopt, 3, 4});
-  v->tooltip_update(T + 1000);
-  EXPECT_EQ(v->tooltip_shown(), "Hi");
-  v->tooltip_request(loop::Tip{0, std::string("Own text"), 3, 4});
-  v->tooltip_update(T + 1016);
-  EXPECT_EQ(v->tooltip_shown(), "Own text");
+  loop::TipBox v;
+  EXPECT_FALSE(v.loaded());
+  v.request(loop::Tip{1, std::nullopt, 0, 0});  // not loaded: nothing happens
+  v.update(T);
+  EXPECT_EQ(v.shown(), std::nullopt);
+  v.load(formats::GameDir::from_root(d.path()));
+  ASSERT_TRUE(v.loaded());
+  v.request(loop::Tip{1, std::nullopt, 3, 4});
+  v.update(T);
+  v.request(loop::Tip{1, std::nullopt, 3, 4});
+  v.update(T + 1000);
+  EXPECT_EQ(v.shown(), "Hi");
+  v.request(loop::Tip{0, std::string("Own text"), 3, 4});
+  v.update(T + 1016);
+  EXPECT_EQ(v.shown(), "Own text");
   for (std::int32_t n : {0, 70000, -1}) {  // none, and numbers that are no tooltip number
-    v->tooltip_request(loop::Tip{n, std::nullopt, 3, 4});
-    v->tooltip_update(T + 1032);
-    EXPECT_EQ(v->tooltip_shown(), std::nullopt) << n;
+    v.request(loop::Tip{n, std::nullopt, 3, 4});
+    v.update(T + 1032);
+    EXPECT_EQ(v.shown(), std::nullopt) << n;
   }
   // Without the font file nothing is drawn.
   gfx::Frame f(50, 50);
-  v->tooltips_draw(f, gfx::Colours{});
+  v.draw(f, gfx::Colours{});
   EXPECT_EQ(f.pixels, std::vector<std::uint32_t>(50 * 50, 0));
 }
 

@@ -14,10 +14,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
-#include "game/windows/building.hpp"
-#include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
-#include "game/windows/tooltips.hpp"
 #include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 
@@ -77,7 +74,6 @@ class Host final : public ViewHost {
   void street_right_drag(bool, std::int32_t, std::int32_t) override;
   std::optional<popups::Place> street_ear() const override;
   void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
-  void store_log_switch(session::Session&, std::uint32_t, bool) override;
   std::int32_t count(Win) const override;
   std::optional<popups::Place> place(Win, std::int32_t) const override;
   std::int32_t zone(Win, std::int32_t, std::int32_t, std::int32_t) const override;
@@ -91,28 +87,8 @@ class Host final : public ViewHost {
                            std::int32_t&) override;
   bool popup_right_click(std::int32_t, std::int32_t) override;
   void close_popups() override;
-  bool open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
-                     std::optional<popups::Place>) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t) const override;
-  bool building_click(session::Session&, std::int32_t, std::int32_t, std::int32_t, bool&) override;
-  void raise_building(std::int32_t) override;
-  std::optional<std::int32_t> building_help(std::int32_t, std::int32_t, std::int32_t) const override;
-  void building_release(std::int32_t, std::int32_t, std::int32_t) override;
-  bool add_building(session::Session&, std::int32_t, std::int32_t) override;
-  BuildingText building_text(session::Session&, std::int32_t) const override;
   std::string popup_title(session::Session&, std::uint32_t) const override;
-  void log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) override;
-  bool log_press(const gfx::Art&, std::int32_t, std::int32_t) override;
-  void log_store_flags(session::Session&) override;
-  void log_update(session::Session&, const gfx::Art&, std::uint64_t) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t, std::int32_t) override;
-  bool tooltips_present() const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
-  void tooltip_request(const Tip&) override;
-  void tooltip_update(std::uint64_t) override;
-  void tooltips_draw(gfx::Frame&, const gfx::Colours&) override;
-  void load_tooltips(const formats::GameDir&) override;
-  std::optional<std::string> tooltip_shown() const override;
   void set_small_portraits(bool on) override;
   bool organiser_open() const override;
   void open_organiser(session::Session&) override;
@@ -155,16 +131,12 @@ class Host final : public ViewHost {
   void org_hover(std::int32_t, std::int32_t) override;
   bool org_map_dragging() const override;
   std::int32_t org_cursor(std::int32_t, std::int32_t) const override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
-                                                                 std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
-  void refresh_buildings(session::Session&) override;
   std::optional<OrgResult> org_enter(session::Session&) override;
   bool org_escape(session::Session&) override;
   std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
-  void lists_held(std::int32_t, std::int32_t) override;
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
   bool org_is_hot_key(std::uint32_t, bool) const override;
@@ -180,21 +152,6 @@ class Host final : public ViewHost {
   sim::world::World* world_ = nullptr;
   sim::people::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
-  // The message log window with its switches, the world its switches were
-  // loaded from, and the art of the last call that named it (for the
-  // window's hit test, which does not).
-  windows::msglog::LogUi log_;
-  const sim::world::World* log_world_ = nullptr;
-  const gfx::Art* log_art_ = nullptr;
-  void log_bind(session::Session& s, const gfx::Art& art);
-  // The tooltip state, once the game folder's texts are loaded.
-  std::optional<windows::tooltip::Tooltips> tips_;
-  // The building windows, the topmost last; the next one the frame's draw
-  // call paints (the loop draws them one call each, bottom first), and the
-  // screen of the last draw for placing a window in an old one's place.
-  std::vector<windows::building_win::BuildingWin> buildings_;
-  std::size_t building_draw_next_ = 0;
-  std::int32_t building_sw_ = 800, building_sh_ = 600;
   // The bottom HUD's picture of the selected person while it is drawn.
   std::optional<windows::person_popup::HudPortrait> hud_;
   // The person popups, and the art of the last call that named it (the
@@ -214,8 +171,6 @@ class Host final : public ViewHost {
   const gfx::Art* org_art_ = nullptr;
   const session::Session* org_session_ = nullptr;
   const gfx::Art& org_art() const;
-  // A press taken by the topmost building window holds until the release.
-  bool building_held_ = false;
   bool small_portraits_ = false;
 };
 

@@ -108,12 +108,16 @@ TEST(PlaceRandom, TheTableTriesMatchThePlainTries) {
           SCOPED_TRACE(testing::Message() << (map == &city ? "city" : "doorless") << " kind " << int(ask.kind)
                                           << " any " << ask.any << " seed " << seed << " start " << int(start));
           const sim::people::person::MapPlaces places(*map);
-          if (start == Start::TableMade) ASSERT_TRUE(places.place_table());
+          if (start == Start::TableMade) {
+            ASSERT_TRUE(places.place_table());
+          }
           if (start == Start::ManyTriesBefore) places.add_plain_tries(4096);
           GameRng a{seed * 2654435761u};
           GameRng b = a;
           const auto fast = sim::people::person::place_random(places, ask.any, ask.kind, a);
-          if (start != Start::Fresh) EXPECT_TRUE(places.made_table());
+          if (start != Start::Fresh) {
+            EXPECT_TRUE(places.made_table());
+          }
           const auto plain = sim::people::person::place_random_plain(places, ask.any, ask.kind, b);
           EXPECT_EQ(fast, plain);
           EXPECT_EQ(a.state, b.state);
