@@ -20,6 +20,7 @@
 #include "game/shell/start_view.hpp"
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
+#include "game/loop/org_window.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/loop/window_stack.hpp"
 #include "game/session/weekproc.hpp"
@@ -79,10 +80,11 @@ struct PlanLabel {
 };
 
 // The in-game interface state, owned by the loop for the life of a session.
-// The views and the organiser are reached through `views`, the floating
-// windows that own their state through `windows`.
+// The views are reached through `views`, the organiser through
+// `organiser`, the floating windows that own their state through `windows`.
 struct Ui {
   std::unique_ptr<ViewHost> views = standard_views();
+  std::unique_ptr<OrgWindow> organiser = standard_organiser();
   WindowStack windows;
   // The type the legend picks at its next opening.
   std::optional<std::uint32_t> legend_pending;

@@ -12,11 +12,9 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
   auto v = game::loop::standard_views();
   EXPECT_FALSE(v->street_present());
   EXPECT_EQ(v->roof(), nullptr);
-  EXPECT_FALSE(v->organiser_open());
   for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
                  game::loop::Win::Building})
     EXPECT_EQ(v->count(w), 0);
-  EXPECT_FALSE(v->park_organiser());
 }
 
 TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
@@ -30,14 +28,6 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->log_update(s, art, 0);
   EXPECT_EQ(v->count(game::loop::Win::Log), 0);
   EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
-  // The space bar: nothing without an organiser; on the maps page it flips
-  // the page's enlarged switch.
-  v->org_space();
-  v->open_organiser(s);
-  v->org_set_page(8);  // the maps page
-  v->org_space();
-  EXPECT_TRUE(v->organiser_open());
-  v->close_organiser();
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());
