@@ -71,7 +71,7 @@ void OrganiserWin::unpark(session::Session& s, const PickAnswer& answer) {
   parked_.reset();
   session_ = &s;
   if (!answer.cancelled)
-    organiser::orders::picked(*org_, s, answer.tx, answer.ty, answer.marker, static_cast<std::uint32_t>(answer.id));
+    organiser::orders::picked(org_->orders, s.world, answer.tx, answer.ty, answer.marker, static_cast<std::uint32_t>(answer.id));
 }
 
 bool OrganiserWin::modal_miss(std::int32_t u, std::int32_t v) const { return org_ && org_->modal_blocks(u, v); }
@@ -208,7 +208,7 @@ std::optional<std::string> OrganiserWin::running_box(const session::Session& s) 
 
 std::vector<std::string> OrganiserWin::card_lines(const session::Session& s) const {
   if (!org_) return {};
-  return organiser::orders::card_lines(*org_, s);
+  return organiser::orders::card_lines(org_->orders, org_->people, s);
 }
 
 bool OrganiserWin::sub_open() const { return org_ && org_->editor_open(); }
@@ -244,7 +244,7 @@ bool OrganiserWin::key_char(session::Session& s, KeyTo to, std::uint32_t c) {
     org_->wins_key(s, c);
     return true;
   }
-  if (to == KeyTo::clip) return org_ && organiser::orders::clip_char(*org_, c);
+  if (to == KeyTo::clip) return org_ && organiser::orders::clip_char(org_->orders, org_->faults, c);
   return org_ && organiser::money::biz_char(*org_, s, c);
 }
 
@@ -274,7 +274,7 @@ void OrganiserWin::hover(std::int32_t u, std::int32_t v) {
   if (!org_) return;
   org_->hover(u, v);
   const auto [lx, ly] = org_->scale_point(u, v);
-  organiser::orders::clip_hover(*org_, lx, ly);
+  organiser::orders::clip_hover(org_->orders, org_->buttons, lx, ly);
   organiser::money::biz_hover(*org_, u, v, org_->wins_at(art(), u, v));
   org_->wins_hover(art(), u, v);
 }

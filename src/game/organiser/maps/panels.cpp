@@ -384,7 +384,7 @@ void plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
   if (orders::card_plan_click(o, s, x, y, press, false)) return;
   if (v && of_view(*v).contains(x, y)) {
     const orders::Xy t = orders::panel_tile(*v, x, y);
-    if (orders::card_map_pick(o, s, t.first, t.second)) return;
+    if (orders::card_map_pick(o.orders, o.page, s.world, t.first, t.second)) return;
   }
   views::plan::Point p;
   if (o.fan && v && v->to_plan(x, y, p)) {

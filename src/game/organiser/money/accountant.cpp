@@ -216,7 +216,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     for (std::size_t k = 0; k < tabs.size() && k < states.size(); ++k)
       if (states[k] != 2) push(tabs[k], Btn::sub(Btn::Kind::Clip, ClipBtn::AccTab, static_cast<std::int64_t>(k)));
   } else {
-    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() && !audit_targets(o, s));
+    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() && !audit_targets(o.orders, s));
     const std::array<std::uint8_t, 1> state = {static_cast<std::uint8_t>(off ? 2 : 0)};
     const std::vector<gfx::Rect> b = org_rec::draw_group(f, oa, r.audit, state, ox, oy);
     if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));

@@ -547,12 +547,12 @@ TEST_F(LawJobs, CardButtons) {
   job_card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_FALSE(o.money.law_card);
   // The maps page asks whether the lawyer's card is being set up.
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
   o.money.law_card = LawCard{};
-  EXPECT_TRUE(orders::card_in_setup(o, Page::Lawyer));
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Accountant));
+  EXPECT_TRUE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Accountant));
   o.money.law_card->mode = 1;
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
 }
 
 TEST_F(LawJobs, OpeningACardOfAKind) {
