@@ -87,12 +87,12 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
 }
 
 void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks) {
-  if (!money::keys_box_open(*this) || !boxes.empty() || keys_covered(art, x, y)) return;
+  if (!money::keys_box_open(orders) || !boxes.empty() || keys_covered(art, x, y)) return;
   // The open clipboard's list, else the job card's business list.
   for (const std::uint32_t vk : {40u, 34u, 38u, 33u})
     if (std::find(held_vks.begin(), held_vks.end(), vk) != held_vks.end()) {
       if (orders.clip.is_open) orders.clip.key(vk);
-      else money::biz_key(*this, vk);
+      else money::biz_key(orders, vk);
     }
 }
 
@@ -131,7 +131,7 @@ bool Organiser::editor_open() const {
 
 bool Organiser::edit_focus() const {
   if (first_modal()) return false;
-  return editor_open() || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(*this);
+  return editor_open() || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(orders);
 }
 
 namespace {

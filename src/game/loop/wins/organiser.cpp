@@ -196,7 +196,7 @@ std::optional<OrgWindow::Pick> OrganiserWin::pick(session::Session& s, std::opti
 
 std::optional<std::pair<std::int32_t, std::vector<std::string>>> OrganiserWin::biz_rows() const {
   if (!org_) return std::nullopt;
-  auto rows = organiser::money::biz_rows(*org_);
+  auto rows = organiser::money::biz_rows(org_->orders);
   if (!rows) return std::nullopt;
   return std::pair{rows->tab, std::move(rows->texts)};
 }
@@ -235,7 +235,7 @@ void OrganiserWin::key(session::Session& s, KeyTo to, std::uint32_t code) {
     if (org_) organiser::orders::clip_key(*org_, s, code);
     return;
   }
-  if (org_) organiser::money::biz_key(*org_, code);
+  if (org_) organiser::money::biz_key(org_->orders, code);
 }
 
 bool OrganiserWin::key_char(session::Session& s, KeyTo to, std::uint32_t c) {
@@ -245,7 +245,7 @@ bool OrganiserWin::key_char(session::Session& s, KeyTo to, std::uint32_t c) {
     return true;
   }
   if (to == KeyTo::clip) return org_ && organiser::orders::clip_char(org_->orders, org_->faults, c);
-  return org_ && organiser::money::biz_char(*org_, s, c);
+  return org_ && organiser::money::biz_char(org_->orders, org_->faults, s, c);
 }
 
 void OrganiserWin::space() {

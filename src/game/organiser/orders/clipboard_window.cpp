@@ -288,7 +288,7 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
       break;
   }
   if (value < 0) return;  // no strip cell or row has a negative index
-  if (b == ClipBtn::Edit) money::biz_drop_focus(o);  // the two never type together
+  if (b == ClipBtn::Edit) money::biz_drop_focus(o.orders);  // the two never type together
   const Pick p = c.click(b, static_cast<std::size_t>(value));
   sync(o.orders);
   if (p) clip_pick(o, s, *p);
