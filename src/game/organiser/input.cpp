@@ -251,7 +251,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
       const bool pg = b.kind == K::Pg;
       maps::plan_label_at(*this, sx, sy, pg);
       if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world, s.plan_switches) && !st.police_drag) {
-        maps::overlay_drag(*this, sx, sy, pg);
+        maps::overlay_drag(lt_map, reports, sx, sy, pg);
         if (st.card < 1 || st.card > 5) return OrgOutcome::stay();
       }
       const bool area = pg ? st.police_drag || placing(st.card)

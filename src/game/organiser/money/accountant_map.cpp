@@ -84,7 +84,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
                            static_cast<std::int32_t>(std::int64_t{centre->first} * 32 / 480));
     v.off_y = first_scroll(static_cast<std::int32_t>(w.city_height() * 32), vh,
                            static_cast<std::int32_t>(std::int64_t{centre->second} * 32 / 480));
-    if (const std::optional<views::plan::View> picked = maps::picked_scroll(o)) {
+    if (const std::optional<views::plan::View> picked = maps::picked_scroll(o.orders, o.lt_map, o.page)) {
       v.off_x = picked->off_x;
       v.off_y = picked->off_y;
     }
