@@ -203,7 +203,7 @@ std::optional<std::pair<std::int32_t, std::vector<std::string>>> OrganiserWin::b
 
 std::optional<std::string> OrganiserWin::running_box(const session::Session& s) const {
   if (!org_) return std::nullopt;
-  return organiser::running_box_info(*org_, s);
+  return organiser::running_box_info(org_->boxes, org_->orders, s);
 }
 
 std::vector<std::string> OrganiserWin::card_lines(const session::Session& s) const {
