@@ -33,8 +33,6 @@ class ViewDouble : public game::loop::ViewHost {
   using PlanPress = game::loop::PlanPress;
   using RoofState = game::loop::RoofState;
   using PlanView = game::loop::PlanView;
-  using PickAnswer = game::loop::PickAnswer;
-  using OrgResult = game::loop::OrgResult;
   using WinGeom = game::loop::WinGeom;
   using Tip = game::loop::Tip;
 
@@ -43,17 +41,12 @@ class ViewDouble : public game::loop::ViewHost {
   std::vector<std::string> quiet{"street_present",
                                  "street",
                                  "count",
-                                 "organiser_open",
                                  "place",
                                  "geom",
                                  "zone",
                                  "column_hit",
-                                 "org_busy",
-                                 "org_take_new_world",
                                  "take_order_sound",
                                  "tooltip",
-                                 "org_sub_open",
-                                 "org_edit_focus",
                                  "street_ear"};
 
   // The lines recorded since the last take, leaving none.
@@ -65,7 +58,6 @@ class ViewDouble : public game::loop::ViewHost {
 
   // State the routing asks about.
   std::optional<game::loop::StreetInfo> street_state;
-  bool organiser = false, parked = false;
   // The host's windows (the person popups): each kind's places, bottom
   // first; a missing place is a window not placed yet. Zones answer from
   // `zones` (kind, index) or 9 inside.
@@ -108,27 +100,6 @@ class ViewDouble : public game::loop::ViewHost {
     wins[std::size_t(Win::Popup)].clear();
   }
   void set_small_portraits(bool) override {}
-  bool organiser_open() const override { return organiser; }
-  void open_organiser(game::session::Session&) override {
-    note("open_organiser", {});
-    organiser = true;
-  }
-  void close_organiser() override {
-    note("close_organiser", {});
-    organiser = false;
-  }
-  bool park_organiser() override {
-    note("park_organiser", {});
-    if (!organiser) return false;
-    organiser = false;
-    parked = true;
-    return true;
-  }
-  void unpark_organiser(game::session::Session&, const game::loop::PickAnswer& a) override {
-    note("unpark_organiser", {a.tx, a.ty, a.marker, a.id, a.cancelled});
-    parked = false;
-    organiser = true;
-  }
 
   std::expected<void, std::string> make_street_answer{};
   std::expected<void, std::string> make_street(const formats::GameDir& /*dir*/, session::Session& /*s*/, std::int32_t w,
@@ -233,40 +204,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("column_describe", {});
     return column_describe_answer;
   }
-  void org_fire_tab(session::Session& /*s*/, std::int32_t page) override { note("org_fire_tab", {page}); }
-  // The organiser's place; none draws it over the whole frame.
-  std::optional<std::pair<std::int32_t, std::int32_t>> org_place_answer = std::pair{0, 0};
-  std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override { return org_place_answer; }
-  std::vector<std::string> org_read_out_answer;
-  std::vector<std::string> org_read_out(OrgReadOut what) const override {
-    note("org_read_out", {std::int64_t(what)});
-    return org_read_out_answer;
-  }
-  std::optional<OrgPick> org_pick_answer;
-  std::optional<OrgPick> org_pick(session::Session& /*s*/, std::optional<std::size_t> index) override {
-    note("org_pick", {index ? std::int64_t(*index) : -1});
-    return org_pick_answer;
-  }
-  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows_answer;
-  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const override {
-    note("org_biz_rows", {});
-    return org_biz_rows_answer;
-  }
-  std::vector<std::string> org_card_lines_answer;
-  std::vector<std::string> org_card_lines(const game::session::Session&) const override {
-    note("org_card_lines", {});
-    return org_card_lines_answer;
-  }
-  std::optional<std::string> org_running_box_answer;
-  std::optional<std::string> org_running_box(const game::session::Session&) const override {
-    note("org_running_box", {});
-    return org_running_box_answer;
-  }
-  game::loop::OrgSounds org_sounds_answer;
-  game::loop::OrgSounds org_take_sounds() override {
-    note("org_take_sounds", {});
-    return std::exchange(org_sounds_answer, {});
-  }
   bool take_order_sound_answer{};
   bool take_order_sound() override {
     note("take_order_sound", {});
@@ -322,132 +259,10 @@ class ViewDouble : public game::loop::ViewHost {
     note("tooltip", {std::int64_t(u), std::int64_t(v)});
     return tooltip_answer;
   }
-  bool org_modal_miss_answer{};
-  bool org_modal_miss(std::int32_t u, std::int32_t v) const override {
-    note("org_modal_miss", {std::int64_t(u), std::int64_t(v)});
-    return org_modal_miss_answer;
-  }
-  std::int32_t org_hit_answer{};
-  std::int32_t org_hit(std::int32_t u, std::int32_t v) const override {
-    note("org_hit", {std::int64_t(u), std::int64_t(v)});
-    return org_hit_answer;
-  }
-  bool org_wins_press_answer{};
-  bool org_wins_press(const gfx::Art& /*art*/, session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
-    note("org_wins_press", {std::int64_t(u), std::int64_t(v)});
-    return org_wins_press_answer;
-  }
-  OrgResult org_click_answer{};
-  OrgResult org_click(session::Session& /*s*/, std::int32_t u, std::int32_t v, bool dbl) override {
-    note("org_click", {std::int64_t(u), std::int64_t(v), std::int64_t(dbl)});
-    return org_click_answer;
-  }
-  OrgResult org_release_answer{};
-  OrgResult org_release(session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
-    note("org_release", {std::int64_t(u), std::int64_t(v)});
-    return org_release_answer;
-  }
-  bool org_takes_mouse_answer{};
-  bool org_takes_mouse(std::int32_t u, std::int32_t v) const override {
-    note("org_takes_mouse", {std::int64_t(u), std::int64_t(v)});
-    return org_takes_mouse_answer;
-  }
-  std::optional<std::int32_t> org_help_answer{};
-  std::optional<std::int32_t> org_help(std::int32_t u, std::int32_t v) const override {
-    note("org_help", {std::int64_t(u), std::int64_t(v)});
-    return org_help_answer;
-  }
-  OrgResult org_update_answer{};
-  OrgResult org_update(session::Session& /*s*/) override {
-    note("org_update", {});
-    return org_update_answer;
-  }
-  bool org_take_new_world_answer{};
-  bool org_take_new_world() override {
-    note("org_take_new_world", {});
-    return org_take_new_world_answer;
-  }
-  bool org_busy_answer{};
-  bool org_busy() const override {
-    note("org_busy", {});
-    return org_busy_answer;
-  }
-  std::optional<std::int32_t> org_page_answer;
-  std::optional<std::int32_t> org_page() const override { return org_page_answer; }
-  void org_autosave_done(bool ok) override { note("org_autosave_done", {std::int64_t(ok)}); }
-  std::expected<void, std::string> autosave_answer{};
-  std::expected<void, std::string> autosave(session::Session& /*s*/) override {
-    note("autosave", {});
-    return autosave_answer;
-  }
-  void org_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("org_draw", {}); }
-  void org_settle(session::Session& /*s*/) override {}
-  void org_set_page(std::int32_t page) override { note("org_set_page", {std::int64_t(page)}); }
-  bool org_sub_open_answer{};
-  bool org_sub_open() const override {
-    note("org_sub_open", {});
-    return org_sub_open_answer;
-  }
-  bool org_edit_focus_answer{};
-  bool org_edit_focus() const override {
-    note("org_edit_focus", {});
-    return org_edit_focus_answer;
-  }
-  bool org_keys_covered_answer{};
-  bool org_keys_covered(std::int32_t u, std::int32_t v) const override {
-    note("org_keys_covered", {std::int64_t(u), std::int64_t(v)});
-    return org_keys_covered_answer;
-  }
-  std::optional<OrgResult> org_hot_key_answer{};
-  std::optional<OrgResult> org_hot_key(session::Session& /*s*/, std::uint32_t key, bool ctrl, bool covered) override {
-    note("org_hot_key", {std::int64_t(key), std::int64_t(ctrl), std::int64_t(covered)});
-    return org_hot_key_answer;
-  }
-  void org_key(session::Session& /*s*/, KeyTo /*to*/, std::uint32_t code) override { note("org_key", {std::int64_t(code)}); }
-  bool org_char_answer{};
-  bool org_char(session::Session& /*s*/, KeyTo /*to*/, std::uint32_t c) override {
-    note("org_char", {std::int64_t(c)});
-    return org_char_answer;
-  }
-  void org_space() override { note("org_space", {}); }
-  void org_held_keys(std::int32_t u, std::int32_t v) override { note("org_held_keys", {std::int64_t(u), std::int64_t(v)}); }
-  void org_held(session::Session&, std::int32_t u, std::int32_t v) override {
-    note("org_held", {std::int64_t(u), std::int64_t(v)});
-  }
-  void org_hover(std::int32_t u, std::int32_t v) override { note("org_hover", {std::int64_t(u), std::int64_t(v)}); }
-  bool org_map_dragging() const override { return org_map_dragging_answer; }
-  bool org_map_dragging_answer = false;
-  std::int32_t org_cursor(std::int32_t u, std::int32_t v) const override {
-    note("org_cursor", {u, v});
-    return org_cursor_answer;
-  }
-  std::int32_t org_cursor_answer = 9;
-  void open_diplomacy(game::session::Session&) override {
-    note("open_diplomacy", {});
-    organiser = true;
-  }
-  std::optional<OrgResult> org_enter(game::session::Session&) override {
-    note("org_enter", {});
-    return org_enter_answer;
-  }
-  std::optional<OrgResult> org_enter_answer;
-  bool org_escape(game::session::Session&) override {
-    note("org_escape", {});
-    return org_escape_answer;
-  }
-  bool org_escape_answer{};
-  std::string pick_prompt() const override { return pick_prompt_answer; }
-  std::string pick_prompt_answer;
   std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }
   std::string street_place_name_answer;
-  bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
-  bool org_right_press_answer = false;
-  std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
-  std::optional<Tip> org_tooltip_answer;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }
   std::optional<Tip> column_tooltip_answer;
-  bool org_is_hot_key(std::uint32_t key, bool) const override { return hot_keys.count(key) > 0; }
-  std::set<std::uint32_t> hot_keys;
 
  protected:
   void note(const char* name, std::initializer_list<std::int64_t> args) const {

@@ -737,7 +737,7 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
         main_loop::centre_tile(info.origin_x + info.size_w / 2, info.origin_y + info.size_h / 2, info.mirrored);
     print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ", shell::edition::street_zoom_name(h.street_zoom())));
   }
-  if (const std::optional<std::int32_t> page = h.org_page())
+  if (const std::optional<std::int32_t> page = ui.organiser->page())
     print(base::cat("organiser page ", organiser::Page(static_cast<organiser::Page::Value>(*page)).name()));
   return {};
 }

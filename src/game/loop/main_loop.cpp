@@ -134,7 +134,7 @@ std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::w
 
 Listening listening(const session::Session& s, const Ui& ui) {
   const ViewHost& h = *ui.views;
-  if (h.organiser_open() || ui.paused || s.week_box) return {};
+  if (ui.organiser->is_open() || ui.paused || s.week_box) return {};
   auto around = [](std::int32_t fx, std::int32_t fy, std::int32_t w, std::int32_t ht) {
     const Rect r = listen_rect(fx, fy, w, ht);
     return Listening{Listening::Kind::plan, audio::Ear{r.x, r.y, r.w, r.h, false}};
@@ -161,14 +161,13 @@ void sound_step(audio::Audio* audio, session::Session& s, Ui& ui) {
   sim::world::World& w = s.world;
   w.sound_switch = audio ? 1 : 0;
   if (!audio) return;
-  ViewHost& h = *ui.views;
   const auto speech = speech_requests(w.sound_queues.speech);
   const auto sounds = sound_requests(w.sound_queues.effects);
   w.sound_queues.speech.clear();
   w.sound_queues.effects.clear();
   const bool alert = std::exchange(s.note_alert, 0) != 0;
-  const bool org = h.organiser_open();
-  const OrgSounds asked = org ? h.org_take_sounds() : OrgSounds{};
+  const bool org = ui.organiser->is_open();
+  const OrgSounds asked = org ? ui.organiser->take_sounds() : OrgSounds{};
   if (asked.track) audio->music().play_track(*asked.track);
   if (asked.restart_music) audio->restart_music();
   if (asked.test_sound) audio->test_sound(*asked.test_sound);
@@ -325,7 +324,7 @@ StepRun Loop::steps(std::uint64_t turn_start) {
     explicit LoopSteps(Loop& loop, std::uint32_t bits) : l(loop), bits_before(bits) {}
     session::Session& s() { return l.st_.session; }
     bool blocked() {
-      return l.ui_.paused || l.ui_.views->organiser_open() || l.ui_.picking || l.ui_.week_run ||
+      return l.ui_.paused || l.ui_.organiser->is_open() || l.ui_.picking || l.ui_.week_run ||
              s().processing_pending || s().week_box.has_value();
     }
     bool fast() override { return s().tick.clock.speed >= 10 && !blocked(); }
@@ -380,12 +379,12 @@ TurnEnd Loop::turn() {
       handle(e);
     }
   }
-  if (active && ui_.views->organiser_open()) shell::cheats::key_chord(s.world, s.player(), shell::cheats::key_chord_keys());
+  if (active && ui_.organiser->is_open()) shell::cheats::key_chord(s.world, s.player(), shell::cheats::key_chord_keys());
   if (shell::mods_glue::wants_wheel(ui_.mods)) win->enable_wheel();
   const auto [pu, pv] = ui::uiscale::to_logical(pointer_x, pointer_y);
   shell::dispatch_mod_requests(ui_.mods, s, ui_, *st_.art, frame.width, frame.height, pu, pv);
   if (!platform::win32::key_held(SCAN_SPACE)) view_keys::SPACE_ARMED.store(true);
-  if (active && ui_.views->organiser_open()) ui_.views->org_held_keys(pu, pv);
+  if (active && ui_.organiser->is_open()) ui_.organiser->held_keys(pu, pv);
   shell::crt::leave(s.world);
   if (!active) return TurnEnd::go_on;
 
@@ -400,7 +399,7 @@ TurnEnd Loop::turn() {
   clamp_plan();
   sound_step(st_.audio ? &*st_.audio : nullptr, s, ui_);
   if (buttons_held == 0) shell::prefs::save();
-  if (!ui_.views->organiser_open() && !ui_.picking && !s.week_box && s.processing_pending && !ui_.week_run) {
+  if (!ui_.organiser->is_open() && !ui_.picking && !s.week_box && s.processing_pending && !ui_.week_run) {
     ui_.week_run = true;
     ui_.week_proc = session::weekproc::WeekProc{};
   }
@@ -507,10 +506,10 @@ void Loop::handle(const platform::win32::Event& e) {
       pointer_x = x, pointer_y = y;
       switch (current_view(ui_)) {
         case ViewKind::street:
-          if (!ui_.views->organiser_open()) ui_.views->street_right_drag(right, x, y);
+          if (!ui_.organiser->is_open()) ui_.views->street_right_drag(right, x, y);
           break;
         case ViewKind::rooftop:
-          if (RoofState* r = ui_.view.roof.state(); r && !ui_.views->organiser_open()) {
+          if (RoofState* r = ui_.view.roof.state(); r && !ui_.organiser->is_open()) {
             if (right && (right_drag_ || r->screen.contains(x, y))) {
               if (right_drag_) {
                 r->origin_x = roof_clamp(r->origin_x - dx, r->screen.w, r->map_tx, r->margin_x);
@@ -525,7 +524,7 @@ void Loop::handle(const platform::win32::Event& e) {
         case ViewKind::plan: {
           PlanView& p = ui_.plan_view;
           const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
-          if (right && !ui_.views->organiser_open() && (right_drag_ || inside)) {
+          if (right && !ui_.organiser->is_open() && (right_drag_ || inside)) {
             if (right_drag_) {
               p.off_x -= dx;
               p.off_y -= dy;
@@ -602,10 +601,10 @@ void Loop::key(std::uint32_t code) {
     else if (k == 0x1B) ui_.quit_box.reset();
     return;
   }
-  const bool org = h.organiser_open();
-  if (org && !h.org_sub_open()) {
+  const bool org = ui_.organiser->is_open();
+  if (org && !ui_.organiser->sub_open()) {
     const auto [u, v] = ui::uiscale::to_logical(pointer_x, pointer_y);
-    const bool covered = ui_.windows.zone(Win::Help, 0, u, v) != 0 || h.org_keys_covered(u, v);
+    const bool covered = ui_.windows.zone(Win::Help, 0, u, v) != 0 || ui_.organiser->keys_covered(u, v);
     if (organiser_key(s, ui_, k, ctrl, repeat, covered)) return;
   }
   if (ctrl && k == 'Q' && !org) {
@@ -613,8 +612,8 @@ void Loop::key(std::uint32_t code) {
     return;
   }
   if (k != 0x1B) {
-    if (org && h.org_sub_open()) {
-      if (auto c = edit_code(k)) h.org_key(s, ViewHost::KeyTo::wins, *c);
+    if (org && ui_.organiser->sub_open()) {
+      if (auto c = edit_code(k)) ui_.organiser->key(s, OrgWindow::KeyTo::wins, *c);
       return;
     }
     if (!org && wins::legend_focused(ui_.windows)) {
@@ -658,7 +657,7 @@ void Loop::key(std::uint32_t code) {
     }
   }
   if (org && k == 0x20) {
-    h.org_space();
+    ui_.organiser->space();
     return;
   }
   if (!org && ui_.view.roof.state() && rooftop_key(s, ui_, k)) return;
@@ -668,7 +667,7 @@ void Loop::key(std::uint32_t code) {
   at.plan_current = current_view(ui_) == ViewKind::plan;
   at.street_present = h.street_present();
   at.fan = shell::edition::RUNNING_FAN.load();
-  at.edit_focus = org && h.org_edit_focus();
+  at.edit_focus = org && ui_.organiser->edit_focus();
   at.week_running = s.playing() && !s.week_box;
   act(table_key(k, at));
 }
@@ -797,8 +796,8 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
     return;
   }
   const auto [u, v] = ui::uiscale::to_logical(x, y);
-  if (h.organiser_open()) {
-    if (h.org_right_press(u, v)) return;
+  if (ui_.organiser->is_open()) {
+    if (ui_.organiser->right_press(u, v)) return;
     if (shell::mods_glue::pointer_right(ui_.mods, x, y)) return;
   } else {
     const ViewKind view = current_view(ui_);
@@ -821,18 +820,17 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
 
 void Loop::character(std::uint32_t c) {
   session::Session& s = st_.session;
-  ViewHost& h = *ui_.views;
-  const bool org = h.organiser_open();
-  if (org && (h.org_sub_open() || h.org_edit_focus())) {
-    if (h.org_sub_open()) h.org_key(s, ViewHost::KeyTo::wins, c);
-    else if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
-      h.org_char(s, ViewHost::KeyTo::clip, c);
+  const bool org = ui_.organiser->is_open();
+  if (org && (ui_.organiser->sub_open() || ui_.organiser->edit_focus())) {
+    if (ui_.organiser->sub_open()) ui_.organiser->key(s, OrgWindow::KeyTo::wins, c);
+    else if (!(c >= 0xD800 && c <= 0xDFFF) && !ui_.organiser->key_char(s, OrgWindow::KeyTo::biz, c))
+      ui_.organiser->key_char(s, OrgWindow::KeyTo::clip, c);
     return;
   }
   if (!wins::legend_focused(ui_.windows)) shell::cheats::tessel(s.world, s.player(), char32_t(c));
   if (org) {
-    if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
-      h.org_char(s, ViewHost::KeyTo::clip, c);
+    if (!(c >= 0xD800 && c <= 0xDFFF) && !ui_.organiser->key_char(s, OrgWindow::KeyTo::biz, c))
+      ui_.organiser->key_char(s, OrgWindow::KeyTo::clip, c);
     return;
   }
   if (wins::legend_focused(ui_.windows)) ui_.windows.top(Win::Legend)->key(s, c);
@@ -871,9 +869,9 @@ void Loop::pointer_work() {
   const auto at = st_.window->cursor_frame_pos();
   const std::int32_t px = at ? at->first : pointer_x, py = at ? at->second : pointer_y;
   const auto [u, v] = ui::uiscale::to_logical(px, py);
-  if (ui_.mouse_down && at && h.organiser_open()) h.org_held(s, u, v);
-  if (h.organiser_open())
-    h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
+  if (ui_.mouse_down && at && ui_.organiser->is_open()) ui_.organiser->held(s, u, v);
+  if (ui_.organiser->is_open())
+    ui_.organiser->hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
   ui_.windows.hover(u, v);
   if (ui_.mouse_down) {
@@ -987,7 +985,7 @@ Ended run(Start start) {
     }
   // A game starts between weeks, in the organiser on the newspaper with the
   // week's diplomacy report; a performance run goes straight to the street.
-  if (!loop.perf) ui.views->open_diplomacy(start.session);
+  if (!loop.perf) ui.organiser->open_diplomacy(start.session, ui.small_portraits);
   [[maybe_unused]] platform::win32::TimerResolution timer;
   for (;;) {
     switch (loop.turn()) {

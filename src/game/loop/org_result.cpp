@@ -8,26 +8,24 @@
 namespace game::loop {
 
 bool organiser_key(session::Session& s, Ui& ui, std::uint32_t key, bool ctrl, bool repeat, bool covered) {
-  ViewHost& h = *ui.views;
-  if (!h.organiser_open()) return false;
-  if (h.org_edit_focus()) {
-    h.org_key(s, ViewHost::KeyTo::biz, key);
-    h.org_key(s, ViewHost::KeyTo::clip, key);
+  if (!ui.organiser->is_open()) return false;
+  if (ui.organiser->edit_focus()) {
+    ui.organiser->key(s, OrgWindow::KeyTo::biz, key);
+    ui.organiser->key(s, OrgWindow::KeyTo::clip, key);
     return true;
   }
-  if (repeat) return h.org_is_hot_key(key, ctrl);
-  if (auto r = h.org_hot_key(s, key, ctrl, covered)) {
+  if (repeat) return ui.organiser->is_hot_key(key, ctrl);
+  if (auto r = ui.organiser->hot_key(s, key, ctrl, covered)) {
     org_result(s, ui, *r);
     return true;
   }
-  return h.org_is_hot_key(key, ctrl);
+  return ui.organiser->is_hot_key(key, ctrl);
 }
 
 void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
-  ViewHost& h = *ui.views;
   switch (r.kind) {
     case 1:
-      h.close_organiser();
+      ui.organiser->close();
       ui.layer_switch = 0;
       if (s.processing_pending && !ui.week_run) {
         ui.week_run = true;
@@ -39,14 +37,14 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
       const std::uint8_t a = r.kind == 2 ? 0 : 1, b = r.kind == 2 ? 0 : r.arg;
       if (ui.png_run) {
         s.phase = session::Over{a, b};
-        h.close_organiser();
+        ui.organiser->close();
       } else {
         ui.game_end_request = r.kind == 2 ? GameEnd{2, 0, 0} : GameEnd{0, 1, r.arg};
       }
       return;
     }
     case 4: {
-      if (!h.park_organiser()) return;
+      if (!ui.organiser->park()) return;
       Picking p;
       p.in_street = ui.in_street;
       ui.in_street = false;
@@ -63,12 +61,12 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
     case 6: {
       bool ok = true;
       if (ui.autosave) {
-        if (auto saved = h.autosave(s); !saved) {
+        if (auto saved = ui.organiser->autosave(s); !saved) {
           std::fprintf(stderr, "autosave: %s\n", saved.error().c_str());
           ok = false;
         }
       }
-      if (h.organiser_open()) h.org_autosave_done(ok);
+      if (ui.organiser->is_open()) ui.organiser->autosave_done(ok);
       return;
     }
     default:
@@ -77,7 +75,6 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
 }
 
 bool org_frame(session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
   bool rebuild = false;
   if (ui.week_run && !ui.quit_box) {
     const session::weekproc::Update u = ui.week_proc.update(s);
@@ -91,9 +88,9 @@ bool org_frame(session::Session& s, Ui& ui) {
       }
     }
   }
-  if (!h.organiser_open()) return rebuild;
-  org_result(s, ui, h.org_update(s));
-  if (h.organiser_open() && h.org_take_new_world()) {
+  if (!ui.organiser->is_open()) return rebuild;
+  org_result(s, ui, ui.organiser->update(s));
+  if (ui.organiser->is_open() && ui.organiser->take_new_world()) {
     new_world(s, ui);
     rebuild = true;
   }

@@ -112,7 +112,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   ViewHost& h = *ui.views;
   const bool hud = shell::mods_glue::hud_active(ui.mods);
   if (ui.clock) {
-    if (hud && !h.organiser_open()) {
+    if (hud && !ui.organiser->is_open()) {
       if (!ui.clock_docked) {
         ui.clock_home_x = ui.clock->x(), ui.clock_home_y = ui.clock->y();
         ui.clock_docked = true;
@@ -124,9 +124,9 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
     }
   }
   if (!hud) ui.follow = false;
-  if (hud && !h.organiser_open() && ui.follow) follow(s, ui);
+  if (hud && !ui.organiser->is_open() && ui.follow) follow(s, ui);
   wins::sync_merger(ui.windows, s, art, f.width, f.height);
-  if (h.organiser_open()) {
+  if (ui.organiser->is_open()) {
     draw_organiser(f, art, s, ui);
     return;
   }
@@ -224,10 +224,9 @@ void follow(session::Session& s, Ui& ui) {
 }
 
 void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
-  if (!h.organiser_open()) return;
+  if (!ui.organiser->is_open()) return;
   on_ui(f, ui.ui_layer, [&](gfx::Frame& layer) {
-    h.org_draw(layer, art, s);
+    ui.organiser->draw(layer, art, s);
     ui.windows.draw(Win::Help, layer, art, s);
     ui.tips.draw(layer, art.colours);
     ui.windows.draw(Win::Merger, layer, art, s);
@@ -313,7 +312,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     f.clip_all();
   }
   if (ui.picking) {
-    const std::string text = h.pick_prompt() + "  (click the City Plan, Esc cancels)";
+    const std::string text = ui.organiser->pick_prompt() + "  (click the City Plan, Esc cancels)";
     const std::int32_t w = gfx::Frame::ctext_width(art.current_font(), text) + 20;
     const std::int32_t x = (f.width - w) / 2;
     f.fill(x, 6, w, 22, 0xD0BC8C);
@@ -358,8 +357,8 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
 
 std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::Frame& f) {
   std::optional<platform::display::Rect> org;
-  if (ui.views->organiser_open())
-    if (auto p = ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
+  if (ui.organiser->is_open())
+    if (auto p = ui.organiser->place()) org = platform::display::Rect{p->first, p->second, 800, 600};
   return shell::edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org, shell::edition::organiser_size_now());
 }
 
@@ -385,7 +384,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
                                  std::span<const plan::Marker> markers, std::pair<std::int32_t, std::int32_t> pointer) {
   headless::FrameHooks k;
   k.switch_page = [&s, &ui](std::uint8_t page) {
-    if (ui.views->organiser_open()) ui.views->org_fire_tab(s, page);
+    if (ui.organiser->is_open()) ui.organiser->fire_tab(s, page);
   };
   k.scroll = [&s, &ui](std::uint32_t i) { bench_scroll(s, ui, i); };
   k.advance = [&ui](std::uint32_t ms) {
@@ -393,7 +392,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
     ui.ui_ms += ms;
   };
   k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {
-    if (ui.views->organiser_open()) ui.views->org_settle(s);
+    if (ui.organiser->is_open()) ui.organiser->settle(s);
     render(f, art, s, ui, markers);
     shell::mods_glue::draw(ui.mods, f, art, s, ui, pointer.first, pointer.second);
   };
@@ -401,7 +400,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
     ui::cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);
   };
   k.region = [&f, &ui]() -> std::optional<headless::ViewRect> {
-    if (!ui.views->organiser_open()) return std::nullopt;
+    if (!ui.organiser->is_open()) return std::nullopt;
     const auto r = presented_view(ui, f);
     if (!r) return std::nullopt;
     return headless::ViewRect{r->x, r->y, r->w, r->h};
@@ -432,17 +431,17 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
   const auto [u, v] = ui::uiscale::to_logical(x, y);
   const bool cap = captured(ui);
   const std::int32_t w = fw / ui::uiscale::runtime_scale();
-  if (h.organiser_open()) h.org_hover(u, v);
+  if (ui.organiser->is_open()) ui.organiser->hover(u, v);
   if (!ui.tips.loaded()) return;
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, w, ui.screen_h);
   std::int32_t zone = 0;
   const bool log_under = ui.windows.zone(Win::Log, 0, u, v) != 0;
-  if (!h.organiser_open() && !ui.quit_box && !ui.week_run && !log_under)
+  if (!ui.organiser->is_open() && !ui.quit_box && !ui.week_run && !log_under)
     zone = tip_zone(w, layout.sprite_w, layout.sprite_h, u, v);
   std::optional<Tip> tip;
-  if (h.organiser_open()) {
-    if (!cap && !ui.quit_box) tip = h.org_tooltip(u, v);
+  if (ui.organiser->is_open()) {
+    if (!cap && !ui.quit_box) tip = ui.organiser->tooltip(u, v);
   } else {
     if (!cap)
       if (const Window* l = ui.windows.top(Win::Log)) tip = l->tooltip(u, v);

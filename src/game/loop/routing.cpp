@@ -109,8 +109,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
 }
 
 bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v, bool dbl) {
-  ViewHost& h = *ui.views;
-  if (h.org_modal_miss(u, v)) return true;
+  if (ui.organiser->modal_miss(u, v)) return true;
   const std::int32_t hz = ui.windows.zone(Win::Help, 0, u, v);
   if (ui.help_mode) {
     if (hz != 0) {
@@ -118,9 +117,9 @@ bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
       show_help(ui, 0);
       return true;
     }
-    if (!h.org_takes_mouse(u, v)) return true;
+    if (!ui.organiser->takes_mouse(u, v)) return true;
     ui.help_mode = false;
-    show_help(ui, h.org_help(u, v).value_or(0));
+    show_help(ui, ui.organiser->help(u, v).value_or(0));
     return true;
   }
   if (hz != 0) {
@@ -132,9 +131,9 @@ bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
     }
     return true;
   }
-  const std::int32_t code = h.org_hit(u, v);
-  if (code != 47 && code != 48 && code != 49 && h.org_wins_press(art, s, u, v)) return true;
-  org_result(s, ui, h.org_click(s, u, v, dbl));
+  const std::int32_t code = ui.organiser->hit(u, v);
+  if (code != 47 && code != 48 && code != 49 && ui.organiser->wins_press(art, s, u, v)) return true;
+  org_result(s, ui, ui.organiser->click(s, u, v, dbl));
   return true;
 }
 
@@ -319,7 +318,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     m->press(s, art, u, v);
     return true;
   }
-  if (h.organiser_open()) return organiser_press(s, ui, art, u, v, dbl);
+  if (ui.organiser->is_open()) return organiser_press(s, ui, art, u, v, dbl);
   if (ui.quit_box) {
     if (auto hit = window_at(s, ui, art, u, v); hit && try_drag(s, ui, *hit, u, v)) return true;
     ui.quit_box->press(art, u, v);
@@ -435,7 +434,6 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
 }
 
 void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
   const auto [u, v] = to_ui(x, y);
   DoubleClick& dc = ui.double_click;
   const std::uint64_t now = views::street::now_ms();
@@ -475,7 +473,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
     }
   }
   if (Window* b = ui.windows.top(Win::Building)) b->release(s, u, v);
-  if (h.organiser_open()) org_result(s, ui, h.org_release(s, u, v));
+  if (ui.organiser->is_open()) org_result(s, ui, ui.organiser->release(s, u, v));
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
   // An area selected for the selected lieutenant is painted, in blocks.
   auto paint = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
@@ -557,7 +555,7 @@ bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
   ViewHost& h = *ui.views;
   if (!street_current(ui)) return false;
   if (!h.street().screen.contains(x, y)) return false;
-  if (h.organiser_open() || ui.quit_box || ui.view.roof.state() || ui.week_run || captured(ui)) return false;
+  if (ui.organiser->is_open() || ui.quit_box || ui.view.roof.state() || ui.week_run || captured(ui)) return false;
   const auto [u, v] = to_ui(x, y);
   clock::SessionGame game(s);
   if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
@@ -572,8 +570,8 @@ void esc(session::Session& s, Ui& ui) {
     return;
   }
   // The organiser's modal box answers as its No or its close area would.
-  if (ui.views->organiser_open()) {
-    ui.views->org_escape(s);
+  if (ui.organiser->is_open()) {
+    ui.organiser->escape(s);
     return;
   }
   ui.plan_press = PlanPress{};
@@ -582,12 +580,11 @@ void esc(session::Session& s, Ui& ui) {
 
 void o_key(session::Session& s, Ui& ui) {
   if (ui.picking || s.week_box || ui.week_run) return;
-  if (ui.views->organiser_open()) ui.views->close_organiser();
-  else if (s.processing_pending) ui.views->open_organiser(s);
+  if (ui.organiser->is_open()) ui.organiser->close();
+  else if (s.processing_pending) ui.organiser->open(s, ui.small_portraits);
 }
 
 void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
   RoofState* r = ui.view.roof.state();
   clock::SessionGame game(s);
   const std::int32_t k = ui::uiscale::runtime_scale();
@@ -603,12 +600,12 @@ void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x
     const bool on_close = u >= 4 && u <= 28 && v >= ui::windrag::Borders::of(art).bottom && v <= 20;
     const PlanView& p = ui.plan_view;
     const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
-    ui.view_pick->hover = !street_current(ui) && !h.organiser_open() && inside && clear_of_panels && !on_right &&
+    ui.view_pick->hover = !street_current(ui) && !ui.organiser->is_open() && inside && clear_of_panels && !on_right &&
                           off_row && !on_close;
     ui.view_pick->x = x, ui.view_pick->y = y;
     return;
   }
-  r->hover->on = !h.organiser_open() && r->screen.contains(x, y) && clear_of_panels;
+  r->hover->on = !ui.organiser->is_open() && r->screen.contains(x, y) && clear_of_panels;
   r->hover->x = x, r->hover->y = y;
 }
 
@@ -689,7 +686,6 @@ bool captured(const Ui& ui) {
   const ViewHost& h = *ui.views;
   if (ui.clock && ui.clock->dragging()) return true;
   if (ui.drag.target || ui.plan_area.on) return true;
-  if (h.organiser_open() && h.org_map_dragging()) return true;
   return street_current(ui) && h.street().dragging;
 }
 
@@ -700,7 +696,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
   const auto [u, v] = to_ui(x, y);
   auto finish = [&](std::int32_t n) {
     ui.cursor = n;
-    if (!h.organiser_open() && s.tick.clock.speed >= 5 && !ui.paused) return -1;
+    if (!ui.organiser->is_open() && s.tick.clock.speed >= 5 && !ui.paused) return -1;
     return n;
   };
   if (captured(ui)) return finish(ui.cursor);
@@ -711,7 +707,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
     return 8;
   };
   if (ui.quit_box) return finish(box_shape(ui.quit_box->zone(art, u, v)));
-  if (!h.organiser_open()) {
+  if (!ui.organiser->is_open()) {
     clock::SessionGame game(s);
     if (ui.clock)
       if (std::int32_t c = ui.clock->hit(game, u, v)) return finish(c == 9 ? 11 : 8);
@@ -741,8 +737,8 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
       if (z == 400) return finish(8);
       return finish(box_shape(z));
     }
-  if (ui.busy) return finish(h.org_takes_mouse(u, v) ? 20 : 9);
-  return finish(h.org_cursor(u, v));
+  if (ui.busy) return finish(ui.organiser->takes_mouse(u, v) ? 20 : 9);
+  return finish(ui.organiser->cursor(u, v));
 }
 
 void end_pick(session::Session& s, Ui& ui, std::optional<PickAnswer> answer) {
@@ -754,8 +750,8 @@ void end_pick(session::Session& s, Ui& ui, std::optional<PickAnswer> answer) {
   ui.view.roof.take();
   if (p.roof) ui.view.roof.open(*p.roof);
   ui.title_text.clear();
-  if (h.organiser_open()) h.close_organiser();
-  h.unpark_organiser(s, answer.value_or(PickAnswer{0, 0, false, 0, true}));
+  if (ui.organiser->is_open()) ui.organiser->close();
+  ui.organiser->unpark(s, answer.value_or(PickAnswer{0, 0, false, 0, true}));
 }
 
 namespace {
@@ -778,18 +774,17 @@ std::int32_t hq_centre(session::Session& s, Ui& ui) {
 
 void close_box(session::Session& s, Ui& ui) {
   if (!s.week_box) return;
-  ViewHost& h = *ui.views;
   s.close_week_box();
   ui.title_text.clear();
   ui.windows.close_all(s, Win::Log);
   ui.layer_switch = 1;
-  h.open_diplomacy(s);
+  ui.organiser->open_diplomacy(s, ui.small_portraits);
   wins::refresh_buildings(ui.windows, s);
 }
 
 void enter_key(session::Session& s, Ui& ui) {
-  if (ui.views->organiser_open()) {
-    if (auto r = ui.views->org_enter(s)) {
+  if (ui.organiser->is_open()) {
+    if (auto r = ui.organiser->enter(s)) {
       org_result(s, ui, *r);
       return;
     }

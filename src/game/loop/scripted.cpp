@@ -290,16 +290,15 @@ std::expected<void, std::string> building_step(Run& r) {
 void organiser_step(Run& r) {
   auto name = shell::arg(r.args, "--organiser");
   if (!name) return;
-  ViewHost& v = *r.ui.views;
-  if (v.organiser_open()) v.close_organiser();
-  v.open_organiser(r.s);
-  v.org_set_page(organiser::Page::from_name(*name).value);
+  if (r.ui.organiser->is_open()) r.ui.organiser->close();
+  r.ui.organiser->open(r.s, r.ui.small_portraits);
+  r.ui.organiser->set_page(organiser::Page::from_name(*name).value);
 }
 
 void legend_type_step(Run& r) {
   auto text = shell::arg(r.args, "--type");
   wins::LegendWin* legend = wins::legend(r.ui.windows);
-  if (!text || r.ui.views->organiser_open() || !legend) return;
+  if (!text || r.ui.organiser->is_open() || !legend) return;
   for (std::uint32_t c : typed(*text)) legend->type(r.s, c, r.ui.ui_ms);
   const std::int32_t type = legend->selected_type();
   const std::int32_t mode = legend->mode();
@@ -348,7 +347,7 @@ void compose(Run& r) {
   compose_check(r);
   // A scripted frame runs no update: the organiser's pages record their
   // state here, outside drawing, as the update does.
-  if (r.ui.views->organiser_open()) r.ui.views->org_settle(r.s);
+  if (r.ui.organiser->is_open()) r.ui.organiser->settle(r.s);
   render(*r.frame, r.art, r.s, r.ui, r.markers);
 }
 
@@ -432,7 +431,7 @@ void click_step(Run& r) {
   for (const Click& c : clicks(*list)) {
     compose(r);
     press(r.s, r.ui, r.art, r.markers, c);
-    for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
+    for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((r.ui.organiser->is_open() && r.ui.organiser->busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
     wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
     if (v.street_present() && v.street().gliding)
@@ -449,8 +448,8 @@ void right_click_step(Run& r) {
     compose(r);
     const auto [u, w] = ui::uiscale::to_logical(p.first, p.second);
     const char* taken = "nothing";
-    if (v.organiser_open()) {
-      if (v.org_right_press(u, w)) taken = "the organiser";
+    if (r.ui.organiser->is_open()) {
+      if (r.ui.organiser->right_press(u, w)) taken = "the organiser";
     } else if (current_view(r.ui) != ViewKind::plan && v.popup_right_click(u, w)) {
       taken = "a popup";
     }
@@ -470,7 +469,7 @@ void drag_step(Run& r) {
     for (const Point& p : drag_points(d.from, d.to)) {
       const std::int32_t px = p.first + cx, py = p.second + cy;
       // The organiser's own drags follow the held pointer, as in the loop.
-      if (r.ui.views->organiser_open()) r.ui.views->org_held(r.s, px, py);
+      if (r.ui.organiser->is_open()) r.ui.organiser->held(r.s, px, py);
       if (auto q = win_drag_step(r.s, r.ui, r.art, px, py, true)) {
         cx += q->x - px;
         cy += q->y - py;
@@ -498,23 +497,22 @@ void drag_step(Run& r) {
 void organiser_keys_step(Run& r) {
   auto list = shell::arg(r.args, "--keys");
   if (!list) return;
-  ViewHost& v = *r.ui.views;
   for (std::uint32_t code : keys(*list)) {
     compose(r);
-    if (!v.organiser_open()) continue;
+    if (!r.ui.organiser->is_open()) continue;
     const std::uint32_t k = code & 0xFFFF;
     // An editor that takes every key gets its edit keys, and Enter and
     // Backspace as the characters the system gives for them; Escape is the
     // loop's.
-    if (v.org_sub_open()) {
+    if (r.ui.organiser->sub_open()) {
       if (k == 0x1B) esc(r.s, r.ui);
-      else if (auto c = main_loop::edit_code(k)) v.org_key(r.s, ViewHost::KeyTo::wins, *c);
-      else if (k == 0x0D || k == 0x08) v.org_key(r.s, ViewHost::KeyTo::wins, k);
+      else if (auto c = main_loop::edit_code(k)) r.ui.organiser->key(r.s, OrgWindow::KeyTo::wins, *c);
+      else if (k == 0x0D || k == 0x08) r.ui.organiser->key(r.s, OrgWindow::KeyTo::wins, k);
       continue;
     }
     // The loop's way: a text field's keys, else a hot key.
     if (organiser_key(r.s, r.ui, k, (code & KEY_CONTROL) != 0, false, false)) continue;
-    if (!v.organiser_open()) continue;
+    if (!r.ui.organiser->is_open()) continue;
     if (code == 0xBF) {
       r.ui.help_mode = true;
       continue;
@@ -529,22 +527,21 @@ void organiser_keys_step(Run& r) {
       continue;
     }
     // Space flips a page's map panel, as the loop's key does.
-    if ((code & 0xFFFF) == 0x20 && !v.org_edit_focus() && !v.org_sub_open()) {
-      v.org_space();
+    if ((code & 0xFFFF) == 0x20 && !r.ui.organiser->edit_focus() && !r.ui.organiser->sub_open()) {
+      r.ui.organiser->space();
       continue;
     }
-    v.org_key(r.s, ViewHost::KeyTo::biz, code);
-    v.org_key(r.s, ViewHost::KeyTo::clip, code);
+    r.ui.organiser->key(r.s, OrgWindow::KeyTo::biz, code);
+    r.ui.organiser->key(r.s, OrgWindow::KeyTo::clip, code);
   }
 }
 
 void organiser_type_step(Run& r) {
   auto text = shell::arg(r.args, "--type");
-  ViewHost& v = *r.ui.views;
-  if (!text || !v.organiser_open()) return;
+  if (!text || !r.ui.organiser->is_open()) return;
   for (std::uint32_t c : typed(*text)) {
-    if (v.org_sub_open()) v.org_key(r.s, ViewHost::KeyTo::wins, c);
-    else if (!v.org_char(r.s, ViewHost::KeyTo::biz, c)) v.org_char(r.s, ViewHost::KeyTo::clip, c);
+    if (r.ui.organiser->sub_open()) r.ui.organiser->key(r.s, OrgWindow::KeyTo::wins, c);
+    else if (!r.ui.organiser->key_char(r.s, OrgWindow::KeyTo::biz, c)) r.ui.organiser->key_char(r.s, OrgWindow::KeyTo::clip, c);
   }
 }
 
@@ -580,8 +577,7 @@ void clock_step(Run& r) {
 
 void view_keys_step(Run& r) {
   auto list = shell::arg(r.args, "--keys");
-  ViewHost& v = *r.ui.views;
-  if (!list || v.organiser_open()) return;
+  if (!list || r.ui.organiser->is_open()) return;
   for (std::uint32_t code : keys(*list)) {
     if (code == 0xBF) {
       r.ui.help_mode = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The one way from the loop, the input routing, the frame composition and
-// the scripted runs to the street view, the floating windows the host
-// still keeps (the person popups) and the organiser; the windows that own
-// their state are on the
+// the scripted runs to the street view and the floating windows the host
+// still keeps (the person popups); the organiser is the loop's own
+// (org_window.hpp), the windows that own their state are on the
 // loop's window stack (window_stack.hpp). The routing decides which element takes an input and in what
 // order things are drawn; a host carries out what each element does.
 // `standard_views()` is the real host; tests use a recording double.
@@ -93,38 +93,6 @@ struct StreetInfo {
 
 // The plan view: the screen rectangle (frame pixels) and the scroll.
 using PlanView = views::plan::View;
-
-// The answer handed to a parked organiser: a tile with an optional marker,
-// or cancelled.
-struct PickAnswer {
-  std::int32_t tx = 0, ty = 0;
-  bool marker = false;
-  std::int32_t id = 0;
-  bool cancelled = false;
-  bool operator==(const PickAnswer&) const = default;
-};
-
-// What the organiser asks of the rest of the interface after a press or a
-// frame: kind 0 nothing, 1 close, 2 leave, 3 leave with `arg`, 4 park for a
-// pick with `a` and `b`, 5 help mode, 6 automatic save done.
-struct OrgResult {
-  std::uint8_t kind = 0;
-  std::uint8_t arg = 0;
-  std::uint64_t a = 0, b = 0;
-  bool operator==(const OrgResult&) const = default;
-};
-
-// What the organiser asked of the sound since the last frame: a speech
-// sample (its name and whether a woman speaks it), a game file to play, a
-// music track, a restart of the music, the music test sound on or off.
-struct OrgSounds {
-  std::optional<std::pair<std::string, bool>> sample;
-  std::optional<std::string> wave;
-  std::optional<std::uint32_t> track;
-  bool restart_music = false;
-  std::optional<bool> test_sound;
-  bool operator==(const OrgSounds&) const = default;
-};
 
 class ViewHost {
  public:
@@ -227,105 +195,12 @@ class ViewHost {
   // Portraits at the small size (start-up's choice for a 640-pixel frame).
   virtual void set_small_portraits(bool on) = 0;
 
-  // Organiser: open while the player works in it; parked during a pick.
-  virtual bool organiser_open() const = 0;
-  virtual void open_organiser(session::Session& s) = 0;
-  virtual void close_organiser() = 0;
-  // Moves the open organiser aside for a pick; false when none was open.
-  virtual bool park_organiser() = 0;
-  // Hands the answer to the parked organiser and opens it again.
-  virtual void unpark_organiser(session::Session& s, const PickAnswer& answer) = 0;
-  virtual bool org_modal_miss(std::int32_t u, std::int32_t v) const = 0;
-  virtual std::int32_t org_hit(std::int32_t u, std::int32_t v) const = 0;
-  virtual bool org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t u, std::int32_t v) = 0;
-  virtual OrgResult org_click(session::Session& s, std::int32_t u, std::int32_t v, bool dbl) = 0;
-  virtual OrgResult org_release(session::Session& s, std::int32_t u, std::int32_t v) = 0;
-  virtual bool org_takes_mouse(std::int32_t u, std::int32_t v) const = 0;
-  // The help page of what lies under a point of the organiser, if any.
-  virtual std::optional<std::int32_t> org_help(std::int32_t u, std::int32_t v) const = 0;
-  virtual OrgResult org_update(session::Session& s) = 0;
-  // A new city was made in the organiser (the flag is cleared).
-  virtual bool org_take_new_world() = 0;
-  // The open organiser has work for its next frame updates: the end of the
-  // turn or the options page's pending work.
-  virtual bool org_busy() const = 0;
-  // The page the open organiser shows.
-  virtual std::optional<std::int32_t> org_page() const = 0;
-  virtual void org_autosave_done(bool ok) = 0;
-  // Takes the open organiser's sound requests, leaving none.
-  virtual OrgSounds org_take_sounds() = 0;
-  virtual std::expected<void, std::string> autosave(session::Session& s) = 0;
-  virtual void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
-  // What the open organiser's pages record before a frame is drawn; its
-  // update does it, so only frames drawn without one ask for it.
-  virtual void org_settle(session::Session& s) = 0;
-  virtual void org_set_page(std::int32_t page) = 0;
-  // Presses the organiser's tab of a page.
-  virtual void org_fire_tab(session::Session& s, std::int32_t page) = 0;
-  // Where the open organiser stands when it is not drawn over the whole
-  // frame at the 640-pixel scale; it covers 800 x 600 pixels from there.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const = 0;
-  // What the open organiser drew last, one line an item (none while it is
-  // closed): its registered buttons, its tooltip zones, its boxes' texts,
-  // the job card's business list ("tab N", then a line a row).
-  enum class OrgReadOut : std::uint8_t { Buttons, Tips, Boxes };
-  virtual std::vector<std::string> org_read_out(OrgReadOut what) const = 0;
-  // Where to press and release (UI units) to pick a target cell of the open
-  // job card: the cell nearest the lieutenant without an index, else cell
-  // `index` (past the last, the last); none without a card or cells.
-  struct OrgPick {
-    std::size_t cell = 0;
-    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    bool operator==(const OrgPick&) const = default;
-  };
-  virtual std::optional<OrgPick> org_pick(session::Session& s, std::optional<std::size_t> index) = 0;
-  // The open job card's business rows: the current tab and one text a row
-  // of its list; none without a business panel.
-  virtual std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const = 0;
-  // The first order box's question: its lieutenant, target tile and who
-  // holds it; none without such a box.
-  virtual std::optional<std::string> org_running_box(const session::Session& s) const = 0;
-  // The job card's kind, rows and the orders panel's last message, one line
-  // each (none while the organiser is closed).
-  virtual std::vector<std::string> org_card_lines(const session::Session& s) const = 0;
-  // Keys and characters: a sub-window open, a text field focused.
-  virtual bool org_sub_open() const = 0;
-  virtual bool org_edit_focus() const = 0;
-  virtual bool org_keys_covered(std::int32_t u, std::int32_t v) const = 0;
-  virtual std::optional<OrgResult> org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) = 0;
-  enum class KeyTo : std::uint8_t { biz, clip, wins };
-  virtual void org_key(session::Session& s, KeyTo to, std::uint32_t code) = 0;
-  // Characters: true when taken.
-  virtual bool org_char(session::Session& s, KeyTo to, std::uint32_t c) = 0;
-  virtual void org_space() = 0;
-  // Repeats the held list keys in the organiser's list; the pointer in UI units.
-  virtual void org_held_keys(std::int32_t u, std::int32_t v) = 0;
-  // The pointer held down at (u, v), UI units.
-  virtual void org_held(session::Session& s, std::int32_t u, std::int32_t v) = 0;
-  virtual void org_hover(std::int32_t u, std::int32_t v) = 0;
-
-  // The organiser opened on its diplomacy box after the week box closes.
-  virtual void open_diplomacy(session::Session& s) = 0;
-  // Enter in the organiser: a result when it took the key.
-  virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
-  // Escape on the organiser's newest modal box; false without one.
-  virtual bool org_escape(session::Session& s) = 0;
-  // The text of the organiser's pick request.
-  virtual std::string pick_prompt() const = 0;
   // The street view's place name for the title.
   virtual std::string street_place_name(session::Session& s) const = 0;
 
-  // A right press on the organiser at a point; true when it took it.
-  virtual bool org_right_press(std::int32_t u, std::int32_t v) = 0;
-  virtual std::optional<Tip> org_tooltip(std::int32_t u, std::int32_t v) const = 0;
   virtual std::optional<Tip> column_tooltip(std::int32_t u, std::int32_t v) const = 0;
-  // The organiser names a hot key for the key.
-  virtual bool org_is_hot_key(std::uint32_t key, bool ctrl) const = 0;
 
   // Overlays and lists.
-  virtual bool org_map_dragging() const = 0;
-  // The pointer shape over the organiser: 8 on an element, 9 elsewhere.
-  virtual std::int32_t org_cursor(std::int32_t u, std::int32_t v) const = 0;
 };
 
 // The real host.

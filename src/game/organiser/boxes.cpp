@@ -302,13 +302,14 @@ std::string debug_form(const std::optional<std::uint32_t>& v) {
 
 }  // namespace
 
-std::optional<std::string> running_box_info(const Organiser& o, const session::Session& s) {
-  const auto box = std::find_if(o.boxes.begin(), o.boxes.end(), [](const confirm::OrgBox& b) {
+std::optional<std::string> running_box_info(std::span<const confirm::OrgBox> boxes, const orders::State& orders_state,
+                                            const session::Session& s) {
+  const auto box = std::find_if(boxes.begin(), boxes.end(), [](const confirm::OrgBox& b) {
     return b.kind.kind == confirm::Ask::Kind::GiveOrder || b.kind.kind == confirm::Ask::Kind::GiveBomb;
   });
   // The box holds the target person; the order it asks about is the form's.
-  if (box == o.boxes.end() || !o.orders.ord.asked_give) return std::nullopt;
-  const orders::AskedOrder& asked = *o.orders.ord.asked_give;
+  if (box == boxes.end() || !orders_state.ord.asked_give) return std::nullopt;
+  const orders::AskedOrder& asked = *orders_state.ord.asked_give;
   const sim::world::World& w = s.world;
   const sim::world::Pos& at = asked.card.target_pos;
   std::optional<std::uint32_t> controller;

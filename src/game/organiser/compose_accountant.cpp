@@ -205,7 +205,7 @@ void maps::MapsPage::draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::S
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
   const bool list_off = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
-                        orders::card_in_setup(o, o.map_return_page);
+                        orders::card_in_setup(o.orders, o.money, o.map_return_page);
   const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
   rects.clear();
   for (std::int32_t k = 0; k < 10; ++k) {

@@ -195,7 +195,7 @@ void page_tail(Organiser& o, gfx::Frame& f, const gfx::Art& art, const Chrome& c
   const bool roof = std::exchange(o.roof_drawn, false);
   const bool acc_map = std::exchange(o.acc_map_drawn, false);
   const bool maps = std::exchange(o.maps_drawn, false);
-  if (!roof) maps::roof_close(o);
+  if (!roof) maps::roof_close(o.lt_map, o.orders);
   if (!acc_map) o.money.acc_view.reset();
   if (!maps) maps::maps_plan_off(o);
   if (!acc_map && !maps) maps::pick_drop(o);

@@ -87,12 +87,12 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
 }
 
 void Organiser::held_keys(const gfx::Art& art, std::int32_t x, std::int32_t y, std::span<const std::uint32_t> held_vks) {
-  if (!money::keys_box_open(*this) || !boxes.empty() || keys_covered(art, x, y)) return;
+  if (!money::keys_box_open(orders) || !boxes.empty() || keys_covered(art, x, y)) return;
   // The open clipboard's list, else the job card's business list.
   for (const std::uint32_t vk : {40u, 34u, 38u, 33u})
     if (std::find(held_vks.begin(), held_vks.end(), vk) != held_vks.end()) {
       if (orders.clip.is_open) orders.clip.key(vk);
-      else money::biz_key(*this, vk);
+      else money::biz_key(orders, vk);
     }
 }
 
@@ -131,7 +131,7 @@ bool Organiser::editor_open() const {
 
 bool Organiser::edit_focus() const {
   if (first_modal()) return false;
-  return editor_open() || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(*this);
+  return editor_open() || (orders.clip.is_open && orders.clip.typing) || money::biz_focus(orders);
 }
 
 namespace {
@@ -251,7 +251,7 @@ OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y)
       const bool pg = b.kind == K::Pg;
       maps::plan_label_at(*this, sx, sy, pg);
       if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world, s.plan_switches) && !st.police_drag) {
-        maps::overlay_drag(*this, sx, sy, pg);
+        maps::overlay_drag(lt_map, reports, sx, sy, pg);
         if (st.card < 1 || st.card > 5) return OrgOutcome::stay();
       }
       const bool area = pg ? st.police_drag || placing(st.card)

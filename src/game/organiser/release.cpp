@@ -80,7 +80,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
           money.acc_side = 2;
         if (lawyer) close_staff_tab(s, true);
       }
-      reports::staff_view_leave(*this, s, old, page);
+      reports::staff_view_leave(reports, money, old);
       if (!staff_page(page) && page != Page::Maps) close_staff_tab(s, lawyer);
     }
     if (page == Page::Maps)

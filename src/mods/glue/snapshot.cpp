@@ -90,7 +90,7 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
     out.cash = sim::gangs::gang_merger::cash(w, *slot);
   }
   const loop::ViewHost& h = *ui.views;
-  if (h.organiser_open()) out.view = View::organiser;
+  if (ui.organiser->is_open()) out.view = View::organiser;
   else if (h.street_present()) {
     switch (loop::current_view(ui)) {
       case loop::ViewKind::street: out.view = View::street; break;

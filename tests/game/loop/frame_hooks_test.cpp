@@ -9,6 +9,7 @@
 #include "game/loop/render.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -19,9 +20,11 @@ struct Hooks : ::testing::Test {
   game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
   test_support::ViewDouble* v = nullptr;
+  test_support::OrgDouble* org = nullptr;
 
   Hooks() {
     v = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, v->calls);
     s.world.game.city.width = 10;  // 4800 x 3840 street units
     s.world.game.city.height = 8;
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
@@ -80,7 +83,7 @@ TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
 
   // With the organiser open: the tab pressed halfway through twice the frames,
   // and the region is where the window would show it.
-  v->organiser = true;
+  org->organiser = true;
   v->take();
   lines.clear();
   const std::vector<std::string> to_page{"tolvane", "--bench-switch", "nowhere"};

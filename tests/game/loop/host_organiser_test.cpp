@@ -1,4 +1,4 @@
-// The host's organiser entries over an organiser it opens itself.
+// The streets' lieutenant list over a small city, by the host's count.
 #include <gtest/gtest.h>
 
 #include "../views/plan/plan_fx.hpp"
@@ -11,74 +11,6 @@
 #include "game/views/plan/overlays.hpp"
 
 namespace {
-
-TEST(HostOrganiser, OpensAnswersAndCloses) {
-  auto v = game::loop::standard_views();
-  game::session::Session s;
-  EXPECT_FALSE(v->organiser_open());
-  EXPECT_FALSE(v->org_is_hot_key(0x70, false));  // nothing open
-  v->open_organiser(s);
-  EXPECT_TRUE(v->organiser_open());
-  v->org_set_page(9);
-  EXPECT_TRUE(v->org_is_hot_key(0x70, false));
-  EXPECT_FALSE(v->org_is_hot_key('Q', false));
-  EXPECT_TRUE(v->org_is_hot_key('Q', true));
-  EXPECT_EQ(v->org_cursor(10, 10), 9);  // nothing drawn yet: no button under the pointer
-  EXPECT_EQ(v->org_hit(10, 10), -1);
-  EXPECT_FALSE(v->org_modal_miss(10, 10));
-  EXPECT_FALSE(v->org_keys_covered(10, 10));
-  EXPECT_FALSE(v->org_edit_focus());
-  EXPECT_EQ(v->org_enter(s), game::loop::OrgResult{});
-  // Ctrl+Q asks to end the turn and leave: no fire needed.
-  EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
-  EXPECT_FALSE(v->org_take_new_world());
-  EXPECT_EQ(v->org_take_sounds(), game::loop::OrgSounds{});  // nothing queued
-  // Keys to the windows go to the team-name editor first: none is open, and
-  // no window takes the key.
-  v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');
-  EXPECT_FALSE(v->org_edit_focus());
-  // A release with nothing pressed or dragged stays; the bench's tab switch
-  // fires the gangs tab, which needs no page of another issue.
-  EXPECT_EQ(v->org_release(s, 10, 10), game::loop::OrgResult{});
-  v->org_fire_tab(s, 3);
-  EXPECT_TRUE(v->organiser_open());
-  v->close_organiser();
-  v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');  // nothing open: nothing
-  EXPECT_FALSE(v->organiser_open());
-}
-
-TEST(HostOrganiser, AParkedOrganiserComesBackOnTheAnswerAndTheClipboardRoutes) {
-  auto v = game::loop::standard_views();
-  game::session::Session s;
-  EXPECT_FALSE(v->park_organiser());  // nothing open
-  v->unpark_organiser(s, game::loop::PickAnswer{1, 1, false, 0, false});
-  EXPECT_FALSE(v->organiser_open());
-  v->open_organiser(s);
-  ASSERT_TRUE(v->park_organiser());
-  EXPECT_FALSE(v->organiser_open());
-  EXPECT_EQ(v->pick_prompt(), "");
-  // The loop closes the view over the city before it hands the answer back.
-  v->close_organiser();
-  v->unpark_organiser(s, game::loop::PickAnswer{0, 0, false, 0, true});
-  EXPECT_TRUE(v->organiser_open());
-  // A closed clipboard takes neither keys nor characters; without a set-up
-  // card the business panel's route takes none either.
-  v->org_key(s, game::loop::ViewHost::KeyTo::clip, 40);
-  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
-  v->org_key(s, game::loop::ViewHost::KeyTo::biz, 40);
-  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::biz, 'a'));
-  v->close_organiser();
-  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::clip, 'a'));
-  EXPECT_FALSE(v->org_char(s, game::loop::ViewHost::KeyTo::biz, 'a'));
-}
-
-TEST(HostOrganiser, TheWeekEndBoxOpensOnTheNewspaperWithoutADiplomacyBoxInAnEmptyCity) {
-  auto v = game::loop::standard_views();
-  game::session::Session s;
-  v->open_diplomacy(s);
-  EXPECT_TRUE(v->organiser_open());
-  EXPECT_FALSE(v->org_modal_miss(0, 0));  // no box opened
-}
 
 TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   using game::loop::Win;

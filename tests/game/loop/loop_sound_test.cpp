@@ -8,6 +8,7 @@
 #include "game/loop/main_loop.hpp"
 #include "platform/headless/audio.hpp"
 #include "support/synth_install.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -39,9 +40,11 @@ struct Sound : test_support::InstallSuite<Sound> {
   game::session::Session s;
   game::loop::Ui ui;
   test_support::ViewDouble* v = nullptr;
+  test_support::OrgDouble* org = nullptr;
 
   Sound() {
     v = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, v->calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 100, 60};
   }
   game::audio::Audio open() {
@@ -71,9 +74,9 @@ TEST_F(Sound, TheViewShownGivesTheListeningPlace) {
   s.week_box = "The week is over";
   EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
   s.week_box.reset();
-  v->organiser = true;
+  org->organiser = true;
   EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
-  v->organiser = false;
+  org->organiser = false;
 
   v->street_state = game::loop::StreetInfo{};
   v->street_state->mirrored = true;
@@ -117,15 +120,15 @@ TEST_F(Sound, TheQueuesAndTheAlertAreTakenEachTurn) {
 
 TEST_F(Sound, TheOrganisersRequestsArePlayed) {
   game::audio::Audio a = open();
-  v->organiser = true;
-  v->org_sounds_answer.sample = {"Kill1", false};
-  v->org_sounds_answer.test_sound = true;
+  org->organiser = true;
+  org->org_sounds_answer.sample = {"Kill1", false};
+  org->org_sounds_answer.test_sound = true;
   game::loop::main_loop::sound_step(&a, s, ui);
   EXPECT_EQ(v->take(), std::vector<std::string>{"org_take_sounds()"});
   const std::size_t with_organiser = voices(a);
   EXPECT_GE(with_organiser, 1u);
   // Closing the organiser stops its test sound.
-  v->organiser = false;
+  org->organiser = false;
   game::loop::main_loop::sound_step(&a, s, ui);
   EXPECT_LT(voices(a), with_organiser + 1);
 }

@@ -11,6 +11,7 @@
 #include "game/loop/org_result.hpp"
 #include "game/loop/scripted.hpp"
 #include "game/session/session.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -23,6 +24,7 @@ struct OrgKeys : ::testing::Test {
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = test_support::install_views(ui);
+  test_support::OrgDouble* org = test_support::install_organiser(ui, views->calls);
 
   // The organiser's own calls of the last key, without the frame drawn
   // before a scripted key.
@@ -35,8 +37,8 @@ struct OrgKeys : ::testing::Test {
 };
 
 TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
-  views->organiser = true;
-  views->hot_keys.insert('V');  // the vehicles key
+  org->organiser = true;
+  org->hot_keys.insert('V');  // the vehicles key
   struct Case {
     const char* what;
     bool focus;
@@ -50,7 +52,7 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    views->org_edit_focus_answer = c.focus;
+    org->org_edit_focus_answer = c.focus;
     views->take();
     EXPECT_EQ(game::loop::organiser_key(s, ui, c.key, false, false, false), c.taken);
     const Calls loop = taken();
@@ -62,7 +64,7 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
     EXPECT_EQ(taken(), loop);
   }
   // A repeated hot key is taken and does nothing.
-  views->org_edit_focus_answer = false;
+  org->org_edit_focus_answer = false;
   views->take();
   EXPECT_TRUE(game::loop::organiser_key(s, ui, 'V', false, true, false));
   EXPECT_EQ(taken(), Calls{});

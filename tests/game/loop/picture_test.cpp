@@ -16,6 +16,7 @@
 #include "game/session/hof_calls.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "support/scoped.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -28,6 +29,7 @@ struct Picture : ::testing::Test {
   game::loop::main_loop::Start st;
   game::loop::Ui ui;
   test_support::ViewDouble* views = nullptr;
+  test_support::OrgDouble* org = nullptr;
   Lines lines;
   game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
 
@@ -38,6 +40,7 @@ struct Picture : ::testing::Test {
     st.session.world.game.city.width = 40;
     st.session.world.game.city.height = 32;
     views = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, views->calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
   std::string target() const { return (tmp / "shot.png").string(); }
@@ -167,8 +170,8 @@ TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
   // An 800 x 600 organiser at (100, 50) of a black 1000 x 700 frame.
   game::gfx::Frame f(1000, 700);
   f.fill(100, 50, 800, 600, 0x808080);
-  views->organiser = true;
-  views->org_place_answer = std::pair{100, 50};
+  org->organiser = true;
+  org->org_place_answer = std::pair{100, 50};
   const std::uint32_t kept = game::shell::edition::ORGANISER_SIZE.load();
   struct Case {
     std::uint32_t setting;

@@ -14,6 +14,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 #include "support/window_double.hpp"
 
@@ -28,9 +29,11 @@ struct Routing : ::testing::Test {
   game::session::Session s;
   game::loop::Ui ui;
   test_support::ViewDouble* v = nullptr;
+  test_support::OrgDouble* org = nullptr;
 
   Routing() {
     v = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, v->calls);
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
@@ -105,7 +108,7 @@ TEST(RoutingTables, ToolbarHits) {
 
 TEST_F(Routing, TheMergerQuestionTakesEveryPressAndClosesWhenAnswered) {
   auto& m = test_support::WindowDouble::push(ui.windows, Win::Merger, Place{100, 100, 50, 50}, &v->calls);
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   v->take();
   EXPECT_TRUE(click(300, 300));  // outside the box, over the organiser
   EXPECT_EQ(v->take(), std::vector<std::string>{"merger_press(300,300)"});
@@ -175,7 +178,7 @@ TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
 TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
   for (const bool organiser : {false, true}) {
     SCOPED_TRACE(organiser);
-    v->organiser = organiser;
+    org->organiser = organiser;
     ui.plan_press = game::loop::PlanPress{};
     auto& help = test_support::WindowDouble::push(ui.windows, Win::Help, Place{90, 90, 100, 100}, &v->calls);
     help.inner_zone = 402;
@@ -226,7 +229,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
   test_support::WindowDouble::push(ui.windows, Win::Building, Place{0, 0, 10, 10}, &v->calls);
   test_support::WindowDouble::push(ui.windows, Win::Building, Place{20, 0, 10, 10}, &v->calls);
-  v->organiser = true;
+  org->organiser = true;
   // A rooftop area from tile (10, 5) to (24, 19), away from the release.
   game::loop::RoofState roof;
   roof.screen = Place{400, 300, 400, 300};
@@ -268,7 +271,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.windows.close_all(s, Win::Log);
   ui.windows.close_all(s, Win::Building);
   v->take();
-  v->organiser = false;
+  org->organiser = false;
   release(300, 200);
   EXPECT_TRUE(v->take().empty());
   EXPECT_FALSE(ui.view.roof.state()->area_dragging);
@@ -308,44 +311,44 @@ TEST_F(Routing, PlanPressesOnAndOffTheMap) {
 }
 
 TEST_F(Routing, EscapeEndsAPickBeforeTouchingTheColumn) {
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   game::loop::org_result(s, ui, game::loop::OrgResult{4, 0, 7, 9});
   ASSERT_TRUE(ui.picking.has_value());
   EXPECT_EQ(ui.picked, (std::array<std::uint64_t, 2>{7, 9}));
   v->take();
   game::loop::esc(s, ui);
   EXPECT_FALSE(ui.picking.has_value());
-  EXPECT_TRUE(v->organiser);
+  EXPECT_TRUE(org->organiser);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"unpark_organiser(0,0,0,0,1)"}));
 }
 
 TEST_F(Routing, OrganiserResults) {
   game::loop::org_result(s, ui, game::loop::OrgResult{4, 0, 1, 2});  // nothing open: nothing changes
   EXPECT_FALSE(ui.picking.has_value());
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   s.processing_pending = false;
   game::loop::org_result(s, ui, game::loop::OrgResult{1});
-  EXPECT_FALSE(v->organiser);
+  EXPECT_FALSE(org->organiser);
   EXPECT_FALSE(ui.week_run);
   EXPECT_EQ(ui.layer_switch, 0);
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   s.processing_pending = true;
   game::loop::org_result(s, ui, game::loop::OrgResult{1});
   EXPECT_TRUE(ui.week_run);
   game::loop::org_result(s, ui, game::loop::OrgResult{5});
   game::loop::org_result(s, ui, game::loop::OrgResult{5});
   EXPECT_FALSE(ui.help_mode);
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   game::loop::org_result(s, ui, game::loop::OrgResult{2});
   EXPECT_EQ(ui.game_end_request, (game::loop::GameEnd{2, 0, 0}));
-  EXPECT_TRUE(v->organiser);
+  EXPECT_TRUE(org->organiser);
   v->take();
   game::loop::org_result(s, ui, game::loop::OrgResult{6});
   EXPECT_EQ(v->take(), std::vector<std::string>{"org_autosave_done(1)"});
   ui.png_run = true;
   game::loop::org_result(s, ui, game::loop::OrgResult{3, 4});
   EXPECT_EQ(s.phase, (game::session::Phase{game::session::Over{1, 4}}));
-  EXPECT_FALSE(v->organiser);
+  EXPECT_FALSE(org->organiser);
 }
 
 TEST_F(Routing, PointerShapeHidesAtSpeedAndUsesUiUnitsAtScaleTwo) {
@@ -409,7 +412,7 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::loop::render(f, art, s, ui, {});
   EXPECT_TRUE(v->take().empty());
   EXPECT_TRUE(std::any_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
-  ui.views->open_organiser(s);
+  ui.organiser->open(s, false);
   std::fill(f.pixels.begin(), f.pixels.end(), MARK);
   v->take();
   game::loop::render(f, art, s, ui, {});

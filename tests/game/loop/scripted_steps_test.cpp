@@ -15,6 +15,7 @@
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
+#include "support/org_double.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 #include "support/window_double.hpp"
@@ -33,6 +34,7 @@ struct Steps : ::testing::Test {
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = nullptr;
+  test_support::OrgDouble* org = nullptr;
   Lines lines;
   std::vector<std::string> args;
   std::optional<game::loop::scripted::Run> current;
@@ -49,6 +51,7 @@ struct Steps : ::testing::Test {
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
     views = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, views->calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
   game::loop::scripted::Run& run(std::vector<std::string> extra) {
@@ -140,11 +143,11 @@ TEST_F(Steps, RightClicksGoToTheOrganiserOrThePopups) {
   game::loop::scripted::right_click_step(run({"--right-click", "10,10;20,30"}));
   EXPECT_EQ(recorded(), (Lines{"popup_right_click(10,10)", "popup_right_click(20,30)"}));
   EXPECT_EQ(lines, (Lines{"right click 10,10: a popup", "right click 20,30: a popup"}));
-  views->organiser = true;
+  org->organiser = true;
   game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));
   EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_right_press(10,10)"}));  // composed with the organiser
   EXPECT_EQ(lines, Lines{"right click 10,10: nothing"});
-  views->org_right_press_answer = true;
+  org->org_right_press_answer = true;
   game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));
   EXPECT_EQ(lines, Lines{"right click 10,10: the organiser"});
 }
@@ -161,16 +164,17 @@ struct GlideViews : test_support::ViewDouble {
 TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   GlideViews& g = *test_support::install_views<GlideViews>(ui);
   views = &g;
+  org = test_support::install_organiser(ui, g.calls);
   g.street_state = game::loop::StreetInfo{};
   g.street_state->gliding = true;
-  g.organiser = true;
-  g.org_busy_answer = true;
+  org->organiser = true;
+  org->org_busy_answer = true;
   game::loop::scripted::click_step(run({"--click", "10,10"}));
   Lines got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
   EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
 
-  g.organiser = false;
+  org->organiser = false;
   g.steps = 0;
   g.arrive_after = 3;
   game::loop::scripted::click_step(run({"--click", "10,10"}));
@@ -217,7 +221,7 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
 }
 
 TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
-  views->organiser = true;
+  org->organiser = true;
   game::loop::scripted::Run& r = run({"--keys", "0x10021,0xBF,65,", "--type", "a<"});
   game::loop::scripted::organiser_keys_step(r);
   game::loop::scripted::organiser_type_step(r);
@@ -230,8 +234,8 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
   // A sub-window takes the typing, the edit keys (Home as 0x80) and Enter,
   // as the loop gives them; any other key does nothing and none reaches the
   // hot keys.
-  views->org_sub_open_answer = true;
-  views->org_edit_focus_answer = true;
+  org->org_sub_open_answer = true;
+  org->org_edit_focus_answer = true;
   ui.help_mode = false;
   game::loop::scripted::Run& r2 = run({"--keys", "0xBF,0x24,13", "--type", "a<"});
   game::loop::scripted::organiser_keys_step(r2);
@@ -242,8 +246,8 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
 }
 
 TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
-  views->organiser = true;
-  views->org_hot_key_answer = game::loop::OrgResult{1};
+  org->organiser = true;
+  org->org_hot_key_answer = game::loop::OrgResult{1};
   game::loop::scripted::Run& r = run({"--keys", "0x10021,0x24,0x2D,0x21", "--cursor", "100,100"});
   game::loop::scripted::organiser_keys_step(r);
   game::loop::scripted::view_keys_step(r);
@@ -291,7 +295,7 @@ TEST_F(Steps, SpeedKeysStepTheClock) {
     EXPECT_EQ(s.tick.clock.speed, c.speed);
   }
   // With the organiser open its hot keys take them.
-  views->organiser = true;
+  org->organiser = true;
   game::loop::scripted::view_keys_step(run({"--keys", "107"}));
   EXPECT_EQ(s.tick.clock.speed, 1);
 }
@@ -300,11 +304,11 @@ TEST_F(Steps, HoverFrameAndPointerLines) {
   // The tooltip box without texts shows the organiser's own text.
   test_support::TempDir empty;
   ui.tips.load(formats::GameDir::from_root(empty.path()));
-  views->org_tooltip_answer = game::loop::Tip{0, std::string("Hi \"there\""), 5, 6};
-  views->organiser = true;
+  org->org_tooltip_answer = game::loop::Tip{0, std::string("Hi \"there\""), 5, 6};
+  org->organiser = true;
   game::loop::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});
   game::loop::scripted::hover_step(r);
-  views->organiser = false;
+  org->organiser = false;
   game::loop::scripted::frame_step(r);
   game::loop::scripted::cursor_step(r);
   ASSERT_EQ(lines.size(), 3u);

@@ -108,6 +108,7 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/support/city_fx.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -124,6 +125,7 @@ struct ScriptedRun : ::testing::Test {
   game::gfx::Art art;
   game::loop::Ui ui;
   DrawingViews* views = nullptr;
+  test_support::OrgDouble* org = nullptr;
   std::vector<std::string> lines;
   std::vector<std::string> args = {"tolvane"};
   ObjId gang = 0, lt = 0, civ_a = 0, civ_b = 0;
@@ -140,6 +142,7 @@ struct ScriptedRun : ::testing::Test {
     s.world.gang_slots[0].gang = gang;
     s.world.game_links.push(sim::world::object::Link{"g_1e4", {0, 0, 0}, sim::world::object::To{civ_b}});
     views = test_support::install_views<DrawingViews>(ui);
+    org = test_support::install_organiser(ui, views->calls);
   }
   std::optional<game::loop::scripted::Run> current;
   game::loop::scripted::Run& run(std::vector<std::string> extra) {
@@ -227,7 +230,7 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
 }
 
 TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
-  views->organiser = true;
+  org->organiser = true;
   game::loop::scripted::Run* r = &run({"--organiser", "lawyer", "--type", "ab<"});
   game::loop::scripted::organiser_step(*r);
   game::loop::scripted::legend_type_step(*r);  // the organiser takes the typing
@@ -235,7 +238,7 @@ TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
 
   // Without a legend neither step prints; with one the typing reaches its
   // focused search field.
-  views->organiser = false;
+  org->organiser = false;
   r = &run({"--type", "ab<"});
   game::loop::scripted::legend_type_step(*r);
   game::loop::scripted::legend_summary_step(*r);

@@ -11,23 +11,13 @@ namespace {
 TEST(ViewHost, StandardHostHasNothingOpen) {
   auto v = game::loop::standard_views();
   EXPECT_FALSE(v->street_present());
-  EXPECT_FALSE(v->organiser_open());
   EXPECT_EQ(v->count(game::loop::Win::Popup), 0);
-  EXPECT_FALSE(v->park_organiser());
 }
 
 TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   auto v = game::loop::standard_views();
   game::session::Session s;
   const game::gfx::Art art;
-  // The space bar: nothing without an organiser; on the maps page it flips
-  // the page's enlarged switch.
-  v->org_space();
-  v->open_organiser(s);
-  v->org_set_page(8);  // the maps page
-  v->org_space();
-  EXPECT_TRUE(v->organiser_open());
-  v->close_organiser();
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

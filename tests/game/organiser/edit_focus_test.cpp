@@ -61,8 +61,8 @@ TEST_F(EditFocus, AHotKeyTypedIntoEitherFieldIsALetter) {
     EXPECT_EQ(o.people.res_mode, 0);  // no mode fired
     EXPECT_EQ(o.page, Page::Lieutenants);
     // The letter goes where the loop sends characters: the panel first.
-    if (!money::biz_char_at(o, s, 'v', 24, 0)) {
-      EXPECT_TRUE(orders::clip_char(o, 'v', 24));
+    if (!money::biz_char_at(o.orders, o.faults, s, 'v', 24, 0)) {
+      EXPECT_TRUE(orders::clip_char(o.orders, o.faults, 'v', 24));
     }
     EXPECT_EQ(c.biz ? panel().typed : o.orders.clip.typed, "v");
     EXPECT_EQ(c.biz ? o.orders.clip.typed : panel().typed, "");

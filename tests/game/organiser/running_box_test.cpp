@@ -31,10 +31,10 @@ TEST(RunningBox, TheAskedOrdersTargetAndWhoHoldsIt) {
     w.tile_links.push_link({0, c, To{std::array{mine, rival, lt, sim::world::ObjId{9999}}[c]}, {}});
 
   Organiser o = Organiser::make();
-  EXPECT_EQ(running_box_info(o, s), std::nullopt);  // no box
+  EXPECT_EQ(running_box_info(o.boxes, o.orders, s), std::nullopt);  // no box
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::Info), "note", 200, 200, 0);
   o.open_box(confirm::Ask::of(confirm::Ask::Kind::GiveOrder), "held", 258, 206, 4);
-  EXPECT_EQ(running_box_info(o, s), std::nullopt);  // a box without its order
+  EXPECT_EQ(running_box_info(o.boxes, o.orders, s), std::nullopt);  // a box without its order
 
   struct Case {
     std::int16_t x;
@@ -56,7 +56,7 @@ TEST(RunningBox, TheAskedOrdersTargetAndWhoHoldsIt) {
     asked.card.target_pos = sim::world::Pos::at(c.x, c.x < 0 ? -1 : 0, 0x30, 0x30);
     asked.card.target_person = c.person;
     o.orders.ord.asked_give = asked;
-    EXPECT_EQ(running_box_info(o, s), std::optional<std::string>(c.want)) << c.x;
+    EXPECT_EQ(running_box_info(o.boxes, o.orders, s), std::optional<std::string>(c.want)) << c.x;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The real view host: the street view, the floating
-// windows and the organiser, each owner's part in a file of its own.
+// The real view host: the street view and the floating windows, each
+// owner's part in a file of its own.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
-#include "game/organiser/base/organiser.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
@@ -90,56 +89,8 @@ class Host final : public ViewHost {
   std::string popup_title(session::Session&, std::uint32_t) const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
   void set_small_portraits(bool on) override;
-  bool organiser_open() const override;
-  void open_organiser(session::Session&) override;
-  void close_organiser() override;
-  bool park_organiser() override;
-  void unpark_organiser(session::Session&, const PickAnswer&) override;
-  bool org_modal_miss(std::int32_t, std::int32_t) const override;
-  std::int32_t org_hit(std::int32_t, std::int32_t) const override;
-  bool org_wins_press(const gfx::Art&, session::Session&, std::int32_t, std::int32_t) override;
-  OrgResult org_click(session::Session&, std::int32_t, std::int32_t, bool) override;
-  OrgResult org_release(session::Session&, std::int32_t, std::int32_t) override;
-  bool org_takes_mouse(std::int32_t, std::int32_t) const override;
-  std::optional<std::int32_t> org_help(std::int32_t, std::int32_t) const override;
-  OrgResult org_update(session::Session&) override;
-  bool org_take_new_world() override;
-  bool org_busy() const override;
-  std::optional<std::int32_t> org_page() const override;
-  void org_autosave_done(bool) override;
-  OrgSounds org_take_sounds() override;
-  std::expected<void, std::string> autosave(session::Session&) override;
-  void org_draw(gfx::Frame&, const gfx::Art&, session::Session&) override;
-  void org_settle(session::Session&) override;
-  void org_set_page(std::int32_t) override;
-  void org_fire_tab(session::Session&, std::int32_t) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;
-  std::vector<std::string> org_read_out(OrgReadOut what) const override;
-  std::optional<OrgPick> org_pick(session::Session& s, std::optional<std::size_t> index) override;
-  std::optional<std::pair<std::int32_t, std::vector<std::string>>> org_biz_rows() const override;
-  std::optional<std::string> org_running_box(const session::Session& s) const override;
-  std::vector<std::string> org_card_lines(const session::Session& s) const override;
-  bool org_sub_open() const override;
-  bool org_edit_focus() const override;
-  bool org_keys_covered(std::int32_t, std::int32_t) const override;
-  std::optional<OrgResult> org_hot_key(session::Session&, std::uint32_t, bool, bool) override;
-  void org_key(session::Session&, KeyTo, std::uint32_t) override;
-  bool org_char(session::Session&, KeyTo, std::uint32_t) override;
-  void org_space() override;
-  void org_held_keys(std::int32_t, std::int32_t) override;
-  void org_held(session::Session&, std::int32_t, std::int32_t) override;
-  void org_hover(std::int32_t, std::int32_t) override;
-  bool org_map_dragging() const override;
-  std::int32_t org_cursor(std::int32_t, std::int32_t) const override;
-  void open_diplomacy(session::Session&) override;
-  std::optional<OrgResult> org_enter(session::Session&) override;
-  bool org_escape(session::Session&) override;
-  std::string pick_prompt() const override;
   std::string street_place_name(session::Session&) const override;
-  bool org_right_press(std::int32_t, std::int32_t) override;
-  std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
-  bool org_is_hot_key(std::uint32_t, bool) const override;
 
  private:
   // The street window and its order state, made with the street.
@@ -160,17 +111,6 @@ class Host final : public ViewHost {
   const gfx::Art* popup_art_ = nullptr;
   // The render draws the popups one call each, oldest first: the next one.
   std::size_t popup_next_ = 0;
-  // The organiser while it is open.
-  std::optional<organiser::Organiser> org_;
-  // The organiser put aside while a target is picked on the city, and the
-  // prompt shown meanwhile.
-  std::optional<organiser::Organiser> parked_;
-  std::string pick_prompt_;
-  // The art and the session of the organiser's last call that named them,
-  // for the questions that name none.
-  const gfx::Art* org_art_ = nullptr;
-  const session::Session* org_session_ = nullptr;
-  const gfx::Art& org_art() const;
   bool small_portraits_ = false;
 };
 

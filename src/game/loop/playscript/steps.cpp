@@ -65,7 +65,7 @@ struct Input {
 // street view's glide, each settled within its bound.
 std::expected<void, std::string> settle(Context& c, const Step& st) {
   ViewHost& v = *c.ui.views;
-  auto org = wait_for(st, organiser_bound(), [&] { return !((v.organiser_open() && v.org_busy()) || c.ui.week_run); },
+  auto org = wait_for(st, organiser_bound(), [&] { return !((c.ui.organiser->is_open() && c.ui.organiser->busy()) || c.ui.week_run); },
                       [&] { org_frame(c.s, c.ui); });
   if (!org) return std::unexpected(org.error());
   if (v.street_present() && v.street().gliding) {
@@ -328,8 +328,8 @@ void f9(Context& c) {
   Input in(c, {});
   scripted::compose(in.run);
   std::optional<platform::display::Rect> org;
-  if (c.ui.views->organiser_open())
-    if (auto p = c.ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
+  if (c.ui.organiser->is_open())
+    if (auto p = c.ui.organiser->place()) org = platform::display::Rect{p->first, p->second, 800, 600};
   const std::uint8_t code = ed::organiser_size_now();
   const auto view = ed::organiser_view(true, c.frame.pixels, c.frame.width, c.frame.height, org, code);
   constexpr std::string_view NAMES[] = {"original", "1.25", "fill"};
@@ -368,7 +368,6 @@ void print(Context& c, const Step& st) {
     c.print(base::cat(what, ": ", items.size()));
     for (const std::string& l : items) c.print(each.empty() ? l : base::cat(each, " ", l));
   };
-  ViewHost& v = *c.ui.views;
   switch (st.what) {
     case Print::Buttons:
     case Print::Tips:
@@ -376,9 +375,9 @@ void print(Context& c, const Step& st) {
       // What the organiser registers is what its last frame drew.
       Input in(c, {});
       scripted::compose(in.run);
-      using R = ViewHost::OrgReadOut;
+      using R = OrgWindow::ReadOut;
       const R r = st.what == Print::Buttons ? R::Buttons : st.what == Print::Tips ? R::Tips : R::Boxes;
-      lines(v.org_read_out(r), st.what == Print::Buttons ? "button" : st.what == Print::Tips ? "" : "box");
+      lines(c.ui.organiser->read_out(r), st.what == Print::Buttons ? "button" : st.what == Print::Tips ? "" : "box");
       break;
     }
     case Print::Info: lines(views::plan::lines(c.s.world, c.ui.plan_press, c.markers), "info"); break;
@@ -410,7 +409,7 @@ void print(Context& c, const Step& st) {
     case Print::Biz: {
       Input in(c, {});
       scripted::compose(in.run);
-      const auto rows = v.org_biz_rows();
+      const auto rows = c.ui.organiser->biz_rows();
       if (!rows) {
         c.print("biz: no business panel");
         break;
@@ -433,11 +432,11 @@ void print(Context& c, const Step& st) {
       // What the organiser's last frame shows.
       Input in(c, {});
       scripted::compose(in.run);
-      for (const std::string& l : v.org_card_lines(c.s)) c.print(l);
+      for (const std::string& l : c.ui.organiser->card_lines(c.s)) c.print(l);
       break;
     }
     case Print::Running: {
-      const std::optional<std::string> box = v.org_running_box(c.s);
+      const std::optional<std::string> box = c.ui.organiser->running_box(c.s);
       c.print(box ? base::cat("running: ", *box) : std::string("running: no order box"));
       break;
     }
@@ -452,7 +451,7 @@ std::expected<void, std::string> pick(Context& c, const Step& st) {
   Input in(c, {});
   scripted::compose(in.run);
   const std::optional<std::size_t> index = st.op == Op::PickNear ? std::nullopt : std::optional<std::size_t>(st.n);
-  const auto p = c.ui.views->org_pick(c.s, index);
+  const auto p = c.ui.organiser->pick(c.s, index);
   if (!p) {
     c.print(base::cat(op_name(st.op), ": no job card target cell to pick"));
     return {};

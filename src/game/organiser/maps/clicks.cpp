@@ -8,6 +8,7 @@
 #include "game/organiser/base/compose.hpp"
 #include "game/organiser/base/maps/panels.hpp"
 #include "game/organiser/money/law_card.hpp"
+#include "game/organiser/base/orders/job_card.hpp"
 #include "game/organiser/base/orders/map_pick.hpp"
 #include "game/organiser/base/organiser.hpp"
 #include "game/session/session.hpp"
@@ -40,19 +41,18 @@ Xy to_frame(const Organiser& o, Xy p) {
   return {static_cast<std::int32_t>(gfx::scale_down(p.first)), static_cast<std::int32_t>(gfx::scale_down(p.second))};
 }
 
-// The orders panel is open on a new order.
-bool new_order(const Organiser& o) { return o.orders.card_open && !o.orders.ord.viewed; }
 bool area_mode(std::uint8_t m) { return m == 2 || m == 3 || m == 5; }
-bool card_area(const Organiser& o) {
-  return new_order(o) && o.orders.ord.job_card && area_mode(o.orders.ord.job_card->mode);
+// The orders panel is open on a new order whose card marks an area.
+bool card_area(const orders::State& st) {
+  return orders::is_new(st) && st.ord.job_card && area_mode(st.ord.job_card->mode);
 }
 
 // Restarts the rooftop form's area drag at the point for `purpose`.
-void restart_area(Organiser& o, views::rooftop::Roof& r, std::int32_t x, std::int32_t y, std::uint8_t purpose) {
+void restart_area(reports::State& st, views::rooftop::Roof& r, std::int32_t x, std::int32_t y, std::uint8_t purpose) {
   r.area.active = 0;
   r.area_drag(x, y);
-  o.reports.roof_area = purpose;
-  if (r.area.active) o.reports.map_drag = true;
+  st.roof_area = purpose;
+  if (r.area.active) st.map_drag = true;
 }
 
 }  // namespace
@@ -139,25 +139,25 @@ void roof_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
   views::rooftop::Roof* r = o.lt_map.roof ? &*o.lt_map.roof : nullptr;
   sim::world::World& w = s.world;
   if (law_area(o)) {
-    if (r) restart_area(o, *r, x, y, 1);
+    if (r) restart_area(o.reports, *r, x, y, 1);
   } else {
-    const bool card_before = card_area(o);
+    const bool card_before = card_area(o.orders);
     orders::CardSel* card = o.orders.ord.job_card ? &*o.orders.ord.job_card : nullptr;
-    if (r && new_order(o) && card) {
+    if (r && orders::is_new(o.orders) && card) {
       const auto [tx, ty] = r->select_tile_at(x, y);
       if (card->mode == 1 || card->mode == 4) {
         if (card->roof_press(w, tx, ty)) card->changed_with_quote(s, false);
       } else if (card->mode == 6) {
         if (card->roof_press6(tx, ty)) card->biz_changed(s);
       }
-    } else if (r && new_order(o) && o.page == Page::Lieutenants && !(o.orders.ord.kind >= 5 && o.orders.ord.kind <= 14)) {
+    } else if (r && orders::is_new(o.orders) && o.page == Page::Lieutenants && !(o.orders.ord.kind >= 5 && o.orders.ord.kind <= 14)) {
       // Truncated, with the press's two-pixel bias.
       const std::int64_t px = std::int64_t{x} - r->view_x + r->origin_x, py = std::int64_t{y} - r->view_y + r->origin_y + 2;
-      orders::picked(o, s, static_cast<std::int32_t>(px / 20), static_cast<std::int32_t>(py / 20), false, 0);
+      orders::picked(o.orders, s.world, static_cast<std::int32_t>(px / 20), static_cast<std::int32_t>(py / 20), false, 0);
     }
-    const bool cards = o.faults.gu5 ? card_before : card_area(o);
+    const bool cards = o.faults.gu5 ? card_before : card_area(o.orders);
     const bool lieutenant = (o.overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(w, s.plan_switches);
-    if (r && (lieutenant || cards)) restart_area(o, *r, x, y, cards ? 2 : 0);
+    if (r && (lieutenant || cards)) restart_area(o.reports, *r, x, y, cards ? 2 : 0);
   }
   if (!r) return;
   const views::rooftop::Roof::Press p = r->press(w, x, y, dbl, now);

@@ -171,14 +171,13 @@ void roof_page(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, 
   o.button(f, art, x, r.y + 4, mode == 1 ? "Back" : "Enlarge", false, Btn::sub(K::LtMap, ltmap::MapBtn::Expand));
 }
 
-void roof_close(Organiser& o) {
-  LtMap& m = o.lt_map;
+void roof_close(LtMap& m, orders::State& orders_state) {
   m.roof.reset();
   m.held.reset();
   m.pending.reset();
   m.hover.reset();
   m.roof_seen.reset();
-  o.orders.roof_view.reset();
+  orders_state.roof_view.reset();
 }
 
 void maps_plan_off(Organiser& o) {
@@ -193,15 +192,15 @@ void pick_drop(Organiser& o) { o.pages.plan_pick.reset(); }
 
 // ---- the pages' panel and map picking ----
 
-std::optional<View> picked_scroll(const Organiser& o) {
-  const std::optional<View>& lt = o.orders.lt_panel;
-  if (o.page == Page::Maps || !lt || lt == o.lt_map.plan_seen) return std::nullopt;
+std::optional<View> picked_scroll(const orders::State& orders_state, const LtMap& m, Page page) {
+  const std::optional<View>& lt = orders_state.lt_panel;
+  if (page == Page::Maps || !lt || lt == m.plan_seen) return std::nullopt;
   return lt;
 }
 
 void take_picked_scroll(Organiser& o) {
   std::optional<View>& acc = o.money.acc_view;
-  if (const std::optional<View> lt = picked_scroll(o); acc && lt) {
+  if (const std::optional<View> lt = picked_scroll(o.orders, o.lt_map, o.page); acc && lt) {
     acc->off_x = lt->off_x;
     acc->off_y = lt->off_y;
   }
@@ -309,9 +308,9 @@ std::optional<std::int32_t> map_help(const Organiser& o, std::int32_t x, std::in
   return std::nullopt;
 }
 
-void overlay_drag(Organiser& o, std::int32_t x, std::int32_t y, bool pg) {
-  o.lt_map.overlay_drag = OverlayDrag{pg, x, y};
-  o.reports.map_drag = true;
+void overlay_drag(LtMap& m, reports::State& reports_state, std::int32_t x, std::int32_t y, bool pg) {
+  m.overlay_drag = OverlayDrag{pg, x, y};
+  reports_state.map_drag = true;
 }
 
 // ---- the plan panel ----
@@ -384,7 +383,7 @@ void plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int32_t 
   if (orders::card_plan_click(o, s, x, y, press, false)) return;
   if (v && of_view(*v).contains(x, y)) {
     const orders::Xy t = orders::panel_tile(*v, x, y);
-    if (orders::card_map_pick(o, s, t.first, t.second)) return;
+    if (orders::card_map_pick(o.orders, o.page, s.world, t.first, t.second)) return;
   }
   views::plan::Point p;
   if (o.fan && v && v->to_plan(x, y, p)) {

@@ -216,7 +216,7 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
     for (std::size_t k = 0; k < tabs.size() && k < states.size(); ++k)
       if (states[k] != 2) push(tabs[k], Btn::sub(Btn::Kind::Clip, ClipBtn::AccTab, static_cast<std::int64_t>(k)));
   } else {
-    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() && !audit_targets(o, s));
+    const bool off = !free || (compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() && !audit_targets(o.orders, s));
     const std::array<std::uint8_t, 1> state = {static_cast<std::uint8_t>(off ? 2 : 0)};
     const std::vector<gfx::Rect> b = org_rec::draw_group(f, oa, r.audit, state, ox, oy);
     if (!off && !b.empty()) push(b[0], Btn::sub(Btn::Kind::Acc, accountant::AccBtn::AuditOrder));
@@ -254,16 +254,15 @@ void panel(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, const PanelRe
 namespace {
 
 // Closing and opening the panel of accountant tab t (4 and up: the audit window).
-void tab_close(Organiser& o, std::uint8_t t) {
-  State& m = o.money;
+void tab_close(State& m, orders::State& orders_state, std::uint8_t t) {
   switch (t) {
     case 0:
       m.tab_panel = m.tab_panel2 = false;
       m.acc_side = 2;
       break;
-    case 1: o.orders.clip.is_open = false; break;
+    case 1: orders_state.clip.is_open = false; break;
     case 2:
-      o.orders.clip.is_open = o.orders.clip.open_blocked = false;
+      orders_state.clip.is_open = orders_state.clip.open_blocked = false;
       m.payroll.reset();
       break;
     case 3: m.tax_open = false; break;
@@ -309,7 +308,7 @@ void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std:
       break;
     case ClipBtn::AccOrders:
       if (!has || m.orders_view || m.acc_refused) return;
-      if (was >= 0) tab_close(o, static_cast<std::uint8_t>(was));
+      if (was >= 0) tab_close(o.money, o.orders, static_cast<std::uint8_t>(was));
       m.tab_panel = m.tax_open = false;
       m.staff_tab.reset();
       m.orders_view = true;
@@ -318,7 +317,7 @@ void acc_tab_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std:
     case ClipBtn::AccTab: {
       if (value < 0 || value > 255) return;
       const auto t = static_cast<std::uint8_t>(value);
-      if (has && was >= 0) tab_close(o, static_cast<std::uint8_t>(was));
+      if (has && was >= 0) tab_close(o.money, o.orders, static_cast<std::uint8_t>(was));
       if (m.staff_tab == t) {
         m.staff_tab.reset();
         break;

@@ -84,7 +84,7 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
                            static_cast<std::int32_t>(std::int64_t{centre->first} * 32 / 480));
     v.off_y = first_scroll(static_cast<std::int32_t>(w.city_height() * 32), vh,
                            static_cast<std::int32_t>(std::int64_t{centre->second} * 32 / 480));
-    if (const std::optional<views::plan::View> picked = maps::picked_scroll(o)) {
+    if (const std::optional<views::plan::View> picked = maps::picked_scroll(o.orders, o.lt_map, o.page)) {
       v.off_x = picked->off_x;
       v.off_y = picked->off_y;
     }
@@ -123,8 +123,8 @@ void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt
   }
   std::array<std::uint8_t, 10> states = overlay_states(o.overlay_bits, false);
   const bool locked = compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty() ||
-                      (on(o, Page::Lawyer) && orders::card_in_setup(o, Page::Lawyer)) ||
-                      (on(o, Page::Accountant) && orders::card_in_setup(o, Page::Accountant)) ||
+                      (on(o, Page::Lawyer) && orders::card_in_setup(o.orders, o.money, Page::Lawyer)) ||
+                      (on(o, Page::Accountant) && orders::card_in_setup(o.orders, o.money, Page::Accountant)) ||
                       (o.orders.card_open && orders::new_order_open(o.orders) &&
                        !(o.page == Page::Maps &&
                          (o.map_return_page == Page::Accountant || o.map_return_page == Page::Lawyer)));
@@ -150,7 +150,7 @@ void acc_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t panel)
     if (card || !compose::list_of(w, compose::gang_object(w), sim::world::link_names::LIEUTENANTS_A).empty())
       refused = false;
     else
-      refused = !audit_targets(o, s);
+      refused = !audit_targets(o.orders, s);
   }
   o.money.orders_view = false;
   o.money.tab_panel = true;

@@ -49,10 +49,10 @@ void pick_target(Organiser& o, session::Session& s) {
   o.orders.clip_open = o.orders.clip.is_open;
 }
 
-void clip_close(Organiser& o) {
-  o.orders.clip.is_open = false;
-  o.orders.clip.typing = false;
-  o.orders.clip_open = false;
+void clip_close(orders::State& st) {
+  st.clip.is_open = false;
+  st.clip.typing = false;
+  st.clip_open = false;
 }
 
 // The option word of the accountant's queued order n.
@@ -135,7 +135,7 @@ void audit_confirm(Organiser& o, session::Session& s) {
     }
   }
   o.money.acc_frame = 12;
-  clip_close(o);
+  clip_close(o.orders);
   o.status = "Audit order given.";
   audit_view(o.money, s, o.money.audit_pos);
 }
@@ -147,7 +147,7 @@ void audit_btn(Organiser& o, session::Session& s, AccBtn b, std::int64_t value) 
     case AccBtn::CardCancel:
       if (asking) return;
       card.reset();
-      clip_close(o);
+      clip_close(o.orders);
       return;
     case AccBtn::CardOption:
       if (!asking && card) card->options ^= static_cast<std::uint16_t>(value);
@@ -273,8 +273,8 @@ bool drop_card(State& st, bool lawyer) {
   return true;
 }
 
-bool audit_targets(Organiser& o, session::Session& s) {
-  const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(o.orders, s);
+bool audit_targets(orders::State& orders_state, session::Session& s) {
+  const std::shared_ptr<const orders::TargetLists> t = orders::targets_for(orders_state, s);
   return t && sim::plans::gcount(t->grids[23]) > 0;
 }
 

@@ -23,6 +23,9 @@ struct OrgArt;
 namespace game::session {
 struct Session;
 }
+namespace game::organiser::orders {
+struct State;
+}
 namespace sim::world {
 struct World;
 }
@@ -75,8 +78,9 @@ bool audit_drop(State& st);
 // Drops the staff page's open card: the lawyer's law card with its marks,
 // else the audit card; whether there was one.
 bool drop_card(State& st, bool lawyer);
-// Whether the gang's target lists hold a person to audit.
-bool audit_targets(Organiser& o, session::Session& s);
+// Whether the gang's target lists, kept in the orders panel's state, hold a
+// person to audit.
+bool audit_targets(orders::State& orders_state, session::Session& s);
 
 // Finishes a staff job that the reports panel gave again, for report entry
 // `report`: an audit stands; a lawyer job (`job` in `staff`'s list) is

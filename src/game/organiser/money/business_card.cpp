@@ -396,12 +396,12 @@ using bizcard::BizBtn;
 
 // The job card of a new order on the shown orders panel when it has a
 // business panel.
-const orders::CardSel* biz_card(const Organiser& o) {
-  const orders::OrdUi& u = o.orders.ord;
-  if (!o.orders.card_open || u.viewed || !u.job_card || !u.job_card->biz) return nullptr;
+const orders::CardSel* biz_card(const orders::State& st) {
+  const orders::OrdUi& u = st.ord;
+  if (!st.card_open || u.viewed || !u.job_card || !u.job_card->biz) return nullptr;
   return &*u.job_card;
 }
-orders::CardSel* biz_card(Organiser& o) { return const_cast<orders::CardSel*>(biz_card(std::as_const(o))); }
+orders::CardSel* biz_card(orders::State& st) { return const_cast<orders::CardSel*>(biz_card(std::as_const(st))); }
 
 void push(Organiser& o, const gfx::Rect& r, BizBtn b, std::int64_t v = 0) {
   o.buttons.push_back({r.x, r.y, r.w, r.h, Btn::sub(Btn::Kind::Biz, b, v)});
@@ -419,7 +419,7 @@ void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art) {
 
 void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const orders::Recs& clip,
                    const BizRecs& r, std::uint64_t now_ms) {
-  const orders::CardSel* card = biz_card(o);
+  const orders::CardSel* card = biz_card(o.orders);
   if (!card || !card->biz->shown) return;
   const BizPanel& p = card->biz->panel;
   const auto [ox, oy] = o.origin;
@@ -457,11 +457,11 @@ void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::Or
   art.ink = ink;
 }
 
-void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int64_t arg) {
-  if (button < 0 || button > static_cast<std::int64_t>(BizBtn::Edit) || !biz_card(o)) return;
+void biz_click(orders::State& st, session::Session& s, std::int64_t button, std::int64_t arg) {
+  if (button < 0 || button > static_cast<std::int64_t>(BizBtn::Edit) || !biz_card(st)) return;
   // The card is out of the organiser while its handlers run.
-  orders::CardSel card = std::move(*o.orders.ord.job_card);
-  o.orders.ord.job_card.reset();
+  orders::CardSel card = std::move(*st.ord.job_card);
+  st.ord.job_card.reset();
   orders::CardBiz& b = *card.biz;
   const auto step = static_cast<std::int8_t>(arg & 0xFF);
   const auto index = static_cast<std::uint8_t>(arg & 0xFF);
@@ -470,7 +470,7 @@ void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int6
     case BizBtn::Page: b.panel.page(step); break;
     case BizBtn::Row:
       if (b.panel.press_row(index))
-        if (const auto lists = orders::targets_for(o.orders, s)) card.biz_pick_row(s, *lists);
+        if (const auto lists = orders::targets_for(st, s)) card.biz_pick_row(s, *lists);
       break;
     case BizBtn::FrontOk:
       b.front.confirm();
@@ -486,17 +486,17 @@ void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int6
     case BizBtn::Edit:
       b.panel.focus = true;
       b.panel.typed_ms = views::street::now_ms();
-      o.orders.clip.typing = false;
+      st.clip.typing = false;
       break;
     case BizBtn::Bg:
     case BizBtn::FrontBg:
     case BizBtn::PanelBg: break;
   }
-  o.orders.ord.job_card = std::move(card);
+  st.ord.job_card = std::move(card);
 }
 
 bool biz_reopen(Organiser& o, session::Session& s) {
-  orders::CardSel* card = biz_card(o);
+  orders::CardSel* card = biz_card(o.orders);
   if (!card || card->order_class != 2) return false;
   const auto lists = orders::targets_for(o.orders, s);
   const auto [size, centres] = lists ? orders::Lots::max_size(lists->lots) : std::pair<std::uint8_t, bool>{0, false};
@@ -507,23 +507,24 @@ bool biz_reopen(Organiser& o, session::Session& s) {
   return true;
 }
 
-bool biz_key(Organiser& o, std::uint32_t vk) {
-  orders::CardSel* card = biz_card(o);
+bool biz_key(orders::State& st, std::uint32_t vk) {
+  orders::CardSel* card = biz_card(st);
   return card && card->biz->panel.key(vk);
 }
 
-bool biz_char(Organiser& o, session::Session& s, std::uint32_t ch) {
-  return biz_char_at(o, s, ch, orders::typed_limit(), views::street::now_ms());
+bool biz_char(orders::State& st, const shell::fixes::OrganiserFaults& faults, session::Session& s, std::uint32_t ch) {
+  return biz_char_at(st, faults, s, ch, orders::typed_limit(), views::street::now_ms());
 }
 
-bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_t limit, std::uint64_t now_ms) {
-  orders::CardSel* card = biz_card(o);
+bool biz_char_at(orders::State& st, const shell::fixes::OrganiserFaults& faults, session::Session& s, std::uint32_t ch,
+                 std::size_t limit, std::uint64_t now_ms) {
+  orders::CardSel* card = biz_card(st);
   if (!card) return false;
   BizPanel& p = card->biz->panel;
   // Without the focus the character is left to the clipboard.
   if (!p.focus) return false;
-  if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, o.faults.gu18))
-    if (const auto lists = orders::targets_for(o.orders, s)) card->biz_pick_row(s, *lists);
+  if (p.type_char(ch, std::max<std::size_t>(limit, 1), now_ms, faults.gu18))
+    if (const auto lists = orders::targets_for(st, s)) card->biz_pick_row(s, *lists);
   return true;
 }
 
@@ -538,7 +539,7 @@ void biz_hover(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit) {
 }
 
 void biz_hover_at(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit, std::uint64_t now_ms) {
-  orders::CardSel* card = biz_card(o);
+  orders::CardSel* card = biz_card(o.orders);
   if (!card) return;
   // The rows are looked for among every pushed rectangle, topmost first.
   const auto [sx, sy] = o.scale_point(x, y);
@@ -570,8 +571,8 @@ void biz_hover_at(Organiser& o, std::int32_t x, std::int32_t y, bool no_hit, std
     m.hover.reset();
 }
 
-std::optional<BizRows> biz_rows(const Organiser& o) {
-  const orders::CardSel* card = biz_card(o);
+std::optional<BizRows> biz_rows(const orders::State& st) {
+  const orders::CardSel* card = biz_card(st);
   if (!card) return std::nullopt;
   const BizPanel& p = card->biz->panel;
   BizRows out{p.tab, {}};
@@ -581,19 +582,19 @@ std::optional<BizRows> biz_rows(const Organiser& o) {
   return out;
 }
 
-bool keys_box_open(const Organiser& o) {
-  if (o.orders.clip.is_open) return true;
-  const orders::CardSel* card = biz_card(o);
+bool keys_box_open(const orders::State& st) {
+  if (st.clip.is_open) return true;
+  const orders::CardSel* card = biz_card(st);
   return card && card->biz->panel.has_lists;
 }
 
-bool biz_focus(const Organiser& o) {
-  const orders::CardSel* card = biz_card(o);
+bool biz_focus(const orders::State& st) {
+  const orders::CardSel* card = biz_card(st);
   return card && card->biz->panel.focus;
 }
 
-bool biz_drop_focus(Organiser& o) {
-  orders::CardSel* card = biz_card(o);
+bool biz_drop_focus(orders::State& st) {
+  orders::CardSel* card = biz_card(st);
   if (!card || !card->biz->panel.has_lists || !card->biz->panel.focus) return false;
   card->biz->panel.focus = false;
   return true;

@@ -10,7 +10,7 @@ namespace game::organiser::money {
 namespace {
 
 OrgOutcome on_business(Organiser& o, session::Session& s, const Btn& b, std::int32_t, std::int32_t) {
-  biz_click(o, s, b.a, b.b & 0xFF);
+  biz_click(o.orders, s, b.a, b.b & 0xFF);
   return OrgOutcome::stay();
 }
 

@@ -161,31 +161,30 @@ void law_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
   card_end(o, f, art, oa, r, c.again, c.message);
 }
 
-void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std::uint8_t kind) {
+void law_card_open(State& m, orders::State& orders_state, session::Session& s, std::uint32_t lawyer, std::uint8_t kind) {
   const sim::world::World& w = s.world;
-  State& m = o.money;
   LawCard card;
   card.area = tiles_grid(w);
   card.lawyer = lawyer;
   card.kind = kind;
   m.law_marks.clear();
-  const bool was_open = o.orders.clip.is_open;
-  o.orders.clip_open = false;
+  const bool was_open = orders_state.clip.is_open;
+  orders_state.clip_open = false;
   // The bribe and area cards prime the clipboard with the gang's targets.
   if (kind == 25 || kind == 26) {
     const std::size_t list = kind == 25 ? 14 : 21;
     std::set<std::uint32_t> ids;
     std::set<orders::Xy> tiles;
-    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(o.orders, s)) {
+    if (const std::shared_ptr<const orders::TargetLists> lists = orders::targets_for(orders_state, s)) {
       ids.insert(lists->lists[list].begin(), lists->lists[list].end());
       for (const orders::Xy& c : orders::cells(lists->grids[list])) tiles.insert(c);
     }
     std::array<std::uint8_t, 16> templ{};
     for (const std::size_t k : kind == 25 ? std::vector<std::size_t>{1, 2, 12} : std::vector<std::size_t>{2, 9, 10, 11, 12, 13, 15})
       templ[k] = 0xFF;
-    o.orders.clip.open_template(s, templ, ids, tiles, kind == 26 ? 1 : 0);
-    o.orders.clip.hold_back(was_open);
-    o.orders.clip_open = o.orders.clip.is_open;
+    orders_state.clip.open_template(s, templ, ids, tiles, kind == 26 ? 1 : 0);
+    orders_state.clip.hold_back(was_open);
+    orders_state.clip_open = orders_state.clip.is_open;
   }
   if (kind == 28) card.money = sim::plans::staff_jobs::campaign_cost(w, compose::player_slot(w));
   m.law_card = std::move(card);
@@ -228,7 +227,7 @@ void law_confirm(Organiser& o, session::Session& s) {
     o.orders.clip.typing = false;
     o.orders.clip_open = false;
     o.status = "Lawyer order given.";
-    law_view(o, s, true, card.serial, m.law_job_pos);
+    law_view(o.money, o.orders, s.world, true, card.serial, m.law_job_pos);
     return;
   }
   const commands::Outcome r = commands::apply(s, commands::GoStraight{});
@@ -264,14 +263,14 @@ void law_card_btn(Organiser& o, session::Session& s, accountant::AccBtn b, std::
     case AccBtn::CardPick: {
       if (card.kind != 25) return;
       const std::uint16_t options = card.options;
-      law_card_open(o, s, card.lawyer, 25);
+      law_card_open(o.money, o.orders, s, card.lawyer, 25);
       if (m.law_card) m.law_card->options = options;
       return;
     }
     case AccBtn::CardView: {
       if (card.mode != 1) return;
       const std::int64_t at = std::clamp<std::int64_t>(std::int64_t{m.law_job_pos} + value, 0, 0xFFFFFFFF);
-      law_view(o, s, false, 0, static_cast<std::uint32_t>(at));
+      law_view(o.money, o.orders, s.world, false, 0, static_cast<std::uint32_t>(at));
       return;
     }
     case AccBtn::CardEdit:

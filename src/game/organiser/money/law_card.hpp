@@ -27,6 +27,9 @@ struct Session;
 namespace game::organiser {
 struct Organiser;
 }
+namespace game::organiser::orders {
+struct State;
+}
 namespace sim::world {
 struct World;
 }
@@ -82,8 +85,9 @@ void law_card(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt&
 std::array<std::string, 4> law_card_rows(const sim::world::World& w, const LawCard& c);
 
 // A new card of `kind` (25 to 30) for `lawyer`, replacing any open card;
-// the campaign card (28) starts at the campaign's cost.
-void law_card_open(Organiser& o, session::Session& s, std::uint32_t lawyer, std::uint8_t kind);
+// the campaign card (28) starts at the campaign's cost. The bribe and area
+// cards open the orders panel's clipboard on the gang's targets.
+void law_card_open(State& m, orders::State& orders_state, session::Session& s, std::uint32_t lawyer, std::uint8_t kind);
 // The card's line for a refusal code of the lawyer's check.
 std::string_view law_refusal(std::int32_t code);
 // Gives the card's job: refused (the job taken back, the line and the

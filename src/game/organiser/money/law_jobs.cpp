@@ -18,15 +18,14 @@
 
 namespace game::organiser::money {
 
-void law_view(Organiser& o, session::Session& s, bool by_serial, std::uint32_t serial, std::uint32_t position) {
-  const sim::world::World& w = s.world;
-  State& m = o.money;
+void law_view(State& m, orders::State& orders_state, const sim::world::World& w, bool by_serial, std::uint32_t serial,
+              std::uint32_t position) {
   const std::optional<std::uint32_t> law = lawyer(w);
   if (!law) return;
   const std::vector<sim::orders::order_issue::LawyerJob> jobs = sim::orders::order_issue::lawyer_jobs(w, *law);
   if (jobs.empty()) {
     if (m.law_card) {
-      o.orders.clip_open = false;
+      orders_state.clip_open = false;
       m.law_marks.clear();
     }
     m.law_card.reset();
@@ -66,7 +65,7 @@ void law_edit(Organiser& o, session::Session& s) {
   if (card.position < jobs.size()) (void)commands::apply(s, commands::DropLawyerJob{card.lawyer, jobs[card.position].number});
   (void)commands::apply(s, commands::CheckLawyerJobs{card.lawyer, compose::player_slot(w), std::nullopt});
   if (card.kind == 26) load_police_kinds(o.money, w);
-  law_card_open(o, s, card.lawyer, card.kind);
+  law_card_open(o.money, o.orders, s, card.lawyer, card.kind);
 }
 
 }  // namespace game::organiser::money

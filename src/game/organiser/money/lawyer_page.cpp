@@ -53,7 +53,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
       if (o.money.orders_view) return;
       o.close_staff_tab(s, true);
       o.money.orders_view = true;
-      law_view(o, s, false, 0, o.money.law_job_pos);
+      law_view(o.money, o.orders, s.world, false, 0, o.money.law_job_pos);
       return;
     case LawBtn::Tab:
       law_tab_button(o, s, law, b.b);
@@ -75,7 +75,7 @@ void law_button(Organiser& o, session::Session& s, const Btn& b) {
         const std::uint32_t g = player_gang(s);
         kind = std::any_of(race.slots.begin() + 2, race.slots.end(), [&](auto c) { return c == g; }) ? 29 : 28;
       }
-      law_card_open(o, s, *law, kind);
+      law_card_open(o.money, o.orders, s, *law, kind);
       return;
     }
     case LawBtn::Crime:

@@ -363,7 +363,7 @@ void law_entry(Organiser& o, session::Session& s, bool keep, std::uint8_t side) 
   // The view kept when the page was left gives the mode: orders only while
   // the lawyer can take them.
   if (const std::optional<reports::RepUi>& kept = o.reports.law_memo) m.orders_view = kept->mode == 1 && ready;
-  if (law && m.orders_view && !o.money.law_card_kind()) law_view(o, s, false, 0, o.money.law_job_pos);
+  if (law && m.orders_view && !o.money.law_card_kind()) law_view(o.money, o.orders, s.world, false, 0, o.money.law_job_pos);
 }
 
 std::array<std::uint8_t, 11> load_police_kinds(State& st, const sim::world::World& w) {

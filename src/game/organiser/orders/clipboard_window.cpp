@@ -288,17 +288,17 @@ void clip_click(Organiser& o, session::Session& s, ClipBtn b, std::int64_t value
       break;
   }
   if (value < 0) return;  // no strip cell or row has a negative index
-  if (b == ClipBtn::Edit) money::biz_drop_focus(o);  // the two never type together
+  if (b == ClipBtn::Edit) money::biz_drop_focus(o.orders);  // the two never type together
   const Pick p = c.click(b, static_cast<std::size_t>(value));
   sync(o.orders);
   if (p) clip_pick(o, s, *p);
 }
 
-void clip_hover(Organiser& o, std::int32_t x, std::int32_t y) {
-  ClipUi& c = o.orders.clip;
+void clip_hover(State& st, std::span<const Hit> buttons, std::int32_t x, std::int32_t y) {
+  ClipUi& c = st.clip;
   c.hover.reset();
   if (!c.is_open) return;
-  for (auto it = o.buttons.rbegin(); it != o.buttons.rend(); ++it) {
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     const Hit& h = *it;
     if (h.btn.kind != Btn::Kind::Clip || h.btn.a != static_cast<std::int64_t>(ClipBtn::Row)) continue;
     if (x < h.x || y < h.y || std::int64_t{x} > std::int64_t{h.x} + h.w - 1 || std::int64_t{y} > std::int64_t{h.y} + h.h - 1)
@@ -315,9 +315,9 @@ bool clip_key(Organiser& o, session::Session& s, std::uint32_t vk) {
   return true;
 }
 
-bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit) {
-  if (!o.orders.clip.is_open) return false;
-  o.orders.clip.type_char(ch, std::max<std::size_t>(limit, 1), o.faults.gu18);
+bool clip_char(State& st, const shell::fixes::OrganiserFaults& faults, std::uint32_t ch, std::size_t limit) {
+  if (!st.clip.is_open) return false;
+  st.clip.type_char(ch, std::max<std::size_t>(limit, 1), faults.gu18);
   return true;
 }
 

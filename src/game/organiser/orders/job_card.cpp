@@ -404,10 +404,10 @@ bool jobcard_draw(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& 
 
 bool is_new(const State& st) { return st.card_open && !st.ord.viewed; }
 
-bool card_in_setup(const Organiser& o, Page p) {
-  if (p == Page::Lawyer) return o.money.law_card && o.money.law_card->mode == 0;
-  if (p == Page::Accountant) return o.money.audit_card && o.money.audit_card->mode == 0;
-  return is_new(o.orders);
+bool card_in_setup(const State& st, const money::State& staff, Page p) {
+  if (p == Page::Lawyer) return staff.law_card && staff.law_card->mode == 0;
+  if (p == Page::Accountant) return staff.audit_card && staff.audit_card->mode == 0;
+  return is_new(st);
 }
 
 }  // namespace game::organiser::orders

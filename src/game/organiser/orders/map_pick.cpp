@@ -58,8 +58,8 @@ bool inside(const views::plan::View& v, std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-std::optional<PickAsk> pick_request(Organiser& o, session::Session&) {
-  return pick_request_with(o.orders, formats::tables::exe::ExeTexts::install());
+std::optional<PickAsk> pick_request(const State& st) {
+  return pick_request_with(st, formats::tables::exe::ExeTexts::install());
 }
 
 std::optional<PickAsk> pick_request_with(const State& st, const formats::tables::exe::ExeTexts& texts) {
@@ -69,13 +69,12 @@ std::optional<PickAsk> pick_request_with(const State& st, const formats::tables:
   return PickAsk{crime, std::move(*prompt)};
 }
 
-void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, bool person_tag, Id person) {
-  const sim::world::World& w = s.world;
-  OrdUi& ord = o.orders.ord;
+void picked(State& st, const sim::world::World& w, std::int32_t x, std::int32_t y, bool person_tag, Id person) {
+  OrdUi& ord = st.ord;
   std::optional<Target> t;
   if (!w.gang_slots.empty()) {
     const Id gang = w.gang_slots[std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1)].gang;
-    t = oi::target_at(w, gang, kind_crime(o.orders), x, y, person_tag, person);
+    t = oi::target_at(w, gang, kind_crime(st), x, y, person_tag, person);
   }
   if (!t) {
     ord.message = NOT_A_TARGET;
@@ -85,9 +84,9 @@ void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, b
   ord.message = PICKED_ON_MAP;
 }
 
-bool card_map_pick(Organiser& o, session::Session& s, std::int32_t tx, std::int32_t ty) {
-  if (o.page != Page::Lieutenants || !o.orders.card_open || o.orders.ord.viewed || area_or_person_row(o.orders)) return false;
-  picked(o, s, tx, ty, false, 0);
+bool card_map_pick(State& st, Page page, const sim::world::World& w, std::int32_t tx, std::int32_t ty) {
+  if (page != Page::Lieutenants || !st.card_open || st.ord.viewed || area_or_person_row(st)) return false;
+  picked(st, w, tx, ty, false, 0);
   return true;
 }
 
@@ -151,12 +150,12 @@ std::optional<Xy> cells_centre(std::span<const Xy> cells) {
   return Xy{floor_div(sx, n), floor_div(sy, n)};
 }
 
-std::optional<std::size_t> card_pick_near(Organiser& o, session::Session& s) {
-  if (!card_live(o.orders)) return std::nullopt;
-  const std::vector<Xy> c = cells(o.orders.ord.job_card->target_set);
+std::optional<std::size_t> card_pick_near(const State& st, const people::State& people_state, const sim::world::World& w) {
+  if (!card_live(st)) return std::nullopt;
+  const std::vector<Xy> c = cells(st.ord.job_card->target_set);
   std::optional<Xy> from;
-  if (const std::optional<Id> lt = people::card_lt(o.people, s.world))
-    if (const auto pos = obj_pos(s.world, *lt)) from = Xy{pos->first, pos->second};
+  if (const std::optional<Id> lt = people::card_lt(people_state, w))
+    if (const auto pos = obj_pos(w, *lt)) from = Xy{pos->first, pos->second};
   return nearest_cell(c, from);
 }
 

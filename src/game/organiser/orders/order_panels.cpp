@@ -42,7 +42,7 @@ OrgOutcome OrdersPanel::pick(Organiser& o, session::Session& s) {
     return OrgOutcome::stay();
   }
   if (clip_open_picker(o, s)) return OrgOutcome::stay();
-  if (auto ask = pick_request(o, s)) {
+  if (auto ask = pick_request(o.orders)) {
     OrgOutcome out = OrgOutcome::of(OrgOutcome::Kind::Pick);
     out.pick_kind = ask->kind;
     out.prompt = ask->prompt;

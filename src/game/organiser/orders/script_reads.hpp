@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/organiser/base/orders/map_pick.hpp"
+#include "game/organiser/base/people/state.hpp"
 
 namespace game::organiser::orders {
 
@@ -24,6 +25,6 @@ std::optional<CardPick> card_pick(Organiser& o, session::Session& s, std::option
 // card: none", then its rows ("order row I: TEXT", the prompt where it
 // waits for a target), then the orders panel's last status line ("order
 // message: TEXT", "-" for none).
-std::vector<std::string> card_lines(const Organiser& o, const session::Session& s);
+std::vector<std::string> card_lines(const State& st, const people::State& people_state, const session::Session& s);
 
 }  // namespace game::organiser::orders

@@ -175,9 +175,8 @@ void retry_staff(Organiser& o, session::Session& s, std::size_t entry) {
 
 // The smaller area the plan store offered for this entry becomes the
 // card's area, within the card's targets; it is used once.
-void take_retry_area(Organiser& o, session::Session& s, std::size_t entry) {
-  State& r = o.reports;
-  orders::OrdUi& u = o.orders.ord;
+void take_retry_area(State& r, orders::State& orders_state, session::Session& s, std::size_t entry) {
+  orders::OrdUi& u = orders_state.ord;
   if (r.retry_entry != entry || r.retry_area.empty() || !u.job_card || u.viewed) return;
   orders::CardSel& card = *u.job_card;
   orders::BitGrid area = orders::tile_grid(s.world);
@@ -301,7 +300,7 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value) 
       // The card opens on the order, takes the smaller area offered for it
       // and, when ready, gives it; the entry's mark goes when it is given.
       take_up(o, s, i);
-      take_retry_area(o, s, i);
+      take_retry_area(o.reports, o.orders, s, i);
       orders::card_retry(o, s, i);
       return;
     }
@@ -327,14 +326,13 @@ void retry_staff_no(Organiser&, session::Session& s, const confirm::Ask& ask) {
   if (!queue.empty()) (void)commands::apply(s, commands::DropAudit{ask.person, queue.size() - 1});
 }
 
-void staff_view_leave(Organiser& o, session::Session&, std::uint8_t from, std::uint8_t) {
+void staff_view_leave(State& st, const money::State& staff, std::uint8_t from) {
   if (from != Page::Lawyer && from != Page::Accountant) return;
-  // The staff page's own view: its mode and open tab.
   RepUi kept;
-  kept.mode = o.money.orders_view ? 1 : 0;
-  kept.tab_open = o.money.staff_tab.has_value();
-  kept.tab = o.money.staff_tab.value_or(0);
-  (from == Page::Lawyer ? o.reports.law_memo : o.reports.acc_memo) = std::move(kept);
+  kept.mode = staff.orders_view ? 1 : 0;
+  kept.tab_open = staff.staff_tab.has_value();
+  kept.tab = staff.staff_tab.value_or(0);
+  (from == Page::Lawyer ? st.law_memo : st.acc_memo) = std::move(kept);
 }
 
 void lt_view_keep(State& r, bool save) {

@@ -17,6 +17,9 @@ struct Organiser;
 namespace game::organiser::confirm {
 struct Ask;
 }
+namespace game::organiser::money {
+struct State;
+}
 
 namespace game::organiser::reports {
 
@@ -42,8 +45,9 @@ void rep_click(Organiser& o, session::Session& s, RepBtn b, std::int64_t value);
 // The retry box refused: the staff job given for it is taken back.
 void retry_staff_no(Organiser& o, session::Session& s, const confirm::Ask& ask);
 
-// A staff page left: its view kept as that page's remembered copy.
-void staff_view_leave(Organiser& o, session::Session& s, std::uint8_t from, std::uint8_t to);
+// A staff page left: the staff pages' view (their mode and open tab) kept
+// as that page's remembered copy.
+void staff_view_leave(State& st, const money::State& staff, std::uint8_t from);
 // The lieutenant pages' view: kept as it was before the page changed and
 // cleared (`save`), or put back.
 void lt_view_keep(State& st, bool save);

@@ -21,6 +21,7 @@
 #include "platform/win32/display.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/scoped.hpp"
+#include "support/org_double.hpp"
 #include "support/view_double.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -31,7 +32,7 @@ namespace ps = game::loop::playscript;
 using fix_fx::Builder;
 using sim::world::object::Class;
 using Lines = std::vector<std::string>;
-using ViewHostPick = game::loop::ViewHost::OrgPick;
+using OrgPick = game::loop::OrgWindow::Pick;
 
 struct PlayScriptSteps : ::testing::Test {
   game::session::Session s;
@@ -39,6 +40,7 @@ struct PlayScriptSteps : ::testing::Test {
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = nullptr;
+  test_support::OrgDouble* org = nullptr;
   Lines lines;
   test_support::TempDir dir;  // each test's own: tests run side by side
   std::filesystem::path folder = dir.path();
@@ -54,6 +56,7 @@ struct PlayScriptSteps : ::testing::Test {
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
     views = test_support::install_views(ui);
+    org = test_support::install_organiser(ui, views->calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
 
@@ -116,11 +119,11 @@ TEST_F(PlayScriptSteps, ShiftF11StepsTheSamplingAndPrintRunningReadsTheOrderBox)
   }
 
   lines.clear();
-  views->org_running_box_answer = "lieutenant #12 place 3,4 controller Some(1) gang Some(1) mine false";
+  org->org_running_box_answer = "lieutenant #12 place 3,4 controller Some(1) gang Some(1) mine false";
   auto done = play("print running\nexpect controller Some(1)\n");
   ASSERT_TRUE(done.has_value()) << done.error();
   EXPECT_TRUE(called("org_running_box()"));
-  views->org_running_box_answer.reset();
+  org->org_running_box_answer.reset();
   done = play("print running\nexpect no order box\n");
   ASSERT_TRUE(done.has_value()) << done.error();
   EXPECT_EQ(lines, (Lines{"running: lieutenant #12 place 3,4 controller Some(1) gang Some(1) mine false",
@@ -155,8 +158,8 @@ TEST_F(PlayScriptSteps, PrintPrefsListsTheLiveValues) {
 }
 
 TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
-  views->organiser = true;
-  views->org_read_out_answer = {"127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"};
+  org->organiser = true;
+  org->org_read_out_answer = {"127,109 54x18 Nav(3)", "5,5 10x10 Pg(OptPanel(Save))"};
   struct Case {
     std::string_view step;
     Lines want;
@@ -217,9 +220,9 @@ TEST_F(PlayScriptSteps, PrintInfoAndMarkersReadThePlan) {
 }
 
 TEST_F(PlayScriptSteps, PrintBizListsTheCardsBusinessRows) {
-  views->organiser = true;
+  org->organiser = true;
   ASSERT_TRUE(play("print biz\nexpect biz: no business panel").has_value());
-  views->org_biz_rows_answer = std::pair{std::int32_t{2}, Lines{"Bank (type 1 group 9 size 2)"}};
+  org->org_biz_rows_answer = std::pair{std::int32_t{2}, Lines{"Bank (type 1 group 9 size 2)"}};
   lines.clear();
   ASSERT_TRUE(play("print biz\nexpect row Bank").has_value());
   EXPECT_EQ(lines, (Lines{"biz: 1, tab 2", "row Bank (type 1 group 9 size 2)"}));
@@ -229,12 +232,12 @@ TEST_F(PlayScriptSteps, PrintBizListsTheCardsBusinessRows) {
 // (frame pixels back to the organiser's units), after a frame drawn with
 // the view scrolled onto the cell.
 TEST_F(PlayScriptSteps, PicksPressAndReleaseAtTheCellsPoints) {
-  views->organiser = true;
+  org->organiser = true;
   auto done = play("pick-near\nexpect no job card target cell to pick");
   ASSERT_TRUE(done.has_value()) << done.error();
   EXPECT_TRUE(std::ranges::none_of(views->calls, [](const std::string& l) { return l.starts_with("org_click"); }));
 
-  views->org_pick_answer = ViewHostPick{2, 100, 120, 120, 140};
+  org->org_pick_answer = OrgPick{2, 100, 120, 120, 140};
   const std::int32_t scale = game::ui::uiscale::runtime_scale();
   for (const std::int32_t k : {1, 2}) {
     game::ui::uiscale::set_scale(k);
@@ -280,8 +283,8 @@ TEST_F(PlayScriptSteps, ReloadWithoutAnInstalledGameIsRefused) {
 }
 
 TEST_F(PlayScriptSteps, AnOrganiserThatStaysBusyStalls) {
-  views->organiser = true;
-  views->org_busy_answer = true;
+  org->organiser = true;
+  org->org_busy_answer = true;
   auto done = play("\nkeys 65\n");
   ASSERT_FALSE(done.has_value());
   EXPECT_EQ(done.error(), "stalled: keys 65 at line 2 (waiting for the organiser's update, past 600 frames)");

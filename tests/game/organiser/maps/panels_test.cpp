@@ -147,7 +147,7 @@ TEST_F(Panels, TailClosesWhatWasNotDrawn) {
   roof_page(o, f, art, s, 0);
   o.lt_map.held = 2;
   o.lt_map.pending = RoofDrag{1, 2, 3, 4};
-  roof_close(o);
+  roof_close(o.lt_map, o.orders);
   EXPECT_FALSE(o.lt_map.roof);
   EXPECT_FALSE(o.lt_map.held);
   EXPECT_FALSE(o.lt_map.pending);
@@ -306,7 +306,7 @@ TEST_F(Panels, HelpOfThePanelUnderThePoint) {
 }
 
 TEST_F(Panels, OverlayDragStartsAMapDrag) {
-  overlay_drag(o, 40, 50, true);
+  overlay_drag(o.lt_map, o.reports, 40, 50, true);
   EXPECT_EQ(o.lt_map.overlay_drag, (OverlayDrag{true, 40, 50}));
   EXPECT_TRUE(o.reports.map_drag);
 }
@@ -431,13 +431,13 @@ TEST_F(Panels, PickingScrollIsTakenIntoThePanelOnTheNextFrame) {
   panel(10, 20);
   frame();
   ASSERT_TRUE(o.orders.lt_panel);
-  EXPECT_FALSE(picked_scroll(o));
+  EXPECT_FALSE(picked_scroll(o.orders, o.lt_map, o.page));
   o.orders.lt_panel->off_x = 60;
-  ASSERT_TRUE(picked_scroll(o));
-  EXPECT_EQ(picked_scroll(o)->off_x, 60);
+  ASSERT_TRUE(picked_scroll(o.orders, o.lt_map, o.page));
+  EXPECT_EQ(picked_scroll(o.orders, o.lt_map, o.page)->off_x, 60);
   frame();
   EXPECT_EQ(o.money.acc_view->off_x, 60);
-  EXPECT_FALSE(picked_scroll(o));
+  EXPECT_FALSE(picked_scroll(o.orders, o.lt_map, o.page));
   // A panel made again after it was closed keeps its own scroll.
   o.money.acc_view = View{20, 30, 100, 80, 0, 0};
   frame();
@@ -448,11 +448,11 @@ TEST_F(Panels, PickingScrollIsTakenIntoThePanelOnTheNextFrame) {
   frame(false);
   EXPECT_EQ(o.money.acc_view->off_x, 70);
   EXPECT_EQ(o.orders.lt_panel->off_x, 70);
-  ASSERT_TRUE(picked_scroll(o));
+  ASSERT_TRUE(picked_scroll(o.orders, o.lt_map, o.page));
   // On the maps page neither step touches the pages' panel.
   o.orders.lt_panel->off_x = 80;
   o.page = Page::Maps;
-  EXPECT_FALSE(picked_scroll(o));
+  EXPECT_FALSE(picked_scroll(o.orders, o.lt_map, o.page));
   frame();
   EXPECT_EQ(o.money.acc_view->off_x, 70);
   EXPECT_EQ(o.orders.lt_panel->off_x, 80);

@@ -492,11 +492,11 @@ TEST_F(AccTabs, ClicksAsATranscript) {
   EXPECT_EQ(click(ClipBtn::AccOrders), "view reports side 4 card 1");
 
   // The target lists decide whether someone can be audited.
-  EXPECT_TRUE(audit_targets(o, s));
+  EXPECT_TRUE(audit_targets(o.orders, s));
   auto none = std::make_shared<orders::TargetLists>();
   none->grids[23] = sim::plans::galloc(4, 4);
   o.orders.targets = none;
-  EXPECT_FALSE(audit_targets(o, s));
+  EXPECT_FALSE(audit_targets(o.orders, s));
 }
 
 TEST_F(AccTabs, WithoutAnAccountantTabsOpenButAreNotClosed) {

@@ -431,40 +431,40 @@ TEST_F(BizUi, ClicksTranscript) {
   EXPECT_FALSE(o.orders.clip.typing);
   // Nothing without the open new-order card, or past the buttons.
   const CardSel before = card();
-  biz_click(o, s, 99, 0);
+  biz_click(o.orders, s, 99, 0);
   EXPECT_EQ(card(), before);
   for (const bool viewed : {false, true}) {
     o.orders.card_open = viewed;
     if (viewed) o.orders.ord.viewed = 0;
-    biz_click(o, s, static_cast<std::int64_t>(B::Page), 1);
+    biz_click(o.orders, s, static_cast<std::int64_t>(B::Page), 1);
     EXPECT_EQ(card(), before);
   }
 }
 
 TEST_F(BizUi, KeysAndTypedCharacters) {
-  EXPECT_TRUE(biz_key(o, 40));
+  EXPECT_TRUE(biz_key(o.orders, 40));
   EXPECT_EQ(panel().selected, 1u);
   EXPECT_TRUE(panel().picked);
-  EXPECT_FALSE(biz_key(o, 13));
+  EXPECT_FALSE(biz_key(o.orders, 13));
   EXPECT_EQ(card().mode, 0);  // a key picks no place yet
   // A typed search that chooses a row gives the card its type.
-  EXPECT_TRUE(biz_char_at(o, s, 'n', 24, 10));
-  EXPECT_TRUE(biz_char_at(o, s, 'c', 24, 20));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'n', 24, 10));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'c', 24, 20));
   EXPECT_EQ(panel().selected, 2u);
   EXPECT_EQ(panel().typed_ms, 20u);
   EXPECT_EQ(card().mode, 6);
   EXPECT_EQ(card().footprint, 1);
   // Enter drops the focus; then characters are left to the clipboard.
-  EXPECT_TRUE(biz_char_at(o, s, 13, 24, 30));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 13, 24, 30));
   EXPECT_FALSE(panel().focus);
-  EXPECT_FALSE(biz_char_at(o, s, 'x', 24, 40));
+  EXPECT_FALSE(biz_char_at(o.orders, o.faults, s, 'x', 24, 40));
   EXPECT_EQ(panel().typed, "nc");
   EXPECT_EQ(panel().typed_ms, 30u);
   // A limit of 0 still takes one character.
   panel().focus = true;
   panel().typed.clear();
-  EXPECT_TRUE(biz_char_at(o, s, 'n', 0, 50));
-  EXPECT_TRUE(biz_char_at(o, s, 'd', 0, 50));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'n', 0, 50));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'd', 0, 50));
   EXPECT_EQ(panel().typed, "n");
   // The walk back of the search follows the organiser's fault switch.
   for (const bool fixed : {false, true}) {
@@ -472,16 +472,16 @@ TEST_F(BizUi, KeysAndTypedCharacters) {
     tabs[0] = named({"Bar", "Bay", "Zoo"});
     panel() = BizPanel::make(std::move(tabs));
     o.faults.set("GU18", fixed);
-    EXPECT_TRUE(biz_char_at(o, s, 'B', 24, 0));
+    EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'B', 24, 0));
     EXPECT_EQ(panel().selected, fixed ? 0u : 1u);
   }
   // Without the card's panel nothing is taken.
   card().biz.reset();
-  EXPECT_FALSE(biz_key(o, 40));
-  EXPECT_FALSE(biz_char_at(o, s, 'n', 24, 0));
+  EXPECT_FALSE(biz_key(o.orders, 40));
+  EXPECT_FALSE(biz_char_at(o.orders, o.faults, s, 'n', 24, 0));
   o.orders.ord.job_card.reset();
-  EXPECT_FALSE(biz_key(o, 40));
-  EXPECT_FALSE(biz_char_at(o, s, 'n', 24, 0));
+  EXPECT_FALSE(biz_key(o.orders, 40));
+  EXPECT_FALSE(biz_char_at(o.orders, o.faults, s, 'n', 24, 0));
 }
 
 TEST_F(BizUi, PickButtonRebuildsTheSetUpPanel) {
@@ -609,13 +609,13 @@ TEST_F(BizUi, RowsReadOutTheCurrentList) {
   tabs[1] = {{"Speakeasy", 4, 2, 1}, {"Caf\xC3\xA9", 130, 3, 8}};
   tabs[3] = {{"Dock", 0, 7, 9}};
   panel() = BizPanel::make(std::move(tabs));
-  EXPECT_EQ(biz_rows(o), (BizRows{1, {"Caf\xC3\xA9 (type 130 group 3 size 8)", "Speakeasy (type 4 group 2 size 1)"}}));
+  EXPECT_EQ(biz_rows(o.orders), (BizRows{1, {"Caf\xC3\xA9 (type 130 group 3 size 8)", "Speakeasy (type 4 group 2 size 1)"}}));
   panel().press_tab(3);
-  EXPECT_EQ(biz_rows(o), (BizRows{3, {"Dock (type 0 group 7 size 9)"}}));
+  EXPECT_EQ(biz_rows(o.orders), (BizRows{3, {"Dock (type 0 group 7 size 9)"}}));
   panel() = BizPanel::make({});
-  EXPECT_EQ(biz_rows(o), (BizRows{-1, {}}));
+  EXPECT_EQ(biz_rows(o.orders), (BizRows{-1, {}}));
   o.orders.card_open = false;
-  EXPECT_EQ(biz_rows(o), std::nullopt);
+  EXPECT_EQ(biz_rows(o.orders), std::nullopt);
 }
 
 TEST_F(BizUi, KeyboardBoxAndFocusDropping) {
@@ -636,8 +636,8 @@ TEST_F(BizUi, KeyboardBoxAndFocusDropping) {
     if (!c.lists) panel() = BizPanel::make({});
     panel().focus = c.focus;
     const std::string at = base::cat(int{c.clip}, int{c.card}, int{c.lists}, int{c.focus});
-    EXPECT_EQ(keys_box_open(o), c.box) << at;
-    EXPECT_EQ(biz_drop_focus(o), c.dropped) << at;
+    EXPECT_EQ(keys_box_open(o.orders), c.box) << at;
+    EXPECT_EQ(biz_drop_focus(o.orders), c.dropped) << at;
     EXPECT_EQ(panel().focus, c.focus && !c.dropped) << at;
   }
   // Held keys move the business list while the clipboard is closed, the
@@ -840,7 +840,7 @@ TEST_F(BizEcon, SetUpCardOpensPicksAndPrices) {
   EXPECT_EQ(c.biz->panel, biz_panel_open(w(), 3, false));
   EXPECT_EQ(c.biz->panel.lists[0], (std::vector<BizEntry>{{"Bakery", 1, 3, 3}, {"Warehouse", 0, 3, 1}}));
   // "B" finds the bakery; the card picks among the three-tile lots.
-  EXPECT_TRUE(biz_char_at(o, s, 'B', 24, 0));
+  EXPECT_TRUE(biz_char_at(o.orders, o.faults, s, 'B', 24, 0));
   EXPECT_EQ(c.mode, 6);
   EXPECT_EQ(c.footprint, 3);
   EXPECT_EQ(card_fx::cells(c.target_set), (std::vector<card_fx::Xy>{{11, 2}}));

@@ -40,7 +40,7 @@ struct KeptViews : ::testing::Test {
   void leave(Page from, bool orders) {
     o.money.orders_view = orders;
     o.money.staff_tab = 1;
-    reports::staff_view_leave(o, s, from, Page::News);
+    reports::staff_view_leave(o.reports, o.money, from);
     o.money.orders_view = !orders;  // what another page might leave behind
   }
   // Held or out of action (the flag bit), or free again (0).

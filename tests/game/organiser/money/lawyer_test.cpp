@@ -446,7 +446,7 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
     std::uint8_t kind;
   };
   for (const Case c : {Case{false, 0, 7, 2, 27}, {true, serials[0], 2, 0, 25}, {true, 999, 1, 1, 26}}) {
-    law_view(o, s, c.by_serial, c.serial, c.position);
+    law_view(o.money, o.orders, s.world, c.by_serial, c.serial, c.position);
     ASSERT_TRUE(o.money.law_card);
     EXPECT_EQ(o.money.law_card->position, c.shown);
     EXPECT_EQ(o.money.law_job_pos, c.shown);
@@ -454,7 +454,7 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
     EXPECT_EQ(o.money.law_card->mode, 1);
   }
   // The bribe: its target's tile marked, its money, two option bits kept.
-  law_view(o, s, false, 0, 0);
+  law_view(o.money, o.orders, s.world, false, 0, 0);
   const auto* e = s.world.obj(target).data.entity();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(o.money.law_marks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{e->pos.x, e->pos.y}}));
@@ -462,17 +462,17 @@ TEST_F(LawJobs, ViewPicksAQueuedJob) {
   EXPECT_EQ(o.money.law_card->target, target);
   EXPECT_EQ(o.money.law_card->options, oi::lawyer_jobs(s.world, l)[0].flags & 0x102);
   // The area job marks the inner tiles of its block.
-  law_view(o, s, false, 0, 1);
+  law_view(o.money, o.orders, s.world, false, 0, 1);
   EXPECT_EQ(o.money.law_marks, grid_tiles(blocks_to_tiles(s.world, oi::lawyer_jobs(s.world, l)[1].area)));
   EXPECT_EQ(o.money.law_marks.size(), 9u);
   // A dead lawyer shows nothing; an empty queue closes the card.
   s.world.dead.insert(l);
-  law_view(o, s, false, 0, 0);
+  law_view(o.money, o.orders, s.world, false, 0, 0);
   EXPECT_EQ(o.money.law_card->position, 1u);
   s.world.dead = {};
   s.world.obj_mut(l).data.get<Class::Lawyer>()->items.clear();
   o.orders.clip_open = true;
-  law_view(o, s, false, 0, 0);
+  law_view(o.money, o.orders, s.world, false, 0, 0);
   EXPECT_FALSE(o.money.law_card);
   EXPECT_TRUE(o.money.law_marks.empty());
   EXPECT_FALSE(o.orders.clip_open);
@@ -482,7 +482,7 @@ TEST_F(LawJobs, EditTakesBackOnlyTheShownJob) {
   law_edit(o, s);  // no card: nothing
   EXPECT_FALSE(o.money.law_card);
   EXPECT_EQ(oi::lawyer_jobs(s.world, l).size(), 3u);
-  law_view(o, s, false, 0, 1);
+  law_view(o.money, o.orders, s.world, false, 0, 1);
   law_edit(o, s);
   // The area job's card set up afresh, with the police kinds loaded.
   EXPECT_TRUE(fresh_card(26));
@@ -504,7 +504,7 @@ TEST_F(LawJobs, EditTakesBackOnlyTheShownJob) {
 
 TEST_F(LawJobs, CardButtons) {
   using accountant::AccBtn;
-  law_view(o, s, false, 0, 0);
+  law_view(o.money, o.orders, s.world, false, 0, 0);
   law_card_btn(o, s, AccBtn::CardView, 1);
   EXPECT_EQ(o.money.law_card->position, 1u);
   law_card_btn(o, s, AccBtn::CardView, -5);  // clamped to the start
@@ -547,20 +547,20 @@ TEST_F(LawJobs, CardButtons) {
   job_card_btn(o, s, AccBtn::CardCancel, 0);
   EXPECT_FALSE(o.money.law_card);
   // The maps page asks whether the lawyer's card is being set up.
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
   o.money.law_card = LawCard{};
-  EXPECT_TRUE(orders::card_in_setup(o, Page::Lawyer));
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Accountant));
+  EXPECT_TRUE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Accountant));
   o.money.law_card->mode = 1;
-  EXPECT_FALSE(orders::card_in_setup(o, Page::Lawyer));
+  EXPECT_FALSE(orders::card_in_setup(o.orders, o.money, Page::Lawyer));
 }
 
 TEST_F(LawJobs, OpeningACardOfAKind) {
   for (const std::uint8_t kind : {27, 28, 29, 30}) {
     o.money.law_marks = {{1, 1}};
     o.orders.clip_open = true;
-    law_view(o, s, false, 0, 0);
-    law_card_open(o, s, l, kind);
+    law_view(o.money, o.orders, s.world, false, 0, 0);
+    law_card_open(o.money, o.orders, s, l, kind);
     ASSERT_TRUE(o.money.law_card);
     const LawCard& c = *o.money.law_card;
     EXPECT_EQ(c.mode, 0);
@@ -600,7 +600,7 @@ struct LawConfirm : LawCity {
   ObjId other = 0;
   person::Gang& g() { return *s.world.obj_mut(gang).data.get<Class::Gang>(); }
   void open(std::uint8_t kind, std::optional<ObjId> who = std::nullopt, std::int32_t money = 0) {
-    law_card_open(o, s, l, kind);
+    law_card_open(o.money, o.orders, s, l, kind);
     o.money.law_card->target = who;
     o.money.law_card->money = money;
   }
@@ -609,7 +609,7 @@ struct LawConfirm : LawCity {
 
 TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
   const auto& lists = o.orders.clip.lists;
-  law_card_open(o, s, l, 25);
+  law_card_open(o.money, o.orders, s, l, 25);
   EXPECT_EQ(targets(lists[0][0][0]), std::vector<oi::Target>{oi::Person{target}});
   EXPECT_TRUE(lists[0][2][0].empty());
   EXPECT_TRUE(lists[1][0][0].empty());
@@ -620,7 +620,7 @@ TEST_F(LawConfirm, BribeAndAreaCardsPrimeTheClipboardWithTheirTargets) {
 
   o.orders.clip.is_open = true;
   o.orders.clip.pending = false;
-  law_card_open(o, s, l, 26);
+  law_card_open(o.money, o.orders, s, l, 26);
   EXPECT_TRUE(lists[0][0][0].empty());
   EXPECT_EQ(targets(lists[1][0][0]), (std::vector<oi::Target>{oi::Building{3, 3, 1}}));
   EXPECT_EQ(o.orders.clip.mode, 1);
@@ -886,7 +886,7 @@ TEST_F(LawCardDraw, ViewedJobPagesThroughTheQueue) {
   };
   for (const Case& c : {Case{0, false, {edit, next}}, Case{1, false, {edit, next, prev}}, Case{2, false, {edit, prev}},
                         Case{2, true, {card, edit, card, card, prev, card}}}) {
-    law_view(o, s, false, 0, c.position);
+    law_view(o.money, o.orders, s.world, false, 0, c.position);
     o.fan = c.fan;
     EXPECT_EQ(draw(), c.pushed) << c.position << c.fan;
   }

@@ -269,13 +269,13 @@ TEST_F(Window, RowInksHoverAndKeyboard) {
   EXPECT_EQ(ink(4), oa.colours[box.b9[1]]);  // hover by the visible index
   // The pointer over visible row 1 (absolute 3) sets hover 1; off the rows, none.
   const Hit* h = hit_of(ClipBtn::Row, 3);
-  clip_hover(o, h->x, h->y);
+  clip_hover(o.orders, o.buttons, h->x, h->y);
   EXPECT_EQ(c().hover, std::optional<std::size_t>(1));
-  clip_hover(o, -50, -50);
+  clip_hover(o.orders, o.buttons, -50, -50);
   EXPECT_FALSE(c().hover);
   c().is_open = false;
   c().hover = 0;
-  clip_hover(o, h->x, h->y);
+  clip_hover(o.orders, o.buttons, h->x, h->y);
   EXPECT_FALSE(c().hover);
 }
 
@@ -313,7 +313,7 @@ TEST_F(Window, KeysAreTheListKeysAndPickAtOnce) {
 
 TEST_F(Window, TypingNeedsTheOpenClipboardAndStopsAtTheLimit) {
   const ClipUi before = c();
-  EXPECT_FALSE(clip_char(o, 'a', 5));
+  EXPECT_FALSE(clip_char(o.orders, o.faults, 'a', 5));
   EXPECT_EQ(c(), before);
   Rows r;
   for (const char* k : {"ab", "abc", "b"}) r.push_back(Item{k, k, Person{static_cast<Id>(r.size() + 1)}, false, 0});
@@ -326,7 +326,7 @@ TEST_F(Window, TypingNeedsTheOpenClipboardAndStopsAtTheLimit) {
   for (const Case& k : {Case{"abcd", 3, "abc"}, Case{"ab", 0, "a"}, Case{"b", 24, "b"}}) {
     c().typed.clear();
     c().typing = true;
-    for (const char ch : k.typed) EXPECT_TRUE(clip_char(o, static_cast<unsigned char>(ch), k.limit));
+    for (const char ch : k.typed) EXPECT_TRUE(clip_char(o.orders, o.faults, static_cast<unsigned char>(ch), k.limit));
     EXPECT_EQ(c().typed, k.want) << k.typed << " " << k.limit;
   }
 }

@@ -509,8 +509,8 @@ TEST_F(Commands, GiveVoiceUsesTheLieutenantsSex) {
 // What a play script reads of the card: its kind and rows while it is
 // composed, the given order it then views, the panel's last message.
 TEST_F(Commands, TheCardLinesFollowTheOrderFromCardToPlan) {
-  const auto first = [&] { return orders::card_lines(o, s).front(); };
-  const auto message = [&] { return orders::card_lines(o, s).back(); };
+  const auto first = [&] { return orders::card_lines(o.orders, o.people, s).front(); };
+  const auto message = [&] { return orders::card_lines(o.orders, o.people, s).back(); };
   EXPECT_EQ(first(), "order card: none");
   EXPECT_EQ(message(), "order message: -");
   open_card(6, 1, {{6, 6}}, 1 << 30);
@@ -520,7 +520,7 @@ TEST_F(Commands, TheCardLinesFollowTheOrderFromCardToPlan) {
   EXPECT_EQ(message(), "order message: The gang cannot pay for that.");
   go_card(6, 6);
   click(OrdBtn::Give);
-  const std::vector<std::string> given = orders::card_lines(o, s);
+  const std::vector<std::string> given = orders::card_lines(o.orders, o.people, s);
   EXPECT_EQ(given.front(), "order card: viewed 0");
   EXPECT_NE(std::find(given.begin(), given.end(), "order row 1: " + orders::label(0)), given.end());
   EXPECT_EQ(given.back(), "order message: Order given.");

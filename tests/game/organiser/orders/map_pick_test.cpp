@@ -75,7 +75,7 @@ TEST_F(MapPick, PickedPointsByTargetClass) {
     const Target earlier = oi::Block{9, 9};
     o.orders.ord.kind = k.row;
     o.orders.ord.target = earlier;
-    picked(o, s, k.x, k.y, k.tag, 0);
+    picked(o.orders, s.world, k.x, k.y, k.tag, 0);
     EXPECT_EQ(*o.orders.ord.target, k.want.value_or(earlier)) << k.row << " " << k.x << "," << k.y;
     EXPECT_EQ(o.orders.ord.message, k.want ? PICKED_ON_MAP : NOT_A_TARGET) << k.row;
   }
@@ -111,7 +111,7 @@ TEST_F(MapPick, LieutenantMapPanelPicksOnlyOnThePanelRows) {
     o.orders.ord = {};
     o.orders.ord.kind = k.row;
     if (k.viewed) o.orders.ord.viewed = 0;
-    EXPECT_EQ(card_map_pick(o, s, 6, 2), k.taken) << k.row;
+    EXPECT_EQ(card_map_pick(o.orders, o.page, s.world, 6, 2), k.taken) << k.row;
     EXPECT_EQ(!o.orders.ord.message.empty(), k.taken) << k.row;
   }
 }
@@ -186,14 +186,14 @@ TEST(PickCells, AgreeWithAnIndependentReference) {
 
 TEST_F(MapPick, NearestCardCellToTheLieutenant) {
   card({{2, 2}, {12, 3}, {13, 8}}, 1);
-  EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(0));  // no lieutenant
+  EXPECT_EQ(card_pick_near(o.orders, o.people, s.world), std::optional<std::size_t>(0));  // no lieutenant
   o.people.card_lt = test_support::put(s.world, Class::Lieutenant, 0, 12, 7);
-  EXPECT_EQ(card_pick_near(o, s), std::optional<std::size_t>(2));  // (12,3) at 4, (13,8) at 1
+  EXPECT_EQ(card_pick_near(o.orders, o.people, s.world), std::optional<std::size_t>(2));  // (12,3) at 4, (13,8) at 1
   card({}, 1);
-  EXPECT_FALSE(card_pick_near(o, s));
+  EXPECT_FALSE(card_pick_near(o.orders, o.people, s.world));
   o.orders.ord.viewed = 0;
   card({{2, 2}}, 1);
-  EXPECT_FALSE(card_pick_near(o, s));
+  EXPECT_FALSE(card_pick_near(o.orders, o.people, s.world));
 }
 
 TEST_F(MapPick, PickPointsOnTheMapPanelAndTheRooftopWindow) {

@@ -69,13 +69,13 @@ TEST(RepUiState, PageChangesKeepTheViews) {
   for (const Page from : {Page::Lawyer, Page::Accountant, Page::Gangs}) {
     o.reports.law_memo.reset();
     o.reports.acc_memo.reset();
-    staff_view_leave(o, s, from, Page::Maps);
+    staff_view_leave(o.reports, o.money, from);
     EXPECT_EQ(o.reports.law_memo, from == Page::Lawyer ? std::optional<RepUi>(staff) : std::nullopt);
     EXPECT_EQ(o.reports.acc_memo, from == Page::Accountant ? std::optional<RepUi>(staff) : std::nullopt);
   }
   o.money.orders_view = false;
   o.money.staff_tab.reset();
-  staff_view_leave(o, s, Page::Lawyer, Page::News);
+  staff_view_leave(o.reports, o.money, Page::Lawyer);
   EXPECT_EQ(o.reports.law_memo, std::optional<RepUi>(RepUi{}));
 
   // Nothing kept yet: entering puts nothing back.

@@ -24,6 +24,13 @@ struct Frame;
 }
 namespace game::organiser {
 struct Organiser;
+struct Page;
+}
+namespace game::organiser::orders {
+struct State;
+}
+namespace game::organiser::reports {
+struct State;
 }
 
 namespace game::organiser::maps {
@@ -42,8 +49,9 @@ Box roof_rect(const Organiser& o, std::int32_t mode);
 
 // What the frame's tail closes when a panel was not drawn: the rooftop
 // form (view, held tool, pending drag, hover), the maps page's plan view,
-// the block picked on the plans.
-void roof_close(Organiser& o);
+// the block picked on the plans. `roof_close` also drops the orders
+// panel's copy of the rooftop view.
+void roof_close(LtMap& m, orders::State& orders_state);
 void maps_plan_off(Organiser& o);
 void pick_drop(Organiser& o);
 
@@ -58,7 +66,7 @@ std::optional<views::plan::Layers> map_layers(const Organiser& o, const sim::wor
 // the last frame is taken into the panel (a panel made while drawing starts
 // from `picked_scroll`); after it, when a map panel was drawn off the maps
 // page, picking is handed the panel as drawn.
-std::optional<views::plan::View> picked_scroll(const Organiser& o);
+std::optional<views::plan::View> picked_scroll(const orders::State& orders_state, const LtMap& m, Page page);
 void take_picked_scroll(Organiser& o);
 void hand_panel_to_picking(Organiser& o);
 
@@ -74,8 +82,9 @@ void plan_label_draw(Organiser& o, gfx::Frame& f, const gfx::Art& art, const sim
 void map_hover(Organiser& o, std::int32_t x, std::int32_t y);
 // The help page of the map panel under a window point.
 std::optional<std::int32_t> map_help(const Organiser& o, std::int32_t x, std::int32_t y);
-// The start of a drag over the lieutenant overlay.
-void overlay_drag(Organiser& o, std::int32_t x, std::int32_t y, bool pg);
+// The start of a drag over the lieutenant overlay, noted in the reports
+// panel's state as a running map drag.
+void overlay_drag(LtMap& m, reports::State& reports_state, std::int32_t x, std::int32_t y, bool pg);
 
 // The plan the page shows (the maps page's or the pages' panel), if any.
 std::optional<views::plan::View>& shown_plan(Organiser& o);

@@ -24,11 +24,15 @@ struct OrgArt;
 namespace game::session {
 struct Session;
 }
+namespace game::shell::fixes {
+struct OrganiserFaults;
+}
 namespace game::organiser {
 struct Organiser;
 }
 namespace game::organiser::orders {
 struct Recs;
+struct State;
 }
 
 namespace game::organiser::money {
@@ -135,17 +139,18 @@ void biz_draw(Organiser& o, gfx::Frame& f, gfx::Art& art);
 void biz_draw_with(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& oa, const orders::Recs& clip,
                    const BizRecs& r, std::uint64_t now_ms);
 // A business card button (`bizcard::BizBtn`) with its byte argument.
-void biz_click(Organiser& o, session::Session& s, std::int64_t button, std::int64_t arg);
+void biz_click(orders::State& st, session::Session& s, std::int64_t button, std::int64_t arg);
 // The job card's pick button on a set-up card: the panel built afresh from
 // the gang's lots; false for any other card.
 bool biz_reopen(Organiser& o, session::Session& s);
 // A list key; whether the panel took it.
-bool biz_key(Organiser& o, std::uint32_t vk);
+bool biz_key(orders::State& st, std::uint32_t vk);
 // A typed character, the pick applied to the card when it chose a row;
 // true when the panel held the keyboard and took it. `limit` and `now_ms`
 // default to the clipboard's typed-text limit and the views' clock.
-bool biz_char(Organiser& o, session::Session& s, std::uint32_t ch);
-bool biz_char_at(Organiser& o, session::Session& s, std::uint32_t ch, std::size_t limit, std::uint64_t now_ms);
+bool biz_char(orders::State& st, const shell::fixes::OrganiserFaults& faults, session::Session& s, std::uint32_t ch);
+bool biz_char_at(orders::State& st, const shell::fixes::OrganiserFaults& faults, session::Session& s, std::uint32_t ch,
+                 std::size_t limit, std::uint64_t now_ms);
 // The pointer at window point (x, y): the panel's and the front panel's
 // hovered rows, and on a card placing its business on the rooftop panel the
 // footprint under the pointer as the map's hover. `no_hit` when a floating
@@ -159,14 +164,14 @@ struct BizRows {
   std::vector<std::string> texts;
   bool operator==(const BizRows&) const = default;
 };
-std::optional<BizRows> biz_rows(const Organiser& o);
+std::optional<BizRows> biz_rows(const orders::State& st);
 // Whether a list takes the held list keys: the open clipboard, else the
 // panel when it has lists.
-bool keys_box_open(const Organiser& o);
+bool keys_box_open(const orders::State& st);
 // Takes the keyboard from the panel's typed line; whether it held it.
-bool biz_drop_focus(Organiser& o);
+bool biz_drop_focus(orders::State& st);
 // Whether the open job card's business panel takes typed characters.
-bool biz_focus(const Organiser& o);
+bool biz_focus(const orders::State& st);
 
 // The low eight bits of each character's code point.
 std::string latin1(std::string_view utf8);

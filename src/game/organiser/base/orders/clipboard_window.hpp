@@ -24,8 +24,12 @@ struct OrgArt;
 namespace game::session {
 struct Session;
 }
+namespace game::shell::fixes {
+struct OrganiserFaults;
+}
 namespace game::organiser {
 struct Organiser;
+struct Hit;
 }
 
 namespace game::organiser::orders {
@@ -58,11 +62,12 @@ void clip_button_with(Organiser& o, gfx::Frame& f, const org_art::OrgArt& oa, co
 
 void clip_click(Organiser& o, session::Session& s, clipboard::ClipBtn b, std::int64_t value);
 // The visible row under a layout point, from the last frame's buttons.
-void clip_hover(Organiser& o, std::int32_t x, std::int32_t y);
+void clip_hover(State& st, std::span<const Hit> buttons, std::int32_t x, std::int32_t y);
 // True when the key was the clipboard's.
 bool clip_key(Organiser& o, session::Session& s, std::uint32_t vk);
 // True when the clipboard is open; `limit` the most characters typed.
-bool clip_char(Organiser& o, std::uint32_t ch, std::size_t limit = typed_limit());
+bool clip_char(State& st, const shell::fixes::OrganiserFaults& faults, std::uint32_t ch,
+               std::size_t limit = typed_limit());
 // Opens the clipboard on the form's order kind; true when it took the pick.
 bool clip_open_picker(Organiser& o, session::Session& s);
 // The same with the records and art in force.

@@ -33,6 +33,10 @@ struct Organiser;
 struct Page;
 }
 
+namespace game::organiser::money {
+struct State;
+}
+
 namespace game::organiser::orders {
 
 struct State;
@@ -119,8 +123,8 @@ bool jobcard(Organiser& o, gfx::Frame& f, gfx::Art& art, const org_art::OrgArt& 
              session::Session& s, bool spread);
 // The card shows an order being composed, not a stored one.
 bool is_new(const State& st);
-// Whether the job card of page `p` (the lawyer's, the accountant's audit
-// card, else the orders card) is being set up rather than showing a queued job.
-bool card_in_setup(const Organiser& o, Page p);
+// Whether the job card of page `p` (the staff pages' lawyer's or audit card,
+// else the orders card) is being set up rather than showing a queued job.
+bool card_in_setup(const State& st, const money::State& staff, Page p);
 
 }  // namespace game::organiser::orders

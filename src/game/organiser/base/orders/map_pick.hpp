@@ -26,6 +26,13 @@ struct Session;
 }
 namespace game::organiser {
 struct Organiser;
+struct Page;
+}
+namespace game::organiser::people {
+struct State;
+}
+namespace sim::world {
+struct World;
 }
 
 namespace game::organiser::orders {
@@ -44,13 +51,14 @@ struct PickAsk {
 
 // The crime type of the form's kind row and its prompt; none when the
 // type takes no pick.
-std::optional<PickAsk> pick_request(Organiser& o, session::Session& s);
+std::optional<PickAsk> pick_request(const State& st);
 std::optional<PickAsk> pick_request_with(const State& st, const formats::tables::exe::ExeTexts& texts);
 // A point picked on the city (tile x, y), with the person under it when
 // `person_tag` is set, taken as the form's target.
-void picked(Organiser& o, session::Session& s, std::int32_t x, std::int32_t y, bool person_tag, Id person);
-// A click on the lieutenant map panel at a tile; true when it was a pick.
-bool card_map_pick(Organiser& o, session::Session& s, std::int32_t tx, std::int32_t ty);
+void picked(State& st, const sim::world::World& w, std::int32_t x, std::int32_t y, bool person_tag, Id person);
+// A click on the lieutenant map panel at a tile, the page shown being
+// `page`; true when it was a pick.
+bool card_map_pick(State& st, Page page, const sim::world::World& w, std::int32_t tx, std::int32_t ty);
 // The tile under a point of the lieutenant map panel.
 Xy panel_tile(const views::plan::View& v, std::int32_t px, std::int32_t py);
 // The tile under a point of the rooftop window.
@@ -67,8 +75,8 @@ bool card_plan_click(Organiser& o, session::Session& s, std::int32_t x, std::int
 std::optional<std::size_t> nearest_cell(std::span<const Xy> cells, std::optional<Xy> from);
 // The mean of the cells, rounded down; none without cells.
 std::optional<Xy> cells_centre(std::span<const Xy> cells);
-// The card target cell nearest the lieutenant.
-std::optional<std::size_t> card_pick_near(Organiser& o, session::Session& s);
+// The card target cell nearest the card's lieutenant.
+std::optional<std::size_t> card_pick_near(const State& st, const people::State& people_state, const sim::world::World& w);
 // Where to press and release to pick card target cell `index`.
 struct PickPoints {
   std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
