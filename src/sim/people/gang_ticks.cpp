@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/melee_phases.hpp"
 #include "sim/combat/projectile.hpp"
@@ -20,6 +23,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/civilian.hpp"
@@ -196,6 +200,23 @@ void lead_squad(world::Person& p, world::World& w, PeopleRun& run) {
 
 }  // namespace
 
+namespace {
+
+// links_to_object of the person's gang links, answered without a pass over
+// the links while the object is unwritten since they were seen unlinked.
+bool gang_linked(const world::World& w, world::object::ObjId id, std::span<const std::string_view> names) {
+  if (kept::known_unlinked(w, id)) {
+    if (world::PERSON_VERIFY.on() && w.obj(id).links_to_object(names))
+      base::fatal(base::cat("QZ_PERSON_VERIFY: a gang link of ", id, " appeared without a write"));
+    return false;
+  }
+  if (w.obj(id).links_to_object(names)) return true;
+  kept::note_unlinked(w, id);
+  return false;
+}
+
+}  // namespace
+
 void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
   if (world::life_state(p) == world::life::DEAD) return;
@@ -217,7 +238,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
     // looked at in one pass over the links.
     static constexpr std::array<std::string_view, 3> GANG_LINKS = {
         world::link_names::GANG, world::link_names::AT_BC, world::link_names::AT_C0};
-    if (w.obj(p.id).links_to_object(GANG_LINKS)) {
+    if (gang_linked(w, p.id, GANG_LINKS)) {
       world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
       stand.set_u8(TIMER_MODE, 1);
       p.goals.push_front(std::move(stand));

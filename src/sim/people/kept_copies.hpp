@@ -25,6 +25,9 @@ struct Entry {
   // The object's stamp when the copy was handed back equal to what a load
   // gives; 0 when it was not.
   std::uint64_t loads_back = 0;
+  // The object's stamp when its gang links were last seen pointing to no
+  // object (hood_tick's question); 0 when unknown.
+  std::uint64_t unlinked = 0;
   bool busy = false;
 };
 
@@ -64,10 +67,32 @@ inline world::Person* take(const world::World& w, world::object::ObjId id) {
 
 // The store of the run (PeopleRun::store): store_kept's stamp, not 0 when a
 // load now gives the copy's goals and head back as they are.
+// A store writes no gang link, so a gang link answer noted at the stamp
+// the store found holds at the stamp it leaves.
 inline std::uint64_t store(world::World& w, const PeopleRun& run, world::Person& p) {
+  detail::Kept& k = detail::kept();
+  const world::object::ObjId id = p.id;
+  const bool carry = id < k.by_id.size() && k.by_id[id].unlinked != 0 && k.by_id[id].unlinked == w.objects.stamp(id);
   const std::uint64_t back = world::store_kept(p, w);
   if (run.flags) run.flags->keep(p.id, p.flags64);
+  if (carry) k.by_id[id].unlinked = w.objects.stamp(id);
   return back;
+}
+
+// Whether the object's gang links (GANG, AT_BC, AT_C0) were seen pointing
+// to no object and the object is unwritten since.
+inline bool known_unlinked(const world::World& w, world::object::ObjId id) {
+  const detail::Kept& k = detail::kept();
+  if (id >= k.by_id.size()) return false;
+  const std::uint64_t s = k.by_id[id].unlinked;
+  return s != 0 && s == w.objects.stamp(id);
+}
+
+// Notes that the object's gang links point to no object now.
+inline void note_unlinked(const world::World& w, world::object::ObjId id) {
+  detail::Kept& k = detail::kept();
+  if (k.by_id.size() <= id) k.by_id.resize(std::size_t{id} + 1);
+  k.by_id[id].unlinked = w.objects.stamp(id);
 }
 
 // Hands the copy back; `loads_back` is store's answer (0 when the step

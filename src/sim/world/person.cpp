@@ -1,5 +1,6 @@
 #include "sim/world/person.hpp"
 #include "sim/world/person_kept.hpp"
+#include "sim/world/person_route.hpp"
 
 #include <bit>
 #include <cstddef>
@@ -174,6 +175,35 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// The goals a load gives a person whose record has a route: the live entry
+// while it is valid, else the steps decoded.
+[[gnu::always_inline]] inline void load_goals(const world::World& w, object::ObjId id, const object::Object& obj,
+                                              const p::Route& route, goals::GoalList& into) {
+  const auto& cache = w.objects.goal_cache();
+  const LiveSlot* live = nullptr;
+  if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id))
+    live = &cache.slots[id];
+  if (live) {
+    goals_assign(into, live->goals);
+    if (PERSON_VERIFY.on()) {
+      object::Object copy = obj;
+      write_goals(copy, id, live->goals);
+      const p::Civilian* c = person_part(copy.data);
+      if (!c || !c->base.route) base::fatal("QZ_PERSON_VERIFY: a live entry without a route");
+      goals::GoalList back;
+      decode_goals(copy.links, c->base.route->steps, back);
+      if (back != live->goals)
+        base::fatal(base::cat("QZ_PERSON_VERIFY: the live goals of ", id, " differ from a store and load of them"));
+    }
+  } else {
+    decode_goals(obj.links, route.steps, into);
+  }
+}
+
+}  // namespace
+
 bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
@@ -183,29 +213,19 @@ bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
     into.goals.clear();
     into.head.reset();
   } else {
-    const auto& cache = w.objects.goal_cache();
-    const LiveSlot* live = nullptr;
-    if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id))
-      live = &cache.slots[id];
-    if (live) {
-      goals_assign(into.goals, live->goals);
-      if (PERSON_VERIFY.on()) {
-        object::Object copy = obj;
-        write_goals(copy, id, live->goals);
-        const p::Civilian* c = person_part(copy.data);
-        if (!c || !c->base.route) base::fatal("QZ_PERSON_VERIFY: a live entry without a route");
-        goals::GoalList back;
-        decode_goals(copy.links, c->base.route->steps, back);
-        if (back != live->goals)
-          base::fatal(base::cat("QZ_PERSON_VERIFY: the live goals of ", id, " differ from a store and load of them"));
-      }
-    } else {
-      decode_goals(obj.links, route->steps, into.goals);
-    }
+    load_goals(w, id, obj, *route, into.goals);
     into.head = route->head;
   }
   load_fields(obj, *civ, id, into);
   return true;
+}
+
+const p::RouteHead* load_route(const world::World& w, object::ObjId id, goals::GoalList& goals) {
+  const auto& obj = w.obj(id);
+  const p::Civilian* civ = person_part(obj.data);
+  if (!civ || !civ->base.route) return nullptr;
+  load_goals(w, id, obj, *civ->base.route, goals);
+  return &civ->base.route->head;
 }
 
 namespace {

@@ -287,6 +287,26 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
   }
 }
 
+// A hood without goals looks for its gang links at every step; a link made
+// between two steps is seen at the next one, whichever of the names it has.
+TEST(HoodTick, SeesAGangLinkMadeBetweenSteps) {
+  for (const char* name : {"+0x74", "+0xBC", "+0xC0"}) {
+    Fx f({hood(), gangster()});
+    Person start = f.person(0, {});
+    Person::store(start, f.w);
+    auto stands = [&] {
+      const auto p = Person::load(f.w, 0);
+      return p && p->head && !p->goals.empty() && p->goals.front().kind() == sim::world::goals::kind::STAND &&
+             p->goals.front().u8(10) == 1 && p->head->order_type == 4;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(step_object(f.w, 0, f.run)) << name;
+    ASSERT_TRUE(Person::load(f.w, 0)->goals.empty()) << name;
+    f.w.obj_mut(0).links.push_back(world_fx::link(name, To{1}));
+    ASSERT_TRUE(step_object(f.w, 0, f.run)) << name;
+    EXPECT_TRUE(stands()) << name;
+  }
+}
+
 TEST(HoodTick, SightingsGoToTheGangster) {
   // 0 the hood, 1 its gangster, 2 the enemy, 3 a gangster ticked as a hood,
   // 4 a hood of gang 3 whom the enemy (gang 2) shoots at, 5 the looker's

@@ -15,6 +15,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/life_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person_route.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
@@ -35,9 +36,9 @@ constexpr std::uint8_t ESCORTED = 4;  // a member on this order kind is not wait
 
 // A member ready for the next move: a watch, or a stand waiting for the
 // squad (also as the first goal of a tail).
-bool waits(const world::Person& m) {
-  if (m.goals.empty()) return false;
-  const auto& g = m.goals.front();
+bool waits(const world::goals::GoalList& goals) {
+  if (goals.empty()) return false;
+  const auto& g = goals.front();
   if (g.kind() == kind::WATCH) return true;
   if (g.kind() == kind::STAND) return g.u8(10) != 0;
   if (g.kind() == kind::COMPOUND)
@@ -52,11 +53,13 @@ void push_wait(world::Person& boss, world::World& w, people::PeopleRun& run) {
 
 }  // namespace
 
+// Reads each member's head and goals only, into one list kept between calls.
 bool squad_ready(const world::World& w, world::object::ObjId boss) {
+  thread_local world::goals::GoalList goals;
   for (const auto id : members(w, boss)) {
-    const auto m = world::Person::load(w, id);
-    if (!m || !m->head || m->head->order_type == ESCORTED) continue;
-    if (!waits(*m)) return false;
+    const auto* head = world::load_route(w, id, goals);
+    if (!head || head->order_type == ESCORTED) continue;
+    if (!waits(goals)) return false;
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include "sim/law/patrol/squad.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goal_rebase.hpp"
+#include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/life_state.hpp"
@@ -118,9 +119,15 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
   if (!boss.head) return;
   const auto order = *boss.head;
   const auto target = world::person_links::live_route_target_of(w, boss.id);
+  // Each member through his kept copy, as his own step takes and stores it.
   for (const auto id : members(w, boss.id)) {
-    auto m = run.load(w, id);
-    if (!m || world::life_state(*m) != 0) continue;
+    world::Person* m = people::kept::take(w, id);
+    if (!m) continue;
+    if (run.flags) m->flags64 |= run.flags->bits(id);
+    if (world::life_state(*m) != 0) {
+      people::kept::give(id, *m, 0);
+      continue;
+    }
     if (!m->head) m->head = officer::blank_order(run);
     m->head = order;
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
@@ -130,7 +137,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);
-    run.store(w, *m);
+    people::kept::give(id, *m, people::kept::store(w, run, *m));
   }
 }
 
