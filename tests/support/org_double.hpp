@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/loop/org_window.hpp"
+#include "support/call_line.hpp"
 
 namespace test_support {
 
@@ -218,16 +219,7 @@ class OrgDouble : public game::loop::OrgWindow {
   void note(const char* name, std::initializer_list<std::int64_t> args) const {
     for (auto& q : quiet)
       if (q == name) return;
-    std::string line = name;
-    line += '(';
-    bool first = true;
-    for (auto a : args) {
-      if (!first) line += ',';
-      first = false;
-      line += std::to_string(a);
-    }
-    line += ')';
-    calls_->push_back(std::move(line));
+    calls_->push_back(call_line(name, args));
   }
 };
 

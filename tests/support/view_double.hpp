@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
+#include "support/call_line.hpp"
 
 namespace test_support {
 
@@ -268,16 +269,7 @@ class ViewDouble : public game::loop::ViewHost {
   void note(const char* name, std::initializer_list<std::int64_t> args) const {
     for (auto& q : quiet)
       if (q == name) return;
-    std::string line = name;
-    line += '(';
-    bool first = true;
-    for (auto a : args) {
-      if (!first) line += ',';
-      first = false;
-      line += std::to_string(a);
-    }
-    line += ')';
-    calls.push_back(std::move(line));
+    calls.push_back(call_line(name, args));
   }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/loop/window_stack.hpp"
+#include "support/call_line.hpp"
 
 namespace test_support {
 
@@ -75,18 +76,7 @@ class WindowDouble : public game::loop::Window {
     if (!calls_) return;
     static constexpr const char* KINDS[] = {"log", "lt_list", "legend", "tagged", "popup", "building", "merger",
                                             "help"};
-    std::string line = KINDS[std::size_t(kind_)];
-    line += '_';
-    line += name;
-    line += '(';
-    bool first = true;
-    for (auto a : args) {
-      if (!first) line += ',';
-      first = false;
-      line += std::to_string(a);
-    }
-    line += ')';
-    calls_->push_back(std::move(line));
+    calls_->push_back(call_line(std::string(KINDS[std::size_t(kind_)]) + '_' + name, args));
   }
 };
 
