@@ -105,10 +105,12 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 
 
 #include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/support/city_fx.hpp"
 #include "support/org_double.hpp"
+#include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -206,7 +208,10 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 7,3: no building window (empty tile?)"});
   EXPECT_EQ(ui.plan_press, (game::loop::PlanPress{0, 1, 0, 7, 3}));  // set all the same
 
-  // A building's window opens on the stack and is drawn once to be measured.
+  // A building's window opens on the stack and is drawn once to be measured,
+  // with the texts of no installation.
+  const test_support::ScopedEnv no_game_dir("TOLVANE_GAME_DIR", std::nullopt);
+  const game::org_art::ScopedInstall none(std::nullopt);
   const sim::world::World plain = std::move(s.world);
   s.world = city_fx::city_of(2, 2, 1, city_fx::city::body::Kind1{});
   r = &run({"--building", "2,1"});
@@ -217,7 +222,7 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
                        "  at 1x  4,47  224x105  drawn 23520 px of the UI layer 800x600",
                        "  drawn in the frame at 1x: 4,47 232x130",
                        "  body \"The business looks weak.\"",
-                       "  header \"Nobody knows who runs this place.\""}));
+                       "  header \"The controller is unknown.\""}));
   s.world = plain;
 
   r = &run({"--building", "auto-controlled"});  // a map without buildings
