@@ -100,7 +100,6 @@ class ViewDouble : public game::loop::ViewHost {
     note("close_popups", {});
     wins[std::size_t(Win::Popup)].clear();
   }
-  void set_small_portraits(bool) override {}
 
   std::expected<void, std::string> make_street_answer{};
   std::expected<void, std::string> make_street(const formats::GameDir& /*dir*/, session::Session& /*s*/, std::int32_t w,

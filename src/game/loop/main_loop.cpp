@@ -952,7 +952,6 @@ void take_start_view(Ui& ui, const shell::StartView& view) {
 Ended run(Start start) {
   Ui ui;
   ui.mods = start.mods;
-  ui.views->set_small_portraits(start.small_portraits);
   ui.small_portraits = start.small_portraits;
   const shell::StartView view = shell::start_view(start.args);
   take_start_view(ui, view);

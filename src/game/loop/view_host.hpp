@@ -192,9 +192,6 @@ class ViewHost {
   // The tooltip of a window kept here.
   virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) = 0;
 
-  // Portraits at the small size (start-up's choice for a 640-pixel frame).
-  virtual void set_small_portraits(bool on) = 0;
-
   // The street view's place name for the title.
   virtual std::string street_place_name(session::Session& s) const = 0;
 

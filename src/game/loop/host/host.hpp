@@ -88,7 +88,6 @@ class Host final : public ViewHost {
   void close_popups() override;
   std::string popup_title(session::Session&, std::uint32_t) const override;
   std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
-  void set_small_portraits(bool on) override;
   std::string street_place_name(session::Session&) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
 
@@ -111,7 +110,6 @@ class Host final : public ViewHost {
   const gfx::Art* popup_art_ = nullptr;
   // The render draws the popups one call each, oldest first: the next one.
   std::size_t popup_next_ = 0;
-  bool small_portraits_ = false;
 };
 
 }  // namespace game::loop::host

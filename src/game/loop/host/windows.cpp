@@ -32,8 +32,6 @@ void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Sessio
 
 void Host::hud_portrait_drop() { hud_.reset(); }
 
-void Host::set_small_portraits(bool on) { small_portraits_ = on; }
-
 std::int32_t Host::count(Win w) const {
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
   return 0;
