@@ -162,7 +162,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, leader.goals);
     m->goals = leader.goals;
-    world::person_links::set_route_target(w, id, target);
+    world::person_links::set_route_target_before_store(w, id, target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     people::hood_goals::start_goal(*m, w, run);
     run.store(w, *m);

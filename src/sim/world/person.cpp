@@ -228,6 +228,21 @@ const p::RouteHead* load_route(const world::World& w, object::ObjId id, goals::G
   return &civ->base.route->head;
 }
 
+const p::RouteHead* view_route(const world::World& w, object::ObjId id, goals::GoalList& scratch,
+                               const goals::GoalList*& goals) {
+  const auto& obj = w.obj(id);
+  const p::Civilian* civ = person_part(obj.data);
+  if (!civ || !civ->base.route) return nullptr;
+  const auto& cache = w.objects.goal_cache();
+  if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id)) {
+    goals = &cache.slots[id].goals;
+  } else {
+    load_goals(w, id, obj, *civ->base.route, scratch);
+    goals = &scratch;
+  }
+  return &civ->base.route->head;
+}
+
 namespace {
 
 // The self-check of reload_fields: the kept person is what a load gives.

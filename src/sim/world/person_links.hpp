@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "sim/world/goal_steps.hpp"
 #include "sim/world/link_names.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/world.hpp"
@@ -42,6 +43,26 @@ inline std::optional<object::ObjId> in_world(const World& w, const std::optional
 inline std::optional<object::ObjId> alive(const World& w, std::optional<object::ObjId> id) {
   if (!id || w.is_dead(*id)) return std::nullopt;
   return id;
+}
+// Whether the write, followed by a store of the person's goals (which puts
+// the route links after the others), would leave the links as they are: the
+// one link of that name is the last of the others (of all links when no goal
+// list is pending) with that target, or there is none and none is given.
+inline bool put_keeps(const World& w, object::ObjId id, std::string_view field, std::optional<object::ObjId> to) {
+  const auto& links = w.obj(id).links;
+  const bool pending = w.objects.goal_cache().pending(id);
+  const object::Link* last = nullptr;
+  const object::Link* match = nullptr;
+  for (const auto& l : links) {
+    if (pending && is_route_link(l)) continue;
+    last = &l;
+    if (l.field == field && l.at == std::array<std::uint32_t, 3>{0, 0, 0}) {
+      if (match) return false;
+      match = &l;
+    }
+  }
+  if (!to) return match == nullptr;
+  return match && match == last && match->target == object::Ref(object::To{*to});
 }
 inline void put(World& w, object::ObjId id, std::string_view field, std::optional<object::ObjId> to) {
   auto& links = w.obj_mut(id).links;
@@ -108,6 +129,11 @@ inline void set_car(World& w, object::ObjId person, std::optional<object::ObjId>
 }
 inline void set_route_target(World& w, object::ObjId person, std::optional<object::ObjId> target) {
   detail::put(w, person, ROUTE_TARGET, target);
+}
+// set_route_target for a person whose store follows: an unchanged link is
+// not written again, which would flush his pending goals.
+inline void set_route_target_before_store(World& w, object::ObjId person, std::optional<object::ObjId> target) {
+  if (!detail::put_keeps(w, person, ROUTE_TARGET, target)) detail::put(w, person, ROUTE_TARGET, target);
 }
 
 // The one who leads a person away, the squad leader who arrested him or his

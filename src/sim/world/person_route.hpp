@@ -8,5 +8,9 @@ namespace sim::world {
 // (and `goals` untouched) for no person part or a person without a route.
 const formats::save::objects::person::RouteHead* load_route(const world::World& world, object::ObjId id,
                                                             goals::GoalList& goals);
+// The same read in place: `goals` points at the live goals when they are
+// valid, else at `scratch` with the goals decoded into it.
+const formats::save::objects::person::RouteHead* view_route(const world::World& world, object::ObjId id,
+                                                            goals::GoalList& scratch, const goals::GoalList*& goals);
 
 }  // namespace sim::world

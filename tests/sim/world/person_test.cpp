@@ -9,6 +9,8 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/world/goal_steps.hpp"
+#include "sim/world/person_links.hpp"
+#include "sim/world/person_route.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
@@ -320,6 +322,82 @@ TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
   Person::store(ps, w);
   EXPECT_EQ(sim::world::head_kinds(w, 0), 6u | 0x100u | 11u << 16);
   EXPECT_EQ(sim::world::head_goal(w, 0), (sim::world::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
+}
+
+// A route target written just before a store is left alone when the store
+// would give the same links, and written otherwise; either way the flushed
+// record is the one the plain write and the store leave.
+TEST(Person, RouteTargetBeforeAStoreEndsAsThePlainWrite) {
+  using sim::world::object::Link;
+  using sim::world::object::To;
+  const Link step{"route.step", {0, 1, 0}, To{1}};
+  const auto target = [](ObjId to, std::array<std::uint32_t, 3> at = {0, 0, 0}) {
+    return Link{"route.+0x1C", at, To{to}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;
+    bool pending;
+    std::optional<ObjId> to;
+    bool skips;
+  };
+  const Case cases[] = {
+      {"none, none given", {step}, false, std::nullopt, true},
+      {"none, none given, pending", {step}, true, std::nullopt, true},
+      {"last, that target", {step, target(2)}, false, 2, true},
+      {"before the route links", {target(2), step}, false, 2, false},
+      {"before the route links, pending", {target(2), step}, true, 2, true},
+      {"before another link, pending", {target(2), Link{"+0x2C", {0, 0, 0}, To{2}}, step}, true, 2, false},
+      {"another target", {step, target(2)}, false, 3, false},
+      {"twice", {step, target(2), target(2)}, false, 2, false},
+      {"dropped", {step, target(2)}, true, std::nullopt, false},
+      {"only at another place", {step, target(2, {1, 0, 0})}, false, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto play = [&](bool before_store, bool& wrote) {
+      auto o = walker(3, 4);
+      o.links = c.links;
+      World w = world_of({o, obj(Class::Civilian), obj(Class::Civilian), obj(Class::Civilian)});
+      auto ps = *Person::load(w, 0);
+      if (c.pending) Person::store(ps, w);
+      EXPECT_EQ(w.objects.goal_cache().pending(0), c.pending);
+      const auto writes = w.objects.write_count(0);
+      if (before_store)
+        sim::world::person_links::set_route_target_before_store(w, 0, c.to);
+      else
+        sim::world::person_links::set_route_target(w, 0, c.to);
+      wrote = w.objects.write_count(0) != writes;
+      Person::store(ps, w);
+      w.objects.flush_all();
+      return w.obj(0);
+    };
+    bool plain_wrote = false, wrote = false;
+    const auto plain = play(false, plain_wrote);
+    EXPECT_EQ(play(true, wrote), plain);
+    EXPECT_TRUE(plain_wrote);
+    EXPECT_EQ(wrote, !c.skips);
+  }
+}
+
+// view_route reads the goals a load gives, in place while they are live.
+TEST(Person, ViewRouteReadsWhatALoadGives) {
+  World w = world_of({walker(3, 4), obj(Class::Car)});
+  GoalList scratch;
+  const GoalList* goals = nullptr;
+  const auto* head = sim::world::view_route(w, 0, scratch, goals);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->order_id, 42);
+  EXPECT_EQ(goals, &scratch);
+  EXPECT_EQ(*goals, Person::load(w, 0)->goals);
+  EXPECT_EQ(scratch[1].ref(), 2u);  // the step's link
+  auto ps = *Person::load(w, 0);
+  ps.goals.push_back(Goal::make(2));
+  Person::store(ps, w);
+  EXPECT_EQ(sim::world::view_route(w, 0, scratch, goals), head);
+  EXPECT_EQ(goals, &w.objects.goal_cache().slots[0].goals);
+  EXPECT_EQ(*goals, Person::load(w, 0)->goals);
+  EXPECT_FALSE(sim::world::view_route(w, 1, scratch, goals));
 }
 
 TEST(PersonDeathTest, PoisonedStepsStopTheirReaders) {

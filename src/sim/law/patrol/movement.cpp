@@ -53,13 +53,15 @@ void push_wait(world::Person& boss, world::World& w, people::PeopleRun& run) {
 
 }  // namespace
 
-// Reads each member's head and goals only, into one list kept between calls.
+// Reads each member's head and goals only, in place where they are live,
+// else into one list kept between calls.
 bool squad_ready(const world::World& w, world::object::ObjId boss) {
-  thread_local world::goals::GoalList goals;
-  for (const auto id : members(w, boss)) {
-    const auto* head = world::load_route(w, id, goals);
+  thread_local world::goals::GoalList scratch;
+  for (const auto id : w.obj(boss).child_list(world::link_names::MEMBERS)) {
+    const world::goals::GoalList* goals = nullptr;
+    const auto* head = world::view_route(w, id, scratch, goals);
     if (!head || head->order_type == ESCORTED) continue;
-    if (!waits(goals)) return false;
+    if (!waits(*goals)) return false;
   }
   return true;
 }

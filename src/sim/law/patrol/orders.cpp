@@ -1,6 +1,7 @@
 #include "sim/law/patrol/orders.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/force_links.hpp"
@@ -31,20 +32,44 @@ bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == EN
 
 }  // namespace
 
+namespace {
+
+template <class Data>
+auto* routes_of(Class c, Data& d) {
+  using List = std::conditional_t<std::is_const_v<Data>, const std::vector<rec::Route>, std::vector<rec::Route>>;
+  switch (c) {
+    case Class::Policeman: return d.template get<Class::Policeman>() ? &d.template get<Class::Policeman>()->routes : static_cast<List*>(nullptr);
+    case Class::PoliceSquad:
+      return d.template get<Class::PoliceSquad>() ? &d.template get<Class::PoliceSquad>()->base.routes : static_cast<List*>(nullptr);
+    case Class::FbiAgent: return d.template get<Class::FbiAgent>() ? &d.template get<Class::FbiAgent>()->routes : static_cast<List*>(nullptr);
+    case Class::FbiLeader:
+      return d.template get<Class::FbiLeader>() ? &d.template get<Class::FbiLeader>()->base.routes : static_cast<List*>(nullptr);
+    default: return static_cast<List*>(nullptr);
+  }
+}
+
+// Whether a pop would change nothing of the object: no goals pending, no
+// current order's links and nothing queued.
+bool nothing_to_pop(const world::World& w, world::object::ObjId id) {
+  if (w.objects.goal_cache().pending(id)) return false;
+  const auto& o = w.obj(id);
+  for (const auto& l : o.links)
+    if (l.field == ORDER_STEP || l.field == ORDER_TARGET) return false;
+  const auto* list = routes_of(o.cls, o.data);
+  return !list || list->empty();
+}
+
+}  // namespace
+
 std::vector<rec::Route>* order_list(world::World& w, world::object::ObjId id) {
   auto& d = w.obj_mut(id).data;
-  switch (w.obj(id).cls) {
-    case Class::Policeman: return d.get<Class::Policeman>() ? &d.get<Class::Policeman>()->routes : nullptr;
-    case Class::PoliceSquad: return d.get<Class::PoliceSquad>() ? &d.get<Class::PoliceSquad>()->base.routes : nullptr;
-    case Class::FbiAgent: return d.get<Class::FbiAgent>() ? &d.get<Class::FbiAgent>()->routes : nullptr;
-    case Class::FbiLeader: return d.get<Class::FbiLeader>() ? &d.get<Class::FbiLeader>()->base.routes : nullptr;
-    default: return nullptr;
-  }
+  return routes_of(w.obj(id).cls, d);
 }
 
 void queue_pop(world::Person& p, world::World& w) {
   p.head.reset();
   p.goals.clear();
+  if (nothing_to_pop(w, p.id)) return;
   auto& links = w.obj_mut(p.id).links;
   std::erase_if(links, [](const Link& l) { return l.field == ORDER_STEP || l.field == ORDER_TARGET; });
   auto* list = order_list(w, p.id);
@@ -133,7 +158,7 @@ void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun
     people::goal_pool::free_list(run.goal_watch, id, m->goals);
     people::goal_pool::alloc_list(run.goal_watch, id, boss.goals);
     m->goals = boss.goals;
-    world::person_links::set_route_target(w, id, target);
+    world::person_links::set_route_target_before_store(w, id, target);
     if (run.tables.map)
       people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, w.faults.gm2, run.stubs);
     officer::start_goal(*m, w, run);

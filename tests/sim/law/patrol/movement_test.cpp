@@ -88,6 +88,9 @@ TEST(SquadMovement, ReadyWhenEveryMemberWithAnOrderWaits) {
     f.member(1, std::nullopt, {});
     f.member(2, c.order, c.goals);
     EXPECT_EQ(squad::squad_ready(f.w, 0), c.ready) << c.name;
+    // The same from the records once the live goals are no longer valid.
+    for (ObjId id : {1u, 2u}) f.w.objects.at_mut(id);
+    EXPECT_EQ(squad::squad_ready(f.w, 0), c.ready) << c.name << ", from the records";
   }
 }
 

@@ -76,6 +76,40 @@ TEST(OfficerOrders, TakingFromAnEmptyListLeavesNoOrder) {
   EXPECT_TRUE(f.links(1).empty());
 }
 
+// A pop with nothing to take, no links to drop and no goals pending writes
+// nothing; any of them makes it write the record.
+TEST(OfficerOrders, TakingWhenNothingIsThereWritesNothing) {
+  struct Case {
+    const char* name;
+    bool link, pending, queued, writes;
+  };
+  const Case cases[] = {
+      {"nothing", false, false, false, false},
+      {"a target link", true, false, false, true},
+      {"goals pending", false, true, false, true},
+      {"an order queued", false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fx f;
+    if (c.link) f.w.obj_mut(1).links.push_back(link("route.+0x1C", To{3}));
+    if (c.queued) f.list(1) = {route(14)};
+    auto p = *Person::load(f.w, 1);
+    if (c.pending) {
+      p.head = route(16).head;
+      p.goals.push_back(sim::world::goals::Goal::make(1));
+      Person::store(p, f.w);  // gives the record a route
+      Person::store(p, f.w);
+    }
+    ASSERT_EQ(f.w.objects.goal_cache().pending(1), c.pending);
+    const auto writes = f.w.objects.write_count(1);
+    officer::queue_pop(p, f.w);
+    EXPECT_EQ(f.w.objects.write_count(1) != writes, c.writes);
+    EXPECT_EQ(p.head.has_value(), c.queued);
+    EXPECT_TRUE(f.links(1).empty());
+  }
+}
+
 TEST(OfficerOrders, TakingTheNextOrderMovesItsLinks) {
   Fx f;
   f.list(1) = {route(16, {1, 10}), route(14)};
