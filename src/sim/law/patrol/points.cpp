@@ -131,11 +131,19 @@ std::bitset<256> column_set(const BitGrid& grid, std::uint32_t map_w, std::uint3
   const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{grid.w} * std::min(grid.h, map_h),
                                                       std::uint64_t{grid.data.size()} * 8);
   const std::uint32_t width = std::min(grid.w, map_w);
-  for (std::uint64_t n = 0; n < limit; ++n)
-    if ((grid.data[static_cast<std::size_t>(n / 8)] >> (7 - n % 8)) & 1) {
+  // Most of a patrol's grid is empty: empty bytes are passed over.
+  const auto bytes = static_cast<std::size_t>((limit + 7) / 8);
+  for (std::size_t b = 0; b < bytes; ++b) {
+    const std::uint8_t v = grid.data[b];
+    if (v == 0) continue;
+    for (std::uint32_t k = 0; k < 8; ++k) {
+      const std::uint64_t n = std::uint64_t{b} * 8 + k;
+      if (n >= limit) break;
+      if (((v >> (7 - k)) & 1) == 0) continue;
       const auto c = static_cast<std::uint32_t>(n % grid.w);
       if (c < width) cols.set(c);
     }
+  }
   return cols;
 }
 

@@ -78,6 +78,8 @@ TEST(PatrolPoints, FastPickEqualsThePlainLoopOverRandomGrids) {
         {"full", grid(w, h, {}, true)},
         {"smaller than the map", grid(std::max(1u, w / 2), std::max(1u, h / 2), {{0, 0}})},
         {"no bytes", BitGrid{w, h, GridBytes()}},
+        {"the last block", grid(w, h, {{w - 1, h - 1}})},
+        {"wider than the map", grid(w + 3, h, {{w + 1, 0}, {bx, by}})},
     };
     for (const auto& g : grids)
       for (const std::uint32_t tries : {0u, 1u, 3u, 16u, 17u, 21u, 100u, 5000u, 100000u})
