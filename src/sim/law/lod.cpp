@@ -222,14 +222,6 @@ void Lod::note_vehicle(const world::World& w, ObjId id) {
   vehicle_strides[id] = !w.is_dead(id) && thinnable(w.obj(id).cls) && far_vehicles ? 16 : stride;
 }
 
-bool Lod::vehicle_skip_known(ObjId id, std::uint64_t ticks) const {
-  if (stride < 2 || grid_a.empty() || id >= vehicle_cells.size()) return false;
-  const std::uint32_t own = id < vehicle_strides.size() ? std::max<std::uint8_t>(vehicle_strides[id], 1) : stride;
-  const std::int32_t cell = vehicle_cells[id];
-  const bool far = cell == OFF_MAP || (cell >= 0 && static_cast<std::size_t>(cell) < grid_a.size() && !near(grid_a, cell));
-  return far && (id + ticks) % own != 0;
-}
-
 std::uint32_t Lod::vehicle_stride(const world::World& w, ObjId id) const {
   return thinnable(w.obj(id).cls) && far_vehicles ? 16 : stride;
 }

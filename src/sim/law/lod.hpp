@@ -2,6 +2,7 @@
 // The level of detail of the tick: on large cities far civilians, free
 // road vehicles and idle police squads are stepped only every stride-th
 // tick, at stride times the speed. Grids are one byte per block.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -77,7 +78,16 @@ struct Lod {
   Step police(const world::World& world, ObjId id) const;
   // Whether the vehicle may be left out of this tick from what was noted;
   // `ticks` is the tick state's tick counter.
-  bool vehicle_skip_known(ObjId id, std::uint64_t ticks) const;
+  // Inline: the tick asks it of every vehicle.
+  bool vehicle_skip_known(ObjId id, std::uint64_t ticks) const {
+    if (stride < 2 || grid_a.empty() || id >= vehicle_cells.size()) return false;
+    const std::int32_t cell = vehicle_cells[id];
+    const bool far =
+        cell == OFF_MAP || (cell >= 0 && static_cast<std::size_t>(cell) < grid_a.size() && grid_a[static_cast<std::size_t>(cell)] == 0);
+    if (!far) return false;
+    const std::uint32_t own = id < vehicle_strides.size() ? std::max<std::uint8_t>(vehicle_strides[id], 1) : stride;
+    return (id + ticks) % own != 0;
+  }
   // The stride of a far vehicle: 16 for trams, trucks and cars with the
   // far-vehicles switch, else the city's.
   std::uint32_t vehicle_stride(const world::World& world, ObjId id) const;

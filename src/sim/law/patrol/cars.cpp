@@ -14,7 +14,10 @@ using world::object::ObjId;
 constexpr std::array<std::string_view, 5> POLICE_SQUADS = {world::link_names::TYPE12_0, world::link_names::TYPE12_1, world::link_names::TYPE12_2, world::link_names::TYPE12_3,
                                                            world::link_names::TYPE12_4};
 
-void append(std::vector<ObjId>& out, std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); }
+// Inline, empty lists passed over: most bosses have no car.
+inline void append(std::vector<ObjId>& out, std::span<const ObjId> ids) {
+  if (!ids.empty()) out.insert(out.end(), ids.begin(), ids.end());
+}
 
 // Calls `f` with each squad list of the police and then of the FBI, with
 // the owner first seen.
