@@ -30,10 +30,6 @@ constexpr std::string_view ENTRY_TARGET = force_links::QUEUED_TARGET, ENTRY_STEP
 
 bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == ENTRY_STEP; }
 
-}  // namespace
-
-namespace {
-
 template <class Data>
 auto* routes_of(Class c, Data& d) {
   using List = std::conditional_t<std::is_const_v<Data>, const std::vector<rec::Route>, std::vector<rec::Route>>;
