@@ -55,17 +55,17 @@ TEST_F(StreetZoom, TheStoredZoomStartsTheNextStreetView) {
     ui.mods = &in;
     ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
     ui.in_street = true;
-    const std::int32_t first = host->street_zoom();
+    const std::int32_t first = ui.view.street.zoom();
     EXPECT_EQ(first, std::clamp(edition, 1, 12));
     game::gfx::Frame f(800, 600);
     glue::draw(&in, f, *art, *s, ui, 400, 300);  // the snapshot the wheel sees
     const std::int32_t want = on ? game::views::street::zoom_step_fan(first, 1) : first;
     EXPECT_EQ(glue::wheel(&in, 400, 300, 120), on);
     glue::dispatch_mod_requests(&in, *s, ui, *art, 800, 600, 400, 300);
-    EXPECT_EQ(host->street_zoom(), want);
+    EXPECT_EQ(ui.view.street.zoom(), want);
     EXPECT_EQ(glue::stored_street_zoom(&in), on ? std::optional<std::uint32_t>(std::uint32_t(want)) : std::nullopt);
     ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
-    EXPECT_EQ(host->street_zoom(), want);
+    EXPECT_EQ(ui.view.street.zoom(), want);
     ASSERT_NE(want == first, on);  // the wheel did change the zoom
     ui.mods = nullptr;
   }

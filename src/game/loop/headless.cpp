@@ -612,20 +612,20 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
   session::Session& s = st.session;
   const shell::Args args = st.args;
   const gfx::Art& art = *st.art;
-  ViewHost& h = *ui.views;
-  if (auto made = h.make_street(st.dir, s, frame.width, frame.height); !made) return std::unexpected(made.error());
+  view::Street& street = ui.view.street;
+  if (auto made = street.make(st.dir, s, frame.width, frame.height); !made) return std::unexpected(made.error());
   if (auto at = shell::arg(args, "--at"))
-    if (auto t = shell::pair(*at)) h.street_centre_on(s, t->first * 96 + 48, t->second * 96 + 48);
+    if (auto t = shell::pair(*at)) street.centre_on(s, t->first * 96 + 48, t->second * 96 + 48);
   std::optional<bool> cut_away, cut_region;
   if (shell::present(args, "--cut")) cut_region = false;
   if (shell::present(args, "--no-cut")) cut_away = false;
-  if (cut_away || cut_region) h.street_set_cuts(cut_away, cut_region);
-  if (shell::present(args, "--flip")) h.street_toggle_flip();
+  if (cut_away || cut_region) street.set_cuts(cut_away, cut_region);
+  if (shell::present(args, "--flip")) street.toggle_flip();
   std::uint32_t zoom = shell::edition::street_zoom_now();
   if (auto stored = shell::mods_glue::stored_street_zoom(ui.mods)) zoom = *stored;
-  h.street_zoom_at(art, std::clamp<std::int32_t>(std::int32_t(std::min<std::uint32_t>(zoom, 12)), 1, 12), frame.width,
-                   frame.height, frame.width / 2, frame.height / 2, s);
-  h.street_render(frame, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
+  street.zoom_at(art, std::clamp<std::int32_t>(std::int32_t(std::min<std::uint32_t>(zoom, 12)), 1, 12), frame.width,
+                 frame.height, frame.width / 2, frame.height / 2, s);
+  street.render(frame, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
   const auto p = scripted::pointer(args);
   shell::mods_glue::draw_over_street(ui.mods, frame, art, s, ui, p);
   const auto [px, py] = p.value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
@@ -635,7 +635,7 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
                             std::nullopt, print);
       !w)
     return w;
-  const StreetInfo info = h.street();
+  const StreetInfo info = street.info();
   print(base::cat("street view -> ", target, ": scroll ", info.origin_x, ",", info.origin_y));
   return {};
 }
@@ -664,7 +664,6 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   session::Session& s = st.session;
   const shell::Args args = st.args;
   const gfx::Art& art = *st.art;
-  ViewHost& h = *ui.views;
   ui.png_run = true;
   // The loaded game's pending processing, as the window's loop runs it first.
   if (shell::present(args, "--processing")) run_processing(s);
@@ -732,10 +731,11 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
                     ", label ", label ? base::cat("Some(", base::debug_str(*label), ")") : std::string("None")));
   }
   if (current_view(ui) == ViewKind::street) {
-    const StreetInfo info = h.street();
+    const StreetInfo info = ui.view.street.info();
     const main_loop::Tile t =
         main_loop::centre_tile(info.origin_x + info.size_w / 2, info.origin_y + info.size_h / 2, info.mirrored);
-    print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ", shell::edition::street_zoom_name(h.street_zoom())));
+    print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ",
+                    shell::edition::street_zoom_name(ui.view.street.zoom())));
   }
   if (const std::optional<std::int32_t> page = ui.organiser->page())
     print(base::cat("organiser page ", organiser::Page(static_cast<organiser::Page::Value>(*page)).name()));

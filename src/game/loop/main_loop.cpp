@@ -133,7 +133,6 @@ std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::w
 }
 
 Listening listening(const session::Session& s, const Ui& ui) {
-  const ViewHost& h = *ui.views;
   if (ui.organiser->is_open() || ui.paused || s.week_box) return {};
   auto around = [](std::int32_t fx, std::int32_t fy, std::int32_t w, std::int32_t ht) {
     const Rect r = listen_rect(fx, fy, w, ht);
@@ -146,9 +145,9 @@ Listening listening(const session::Session& s, const Ui& ui) {
                     r.screen.h);
     }
     case ViewKind::street: {
-      const auto ear = h.street_ear();
+      const auto ear = ui.view.street.ear();
       if (!ear) return {};
-      return {Listening::Kind::street, audio::Ear{ear->x, ear->y, ear->w, ear->h, h.street().mirrored}};
+      return {Listening::Kind::street, audio::Ear{ear->x, ear->y, ear->w, ear->h, ui.view.street.info().mirrored}};
     }
     case ViewKind::plan:
       break;
@@ -193,7 +192,7 @@ void sound_step(audio::Audio* audio, session::Session& s, Ui& ui) {
 }
 
 void order_sound(audio::Audio* audio, Ui& ui) {
-  if (ui.views->take_order_sound() && audio) audio->not_valid();
+  if (ui.view.street.take_order_sound() && audio) audio->not_valid();
 }
 
 std::string window_title(std::string_view save_path, std::uint32_t week) {
@@ -339,7 +338,7 @@ StepRun Loop::steps(std::uint64_t turn_start) {
       l.ui_.views->close_popups();
       if (s().report) s().week = s().report->week + 1;
       l.ui_.title_text = "Weekly turn done";
-      if (l.ui_.views->street_present()) l.ui_.views->orders_clear(s());
+      if (l.ui_.view.street.present()) l.ui_.view.street.orders_clear(s());
       l.rebuild_markers();
     }
     void after_fast_step() override { l.slow_on_message(bits_before); }
@@ -419,7 +418,7 @@ TurnEnd Loop::turn() {
   const std::uint64_t turn_start = clock_.now_ms();
   s.tick.lod.view_set = 0;
   if (current_view(ui_) == ViewKind::street) {
-    const StreetInfo st = ui_.views->street();
+    const StreetInfo st = ui_.view.street.info();
     const Tile t = centre_tile(st.origin_x + st.size_w / 2, st.origin_y + st.size_h / 2, st.mirrored);
     s.tick.lod.view_set = 1;
     s.tick.lod.view_x = t.x, s.tick.lod.view_y = t.y;
@@ -459,7 +458,7 @@ TurnEnd Loop::turn() {
   if (perf) perf->tick_ms += render_start - perf->reference;
   render(frame, *st_.art, s, ui_, markers);
   shell::mods_glue::draw(ui_.mods, frame, *st_.art, s, ui_, pu, pv);
-  if (current_view(ui_) == ViewKind::street) store_marks(s.world, ui_.views->street_take_marks());
+  if (current_view(ui_) == ViewKind::street) store_marks(s.world, ui_.view.street.take_marks());
   win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
     const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);
@@ -506,7 +505,7 @@ void Loop::handle(const platform::win32::Event& e) {
       pointer_x = x, pointer_y = y;
       switch (current_view(ui_)) {
         case ViewKind::street:
-          if (!ui_.organiser->is_open()) ui_.views->street_right_drag(right, x, y);
+          if (!ui_.organiser->is_open()) ui_.view.street.right_drag(right, x, y);
           break;
         case ViewKind::rooftop:
           if (RoofState* r = ui_.view.roof.state(); r && !ui_.organiser->is_open()) {
@@ -587,7 +586,6 @@ void Loop::pointer_moved(std::int32_t x, std::int32_t y, bool left) {
 
 void Loop::key(std::uint32_t code) {
   session::Session& s = st_.session;
-  ViewHost& h = *ui_.views;
   const std::uint32_t k = code & 0xFFFF;
   const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
   const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
@@ -640,12 +638,12 @@ void Loop::key(std::uint32_t code) {
     static constexpr std::uint32_t order_keys[5] = {0x70, 0x71, 0x72, 0x73, 0x23};
     for (std::int32_t i = 0; i < 5; ++i)
       if (k == order_keys[i]) {
-        const bool pressed = h.press_column(413 + i);
+        const bool pressed = ui_.view.street.press_column(413 + i);
         if (pressed && shell::mods_glue::hud_active(ui_.mods)) {
           ui_.plan_press = PlanPress{};
           ui_.follow = false;
         }
-        if (auto text = h.column_describe()) {
+        if (auto text = ui_.view.street.column_describe()) {
           ui_.title_text = *text;
           ui_.title_seen.clear();
         }
@@ -665,7 +663,7 @@ void Loop::key(std::uint32_t code) {
   at.organiser_open = org;
   at.street_current = street;
   at.plan_current = current_view(ui_) == ViewKind::plan;
-  at.street_present = h.street_present();
+  at.street_present = ui_.view.street.present();
   at.fan = shell::edition::RUNNING_FAN.load();
   at.edit_focus = org && ui_.organiser->edit_focus();
   at.week_running = s.playing() && !s.week_box;
@@ -674,7 +672,6 @@ void Loop::key(std::uint32_t code) {
 
 void Loop::act(const KeyAction& a) {
   session::Session& s = st_.session;
-  ViewHost& h = *ui_.views;
   const gfx::Art& art = *st_.art;
   clock::SessionGame game(s);
   switch (a.act) {
@@ -693,16 +690,16 @@ void Loop::act(const KeyAction& a) {
       switch_view(s, ui_);
       return;
     case KeyAct::toggle_cut:
-      h.street_toggle_cut();
+      ui_.view.street.toggle_cut();
       return;
     case KeyAct::toggle_overlay:
       toggle_overlay(ui_, a.value);
       return;
     case KeyAct::flip:
-      h.street_toggle_flip();
+      ui_.view.street.toggle_flip();
       return;
     case KeyAct::street_hq:
-      h.street_centre_on_hq(s);
+      ui_.view.street.centre_on_hq(s);
       return;
     case KeyAct::hq_centre:
       hq_centre(s, ui_);
@@ -711,10 +708,10 @@ void Loop::act(const KeyAction& a) {
       o_key(s, ui_);
       return;
     case KeyAct::lt_balloons:  // the digit 1 to 8: lieutenant 0 to 7
-      h.lt_key(s, art, a.value - 1, views::street::now_ms());
+      ui_.view.street.lt_key(s, art, a.value - 1, views::street::now_ms());
       return;
     case KeyAct::street_scroll:
-      h.street_scroll(a.dx, a.dy);
+      ui_.view.street.scroll(a.dx, a.dy);
       return;
     case KeyAct::plan_scroll:
       ui_.plan_view.off_x += a.dx;
@@ -772,7 +769,7 @@ void Loop::newest_message(std::int32_t n) {
   const std::int32_t fx = at.tile_x * 96 + at.sub_x, fy = at.tile_y * 96 + at.sub_y;
   switch (current_view(ui_)) {
     case ViewKind::street:
-      ui_.views->street_centre_on(s, fx, fy);
+      ui_.view.street.centre_on(s, fx, fy);
       return;
     case ViewKind::rooftop:
       ui_.view.roof.centre_on(fx, fy, false, views::street::now_ms());
@@ -864,7 +861,6 @@ void Loop::clamp_plan() {
 
 void Loop::pointer_work() {
   session::Session& s = st_.session;
-  ViewHost& h = *ui_.views;
   const gfx::Art& art = *st_.art;
   const auto at = st_.window->cursor_frame_pos();
   const std::int32_t px = at ? at->first : pointer_x, py = at ? at->second : pointer_y;
@@ -877,7 +873,7 @@ void Loop::pointer_work() {
   if (ui_.mouse_down) {
     ui_.windows.held(u, v);
   }
-  if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);
+  if (current_view(ui_) == ViewKind::street && ui_.view.street.info().gliding) ui_.view.street.glide_step();
   if (ui_.street_press) {
     const bool still = ui_.mouse_down && at && at->first == ui_.street_press_x && at->second == ui_.street_press_y &&
                        current_view(ui_) == ViewKind::street && !window_at(s, ui_, art, u, v);
@@ -895,7 +891,7 @@ void Loop::pointer_work() {
       if (sx != 0 || sy != 0) {
         switch (current_view(ui_)) {
           case ViewKind::street:
-            h.street_scroll(48 * sx, 24 * sy);
+            ui_.view.street.scroll(48 * sx, 24 * sy);
             break;
           case ViewKind::plan:
             ui_.plan_view.off_x += 12 * sx;

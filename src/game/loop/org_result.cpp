@@ -99,7 +99,7 @@ bool org_frame(session::Session& s, Ui& ui) {
 
 void new_world(session::Session& s, Ui& ui) {
   ViewHost& h = *ui.views;
-  if (h.street_present()) h.orders_clear(s);
+  if (ui.view.street.present()) ui.view.street.orders_clear(s);
   ui.plan_press = PlanPress{};
   ui.picking.reset();
   ui.plan_area = PlanArea{};
@@ -109,7 +109,7 @@ void new_world(session::Session& s, Ui& ui) {
   ui.windows.close_all(s, Win::Tagged);
   ui.windows.close_all(s, Win::LtList);
   ui.view.roof.take();
-  h.balloons_clear();
+  ui.view.street.balloons_clear();
   PlanView& p = ui.plan_view;
   p.off_x = plan_scroll_for(p.off_x + p.w / 2, p.w, 32 * s.world.city_width());
   p.off_y = plan_scroll_for(p.off_y + p.h / 2, p.h, 32 * s.world.city_height());

@@ -78,38 +78,36 @@ std::optional<shell::mods_glue::Building> bar_building(sim::world::World& w, std
 // portrait of the clicked person, or of the first picked one; in the street,
 // a clicked building's lines for the bar's panel.
 void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::uint8_t mode) {
-  ViewHost& h = *ui.views;
   f.fill(0, f.height - 100, f.width, 100, 0xD0BC8C);
   f.fill(0, f.height - 100, f.width, 2, 0x604020);
-  if (mode == 0) h.column_draw_docked(f, art);
+  if (mode == 0) ui.view.street.column_draw_docked(f, art);
   ui.hud_building.reset();
-  if (mode == 0 && h.street_present() && ui.plan_press.kind == 0)
+  if (mode == 0 && ui.view.street.present() && ui.plan_press.kind == 0)
     ui.hud_building = bar_building(s.world, ui.plan_press.tx, ui.plan_press.ty);
   std::optional<std::uint32_t> who;
-  if (h.street_present()) {
+  if (ui.view.street.present()) {
     if (ui.plan_press.kind == 1) {
       who = std::uint32_t(ui.plan_press.a);
     } else if (ui.plan_press.kind == 2) {
-      const std::vector<std::uint32_t> picked = h.picked();
+      const std::vector<std::uint32_t> picked = ui.view.street.picked();
       if (!picked.empty()) who = picked.front();
     }
   }
   const auto* o = who ? s.world.objects.get(*who) : nullptr;
   const auto c = o ? static_cast<std::uint8_t>(o->cls) : 0;
   if (!o || c < 10 || c > 30) {
-    if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
+    if (std::exchange(ui.hud_portrait, false)) ui.view.street.hud_portrait_drop();
     return;
   }
   const auto [x, y] = shell::mods_glue::hud_portrait_origin(ui.mods, f.width, f.height);
   f.fill(x - 2, y - 2, 76, 80, 0x604020);
-  h.hud_portrait_draw(f, art, s, *who, x, y);
+  ui.view.street.hud_portrait_draw(f, art, s, *who, x, y);
   ui.hud_portrait = true;
 }
 
 }  // namespace
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
-  ViewHost& h = *ui.views;
   const bool hud = shell::mods_glue::hud_active(ui.mods);
   if (ui.clock) {
     if (hud && !ui.organiser->is_open()) {
@@ -140,9 +138,9 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   const std::uint64_t now = views::street::now_ms();
   switch (view) {
     case ViewKind::street:
-      h.street_render(f, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
-      h.balloons_draw(f, art, now);
-      h.column_draw(f, art, shell::mods_glue::hud_active(ui.mods));
+      ui.view.street.render(f, art, s, shell::mods_glue::street_zoom_sharp(ui.mods));
+      ui.view.street.balloons_draw(f, art, now);
+      ui.view.street.column_draw(f, art, shell::mods_glue::hud_active(ui.mods));
       break;
     case ViewKind::plan:
       views::plan::draw(f, art, s.world, ui.plan_view, ui.view_flags, s.plan_switches,
@@ -183,14 +181,14 @@ std::int32_t follow_street_step(std::int32_t origin, std::int32_t target, std::i
 }
 
 void follow(session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
   const sim::world::World& w = s.world;
   const std::uint32_t c = ui.follow_object;
   const PlanPress& press = ui.plan_press;
   const bool pressed_c = press.kind == 1 && std::uint32_t(press.a) == c;
   bool keep = pressed_c;
   if (views::street::is_own_hood(w, c, player_gang_number(s))) {
-    const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
+    const std::vector<std::uint32_t> picked =
+        ui.view.street.present() ? ui.view.street.picked() : std::vector<std::uint32_t>{};
     const bool among = std::find(picked.begin(), picked.end(), c) != picked.end();
     keep = among && ((press.kind == 2 && c < w.objects.size()) || pressed_c);
   }
@@ -211,11 +209,11 @@ void follow(session::Session& s, Ui& ui) {
       return;
     }
     case ViewKind::street: {
-      const StreetInfo st = h.street();
-      const auto [tx, ty] = h.street_centred_origin(s, x, y);
+      const StreetInfo st = ui.view.street.info();
+      const auto [tx, ty] = ui.view.street.centred_origin(s, x, y);
       const std::int32_t nx = follow_street_step(st.origin_x, tx, st.zoom, true);
       const std::int32_t ny = follow_street_step(st.origin_y, ty, st.zoom, false);
-      if (nx != st.origin_x || ny != st.origin_y) h.street_set_origin(nx, ny);
+      if (nx != st.origin_x || ny != st.origin_y) ui.view.street.set_origin(nx, ny);
       return;
     }
     case ViewKind::rooftop:
@@ -285,11 +283,11 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   view::ToolbarLook look;
   look.mode = mode;
   look.sprite_w = layout.sprite_w, look.sprite_h = layout.sprite_h;
-  const StreetInfo st = mode == 0 ? h.street() : StreetInfo{};
+  const StreetInfo st = mode == 0 ? ui.view.street.info() : StreetInfo{};
   look.pressed = toolbar_pressed(ui, mode, st.flip_mode, false, false);
   stamp(ui, ui.ui_ms);
   look.title = title(ui, ui.ui_ms);
-  if (look.title.empty() && mode == 0) look.title = h.street_place_name(s);
+  if (look.title.empty() && mode == 0) look.title = ui.view.street.place_name(s);
   look.press = ui.toolbar_down, look.press_button = ui.toolbar_button;
   if (ui.toolbar_down && ui.toolbar_button >= 408 && ui.toolbar_button <= 411) look.log_held = ui.toolbar_button - 408;
   look.blink = ui.blink;
@@ -324,11 +322,11 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
   if (ui.plan_press.kind == 2) ui.windows.close_all(s, Win::Building);
   if (!s.week_box) ui.windows.draw(Win::Building, f, art, s);
-  if (h.street_present() && (mode == 0 || ui.view.roof.state()))
-    for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
+  if (ui.view.street.present() && (mode == 0 || ui.view.roof.state()))
+    for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s, ui.view.street.window());
   if (ui.windows.count(Win::Tagged) > 0) {
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
-    else if (h.street_present()) ui.windows.draw(Win::Tagged, f, art, s);
+    else if (ui.view.street.present()) ui.windows.draw(Win::Tagged, f, art, s);
   }
   ui.windows.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
@@ -345,7 +343,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     bottom_bar(f, art, s, ui, mode);
   } else {
     ui.hud_building.reset();
-    if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
+    if (std::exchange(ui.hud_portrait, false)) ui.view.street.hud_portrait_drop();
   }
   if (ui.clock) {
     clock::SessionGame game(s);
@@ -364,8 +362,7 @@ std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::F
 
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
   if (current_view(ui) != ViewKind::street) return;
-  ViewHost& h = *ui.views;
-  const StreetInfo st = h.street();
+  const StreetInfo st = ui.view.street.info();
   std::int32_t d = st.mirrored ? -1 : 1;
   if ((i / 60) % 2 == 1) d = -d;
   const std::int32_t ox = st.origin_x + 8 * d, oy = st.origin_y + 4 * d;
@@ -374,10 +371,10 @@ void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
   const std::int64_t wx = std::int64_t{cx} - cy, wy = std::int64_t{cx} + cy;
   if (wx < 0 || wy < 0 || wx >= std::int64_t{s.world.city_width()} * 480 ||
       wy >= std::int64_t{s.world.city_height()} * 480) {
-    h.street_centre_on(s, std::int32_t(wx), std::int32_t(wy));
+    ui.view.street.centre_on(s, std::int32_t(wx), std::int32_t(wy));
     return;
   }
-  h.street_set_origin(ox & ~3, oy);
+  ui.view.street.set_origin(ox & ~3, oy);
 }
 
 headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
@@ -456,11 +453,12 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
       if (const Window* t = ui.windows.top(Win::Tagged)) tip = t->tooltip(u, v);
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
-    if (!tip && !cap && h.street_present() && (mode == 0 || ui.view.roof.state())) tip = h.tooltip(Win::Popup, u, v);
+    if (!tip && !cap && ui.view.street.present() && (mode == 0 || ui.view.roof.state()))
+      tip = h.tooltip(Win::Popup, u, v);
     if (!tip && !cap && !s.week_box)
       if (auto b = front_building(ui.windows, u, v))
         if (ui.windows.place(Win::Building, *b)) tip = ui.windows.at(Win::Building, *b)->tooltip(u, v);
-    if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
+    if (!tip && !cap && mode == 0) tip = ui.view.street.column_tooltip(u, v);
   }
   if (tip) ui.tips.request(*tip);
   else if (!cap) ui.tips.request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});

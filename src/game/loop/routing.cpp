@@ -43,8 +43,7 @@ bool street_current(const Ui& ui) { return current_view(ui) == ViewKind::street;
 
 // Popups take input while the street is current or the rooftop is shown.
 bool popups_live(const Ui& ui) {
-  const ViewHost& v = *ui.views;
-  return v.street_present() && (street_current(ui) || ui.view.roof.state());
+  return ui.view.street.present() && (street_current(ui) || ui.view.roof.state());
 }
 
 // The building windows' rectangles, topmost first; one not placed yet
@@ -96,7 +95,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   std::int32_t zone = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v);
   if (zone == 0) zone = 9;
   if (kind == ViewKind::street && zone == 9)
-    if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) zone = *c;
+    if (auto c = ui.view.street.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) zone = *c;
   switch (kind) {
     case ViewKind::rooftop:
       return view::view_help(true, zone);
@@ -142,16 +141,17 @@ Point plan_tile(Point p) { return {p.x * 15 / 96, p.y * 15 / 96}; }
 
 bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers,
                 std::int32_t u, std::int32_t v, bool dbl) {
-  ViewHost& h = *ui.views;
   const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t X = u * k, Y = v * k;
   const std::uint64_t now = views::street::now_ms();
   switch (current_view(ui)) {
     case ViewKind::street: {
-      const StreetInfo st = h.street();
+      view::Street& street = ui.view.street;
+      const bool docked = shell::mods_glue::hud_active(ui.mods);
+      const StreetInfo st = street.info();
       if (st.jump_pending) return false;
-      if (st.armed && !h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) h.street_flip_click(X, Y);
-      StreetClick c = h.street_map_click(s, art, X, Y, ui.ctrl_down, dbl, now, shell::mods_glue::hud_active(ui.mods));
+      if (st.armed && !street.column_hit(u, v, docked)) street.flip_click(X, Y);
+      StreetClick c = street.map_click(s, art, X, Y, ui.ctrl_down, dbl, now, docked);
       ui.street_press = true;
       ui.street_press_x = X, ui.street_press_y = Y;
       street_click_done(s, ui, art, c, X, Y);
@@ -203,7 +203,7 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
 
 ViewKind current_view(const Ui& ui) {
   if (ui.view.roof.state()) return ViewKind::rooftop;
-  if (ui.in_street && ui.views->street_present()) return ViewKind::street;
+  if (ui.in_street && ui.view.street.present()) return ViewKind::street;
   return ViewKind::plan;
 }
 
@@ -397,7 +397,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       return false;
     }
   }
-  if (Window* tagged = ui.windows.top(Win::Tagged); tagged && h.street_present()) {
+  if (Window* tagged = ui.windows.top(Win::Tagged); tagged && ui.view.street.present()) {
     const WinPress a = tagged->press(s, art, u, v);
     if (a.answer == windows::tagged::PERSON) {
       auto taken = buildings_topmost(ui.windows);
@@ -416,7 +416,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     const std::int32_t a = h.popup_click(s, art, u, v, px, py);
     if (a == 3) {
       if (!ui.view.roof.state()) {
-        h.street_centre_on(s, px, py);
+        ui.view.street.centre_on(s, px, py);
         return false;
       }
       ui.view.roof.centre_on(px, py, true, views::street::now_ms());
@@ -552,16 +552,15 @@ void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std
 
 bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t, std::int32_t,
                      std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
   if (!street_current(ui)) return false;
-  if (!h.street().screen.contains(x, y)) return false;
+  if (!ui.view.street.info().screen.contains(x, y)) return false;
   if (ui.organiser->is_open() || ui.quit_box || ui.view.roof.state() || ui.week_run || captured(ui)) return false;
   const auto [u, v] = to_ui(x, y);
   clock::SessionGame game(s);
   if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
   if (window_at(s, ui, art, u, v)) return false;
   if (toolbar::hit(toolbar_layout(art, ui, ui.screen_w, ui.screen_h), ui::windrag::Borders::of(art).bottom, u, v) != 0) return false;
-  return !h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods));
+  return !ui.view.street.column_hit(u, v, shell::mods_glue::hud_active(ui.mods));
 }
 
 void esc(session::Session& s, Ui& ui) {
@@ -575,7 +574,7 @@ void esc(session::Session& s, Ui& ui) {
     return;
   }
   ui.plan_press = PlanPress{};
-  if (street_current(ui)) ui.views->orders_clear(s);
+  if (street_current(ui)) ui.view.street.orders_clear(s);
 }
 
 void o_key(session::Session& s, Ui& ui) {
@@ -683,15 +682,13 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
 }
 
 bool captured(const Ui& ui) {
-  const ViewHost& h = *ui.views;
   if (ui.clock && ui.clock->dragging()) return true;
   if (ui.drag.target || ui.plan_area.on) return true;
-  return street_current(ui) && h.street().dragging;
+  return street_current(ui) && ui.view.street.info().dragging;
 }
 
 std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t fh,
                        std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
   // The point in UI units, as releases are (interface scale 2 included).
   const auto [u, v] = to_ui(x, y);
   auto finish = [&](std::int32_t n) {
@@ -722,8 +719,8 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
     }
     if (u < 0 || v < 0 || u >= fw || v >= fh) return finish(9);
     if (street_current(ui)) {
-      if (auto c = h.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) return finish(box_shape(*c));
-      const StreetInfo st = h.street();
+      if (auto c = ui.view.street.column_hit(u, v, shell::mods_glue::hud_active(ui.mods))) return finish(box_shape(*c));
+      const StreetInfo st = ui.view.street.info();
       if (st.order != 255 && st.order <= 3) return finish(21 + st.order);
       return finish(st.flip_mode ? 19 : 10);
     }
@@ -745,8 +742,7 @@ void end_pick(session::Session& s, Ui& ui, std::optional<PickAnswer> answer) {
   if (!ui.picking) return;
   Picking p = std::move(*ui.picking);
   ui.picking.reset();
-  ViewHost& h = *ui.views;
-  ui.in_street = p.in_street && h.street_present();
+  ui.in_street = p.in_street && ui.view.street.present();
   ui.view.roof.take();
   if (p.roof) ui.view.roof.open(*p.roof);
   ui.title_text.clear();
@@ -793,10 +789,9 @@ void enter_key(session::Session& s, Ui& ui) {
 }
 
 void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bool marker) {
-  ViewHost& h = *ui.views;
   switch (current_view(ui)) {
     case ViewKind::street:
-      h.street_centre_on(s, x, y);
+      ui.view.street.centre_on(s, x, y);
       return;
     case ViewKind::plan: {
       PlanView& p = ui.plan_view;

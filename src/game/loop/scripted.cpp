@@ -207,9 +207,9 @@ void popup_step(Run& r) {
   auto spec = shell::arg(r.args, "--popup");
   if (!spec) return;
   ViewHost& v = *r.ui.views;
-  r.ui.in_street = v.street_present();
+  r.ui.in_street = r.ui.view.street.present();
   const std::optional<std::uint32_t> o = popup_object(r.s.world, *spec);
-  if (!v.street_present()) return;
+  if (!r.ui.view.street.present()) return;
   if (!o) {
     // An object number past the object table names nobody: no popup opens.
     const PopupSpec p = popup_spec(*spec);
@@ -371,11 +371,11 @@ void rooftop_step(Run& r) {
 }
 
 void street_step(Run& r) {
-  ViewHost& v = *r.ui.views;
-  if (shell::present(r.args, "--in-street") || shell::arg(r.args, "--select-lieutenant")) r.ui.in_street = v.street_present();
-  if (!v.street_present()) return;
+  if (shell::present(r.args, "--in-street") || shell::arg(r.args, "--select-lieutenant"))
+    r.ui.in_street = r.ui.view.street.present();
+  if (!r.ui.view.street.present()) return;
   if (auto at = shell::arg(r.args, "--street-at"))
-    if (auto t = shell::pair(*at)) v.street_centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
+    if (auto t = shell::pair(*at)) r.ui.view.street.centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
 }
 
 void lieutenant_step(Run& r) {
@@ -391,9 +391,8 @@ void lieutenant_step(Run& r) {
     r.print(base::cat("lieutenant ", *n, ": no own hood to select"));
     return;
   }
-  ViewHost& v = *r.ui.views;
-  const std::size_t picked = v.street_present() ? v.picked().size() : 0;
-  const bool open = v.street_present() && v.street().column_selected != -1;
+  const std::size_t picked = r.ui.view.street.present() ? r.ui.view.street.picked().size() : 0;
+  const bool open = r.ui.view.street.present() && r.ui.view.street.info().column_selected != -1;
   r.print(base::cat("lieutenant ", *n, ": hood #", got->object, " clicked at ", got->x, ",", got->y, "; selected ",
                     picked, ", order column ", open ? "open" : "closed"));
 }
@@ -427,15 +426,14 @@ void press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
 void click_step(Run& r) {
   auto list = shell::arg(r.args, "--click");
   if (!list) return;
-  ViewHost& v = *r.ui.views;
   for (const Click& c : clicks(*list)) {
     compose(r);
     press(r.s, r.ui, r.art, r.markers, c);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((r.ui.organiser->is_open() && r.ui.organiser->busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
     wins::update_log(r.ui.windows, *r.ui.log, r.s, r.art);
-    if (v.street_present() && v.street().gliding)
-      for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
+    if (r.ui.view.street.present() && r.ui.view.street.info().gliding)
+      for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !r.ui.view.street.glide_step(); ++i) {
       }
   }
 }

@@ -27,9 +27,8 @@ namespace game::loop {
 namespace {
 
 void reset_view_state(session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
-  if (h.street_present()) h.orders_clear(s);
-  h.balloons_clear();
+  if (ui.view.street.present()) ui.view.street.orders_clear(s);
+  ui.view.street.balloons_clear();
 }
 
 // The player gang's headquarters tile, if it has one.
@@ -99,7 +98,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       return;
     case 105:
       if (street) {
-        h.street_centre_on_hq(s);
+        ui.view.street.centre_on_hq(s);
       } else if (plan) {
         hq_centre(s, ui);
       } else if (auto t = hq(s)) {
@@ -108,17 +107,17 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       return;
     case 106:
       if (ui.windows.count(Win::Tagged) > 0) ui.windows.close(s, Win::Tagged, 0);
-      else if (h.street_present()) wins::open_tagged(ui.windows, s, art);
+      else if (ui.view.street.present()) wins::open_tagged(ui.windows, s, art);
       return;
     case 107:
       h.close_popups();
       return;
     case 108:
-      if (street) h.street_toggle_armed();
+      if (street) ui.view.street.toggle_armed();
       else toggle_overlay(ui, 2);
       return;
     case 109:
-      if (street) h.street_toggle_opts();
+      if (street) ui.view.street.toggle_opts();
       else lt_area_toggle(s, ui, art, sw, sh);
       return;
     case 400:
@@ -143,26 +142,24 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
 
 std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,
                                              Ui& ui, std::int32_t fw, std::int32_t fh) {
-  ViewHost& h = *ui.views;
   const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t w = fw / k, hh = fh / k, t = toolbar_height(art, 0);
   const std::int32_t pw = (w - 8) * k, ph = (hh - t - 25) * k;
-  if (auto made = h.make_street(dir, s, pw, ph); !made) {
+  if (auto made = ui.view.street.make(dir, s, pw, ph); !made) {
     std::fprintf(stderr, "no street view: %s\n", made.error().c_str());
     return made;
   }
-  h.street_place(4 * k, (t + 21) * k);
+  ui.view.street.place(4 * k, (t + 21) * k);
   std::int32_t zoom = static_cast<std::int32_t>(shell::edition::STREET_ZOOM.load());
   if (auto stored = shell::mods_glue::stored_street_zoom(ui.mods)) zoom = static_cast<std::int32_t>(*stored);
   zoom = std::clamp(zoom, 1, 12);
-  const StreetInfo st = h.street();
-  if (zoom != h.street_zoom() || st.screen.w != pw || st.screen.h != ph)
-    h.street_zoom_at(art, zoom, pw, ph, pw / 2, ph / 2, s);
+  const StreetInfo st = ui.view.street.info();
+  if (zoom != ui.view.street.zoom() || st.screen.w != pw || st.screen.h != ph)
+    ui.view.street.zoom_at(art, zoom, pw, ph, pw / 2, ph / 2, s);
   return {};
 }
 
 void switch_view(session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
   const ViewKind v = current_view(ui);
   if (v == ViewKind::rooftop) {
     rooftop_to_plan(s, ui);
@@ -170,7 +167,7 @@ void switch_view(session::Session& s, Ui& ui) {
   }
   if (v != ViewKind::street) return;
   ui.view_pick.reset();
-  h.street_to_plan(s, ui.plan_view);
+  ui.view.street.to_plan(s, ui.plan_view);
   ui.in_street = false;
   reset_view_state(s, ui);
 }
@@ -185,8 +182,8 @@ void open_view_at(session::Session& s, Ui& ui, const gfx::Art& art, const ViewPi
     open_rooftop(s, ui, art, wx, wy, 4);
     return;
   }
-  if (!ui.views->street_present()) return;
-  ui.views->street_centre_on(s, wx, wy);
+  if (!ui.view.street.present()) return;
+  ui.view.street.centre_on(s, wx, wy);
   ui.in_street = true;
   reset_view_state(s, ui);
 }
@@ -237,9 +234,8 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
 }
 
 void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art) {
-  ViewHost& h = *ui.views;
-  if (!h.street_present()) return;
-  const StreetInfo st = h.street();
+  if (!ui.view.street.present()) return;
+  const StreetInfo st = ui.view.street.info();
   std::int32_t cx, cy;
   if (st.mirrored) {
     cx = st.origin_x - st.size_w / 2;
@@ -313,10 +309,9 @@ void rooftop_to_plan(session::Session& s, Ui& ui) {
 }
 
 void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y) {
-  ViewHost& h = *ui.views;
-  if (!h.street_present()) return;
+  if (!ui.view.street.present()) return;
   ui.view.roof.take();
-  h.street_centre_on(s, x, y);
+  ui.view.street.centre_on(s, x, y);
   ui.in_street = true;
   reset_view_state(s, ui);
 }
@@ -371,7 +366,7 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
       pick = true;
       break;
   }
-  if (pick && h.street_present()) ui.plan_press = h.street_pick(x, y);
+  if (pick && ui.view.street.present()) ui.plan_press = ui.view.street.pick(x, y);
 }
 
 void open_building(session::Session& s, Ui& ui) {
@@ -450,10 +445,10 @@ Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y) 
   return Point{x + y - st.origin_x, (y - x) / 2 - st.origin_y - 48};
 }
 
-std::optional<Point> find_on_street(const ViewHost& h, std::uint32_t object, Point at) {
+std::optional<Point> find_on_street(const ShownAt& shown, std::uint32_t object, Point at) {
   for (std::int32_t y = at.y; y > at.y - 64; --y)
     for (std::int32_t x = at.x - 16; x <= at.x + 16; ++x)
-      if (h.street_person_at(x, y) == object) return Point{x, y};
+      if (shown(x, y) == object) return Point{x, y};
   return std::nullopt;
 }
 
@@ -463,11 +458,12 @@ namespace {
 // picture is current, and looks for the person on it.
 std::optional<Point> show_on_street(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
                                     std::span<const plan::Marker> markers, std::uint32_t object, Point at) {
-  ViewHost& h = *ui.views;
-  h.street_centre_on(s, at.x, at.y);
+  ui.view.street.centre_on(s, at.x, at.y);
   render(f, art, s, ui, markers);
-  if (!h.street_present()) return std::nullopt;
-  return find_on_street(h, object, street_screen_point(h.street(), at.x, at.y));
+  if (!ui.view.street.present()) return std::nullopt;
+  const view::Street& st = ui.view.street;
+  return find_on_street([&st](std::int32_t x, std::int32_t y) { return st.person_at(x, y); }, object,
+                        street_screen_point(st.info(), at.x, at.y));
 }
 
 }  // namespace
@@ -488,10 +484,9 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   const auto lts = gang->child_list(sim::world::link_names::LIEUTENANTS_A);
   if (lts.size() < std::size_t(n)) return std::nullopt;
   const auto* lt = w.objects.get(lts[std::size_t(n - 1)]);
-  ViewHost& h = *ui.views;
   std::vector<std::uint32_t> candidates;
-  if (h.street_present())
-    if (auto o = h.lt_key(s, art, n - 1, views::street::now_ms())) candidates.push_back(*o);
+  if (ui.view.street.present())
+    if (auto o = ui.view.street.lt_key(s, art, n - 1, views::street::now_ms())) candidates.push_back(*o);
   if (lt)
     for (std::string_view list : {sim::world::link_names::TYPE1C, sim::world::link_names::HOODS, sim::world::link_names::HOODS_A, sim::world::link_names::HOODS_B})
       for (auto id : lt->child_list(list)) candidates.push_back(id);
@@ -500,10 +495,10 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
     if (!views::street::is_own_hood(s.world, c, own)) continue;
     const auto at = street_point(s.world, c);
     if (!at) continue;
-    if (!h.street_present()) return std::nullopt;
+    if (!ui.view.street.present()) return std::nullopt;
     const auto found = show_on_street(f, s, ui, art, markers, c, *at);
     if (!found) continue;
-    const auto [x, y] = h.street_to_screen(found->x, found->y);
+    const auto [x, y] = ui.view.street.to_screen(found->x, found->y);
     views::street::SKEW.fetch_add(ui.double_click.interval_ms + 1);
     click(s, ui, art, markers, x, y);
     release(s, ui, art, x, y);
@@ -559,18 +554,18 @@ std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span
 
 std::optional<StreetPick> target_hood(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
                                       std::span<const plan::Marker> markers, std::string_view arg) {
-  ViewHost& h = *ui.views;
   std::optional<std::uint32_t> target = target_slot(arg);
   if (!target) {
-    const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
+    const std::vector<std::uint32_t> picked =
+        ui.view.street.present() ? ui.view.street.picked() : std::vector<std::uint32_t>{};
     target = nearest_target(s, picked, markers);
   }
   if (!target) return std::nullopt;
   const auto at = street_point(s.world, *target);
-  if (!at || !h.street_present()) return std::nullopt;
+  if (!at || !ui.view.street.present()) return std::nullopt;
   const auto found = show_on_street(f, s, ui, art, markers, *target, *at);
   if (!found) return std::nullopt;
-  const auto [x, y] = h.street_to_screen(found->x, found->y);
+  const auto [x, y] = ui.view.street.to_screen(found->x, found->y);
   return StreetPick{*target, x, y};
 }
 

@@ -3,6 +3,7 @@
 // switches between them; the toolbar; street presses, building windows and
 // person popups; the lieutenant areas and the plan's labels.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -78,9 +79,11 @@ struct StreetPick {
 std::optional<Point> street_point(const sim::world::World& w, std::uint32_t object);
 // Where the street picture shows a street point, before the search upwards.
 Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y);
+// The person a street picture point shows, if any.
+using ShownAt = std::function<std::optional<std::uint32_t>(std::int32_t, std::int32_t)>;
 // The first of the picture's points from `at` up 63 rows and 16 columns to
-// each side where the street names the person.
-std::optional<Point> find_on_street(const ViewHost& h, std::uint32_t object, Point at);
+// each side where the street shows the person.
+std::optional<Point> find_on_street(const ShownAt& shown, std::uint32_t object, Point at);
 // The gang number of the player's gang people.
 std::uint32_t player_gang_number(const session::Session& s);
 // Presses a hood of lieutenant n (1 to 8) of the player's gang where the

@@ -56,14 +56,14 @@ struct Carry {
   Outcome operator()(const BackupRequest&) const { return {false, "a backup is asked only before a save"}; }
   Outcome operator()(const CentreView& c) const {
     if (!on_map(s.world, c.x, c.y)) return {false, "the point is off the map"};
-    if (!ui.views->street_present()) return {false, "there is no street view"};
-    ui.views->street_centre_on(s, c.x * 96 + 48, c.y * 96 + 48);
+    if (!ui.view.street.present()) return {false, "there is no street view"};
+    ui.view.street.centre_on(s, c.x * 96 + 48, c.y * 96 + 48);
     return {true, {}};
   }
   Outcome operator()(const StreetZoom& z) const {
     if (z.zoom < 1 || z.zoom > 12) return {false, "the zoom is outside 1 to 12"};
-    if (!ui.views->street_present()) return {false, "there is no street view"};
-    ui.views->street_zoom_at(art, z.zoom, fw, fh, z.ax, z.ay, s);
+    if (!ui.view.street.present()) return {false, "there is no street view"};
+    ui.view.street.zoom_at(art, z.zoom, fw, fh, z.ax, z.ay, s);
     return {true, {}};
   }
   Outcome operator()(const FocusPerson& f) const {
@@ -81,9 +81,9 @@ struct Carry {
   }
   Outcome operator()(const ColumnPress& c) const {
     if (c.button < 413 || c.button > 418) return {false, "there is no such column button"};
-    if (!ui.views->street_present()) return {false, "there is no street view"};
-    ui.views->press_column(c.button);
-    return {true, ui.views->column_describe().value_or("")};
+    if (!ui.view.street.present()) return {false, "there is no street view"};
+    ui.view.street.press_column(c.button);
+    return {true, ui.view.street.column_describe().value_or("")};
   }
   Outcome operator()(const Popup& p) const {
     if (p.text.empty() || p.text.size() > POPUP_MAX) return {false, "the popup text is empty or too long"};

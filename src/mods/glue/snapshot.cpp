@@ -36,12 +36,11 @@ constexpr std::size_t LOG_LINES = 8;
 constexpr const char* CONTROL_NAMES[3] = {"Cancel", "Wait", "Leave car"};
 
 std::optional<ObjId> focused(const session::Session& s, const loop::Ui& ui) {
-  const loop::ViewHost& h = *ui.views;
   std::optional<ObjId> who;
-  if (h.street_present()) {
+  if (ui.view.street.present()) {
     if (ui.plan_press.kind == 1) who = static_cast<ObjId>(ui.plan_press.a);
     else if (ui.plan_press.kind == 2) {
-      const std::vector<std::uint32_t> picked = h.picked();
+      const std::vector<std::uint32_t> picked = ui.view.street.picked();
       if (!picked.empty()) who = picked.front();
     }
   }
@@ -89,17 +88,16 @@ Snapshot snapshot(const session::Session& s, const loop::Ui& ui, std::int32_t, s
     out.gang = static_cast<std::int32_t>(*slot);
     out.cash = sim::gangs::gang_merger::cash(w, *slot);
   }
-  const loop::ViewHost& h = *ui.views;
   if (ui.organiser->is_open()) out.view = View::organiser;
-  else if (h.street_present()) {
+  else if (ui.view.street.present()) {
     switch (loop::current_view(ui)) {
       case loop::ViewKind::street: out.view = View::street; break;
       case loop::ViewKind::plan: out.view = View::plan; break;
       case loop::ViewKind::rooftop: out.view = View::rooftop; break;
     }
   }
-  if (h.street_present()) {
-    const loop::StreetInfo st = h.street();
+  if (ui.view.street.present()) {
+    const loop::StreetInfo st = ui.view.street.info();
     out.zoom = out.view == View::street ? st.zoom : 0;
     const views::street::TileRect r = views::street::collect_rect(
         st.origin_x, st.origin_y - 1, (st.size_w >> 5) + 7, (st.size_h >> 5) + 5, st.mirrored);

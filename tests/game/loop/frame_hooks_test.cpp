@@ -10,6 +10,8 @@
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "support/org_double.hpp"
+#include "support/street_host.hpp"
+#include "support/street_world.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -25,16 +27,15 @@ struct Hooks : ::testing::Test {
   Hooks() {
     v = test_support::install_views(ui);
     org = test_support::install_organiser(ui, v->calls);
-    s.world.game.city.width = 10;  // 4800 x 3840 street units
-    s.world.game.city.height = 8;
+    s.world = test_support::tile_world(10, 8);  // 4800 x 3840 street units
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
     game::ui::uiscale::set_scale(1);
   }
+  // A real street of 800 x 600 at an origin.
   void street(std::int32_t ox, std::int32_t oy, bool mirrored) {
-    v->street_state = game::loop::StreetInfo{};
-    v->street_state->origin_x = ox, v->street_state->origin_y = oy;
-    v->street_state->size_w = 800, v->street_state->size_h = 600;
-    v->street_state->mirrored = mirrored;
+    test_support::open_bare_street(ui, s, 800, 600);
+    if (mirrored) ui.view.street.toggle_flip();
+    ui.view.street.set_origin(ox, oy);
     ui.in_street = true;
   }
 };
@@ -44,28 +45,31 @@ TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
     std::int32_t ox, oy;
     bool mirrored;
     std::uint32_t i;
-    std::string want;
+    std::int32_t want_x, want_y;
   } cases[] = {
       // Centre (3409 / 2, 105 + 348) -> (1251, 2157): on the map.
-      {3001, 101, false, 0, "street_set_origin(3008,105)"},
-      {3001, 101, false, 59, "street_set_origin(3008,105)"},
-      {3001, 101, false, 60, "street_set_origin(2992,97)"},
-      {3000, 100, true, 0, "street_set_origin(2992,96)"},
-      {3000, 100, true, 120, "street_set_origin(2992,96)"},
-      // Centre (704 - 852, ...): off the map, centred back.
-      {1000, 500, false, 0, "street_centre_on(-148,1556)"},
-      // Past the map's far edge.
-      {9000, 100, false, 0, "street_centre_on(4252,5156)"},
+      {3001, 101, false, 0, 3008, 105},
+      {3001, 101, false, 59, 3008, 105},
+      {3001, 101, false, 60, 2992, 97},
+      {3000, 100, true, 0, 2992, 96},
+      {3000, 100, true, 120, 2992, 96},
+      // Centre (704 - 852, ...): off the map, centred back on (-148, 1556),
+      // which the view clamps to (0, 1556).
+      {1000, 500, false, 0, 1156, 430},
+      // Past the map's far edge: (4252, 5156), clamped to (4252, 3840).
+      {9000, 100, false, 0, 7692, -554},
   };
   for (const Case& c : cases) {
     street(c.ox, c.oy, c.mirrored);
-    v->take();
     game::loop::bench_scroll(s, ui, c.i);
-    EXPECT_EQ(v->take(), std::vector<std::string>{c.want}) << c.ox << " " << c.i;
+    const auto st = ui.view.street.info();
+    EXPECT_EQ(st.mirrored, c.mirrored);
+    EXPECT_EQ(std::pair(st.origin_x, st.origin_y), std::pair(c.want_x, c.want_y)) << c.ox << " " << c.i;
   }
-  v->street_state.reset();
+  ui.in_street = false;
+  ui.view.street.set_origin(1, 2);
   game::loop::bench_scroll(s, ui, 0);  // the plan does not scroll
-  EXPECT_TRUE(v->take().empty());
+  EXPECT_EQ(ui.view.street.info().origin_x, 1);
 }
 
 TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {

@@ -114,12 +114,4 @@ TEST(HostAnswers, StreetPlaceNameOfTheCameraTile) {
   for (const Case& c : cases) EXPECT_EQ(game::loop::place_name(w, c.x, c.y), c.want) << c.what;
 }
 
-// Without a street view the host's title has no camera to name: a fault of
-// the caller, not a stop.
-TEST(HostAnswers, StreetPlaceNameNeedsTheStreetView) {
-  auto host = game::loop::standard_views();
-  Session s;
-  EXPECT_DEATH((void)host->street_place_name(s), "the street view is asked for before it is made");
-}
-
 }  // namespace

@@ -1,5 +1,5 @@
 // The bottom HUD's follow of a selected person, its bar and the clock
-// panel's docking, through a panel double and the views' double.
+// panel's docking, through a panel double and the loop's street view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
-#include "support/view_double.hpp"
+#include "support/street_host.hpp"
 
 namespace {
 
@@ -66,7 +66,6 @@ struct Hud : ::testing::Test {
   game::session::Session s;
   game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
-  test_support::ViewDouble* v = nullptr;
   PanelDouble panel;
   game::shell::mods_glue::Glue glue{nullptr, &panel};
   ObjId gang = 0, own = 0, rival = 0, car = 0;
@@ -89,41 +88,39 @@ struct Hud : ::testing::Test {
     s.world.game.city.width = 40;
     s.world.game.city.height = 40;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    v = test_support::install_views(ui);
     ui.mods = &glue;
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
     game::ui::uiscale::set_scale(1);
   }
+  // A real street view of 792 x 530 at origin (1000, 500).
   void street() {
-    v->street_state = game::loop::StreetInfo{};
-    v->street_state->origin_x = 1000, v->street_state->origin_y = 500;
+    test_support::open_bare_street(ui, s);
+    ui.view.street.set_origin(1000, 500);
     ui.in_street = true;
   }
-  void follow(ObjId o) { ui.follow = true, ui.follow_object = o; }
-  std::vector<std::string> named(std::string_view prefix) {
-    std::vector<std::string> out;
-    for (auto& c : v->calls)
-      if (c.starts_with(prefix)) out.push_back(c);
-    return out;
+  void pick(std::vector<ObjId> people) { ui.view.street.orders()->selected = std::move(people); }
+  std::pair<std::int32_t, std::int32_t> origin() const {
+    const auto st = ui.view.street.info();
+    return {st.origin_x, st.origin_y};
   }
+  void follow(ObjId o) { ui.follow = true, ui.follow_object = o; }
 };
 
 TEST_F(Hud, AnOwnPickedHoodIsFollowedOnTheStreet) {
   street();
   follow(own);
-  v->picked_answer = {own};
-  v->centred_origin_answer = {2000, 400};
+  pick({own});
+  // The view centred on him, at 10 * 96 + 30, 20 * 96 + 40, stands at
+  // (2552, 172): a step of 8 towards it on each axis (zoom 4).
+  EXPECT_EQ(ui.view.street.centred_origin(s, 990, 1960), (std::pair<std::int32_t, std::int32_t>{2552, 172}));
   game::loop::render(f, art, s, ui, {});
-  // 10 * 96 + 30, 20 * 96 + 40.
-  EXPECT_EQ(named("street_centred_origin"), std::vector<std::string>{"street_centred_origin(990,1960)"});
-  EXPECT_EQ(named("street_set_origin"), std::vector<std::string>{"street_set_origin(1032,499)"});
+  EXPECT_EQ(origin(), (std::pair<std::int32_t, std::int32_t>{1008, 492}));
   EXPECT_TRUE(ui.follow);
   // No longer picked: the follow stops.
-  v->picked_answer.clear();
-  v->take();
+  pick({});
   game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.follow);
-  EXPECT_TRUE(named("street_set_origin").empty());
+  EXPECT_EQ(origin(), (std::pair<std::int32_t, std::int32_t>{1008, 492}));
 }
 
 TEST_F(Hud, AnotherPersonIsFollowedWhileItIsTheClickedOne) {
@@ -187,35 +184,37 @@ TEST_F(Hud, TheBottomBarShowsTheClickedPersonsPortrait) {
   street();
   ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
   game::loop::render(f, art, s, ui, {});
-  EXPECT_EQ(named("column_draw_docked").size(), 1u);
-  EXPECT_EQ(named("hud_portrait_draw"), std::vector<std::string>{"hud_portrait_draw(3,618,507)"});
+  EXPECT_EQ(ui.view.street.hud_portrait(), rival);
+  EXPECT_TRUE(ui.hud_portrait);
   EXPECT_EQ(f.pixels[std::size_t(560 * 800 + 10)], 0xD0BC8Cu);
   EXPECT_EQ(f.pixels[std::size_t(500 * 800 + 10)], 0x604020u);
+  // The portrait's frame at (618, 507) less 2.
   EXPECT_EQ(f.pixels[std::size_t(505 * 800 + 616)], 0x604020u);
   // Nobody clicked: the first picked person; a car is no person, and a
   // clicked building drops the portrait.
-  for (auto [press, picked, want] : {std::tuple{game::loop::PlanPress{}, std::vector<std::uint32_t>{own}, "draw(2"},
-                                     std::tuple{game::loop::PlanPress{1, std::int32_t(car), 0, 0, 0},
-                                                std::vector<std::uint32_t>{}, "drop"},
-                                     std::tuple{game::loop::PlanPress{0, 1, 1, 5, 5}, std::vector<std::uint32_t>{own},
-                                                "drop"}}) {
-    ui.plan_press = press;
-    v->picked_answer = picked;
-    if (!ui.hud_portrait) {
-      ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
-      game::loop::render(f, art, s, ui, {});
-      ui.plan_press = press;
-    }
-    v->take();
+  struct Case {
+    game::loop::PlanPress press;
+    std::vector<ObjId> picked;
+    std::optional<std::uint32_t> shown;
+  };
+  for (const Case& c : {Case{game::loop::PlanPress{}, {own}, own},
+                        Case{game::loop::PlanPress{1, std::int32_t(car), 0, 0, 0}, {}, std::nullopt},
+                        Case{game::loop::PlanPress{0, 1, 1, 5, 5}, {own}, std::nullopt}}) {
+    ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
     game::loop::render(f, art, s, ui, {});
-    EXPECT_EQ(named(std::string("hud_portrait_") + want).size(), 1u) << want;
+    ui.plan_press = c.press;
+    pick(c.picked);
+    game::loop::render(f, art, s, ui, {});
+    EXPECT_EQ(ui.view.street.hud_portrait(), c.shown);
+    EXPECT_EQ(ui.hud_portrait, c.shown.has_value());
   }
-  // Switched off: the portrait goes once.
+  // Switched off: the portrait goes.
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
+  game::loop::render(f, art, s, ui, {});
   panel.on = false;
   game::loop::render(f, art, s, ui, {});
-  v->take();
-  game::loop::render(f, art, s, ui, {});
-  EXPECT_TRUE(named("hud_portrait").empty());
+  EXPECT_FALSE(ui.view.street.hud_portrait());
+  EXPECT_FALSE(ui.hud_portrait);
 }
 
 // A building clicked in the street: the bar reads its window's title and

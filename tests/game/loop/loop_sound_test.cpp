@@ -9,6 +9,8 @@
 #include "platform/headless/audio.hpp"
 #include "support/synth_install.hpp"
 #include "support/org_double.hpp"
+#include "support/street_host.hpp"
+#include "support/street_world.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -78,12 +80,13 @@ TEST_F(Sound, TheViewShownGivesTheListeningPlace) {
   EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
   org->organiser = false;
 
-  v->street_state = game::loop::StreetInfo{};
-  v->street_state->mirrored = true;
+  // The street, turned: its own listening place.
+  s.world = test_support::tile_world(6, 6);
+  test_support::open_bare_street(ui, s);
+  ui.view.street.toggle_flip();
   ui.in_street = true;
-  EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});  // a street without its listening place
-  v->street_ear_answer = game::loop::popups::Place{10, 20, 640, 480};
-  EXPECT_EQ(game::loop::main_loop::listening(s, ui), (Listening{Listening::Kind::street, {10, 20, 640, 480, true}}));
+  const auto ear = ui.view.street.window()->ear();
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), (Listening{Listening::Kind::street, {ear.x, ear.y, ear.w, ear.h, true}}));
 
   game::loop::RoofState r;
   r.screen = {0, 0, 400, 300};
@@ -134,13 +137,15 @@ TEST_F(Sound, TheOrganisersRequestsArePlayed) {
 }
 
 TEST_F(Sound, TheOrderSoundIsTheNotValidSoundOnce) {
+  s.world = test_support::tile_world(6, 6);
+  test_support::open_bare_street(ui, s);
   game::audio::Audio a = open();
-  v->take_order_sound_answer = true;
+  ui.view.street.orders()->not_valid = true;  // an order refused
   game::loop::main_loop::order_sound(&a, ui);
   EXPECT_EQ(voices(a), 1u);
+  ui.view.street.orders()->not_valid = true;
   game::loop::main_loop::order_sound(&a, ui);  // still playing: not again
   EXPECT_EQ(voices(a), 1u);
-  v->take_order_sound_answer = false;
   a.backend().mixer()->voices.clear();
   game::loop::main_loop::order_sound(&a, ui);
   EXPECT_EQ(voices(a), 0u);

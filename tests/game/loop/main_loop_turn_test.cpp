@@ -9,6 +9,9 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/world/link_names.hpp"
+#include "support/street_host.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -132,17 +135,21 @@ TEST_F(LoopTurn, AClosedWindowEndsTheLoop) {
 // In the street the keys 1 to 8 show the crews of lieutenants 1 to 8: the
 // view's lieutenant index is the digit less one.
 TEST_F(LoopTurn, TheNumberKeysShowLieutenantsOneToEight) {
-  views->street_state = game::loop::StreetInfo{};
+  // Eight lieutenants of the player's gang, each with a man in his crew.
+  auto& w = s().world;
+  for (int i = 0; i < 8; ++i) {
+    const auto lt = plan_fx::member(w, plan_fx::Class::Lieutenant, 0, sim::world::link_names::LIEUTENANTS_A, 0, 0);
+    plan_fx::member(w, plan_fx::Class::Hood, lt, sim::world::link_names::TYPE1C, 0, 0);
+  }
+  test_support::open_bare_street(ui, s());
   ui.in_street = true;
   for (const auto& [vk, scan] : {std::pair{'1', 2}, std::pair{'8', 9}})
     win.sys->post(platform::win32::WM_KEYDOWN, std::uint64_t(vk), std::int64_t(scan) << 16);
   win.batch_end();
-  views->take();
   loop->turn();
-  std::vector<std::string> asked;
-  for (const std::string& c : views->take())
-    if (c.starts_with("lt_key")) asked.push_back(c);
-  EXPECT_EQ(asked, (std::vector<std::string>{"lt_key(0)", "lt_key(7)"}));
+  // Each key stepped its lieutenant's crew once.
+  const auto& cycle = ui.view.street.orders()->lt_cycle;
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(cycle[i], i == 0 || i == 7 ? 1u : 0u) << i;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Picture mode through the views' double: the stages before the picture,
-// the picture written and its report lines.
+// Picture mode: the stages before the picture, the picture written and its
+// report lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,10 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "support/scoped.hpp"
 #include "support/org_double.hpp"
+#include "support/street_host.hpp"
+#include "support/synth_install.hpp"
 #include "support/view_double.hpp"
+#include "synth/cities.hpp"
 
 namespace {
 
@@ -37,8 +40,7 @@ struct Picture : ::testing::Test {
     st.art = &art;
     st.frame_w = 800, st.frame_h = 600;
     st.session.path = "saves/Week 3.sav";
-    st.session.world.game.city.width = 40;
-    st.session.world.game.city.height = 32;
+    st.session.world = test_support::tile_world(40, 32);
     views = test_support::install_views(ui);
     org = test_support::install_organiser(ui, views->calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
@@ -66,9 +68,8 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
   EXPECT_TRUE(std::filesystem::exists(target()));
   EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
                          ": week ?, 3 people / vehicles on the map, view at 300,-288"});  // with the gang's own
-  const Lines calls = views->take();
-  ASSERT_GE(calls.size(), 1u);
-  EXPECT_EQ(calls[0], "make_street(792,551)");
+  // No installation: the street view cannot be made and the plan stays.
+  EXPECT_FALSE(ui.view.street.present());
 }
 
 TEST_F(Picture, RooftopAndStreetLines) {
@@ -81,34 +82,69 @@ TEST_F(Picture, RooftopAndStreetLines) {
   // The view's size rounded down to even: (100 + 396) / 20, (40 + 265) / 20.
   EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label None");
 
+  // A street view made before (the installation's is not there to remake it).
   ui.view.roof.take();
-  views->street_state = game::loop::StreetInfo{};
-  views->street_state->origin_x = 1000, views->street_state->origin_y = 500;
-  views->street_state->size_w = 792, views->street_state->size_h = 530;
-  views->street_zoom_answer = 6;
+  test_support::open_bare_street(ui, st.session);
+  ui.view.street.zoom_at(art, 6, 792, 530, 396, 265, st.session);
+  ui.view.street.set_origin(1000, 500);
   ui.in_street = true;
   ASSERT_TRUE(picture({}));
   ASSERT_EQ(lines.size(), 2u);
-  const game::loop::main_loop::Tile t = game::loop::main_loop::centre_tile(1000 + 396, 500 + 265, false);
+  const auto i = ui.view.street.info();
+  ASSERT_EQ(std::pair(i.origin_x, i.origin_y), std::pair(1000, 500));
+  const game::loop::main_loop::Tile t = game::loop::main_loop::centre_tile(1000 + i.size_w / 2, 500 + i.size_h / 2, false);
   EXPECT_EQ(lines[1], base::cat("street view: centre tile ", t.x, ",", t.y, " zoom 1.5x"));
 }
 
-TEST_F(Picture, TheStreetAlone) {
-  views->street_state = game::loop::StreetInfo{};
-  views->street_state->origin_x = 7, views->street_state->origin_y = 9;
-  ASSERT_TRUE(picture({"--view", "street", "--at", "2,3", "--cut", "--flip"}));
-  EXPECT_EQ(views->take(), (Lines{"make_street(800,600)", "street_centre_on(240,336)", "street_set_cuts()",
-                                  "street_toggle_flip()",
-                                  base::cat("street_zoom_at(", game::shell::edition::street_zoom_now(), ",800,600,400,300)"),
-                                  "street_render()"}));
-  EXPECT_EQ(lines, Lines{"street view -> " + target() + ": scroll 7,9"});
+// The street alone, on the synthetic installation: made at the frame's
+// size, centred on the tile asked, cut and turned as asked.
+struct StreetPicture : test_support::InstallSuite<StreetPicture> {
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  test_support::TempDir tmp;
+  game::gfx::Art art;
+  game::loop::main_loop::Start st;
+  game::loop::Ui ui;
+  Lines lines;
+  game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+
+  StreetPicture() {
+    st.art = &art;
+    st.frame_w = 800, st.frame_h = 600;
+    st.session.world = test_support::tile_world(10, 10);
+  }
+  std::string target() const { return (tmp / "shot.png").string(); }
+  std::expected<void, std::string> picture(const formats::GameDir& dir, std::vector<std::string> extra) {
+    st.dir = dir;
+    st.args = {"tolvane", "--png", target()};
+    st.args.insert(st.args.end(), extra.begin(), extra.end());
+    lines.clear();
+    return game::loop::headless::picture(st, ui, target(), print);
+  }
+};
+
+TEST_F(StreetPicture, TheStreetAlone) {
+  ASSERT_TRUE(picture(formats::GameDir::from_root(dir_->path()), {"--view", "street", "--at", "2,3", "--cut", "--flip"}));
+  ASSERT_TRUE(ui.view.street.present());
+  const auto i = ui.view.street.info();
+  EXPECT_EQ(i.screen, (game::loop::popups::Place{0, 0, 800, 600}));
+  EXPECT_TRUE(i.mirrored);
+  EXPECT_EQ(i.zoom, std::int32_t(game::shell::edition::street_zoom_now()));
+  EXPECT_TRUE(ui.view.street.window()->centre_draw);
+  EXPECT_FALSE(ui.view.street.window()->centre_enable);  // --cut
+  // Centred on tile (2, 3): its middle is the view's centre.
+  EXPECT_EQ(ui.view.street.window()->view.centre_world(), (std::pair<std::int32_t, std::int32_t>{240, 336}));
+  EXPECT_EQ(lines, Lines{base::cat("street view -> ", target(), ": scroll ", i.origin_x, ",", i.origin_y)});
   EXPECT_TRUE(std::filesystem::exists(target()));
 
+  // An installation without the street's art: its error, and no picture.
   std::filesystem::remove(target());
-  views->make_street_answer = std::unexpected(std::string("Graphics/Street.spr: missing"));
-  auto failed = picture({"--view", "street"});
+  test_support::TempDir empty;
+  game::loop::Ui none;
+  st.dir = formats::GameDir::from_root(empty.path());
+  auto failed = game::loop::headless::picture(st, none, target(), print);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error(), "Graphics/Street.spr: missing");
+  EXPECT_FALSE(failed.error().empty());
   EXPECT_FALSE(std::filesystem::exists(target()));
 }
 

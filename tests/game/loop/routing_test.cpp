@@ -15,6 +15,7 @@
 #include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/org_double.hpp"
+#include "support/street_host.hpp"
 #include "support/view_double.hpp"
 #include "support/window_double.hpp"
 
@@ -42,6 +43,11 @@ struct Routing : ::testing::Test {
   ~Routing() override { game::ui::uiscale::set_scale(1); }
   bool click(std::int32_t x, std::int32_t y) { return game::loop::click(s, ui, art, {}, x, y); }
   void release(std::int32_t x, std::int32_t y) { game::loop::release(s, ui, art, x, y); }
+  // A real street view, with no art, on a small city of the fixture's size.
+  void open_street() {
+    s.world = test_support::tile_world(10, 8);
+    test_support::open_bare_street(ui, s);
+  }
   bool called(std::string_view name) const {
     return std::any_of(v->calls.begin(), v->calls.end(), [&](const std::string& c) { return c.starts_with(name); });
   }
@@ -137,7 +143,7 @@ TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
 TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
   s.week_box = "Week 2 has ended. (3 steps, 0 not reproduced yet)";
   ui.in_street = true;
-  v->street_state = game::loop::StreetInfo{};
+  open_street();
   v->wins[std::size_t(Win::Popup)] = {Place{600, 400, 100, 100}};
   v->zones = {{{Win::Popup, 0}, 402}};
   click(610, 405);
@@ -147,7 +153,7 @@ TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
 // A press on the tagged list: a person's row opens his popup, the close
 // button closes the list, a press it does not take goes on to the rest.
 TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
-  v->street_state = game::loop::StreetInfo{};
+  open_street();
   auto& list = test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{90, 90, 100, 100}, &v->calls);
   list.inner_zone = 100;  // a row, which starts no drag
   list.press_answer = {.taken = true, .answer = 4, .object = 77};
@@ -203,19 +209,18 @@ TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
   }
 }
 
+// The press the street view gets is a double click when it follows a
+// release quickly, and latches the double click for a while.
 TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   ui.in_street = true;
-  v->street_state = game::loop::StreetInfo{};
+  open_street();
   ui.double_click.interval_ms = 500;
   game::views::street::SKEW += 10;  // the views' clock past its start
   auto dbl = [&] {
-    v->take();
+    const std::uint64_t latched = ui.double_click.latch_until;
     click(400, 300);
-    const auto calls = v->take();
-    for (const auto& c : calls)
-      if (c.starts_with("street_map_click")) return c.ends_with(",1)");
-    ADD_FAILURE() << "no street press";
-    return false;
+    EXPECT_TRUE(ui.street_press);
+    return ui.double_click.latch_until != latched;
   };
   EXPECT_FALSE(dbl());
   release(400, 300);

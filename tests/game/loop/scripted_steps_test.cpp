@@ -17,6 +17,8 @@
 #include "sim/week/access.hpp"
 #include "support/org_double.hpp"
 #include "support/scoped.hpp"
+#include "support/street_host.hpp"
+#include "support/street_world.hpp"
 #include "support/view_double.hpp"
 #include "support/window_double.hpp"
 
@@ -71,7 +73,7 @@ struct Steps : ::testing::Test {
     return out;
   }
   static bool is_compose(const std::string& c) {
-    for (const char* n : {"street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
+    for (const char* n : {"tooltips_draw(", "draw("})
       if (c.rfind(n, 0) == 0) return true;
     return false;
   }
@@ -91,13 +93,11 @@ TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
   };
   // Without headquarters the point is (9600, 7680); the rooftop opens
   // without a street frame marker.
-  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"balloons_clear()", "roof(-386,-265,0)"}));
-  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "20,30"}),
-            (Lines{"balloons_clear()", "roof(14,335,0)"}));
+  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"roof(-386,-265,0)"}));
+  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "20,30"}), (Lines{"roof(14,335,0)"}));
   sim::week::gang_data_mut(s.world, 0).pos_2d0.x = 20;
   sim::week::gang_data_mut(s.world, 0).pos_2d0.y = 30;
-  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "x"}),
-            (Lines{"balloons_clear()", "roof(14,335,0)"}));
+  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "x"}), (Lines{"roof(14,335,0)"}));
   EXPECT_EQ(opened({"--roof-at", "20,30"}), Lines{});
 }
 
@@ -107,11 +107,13 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   EXPECT_FALSE(ui.in_street);
   EXPECT_TRUE(recorded().empty());
 
-  views->street_state = game::loop::StreetInfo{};
+  s.world.game.city = test_support::tile_world(4, 4).game.city;
+  test_support::open_bare_street(ui, s);
   r = &run({"--select-lieutenant", "x", "--street-at", "2,3"});
   game::loop::scripted::street_step(*r);
   EXPECT_TRUE(ui.in_street);
-  EXPECT_EQ(recorded(), Lines{"street_centre_on(240,336)"});
+  const auto st = ui.view.street.info();
+  EXPECT_EQ(std::pair(st.origin_x, st.origin_y), ui.view.street.centred_origin(s, 240, 336));
   EXPECT_TRUE(lines.empty());
 
   ui.in_street = false;
@@ -137,7 +139,8 @@ TEST_F(Steps, RightClicksGoToTheOrganiserOrThePopups) {
   game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));  // the plan
   EXPECT_EQ(recorded(), Lines{});
   EXPECT_EQ(lines, Lines{"right click 10,10: nothing"});
-  views->street_state = game::loop::StreetInfo{};
+  s.world.game.city = test_support::tile_world(4, 4).game.city;
+  test_support::open_bare_street(ui, s);
   ui.in_street = true;
   views->popup_right_click_answer = true;
   game::loop::scripted::right_click_step(run({"--right-click", "10,10;20,30"}));
@@ -152,40 +155,29 @@ TEST_F(Steps, RightClicksGoToTheOrganiserOrThePopups) {
   EXPECT_EQ(lines, Lines{"right click 10,10: the organiser"});
 }
 
-// A glide that arrives after a number of steps.
-struct GlideViews : test_support::ViewDouble {
-  std::int32_t arrive_after = 0, steps = 0;
-  bool street_glide_step(game::session::Session&) override {
-    ++steps;
-    return arrive_after > 0 && steps >= arrive_after;
-  }
-};
-
+// The organiser settles between clicks; the street's glide is stepped
+// until it arrives, or as far as the bound when it never does.
 TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
-  GlideViews& g = *test_support::install_views<GlideViews>(ui);
-  views = &g;
-  org = test_support::install_organiser(ui, g.calls);
-  g.street_state = game::loop::StreetInfo{};
-  g.street_state->gliding = true;
+  s.world.game.city = test_support::tile_world(4, 4).game.city;
+  test_support::open_bare_street(ui, s);
+  auto& view = *ui.view.street.window();
+  view.view.x = 0, view.view.y = 0;
+  // A target off the 4-pixel grid: the glide never stands on it.
+  view.glide = game::views::street::Glide{1, 0, 2, 0};
   org->organiser = true;
   org->org_busy_answer = true;
   game::loop::scripted::click_step(run({"--click", "10,10"}));
   Lines got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
-  EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
+  EXPECT_TRUE(ui.view.street.info().gliding);  // no arrival: the glide stays under way
 
   org->organiser = false;
-  g.steps = 0;
-  g.arrive_after = 3;
+  view.glide = game::views::street::Glide{400, 200, 2, 0};
   game::loop::scripted::click_step(run({"--click", "10,10"}));
   got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 0);
-  EXPECT_EQ(g.steps, 3);
-
-  g.street_state->gliding = false;
-  g.steps = 0;
-  game::loop::scripted::click_step(run({"--click", "10,10"}));
-  EXPECT_EQ(g.steps, 0);
+  EXPECT_FALSE(ui.view.street.info().gliding);
+  EXPECT_EQ(std::pair(view.view.x, view.view.y), std::pair(400, 200));
 }
 
 TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
@@ -392,7 +384,8 @@ namespace {
 using formats::save::objects::person::HoodBase;
 
 // The player's gang (number 2) with a lieutenant and a hood, and a rival
-// hood of gang 3, all on tile (2, 3) of a street view.
+// hood of gang 3, all on tile (2, 3) of a street view that shows nobody
+// (the lines of people found are the synthetic city's, street_host_test).
 struct StreetSteps : Steps {
   ObjId hood = 0, rival = 0;
   StreetSteps() {
@@ -411,27 +404,23 @@ struct StreetSteps : Steps {
     s.world = b.world();
     s.world.gang_slots.resize(1);
     s.world.gang_slots[0].gang = gang;
-    s.world.game.city.width = 10;
-    s.world.game.city.height = 8;
+    s.world.game.city = test_support::tile_world(10, 8).game.city;
+    s.world.tile_people = sim::world::tile_people::TilePeople::fresh(10, 8);
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    views->street_state = game::loop::StreetInfo{};
-    views->screen_offset = {300, 400};
+    // A real street with no art: it shows nobody.
+    test_support::open_bare_street(ui, s);
     ui.in_street = true;
     game::ui::uiscale::set_scale(1);
   }
 };
 
 TEST_F(StreetSteps, LieutenantLines) {
-  // The hood's street point (192, 288) shows at (480, 0) of the picture.
-  views->people_at = {{{480, 0}, hood}};
-  views->picked_answer = {hood, lt};
-  views->street_state->column_selected = 414;
   struct Case {
     std::string_view n;
     Lines want;
   } cases[] = {
-      {"1", {base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 2, order column open")}},
-      {"+1", {base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 2, order column open")}},
+      {"1", {"lieutenant 1: no own hood to select"}},  // not shown on the street
+      {"+1", {"lieutenant 1: no own hood to select"}},
       {"9", {"lieutenant 9: no own hood to select"}},
       {"18446744073709551617", {}},  // past the word: does not read
       {"18446744073709551615", {"lieutenant 18446744073709551615: no own hood to select"}},
@@ -441,17 +430,11 @@ TEST_F(StreetSteps, LieutenantLines) {
     game::loop::scripted::lieutenant_step(run({"--select-lieutenant", std::string(c.n)}));
     EXPECT_EQ(lines, c.want) << c.n;
   }
-  views->street_state->column_selected = -1;
-  views->picked_answer.clear();
-  game::loop::scripted::lieutenant_step(run({"--select-lieutenant", "1"}));
-  EXPECT_EQ(lines, Lines{base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 0, order column closed")});
 }
 
 TEST_F(StreetSteps, TargetLines) {
-  views->people_at = {{{480, 0}, rival}};
-  views->popup_title_answer = " \tVinnie \"V\" Rossi\n";
   game::loop::scripted::target_step(run({"--target-hood", base::cat(rival)}));
-  EXPECT_EQ(lines, Lines{base::cat("target hood #", rival, " \"Vinnie \"V\" Rossi\" (class 0x1d, gang 3) at 780,400")});
+  EXPECT_EQ(lines, Lines{base::cat("target hood ", rival, ": none on the street")});
   game::loop::scripted::target_step(run({"--target-hood", "999"}));
   EXPECT_EQ(lines, Lines{"target hood 999: none on the street"});
   EXPECT_EQ(game::views::street::kind(s.world, lt), 31);

@@ -111,6 +111,7 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 #include "sim/support/city_fx.hpp"
 #include "support/org_double.hpp"
 #include "support/scoped.hpp"
+#include "support/street_host.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_F(ScriptedRun, PopupsPickTheirPersonWithinTheLists) {
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(ui.in_street);
 
-  views->street_state = game::loop::StreetInfo{};
+  test_support::open_bare_street(ui, s);
   views->open_popup_answer = true;
   views->wins[std::size_t(game::loop::Win::Popup)] = {Place{1, 2, 3, 4}};
   r = &run({"--popup", "mw0"});

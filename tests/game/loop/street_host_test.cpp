@@ -1,13 +1,13 @@
-// The production host's street view inside the loop: the frame the loop
-// composes, and the scripted steps that pick a lieutenant's man on the
-// street and send him off with the orders column; the views not built yet
-// answer from the recording double.
+// The loop's street view: the frame the loop composes, and the scripted
+// steps that pick a lieutenant's man on the street and send him off with
+// the orders column.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <regex>
 
+#include "base/text.hpp"
 #include "formats/save/write.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/headless.hpp"
@@ -15,6 +15,7 @@
 #include "game/loop/scripted.hpp"
 #include "game/loop/views.hpp"
 #include "game/session/session.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "support/street_host.hpp"
 #include "support/synth_install.hpp"
@@ -43,21 +44,21 @@ struct StreetLoop : test_support::StreetSuite<StreetLoop> {
 };
 
 TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
-  const auto info = host->street();
+  const auto info = ui.view.street.info();
   EXPECT_EQ(info.screen.x, 4);
   EXPECT_GT(info.screen.y, 0);
   game::gfx::Frame f(800, 600);
   game::loop::render(f, *art, *s, ui, {});
   // The same street drawn alone into a frame of its own.
-  auto alone = game::loop::standard_views();
-  ASSERT_TRUE(alone->make_street(game, *s, info.screen.w, info.screen.h));
-  alone->street_place(info.screen.x, info.screen.y);
-  alone->street_centre_on(*s, 0, 0);
-  const auto st = host->street();
-  alone->street_zoom_at(*art, st.zoom, info.screen.w, info.screen.h, info.screen.w / 2, info.screen.h / 2, *s);
-  alone->street_set_origin(st.origin_x, st.origin_y);
+  game::loop::view::Street alone;
+  ASSERT_TRUE(alone.make(game, *s, info.screen.w, info.screen.h));
+  alone.place(info.screen.x, info.screen.y);
+  alone.centre_on(*s, 0, 0);
+  const auto st = ui.view.street.info();
+  alone.zoom_at(*art, st.zoom, info.screen.w, info.screen.h, info.screen.w / 2, info.screen.h / 2, *s);
+  alone.set_origin(st.origin_x, st.origin_y);
   game::gfx::Frame g(800, 600);
-  alone->street_render(g, *art, *s, false);
+  alone.render(g, *art, *s, false);
   std::size_t differ = 0;
   // Below the street's first row, which the toolbar overlaps at the right.
   for (std::int32_t y = info.screen.y + 1; y < info.screen.y + info.screen.h; ++y)
@@ -85,19 +86,19 @@ TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
       << said;
   const auto man = static_cast<sim::world::object::ObjId>(std::stoul(m[1]));
   const std::int32_t px = std::stoi(m[2]), py = std::stoi(m[3]);
-  const auto picked = host->picked();
+  const auto picked = ui.view.street.picked();
   ASSERT_EQ(picked, (std::vector<std::uint32_t>{man}));
   // The column opened at the press, kept inside the street's area; Go to is
   // its fourth button. The place: a street tile 8 tiles away.
-  const auto area = host->street().screen;
+  const auto area = ui.view.street.info().screen;
   const std::int32_t cx = std::clamp(px, area.x, area.x + area.w - 30), cy = std::clamp(py, area.y, area.y + area.h - 140);
   std::pair<std::int32_t, std::int32_t> go{cx + 10, cy + 4 + 22 * 3 + 8};
-  ASSERT_EQ(host->column_hit(go.first, go.second, false), 416);
+  ASSERT_EQ(ui.view.street.column_hit(go.first, go.second, false), 416);
   const auto [mx, my] = fine(s->world, man);
   const std::int32_t tx = (mx / 96 + 8) / 5 * 5 + 4, ty = my / 96;  // a street column to the east
   const std::int32_t a = tx * 96 + 48, b = ty * 96 + 48;
-  const auto st = host->street();
-  auto [wx, wy] = host->street_to_screen(a + b - st.origin_x, (b - a) / 2 - st.origin_y - 48);
+  const auto st = ui.view.street.info();
+  auto [wx, wy] = ui.view.street.to_screen(a + b - st.origin_x, (b - a) / 2 - st.origin_y - 48);
   lines.clear();
   host->calls.clear();
   run({"--in-street", "--click", std::to_string(go.first) + "," + std::to_string(go.second) + ";" + std::to_string(wx) +
@@ -119,6 +120,33 @@ TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
   const auto& graveyard = s->world.lists.rows[11];
   EXPECT_NE(std::find(graveyard.begin(), graveyard.end(), man), graveyard.end());
   (void)mx, (void)my, (void)a, (void)b;
+}
+
+// A rival found where the street shows him: his line names him, his class
+// and gang and the frame point pressed; a lieutenant's man likewise.
+TEST_F(StreetLoop, PeopleFoundOnTheStreetAreNamedWithTheirPoint) {
+  game::gfx::Frame f(800, 600);
+  run({"--in-street", "--select-lieutenant", "+1"}, f);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(std::regex_match(lines.back(), std::regex("lieutenant 1: hood #[0-9]+ clicked at [0-9]+,[0-9]+; selected 1, order column open")))
+      << lines.back();
+  host->popup_title_answer = " \tVinnie \"V\" Rossi\n";
+  // A rival gang's man on the map, the first the street shows.
+  const std::uint32_t own = game::loop::player_gang_number(*s);
+  std::smatch m;
+  std::string said;
+  for (sim::world::object::ObjId id = 0; id < s->world.objects.size() && said.empty(); ++id) {
+    const std::uint32_t g = game::views::street::f84(s->world, id) & 0x1F;
+    if (g == 0 || g == own || game::views::street::kind(s->world, id) != 0x1d || !game::loop::street_point(s->world, id))
+      continue;
+    lines.clear();
+    run({"--in-street", "--target-hood", base::cat("+", id)}, f);
+    if (!lines.empty() && lines.back().find("none on the street") == std::string::npos) said = lines.back();
+  }
+  ASSERT_TRUE(std::regex_match(said, m,
+                               std::regex("target hood #([0-9]+) \"Vinnie \"V\" Rossi\" \\(class 0x1d, gang ([0-9]+)\\) at [0-9]+,[0-9]+")))
+      << said;
+  EXPECT_NE(std::stoul(m[2]), game::loop::player_gang_number(*s));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #include "game/loop/views.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
-#include "support/view_double.hpp"
+#include "support/street_host.hpp"
+#include "support/street_world.hpp"
 
 namespace {
 
@@ -32,7 +33,6 @@ struct StreetPick : ::testing::Test {
   game::session::Session s;
   game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
-  test_support::ViewDouble* v = nullptr;
   ObjId gang = 0, lt = 0, rival = 0, off_map = 0, hood = 0, dead = 0;
 
   StreetPick() {
@@ -53,17 +53,15 @@ struct StreetPick : ::testing::Test {
     s.world = b.world();
     s.world.gang_slots.resize(1);
     s.world.gang_slots[0].gang = gang;
-    s.world.game.city.width = 10;
-    s.world.game.city.height = 8;
+    s.world.game.city = test_support::tile_world(10, 8).game.city;
+    s.world.tile_people = sim::world::tile_people::TilePeople::fresh(10, 8);
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    v = test_support::install_views(ui);
-    v->street_state = game::loop::StreetInfo{};
-    v->street_state->origin_x = 100, v->street_state->origin_y = 50;
-    v->screen_offset = {300, 400};
+    // A real street with no art: it shows nobody.
+    test_support::open_bare_street(ui, s);
+    ui.view.street.set_origin(100, 50);
     ui.in_street = true;
     game::ui::uiscale::set_scale(1);
   }
-  bool called(std::string_view line) const { return std::find(v->calls.begin(), v->calls.end(), line) != v->calls.end(); }
 };
 
 TEST_F(StreetPick, OwnHoodsArePeopleOfTheGangAlive) {
@@ -91,42 +89,38 @@ TEST_F(StreetPick, ScreenPointOfAStreetPoint) {
 
 TEST_F(StreetPick, NoSuchLieutenantSelectsNobody) {
   for (std::int32_t n : {0, 2, 9}) EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, n), std::nullopt) << n;
-  EXPECT_TRUE(v->calls.empty());
+  EXPECT_EQ(ui.view.street.info().origin_x, 100);  // nobody was looked for
+  EXPECT_EQ(ui.view.street.orders()->lt_cycle[0], 0u);
 }
 
 TEST_F(StreetPick, TheSearchWindowReachesSixtyThreeRowsUpAndSixteenColumnsAside) {
-  // The hood's screen point is (410, -45).
   struct Case {
     std::int32_t dx, dy;
     bool found;
   } cases[] = {{0, 0, true}, {16, -63, true}, {-16, -63, true}, {17, 0, false}, {0, -64, false}, {0, 1, false}};
   for (const Case& c : cases) {
-    v->people_at = {{{410 + c.dx, -45 + c.dy}, hood}};
-    v->take();
-    const std::uint64_t skew = game::views::street::SKEW.load();
-    const auto got = game::loop::select_lieutenant(f, s, ui, art, {}, 1);
-    if (!c.found) {
-      EXPECT_EQ(got, std::nullopt) << c.dx << "," << c.dy;
-      continue;
-    }
-    const std::int32_t x = 410 + c.dx + 300, y = -45 + c.dy + 400;
-    EXPECT_EQ(got, (game::loop::StreetPick{hood, x, y})) << c.dx << "," << c.dy;
-    EXPECT_EQ(game::views::street::SKEW.load() - skew, ui.double_click.interval_ms + 1);
-    EXPECT_TRUE(called("street_centre_on(202,308)"));
-    EXPECT_TRUE(called("street_render()"));
-    EXPECT_TRUE(called(base::cat("street_map_click(", x, ",", y, ",0,0)")));
+    // The picture shows the hood at one point only; the rival everywhere
+    // else, whom the search passes over.
+    const game::loop::Point at{410 + c.dx, -45 + c.dy};
+    const auto shown = [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint32_t> {
+      return x == at.x && y == at.y ? hood : rival;
+    };
+    const auto got = game::loop::find_on_street(shown, hood, game::loop::Point{410, -45});
+    EXPECT_EQ(got, c.found ? std::optional(at) : std::nullopt) << c.dx << "," << c.dy;
   }
 }
 
+// The lieutenant key's man comes first (its crew steps), rivals and men
+// off the map are skipped; the own hood is looked for where the view is
+// centred on him. A street that shows nobody selects nobody, and without
+// a street nobody is looked for.
 TEST_F(StreetPick, TheLieutenantKeysChoiceComesFirstAndRivalsAreSkipped) {
-  v->lt_key_answer = rival;  // not the player's: passed over
-  v->people_at = {{{410, -45}, hood}};
-  EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, 1), (game::loop::StreetPick{hood, 710, 355}));
-  EXPECT_EQ(v->calls.front(), "lt_key(0)");
-  v->street_state.reset();
-  v->take();
   EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, 1), std::nullopt);
-  EXPECT_TRUE(v->calls.empty());
+  EXPECT_EQ(ui.view.street.orders()->lt_cycle[0], 1u);
+  EXPECT_EQ(ui.view.street.info().origin_x, ui.view.street.centred_origin(s, 202, 308).first);
+  game::loop::Ui bare;
+  EXPECT_EQ(game::loop::select_lieutenant(f, s, bare, art, {}, 1), std::nullopt);
+  EXPECT_FALSE(bare.view.street.present());
 }
 
 TEST(TargetSlot, Forms) {
@@ -165,17 +159,14 @@ TEST_F(StreetPick, TheNearestRivalOfTheMarkersIsTheTarget) {
   EXPECT_EQ(game::loop::nearest_target(s, at_picked, markers), std::nullopt);
 }
 
-TEST_F(StreetPick, TargetsAreFoundWhereTheStreetShowsThem) {
-  v->people_at = {{{400, -50}, rival}};
-  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", rival)), (game::loop::StreetPick{rival, 700, 350}));
+// Targets nobody can be shown as: past the object table, off the map, or
+// where the street shows nobody.
+TEST_F(StreetPick, TargetsNotShownOnTheStreetAreNone) {
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, "+99999"), std::nullopt);  // past the object table
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", off_map)), std::nullopt);
-  v->picked_answer = {hood};
-  std::vector<game::loop::plan::Marker> markers(2);
-  markers[0].id = hood, markers[1].id = rival;
-  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, "12x"), (game::loop::StreetPick{rival, 700, 350}));
-  v->people_at.clear();
-  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, ""), std::nullopt);
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", rival)), std::nullopt);
+  // The view was centred on the rival to look for him.
+  EXPECT_EQ(ui.view.street.info().origin_x, ui.view.street.centred_origin(s, 202, 308).first);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(WindowPictures, PopupAbilitiesInProcess) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   InProcess p;
   ASSERT_TRUE(p.ready());
-  game::loop::ViewHost& h = *p.ui.views;
+  game::loop::ViewHost& h = *p.ui.views;  // the person popups
   ASSERT_TRUE(h.open_popup(*p.s, *p.art, 575, {}, 800, 600));
   p.draw();
   const auto closed = p.f.pixels;

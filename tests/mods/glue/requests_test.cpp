@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "formats/save/city.hpp"
@@ -17,6 +18,8 @@
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
 #include "support/layer_double.hpp"
+#include "support/street_host.hpp"
+#include "support/street_world.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -71,10 +74,15 @@ struct ModsGlueSession : ::testing::Test {
     log[2].push_back({std::nullopt, 2, own, sim::world::Pos{-1, -1, 48, 48}, 6, 0});
     v = test_support::install_views(ui);
   }
+  // A real street view with no art over the city's blocks.
   void street() {
-    v->street_state = game::loop::StreetInfo{};
-    v->street_state->zoom = 4;
+    if (s.world.game.city.blocks.size() == 0) s.world.game.city.blocks = test_support::tile_world(8, 6).game.city.blocks;
+    test_support::open_bare_street(ui, s);
     ui.in_street = true;
+  }
+  void no_street() {
+    ui.in_street = false;
+    ui.view = {};
   }
   void ask(glue::Request r) { layer.asked.push_back({"probe", std::move(r)}); }
   void dispatch() { mods::glue::carry_out(layer, s, ui, art, 800, 600, 0, 0); }
@@ -122,8 +130,7 @@ TEST_F(ModsGlueSession, SnapshotOfAHandMadeSession) {
   EXPECT_EQ(snap.log[0].place, std::nullopt);
   EXPECT_EQ(snap.log[1].place, (std::pair<std::int32_t, std::int32_t>{3, 4}));
   // Off the street: no zoom, no focus.
-  ui.in_street = false;
-  v->street_state.reset();
+  no_street();
   const glue::Snapshot off = mods::glue::snapshot(s, ui, 800, 600);
   EXPECT_EQ(off.zoom, 0);
   EXPECT_FALSE(off.focus);
@@ -142,64 +149,67 @@ TEST_F(ModsGlueSession, SnapshotOfAClickedBuilding) {
   EXPECT_TRUE(person.focus);
   EXPECT_FALSE(person.building);
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 3, 2};
-  ui.in_street = false;
-  v->street_state.reset();
+  no_street();
   EXPECT_FALSE(mods::glue::snapshot(s, ui, 800, 600).building);
 }
 
 TEST_F(ModsGlueSession, EveryRequestIsCarriedOutOrRefused) {
   street();
-  v->column_describe_answer = "Walk";
+  auto centred_on = [&](std::int32_t x, std::int32_t y) {
+    return [&, x, y] {
+      const auto st = ui.view.street.info();
+      return std::pair(st.origin_x, st.origin_y) == ui.view.street.centred_origin(s, x, y);
+    };
+  };
+  auto zoomed = [&](std::int32_t z) { return [&, z] { return ui.view.street.zoom() == z; }; };
+  const std::function<bool()> none;
   struct Case {
     glue::Request request;
-    const char* call;     // the view call made, "" for none
-    const char* refusal;  // "" when carried out
+    std::function<bool()> done;  // what the street shows once carried out, none to check
+    const char* refusal;         // "" when carried out
   };
   const Case cases[] = {
-      {glue::BackupRequest{3}, "", "a backup is asked only before a save"},
-      {glue::CentreView{2, 3}, "street_centre_on(240,336)", ""},
-      {glue::CentreView{40, 0}, "", "the point is off the map"},
-      {glue::CentreView{0, -1}, "", "the point is off the map"},
-      {glue::StreetZoom{5, 10, 20}, "street_zoom_at(5,800,600,10,20)", ""},
-      {glue::StreetZoom{0, 0, 0}, "", "the zoom is outside 1 to 12"},
-      {glue::StreetZoom{13, 0, 0}, "", "the zoom is outside 1 to 12"},
-      {glue::FocusPerson{own}, "", ""},
-      {glue::FocusPerson{rival}, "", "the object is no person of the player's gang"},
-      {glue::FocusPerson{gang}, "", "the object is no person of the player's gang"},
-      {glue::FocusPerson{9999}, "", "the object is no person of the player's gang"},
-      {glue::ControlPress{rival, 0}, "", "the object is no person of the player's gang"},
-      {glue::ControlPress{own, 3}, "", "there is no such control"},
-      {glue::ColumnPress{413}, "press_column(413)", ""},
-      {glue::ColumnPress{419}, "", "there is no such column button"},
-      {glue::Popup{"Hello", 10, 10}, "", ""},
-      {glue::Popup{"", 10, 10}, "", "the popup text is empty or too long"},
-      {glue::Popup{"Hello", 800, 10}, "", "the popup is off the frame"},
+      {glue::BackupRequest{3}, none, "a backup is asked only before a save"},
+      {glue::CentreView{2, 3}, centred_on(240, 336), ""},
+      {glue::CentreView{40, 0}, none, "the point is off the map"},
+      {glue::CentreView{0, -1}, none, "the point is off the map"},
+      {glue::StreetZoom{5, 10, 20}, zoomed(5), ""},
+      {glue::StreetZoom{0, 0, 0}, none, "the zoom is outside 1 to 12"},
+      {glue::StreetZoom{13, 0, 0}, none, "the zoom is outside 1 to 12"},
+      {glue::FocusPerson{own}, none, ""},
+      {glue::FocusPerson{rival}, none, "the object is no person of the player's gang"},
+      {glue::FocusPerson{gang}, none, "the object is no person of the player's gang"},
+      {glue::FocusPerson{9999}, none, "the object is no person of the player's gang"},
+      {glue::ControlPress{rival, 0}, none, "the object is no person of the player's gang"},
+      {glue::ControlPress{own, 3}, none, "there is no such control"},
+      {glue::ColumnPress{413}, [&] { return ui.view.street.column_describe().has_value(); }, ""},
+      {glue::ColumnPress{419}, none, "there is no such column button"},
+      {glue::Popup{"Hello", 10, 10}, none, ""},
+      {glue::Popup{"", 10, 10}, none, "the popup text is empty or too long"},
+      {glue::Popup{"Hello", 800, 10}, none, "the popup is off the frame"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.call[0] ? c.call : c.refusal);
-    v->calls.clear();
+    SCOPED_TRACE(c.refusal);
     layer.refusals.clear();
     ask(c.request);
     dispatch();
     const std::vector<std::string> refusals =
         *c.refusal ? std::vector<std::string>{std::string("probe: ") + c.refusal} : std::vector<std::string>{};
     EXPECT_EQ(layer.refusals, refusals);
-    if (*c.call) {
-      EXPECT_NE(std::find(v->calls.begin(), v->calls.end(), c.call), v->calls.end());
-    }
+    if (c.done) EXPECT_TRUE(c.done());
   }
   EXPECT_EQ(ui.plan_press.a, static_cast<std::int32_t>(own));
   ASSERT_TRUE(ui.plan_label);
   EXPECT_EQ(ui.plan_label->text, "Hello");
-  EXPECT_EQ(layer.answers, std::vector<std::string>{"probe: Walk"});
+  ASSERT_EQ(layer.answers.size(), 1u);  // the column press's words
+  EXPECT_EQ(layer.answers[0], "probe: " + ui.view.street.column_describe().value_or("?"));
   // The edition's street zoom is handed over at each dispatch.
   ASSERT_FALSE(layer.zooms.empty());
   const std::uint32_t z = game::shell::edition::street_zoom_now();
   EXPECT_EQ(layer.zooms.back(), (std::pair<std::int32_t, std::string>{static_cast<std::int32_t>(z),
                                                                       game::shell::edition::street_zoom_name(z)}));
   // Without a street view the view requests are refused.
-  ui.in_street = false;
-  v->street_state.reset();
+  no_street();
   layer.refusals.clear();
   ask(glue::CentreView{1, 1});
   dispatch();

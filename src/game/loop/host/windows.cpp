@@ -23,14 +23,7 @@ using ui::windrag::windrag_geom;
 
 }  // namespace
 
-void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t object,
-                             std::int32_t x, std::int32_t y) {
-  if (!street_) return;
-  if (!hud_) hud_ = windows::person_popup::HudPortrait::make(object);
-  hud_->draw(f, art, s.world, *street_, object, x, y);
-}
-
-void Host::hud_portrait_drop() { hud_.reset(); }
+void Host::bind(session::Session& s) { world_ = &s.world; }
 
 std::int32_t Host::count(Win w) const {
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
@@ -73,17 +66,18 @@ void Host::close(Win w, std::int32_t i) {
   }
 }
 
-void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s,
+                const views::street::Street* street) {
   if (w == Win::Popup) {
     // One call per popup, oldest first; the first of a frame prunes.
     bind(s);
     popup_art_ = &art;
-    if (!street_) return;
+    if (!street) return;
     if (popup_next_ == 0 || popup_next_ >= popups_.list.size()) {
       popup_next_ = 0;
       popups_.prune(s.world);
     }
-    popups_.draw_one(popup_next_++, f, art, s, *street_, windows::person_popup::now_ms());
+    popups_.draw_one(popup_next_++, f, art, s, *street, windows::person_popup::now_ms());
     if (popup_next_ >= popups_.list.size()) popup_next_ = 0;
   }
 }

@@ -64,13 +64,12 @@ struct Input {
 // The organiser's pending update (and the week's processing it runs) and the
 // street view's glide, each settled within its bound.
 std::expected<void, std::string> settle(Context& c, const Step& st) {
-  ViewHost& v = *c.ui.views;
   auto org = wait_for(st, organiser_bound(), [&] { return !((c.ui.organiser->is_open() && c.ui.organiser->busy()) || c.ui.week_run); },
                       [&] { org_frame(c.s, c.ui); });
   if (!org) return std::unexpected(org.error());
-  if (v.street_present() && v.street().gliding) {
+  if (c.ui.view.street.present() && c.ui.view.street.info().gliding) {
     bool done = false;
-    auto glide = wait_for(st, glide_bound(), [&] { return done; }, [&] { done = v.street_glide_step(c.s); });
+    auto glide = wait_for(st, glide_bound(), [&] { return done; }, [&] { done = c.ui.view.street.glide_step(); });
     if (!glide) return std::unexpected(glide.error());
   }
   return {};

@@ -3,11 +3,13 @@
 // record, as exactly one view is current and each keeps its state while
 // another shows.
 #include "game/loop/view/rooftop.hpp"
+#include "game/loop/view/street.hpp"
 
 namespace game::loop::view {
 
 struct Views {
   Rooftop roof;
+  Street street;
 };
 
 }  // namespace game::loop::view
