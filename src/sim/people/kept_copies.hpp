@@ -48,8 +48,8 @@ world::Person* take_nested(const world::World& world, world::object::ObjId id);
 
 // The person's copy for one step, its fields as a fresh load reads them. A
 // nested take of a person whose copy is in use gets a copy of its own. Null
-// when the object does not load as a person.
-inline world::Person* take(const world::World& w, world::object::ObjId id) {
+// when the object does not load as a person. Inlined: every step takes one.
+[[gnu::always_inline]] inline world::Person* take(const world::World& w, world::object::ObjId id) {
   detail::Kept& k = detail::kept();
   if (k.by_id.size() <= id) k.by_id.resize(std::size_t{id} + 1);
   detail::Entry& e = k.by_id[id];

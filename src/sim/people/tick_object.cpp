@@ -11,6 +11,7 @@
 #include "sim/people/goal_links.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/world/group_links.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/probes.hpp"
@@ -137,12 +138,44 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   actor_step(w, id, run, world::tile_people::synckey_verify());
 }
 
+namespace {
+
+// The state an actor's step reads, read once for a run of steps; remade
+// after any step that writes more than its actor's counter.
+struct ActorRun {
+  explicit ActorRun(world::World& w) : writes(w.objects), settled(w), probes(core::draw_probe::detail::any_on()) {}
+  world::object_store::ObjectStore::TouchRun writes;
+  world::SettledRun settled;
+  bool probes;
+};
+
+}  // namespace
+
 void actor_ticks(world::World& w, std::span<const world::object::ObjId> ids, PeopleRun& run,
                  std::uint32_t probe_tag) {
   const bool verify = world::tile_people::synckey_verify();
+  auto& sync = w.tile_people.sync;
+  ActorRun r(w);
   for (const world::object::ObjId id : ids) {
-    world::probes::mark_obj(probe_tag, w, id);
-    actor_step(w, id, run, verify);
+    if (r.probes) [[unlikely]]
+      world::probes::mark_obj(probe_tag, w, id);
+    // actor_step's writes on an Actor record without pending goals.
+    world::object::Object* o = r.writes.touch(id);
+    if (o == nullptr) [[unlikely]] {
+      actor_step(w, id, run, verify);
+      r = ActorRun(w);
+      continue;
+    }
+    auto* actor = o->data.get<Class::Actor>();
+    if (!sync.all_dirty && (!actor || verify || !r.settled.settled(id, world::record_sync_key(*actor))))
+      sync.marked.set(id);
+    if (!actor) [[unlikely]]
+      continue;
+    actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
+    if (actor->tick_counter % 64 == 0) [[unlikely]] {
+      actor_message_step(w, id, run);
+      r = ActorRun(w);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // The table of all objects of a world, with the bookkeeping that lets other
 // code notice what changed: a write counter per slot, the touched list, the
 // store's epoch, the lieutenant (T1F) slot list and the people's goal cache.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -86,6 +87,50 @@ class ObjectStore {
     return v_[i];
   }
 
+  // Counted writes of many slots in a row (the building actors' tick) with
+  // the store's lists read once: each touch counts as touch(i) does. Valid
+  // while nothing else writes to the store; make a new one after any other
+  // write.
+  class TouchRun {
+   public:
+    explicit TouchRun(ObjectStore& s)
+        : s_(&s),
+          v_(s.v_.data()),
+          writes_(s.writes_.data()),
+          slots_(s.goal_cache_.slots.data()),
+          n_(std::min(s.v_.size(), s.writes_.size())),
+          slot_n_(s.goal_cache_.slots.size()),
+          full_(s.touched_.size() >= TOUCHED_LIMIT) {}
+    // Slot i's record with its write counted; null, with nothing counted,
+    // for a slot at_mut has more to do for (beyond the store or its
+    // counters, or with pending goals).
+    Object* touch(std::size_t i) {
+      if (i >= n_ || (i < slot_n_ && slots_[i].live != 0)) [[unlikely]]
+        return nullptr;
+      const std::uint32_t n = ++writes_[i];
+      if (full_) {
+        s_->all_touched_ = true;
+      } else {
+        s_->list_touched(i);
+        full_ = s_->touched_.size() >= TOUCHED_LIMIT;
+      }
+      if (n == 0) [[unlikely]]
+        s_->epoch_ = take_epoch();
+      return &v_[i];
+    }
+    // The record of a slot inside the store, unchanged and uncounted.
+    const Object* get(std::size_t i) const { return i < n_ ? &v_[i] : nullptr; }
+
+   private:
+    ObjectStore* s_;
+    Object* v_;
+    std::uint32_t* writes_;
+    const world::LiveSlot* slots_;
+    std::size_t n_;
+    std::size_t slot_n_;
+    bool full_;
+  };
+
   // The ascending slots whose data is T1F, brought up to date.
   const std::vector<std::uint32_t>& t1f_indices();
 
@@ -127,13 +172,18 @@ class ObjectStore {
     const std::uint32_t n = ++writes_[i];
     if (touched_.size() >= TOUCHED_LIMIT) {
       all_touched_ = true;
-    } else if (touched_.size() == touched_.capacity()) [[unlikely]] {
-      grow_touched(i);
     } else {
-      touched_.push_back(static_cast<std::uint32_t>(i));
+      list_touched(i);
     }
     if (n == 0) [[unlikely]]
       epoch_ = take_epoch();
+  }
+  // Slot i appended to the touched list, below its limit.
+  void list_touched(std::size_t i) {
+    if (touched_.size() == touched_.capacity()) [[unlikely]]
+      grow_touched(i);
+    else
+      touched_.push_back(static_cast<std::uint32_t>(i));
   }
 
   std::vector<Object> v_;

@@ -129,7 +129,9 @@ bool bytes_eq(const RouteHead& a, const RouteHead& b) {
   return diff == 0;
 }
 
-bool grid_eq(const formats::save::objects::BitGrid& x, const formats::save::objects::BitGrid& y) {
+// Inlined whole: the store's grids mostly share their buffers.
+[[gnu::always_inline]] inline bool grid_eq(const formats::save::objects::BitGrid& x,
+                                           const formats::save::objects::BitGrid& y) {
   return x.w == y.w && x.h == y.h && x.data == y.data;
 }
 

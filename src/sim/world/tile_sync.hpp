@@ -40,4 +40,33 @@ inline bool sync_settled(const World& w, object::ObjId id, std::uint64_t key) {
   return settled_listing(w, id, [key] { return key; });
 }
 
+// settled_listing for many objects in a row, the sync state read once.
+// Valid while nothing changes the listings or the sync state but the marks.
+class SettledRun {
+ public:
+  explicit SettledRun(const World& w)
+      : tp_(&w.tile_people),
+        keys_(w.tile_people.sync.keys.data()),
+        relisted_(w.tile_people.sync.relisted.words.data()),
+        key_n_(w.tile_people.sync.keys.size()),
+        relisted_n_(w.tile_people.sync.relisted.words.size()),
+        none_until_moved_(w.tile_people.until_moved.empty()) {}
+  // settled_listing of the object whose record has the sync key `key`.
+  bool settled(object::ObjId id, std::uint64_t key) const {
+    // A sync key is never 0: an equal stored key is one.
+    if (id >= key_n_ || keys_[id] != key || tp_->sync.all_dirty) return false;
+    const std::size_t w = id / 64;
+    if (w < relisted_n_ && (relisted_[w] >> (id % 64) & 1) != 0) return false;
+    return !tp_->off_pos.has(id) && (none_until_moved_ || !tp_->until_moved.contains(id));
+  }
+
+ private:
+  const tile_people::TilePeople* tp_;
+  const std::uint64_t* keys_;
+  const std::uint64_t* relisted_;
+  std::size_t key_n_;
+  std::size_t relisted_n_;
+  bool none_until_moved_;
+};
+
 }  // namespace sim::world

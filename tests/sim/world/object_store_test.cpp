@@ -1,5 +1,8 @@
 #include "sim/world/object_store.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "sim/world/goal_steps.hpp"
@@ -111,6 +114,37 @@ TEST(ObjectStore, CounterWrapTakesANewEpoch) {
   // A new epoch makes the next T1F query walk in full.
   s.at_mut(0).data = world_fx::blank(Class::Lieutenant);
   EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0}));
+}
+
+// A touch run counts each slot as touch does, through the touched list's
+// limit and a counter's wrap; a slot with pending goals or beyond the store
+// is left to at_mut, uncounted.
+TEST(ObjectStore, ATouchRunCountsAsTouchDoes) {
+  ObjectStore by_touch = store_of({Class::Actor, Class::Hood, Class::Actor});
+  by_touch.t1f_indices();  // an empty touched list
+  by_touch.set_write_count(2, 0xFFFFFFF0u);
+  ObjectStore by_run = by_touch;
+  by_run.t1f_indices();
+  pend(by_touch, 1);
+  pend(by_run, 1);
+  const auto epochs = std::pair{by_touch.epoch(), by_run.epoch()};
+  ObjectStore::TouchRun run(by_run);
+  for (std::size_t n = 0; n < TOUCHED_LIMIT + 8; ++n) {
+    const std::size_t i = n % 3 == 1 ? 0 : 2;
+    by_touch.touch(i);
+    ASSERT_EQ(run.touch(i), &by_run[i]);
+  }
+  EXPECT_EQ(run.touch(1), nullptr);
+  EXPECT_EQ(run.touch(3), nullptr);
+  EXPECT_EQ(run.get(3), nullptr);
+  EXPECT_EQ(by_run.write_count(1), by_touch.write_count(1));
+  for (std::size_t i : {0, 2}) EXPECT_EQ(by_run.write_count(i), by_touch.write_count(i)) << i;
+  EXPECT_TRUE(std::ranges::equal(by_run.touched(), by_touch.touched()));
+  EXPECT_EQ(by_run.touched().size(), TOUCHED_LIMIT);
+  EXPECT_TRUE(by_run.all_touched());
+  EXPECT_NE(by_touch.epoch(), epochs.first);
+  EXPECT_NE(by_run.epoch(), epochs.second);
+  EXPECT_TRUE(by_run.goal_cache().pending(1));
 }
 
 TEST(ObjectStore, WriteCountersGrowToTheWrittenSlot) {
