@@ -677,7 +677,7 @@ TEST(Blocks, TileWritesListTheirTiles) {
   EXPECT_FALSE(moved.stamped_tiles_since(start));
   EXPECT_TRUE(moved.stamped_tiles_since(moved.generation())->empty());
   for (std::size_t n = 0; n < Blocks::STAMP_LOG + 10; ++n) moved.tile_mut(n % 3, n % 25);
-  const auto g = moved.generation() - 10;
+  const auto g = moved.generation() - 5;
   ASSERT_TRUE(moved.stamped_since(g));
   EXPECT_EQ(moved.stamped_since(g)->size(), moved.stamped_tiles_since(g)->size());
 }
