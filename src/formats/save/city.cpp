@@ -119,6 +119,7 @@ Blocks::Blocks(Blocks&& o) noexcept
       bodies_(std::move(o.bodies_)),
       bodies_valid_(o.bodies_valid_),
       log_(std::move(o.log_)),
+      log_tiles_(std::move(o.log_tiles_)),
       log_base_(o.log_base_),
       generation_(o.generation_),
       id_(o.id_) {
@@ -127,6 +128,7 @@ Blocks::Blocks(Blocks&& o) noexcept
   o.bodies_.clear();
   o.bodies_valid_ = true;
   o.log_.clear();
+  o.log_tiles_.clear();
   o.log_base_ = 0;
   o.generation_ = 0;
   o.id_ = next_id();
@@ -139,6 +141,7 @@ Blocks& Blocks::operator=(Blocks&& o) noexcept {
     bodies_ = std::move(o.bodies_);
     bodies_valid_ = o.bodies_valid_;
     log_ = std::move(o.log_);
+    log_tiles_ = std::move(o.log_tiles_);
     log_base_ = o.log_base_;
     generation_ = o.generation_;
     id_ = o.id_;
@@ -147,6 +150,7 @@ Blocks& Blocks::operator=(Blocks&& o) noexcept {
     o.bodies_.clear();
     o.bodies_valid_ = true;
     o.log_.clear();
+    o.log_tiles_.clear();
     o.log_base_ = 0;
     o.generation_ = 0;
     o.id_ = next_id();
@@ -167,6 +171,7 @@ std::span<Block> Blocks::iter_mut() {
   ++generation_;
   for (auto& s : stamps_) s = generation_;
   log_.clear();
+  log_tiles_.clear();
   log_base_ = generation_;
   return std::span<Block>(blocks_.data(), blocks_.size());
 }
@@ -179,6 +184,16 @@ Block* Blocks::get_mut(std::size_t i) {
     log_stamp(i);
   }
   return i < blocks_.size() ? &blocks_[i] : nullptr;
+}
+
+Tile* Blocks::tile_mut(std::size_t i, std::size_t k) {
+  if (i >= blocks_.size() || i >= stamps_.size() || k >= blocks_[i].tiles.size() || k >= TILES_PER_BLOCK)
+    return nullptr;
+  drop_bodies();
+  ++generation_;
+  stamps_[i] = generation_;
+  log_stamp(i, std::uint32_t{1} << k);
+  return &blocks_[i].tiles[k];
 }
 
 std::vector<Block> Blocks::into_vec() && {

@@ -322,6 +322,10 @@ class Blocks {
   std::span<Block> iter_mut();
   // Stamps one block; nothing when the index is out of range.
   Block* get_mut(std::size_t i);
+  // Stamps block i as a write of its tile k alone, so that caches may read
+  // only that tile again; nothing when either index is out of range. The
+  // caller writes no other tile and no field of the block through it.
+  Tile* tile_mut(std::size_t i, std::size_t k);
 
   std::size_t size() const { return blocks_.size(); }
   bool empty() const { return blocks_.empty(); }
@@ -341,6 +345,17 @@ class Blocks {
     const auto from = static_cast<std::size_t>(g - log_base_);
     return std::span<const std::uint32_t>(log_.data() + from, log_.size() - from);
   }
+  // Beside stamped_since(g), entry for entry: the tiles each stamp may have
+  // changed, bit k for tile k (ALL_TILES for the whole block).
+  std::optional<std::span<const std::uint32_t>> stamped_tiles_since(std::uint64_t g) const {
+    if (g < log_base_ || g > generation_) return std::nullopt;
+    const auto from = static_cast<std::size_t>(g - log_base_);
+    return std::span<const std::uint32_t>(log_tiles_.data() + from, log_tiles_.size() - from);
+  }
+  static constexpr std::uint32_t ALL_TILES = (std::uint32_t{1} << TILES_PER_BLOCK) - 1;
+  // Stamps the list holds before it starts afresh: a week's lot builds write
+  // some ten thousand tiles between two readers of the map.
+  static constexpr std::size_t STAMP_LOG = 32768;
 
   std::vector<Block> into_vec() &&;
 
@@ -369,15 +384,16 @@ class Blocks {
 
   // Lists the block of a new stamp (generation_ was just raised), or starts
   // the list afresh when it is long.
-  void log_stamp(std::size_t block) {
+  void log_stamp(std::size_t block, std::uint32_t tiles = ALL_TILES) {
     if (log_.size() >= STAMP_LOG) {
       log_.clear();
+      log_tiles_.clear();
       log_base_ = generation_;
     } else {
       log_.push_back(static_cast<std::uint32_t>(block));
+      log_tiles_.push_back(tiles);
     }
   }
-  static constexpr std::size_t STAMP_LOG = 4096;
 
   base::BulkVec<Block> blocks_;
   std::vector<std::uint64_t> stamps_;
@@ -385,6 +401,7 @@ class Blocks {
   bool bodies_valid_ = true;
   // log_[i] is the block stamped at generation log_base_ + 1 + i.
   std::vector<std::uint32_t> log_;
+  std::vector<std::uint32_t> log_tiles_;  // the tiles of each entry of log_
   std::uint64_t log_base_ = 0;
   std::uint64_t generation_ = 0;
   std::uint64_t id_;

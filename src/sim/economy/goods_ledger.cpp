@@ -76,7 +76,7 @@ std::int32_t store_cap(const World& w) {
 }
 
 // The block marked changed and its tile, for change.
-city::Tile& marked(World& w, std::size_t block, std::size_t tile) { return w.game.city.blocks.get_mut(block)->tiles[tile]; }
+city::Tile& marked(World& w, std::size_t block, std::size_t tile) { return *w.game.city.blocks.tile_mut(block, tile); }
 
 }  // namespace
 

@@ -32,6 +32,8 @@ bool small_city(const World& w) {
 std::uint32_t tile_key(std::uint32_t block, std::uint32_t tile) { return block << 5 | tile; }
 
 city::Block* stamp(World& w, std::uint32_t block) { return w.game.city.blocks.get_mut(block); }
+// Stamps the block for a change of the tile alone (its links and bits).
+void stamp_tile(World& w, std::uint32_t block, std::uint32_t tile) { (void)w.game.city.blocks.tile_mut(block, tile); }
 
 city::Building* building_mut(World& w, std::uint32_t block, std::uint32_t tile) {
   return economy::buildings::building_of(tile_mut(w, block, tile).body);
@@ -148,7 +150,7 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
   }
   if (cls == Class::Gangster || cls == Class::Lieutenant) {
     const std::uint32_t g = person_slot_index(w, old);
-    stamp(w, block);
+    stamp_tile(w, block, tile);
     clear_known_bit(w, block, tile, g);
     gang_bits::tile_forget(w, block, tile, g);
     const auto gang = gang_of(w, old);
@@ -161,7 +163,7 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
   }
   if (cls == Class::Gang) {
     const std::uint32_t g = gang_slot_index(w, old);
-    stamp(w, block);
+    stamp_tile(w, block, tile);
     clear_known_bit(w, block, tile, g);
     gang_bits::tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, old);
@@ -182,7 +184,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   const Class cls = w.obj(who).cls;
   const std::uint32_t g = cls == Class::Gang ? gang_slot_index(w, who) : person_slot_index(w, who);
   const std::optional<ObjId> gang = cls == Class::Gang ? std::optional<ObjId>(who) : gang_of(w, who);
-  stamp(w, block);
+  stamp_tile(w, block, tile);
   mark_known(w, block, tile, g);
   const std::uint32_t bx = world::block_of(a.x), by = world::block_of(a.y);
   const std::int64_t cx = world::block_start(std::int64_t{bx}) + 2, cy = world::block_start(std::int64_t{by}) + 2;
@@ -191,7 +193,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
     const std::uint8_t ck = tile_at(w, centre_block, 12).base.own_kind;
     if (ck >= 1 && ck <= 10) {
       const auto [vb, vt] = economy::tile_sale::virtual_tile(w, centre_block, 12);
-      stamp(w, vb);
+      stamp_tile(w, vb, vt);
       mark_known(w, vb, vt, g);
     }
   }
@@ -246,7 +248,7 @@ const city::Tile& tile_at(const World& w, std::uint32_t block, std::uint32_t til
 
 city::Tile& tile_mut(World& w, std::uint32_t block, std::uint32_t tile) {
   tile_at(w, block, tile);
-  return w.game.city.blocks.get_mut(block)->tiles[tile];
+  return *w.game.city.blocks.tile_mut(block, tile);
 }
 
 world::TileLink& link_of(World& w, std::uint32_t block, std::uint32_t tile) {
@@ -345,7 +347,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
   const ListPos pos = list_pos(w, block, tile);
 
   link_of(w, block, tile).controller = set ? world::object::Ref(world::object::To{who}) : world::object::Ref();
-  stamp(w, block);
+  stamp_tile(w, block, tile);
   if (auto* b = building_mut(w, block, tile)) {
     b->bits_40_hi = 0;
     b->attack_marks = 0;
@@ -355,7 +357,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
 
   if (old) undo_controller(w, map, block, tile, *old, kind, a, pos);
 
-  stamp(w, block);
+  stamp_tile(w, block, tile);
   if (auto* b = building_mut(w, block, tile)) b->bits_28 &= static_cast<std::uint8_t>(~0x0Fu);
   w.wide_bits.tile_known_bits.erase(tile_key(block, tile));
 
@@ -407,21 +409,21 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
 
   if (const auto o = link_of(w, block, tile).owner.to()) {
     const std::uint32_t g = gang_slot_index(w, *o);
-    stamp(w, block);
+    stamp_tile(w, block, tile);
     clear_known_bit(w, block, tile, g);
     gang_bits::tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, *o);
     if (owned_list)
       if (auto* l = gang_tiles(w, *o)) list_remove(l->tiles_21c, pos);
   }
-  stamp(w, block);
+  stamp_tile(w, block, tile);
   if (auto* b = building_mut(w, block, tile)) b->bits_28 &= static_cast<std::uint8_t>(~0x0Fu);
   w.wide_bits.tile_known_bits.erase(tile_key(block, tile));
 
   link_of(w, block, tile).owner = set ? world::object::Ref(world::object::To{gang}) : world::object::Ref();
   if (!set) return;
   const std::uint32_t g = gang_slot_index(w, gang);
-  stamp(w, block);
+  stamp_tile(w, block, tile);
   if (auto* b = building_mut(w, block, tile)) {
     if (g < 4) {
       b->bits_40_hi &= static_cast<std::uint16_t>(~(0xFu << (4 * g)));
@@ -454,7 +456,7 @@ void gang_end_scan(World& w, std::uint8_t slot) {
       if (kind < 1 || kind > 10) continue;
       if (const auto o = owner_of(w, block, tile); o && gang_slot_index(w, *o) == slot)
         set_owner(w, block, tile, false, 0);
-      stamp(w, block);
+      stamp_tile(w, block, tile);
       clear_known_bit(w, block, tile, slot);
       gang_bits::tile_forget(w, block, tile, slot);
     }

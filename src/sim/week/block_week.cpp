@@ -170,7 +170,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, Figures& fig,
     const auto* lot = std::get_if<city::body::Kind1>(&blocks[block].tiles[t].body);
     if (!lot || lot->building.pause == 0) continue;
     const std::uint64_t before = blocks.stamps()[block];
-    std::get<city::body::Kind1>(w.game.city.blocks.get_mut(block)->tiles[t].body).building.pause -= 1;
+    std::get<city::body::Kind1>(w.game.city.blocks.tile_mut(block, t)->body).building.pause -= 1;
     noted(t, before);
     fig[COUNTED_DOWN] += 1;
   }

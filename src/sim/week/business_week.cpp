@@ -73,7 +73,7 @@ auto legal_parts(Body& body) {
 }
 
 city::Tile& tile_mut(world::World& w, std::uint32_t block, std::uint32_t tile) {
-  return w.game.city.blocks.get_mut(block)->tiles[tile];
+  return *w.game.city.blocks.tile_mut(block, tile);
 }
 
 }  // namespace

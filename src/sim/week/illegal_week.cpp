@@ -52,9 +52,9 @@ const city::Tile& tile_at(const world::World& w, std::size_t block, std::size_t 
   return w.game.city.blocks[block].tiles[tile];
 }
 
-// Stamps the block.
+// Stamps the block as a write of this tile.
 city::Tile& tile_mut(world::World& w, std::size_t block, std::size_t tile) {
-  return w.game.city.blocks.get_mut(block)->tiles[tile];
+  return *w.game.city.blocks.tile_mut(block, tile);
 }
 
 bool business(const world::World& w, std::size_t block, std::size_t tile) {

@@ -69,6 +69,42 @@ class BlockStamps {
     return any;
   }
 
+  // As catch_up, calling stale(j, tiles) with the tiles of block j the
+  // stamps since may have changed (bit k for tile k; Blocks::ALL_TILES when
+  // the grid no longer lists them). The list is read whatever its length:
+  // a block refreshed by its tiles costs less than walking it again.
+  template <class F>
+  bool catch_up_tiles(const Blocks& blocks, F&& stale) {
+    if (blocks.generation() == generation_) return false;
+    const auto since = blocks.stamped_since(generation_);
+    const auto tiles = blocks.stamped_tiles_since(generation_);
+    if (!since || !tiles || tiles->size() != since->size())
+      return catch_up(blocks, [&](std::size_t j) { stale(j, Blocks::ALL_TILES); });
+    const auto& now = blocks.stamps();
+    // The tiles of each listed block are joined in joined_ (kept zero
+    // between calls), its blocks listed once in listed_.
+    joined_.resize(stamps_.size());
+    listed_.clear();
+    for (std::size_t i = 0; i < since->size(); ++i) {
+      const std::uint32_t j = (*since)[i];
+      if (j >= stamps_.size()) continue;
+      if (joined_[j] == 0) listed_.push_back(j);
+      joined_[j] |= (*tiles)[i] | HELD;
+    }
+    std::sort(listed_.begin(), listed_.end());
+    bool any = false;
+    for (const std::uint32_t j : listed_) {
+      const std::uint32_t t = joined_[j] & ~HELD;
+      joined_[j] = 0;
+      if (stamps_[j] == now[j]) continue;
+      stamps_[j] = now[j];
+      any = true;
+      stale(j, t);
+    }
+    generation_ = blocks.generation();
+    return any;
+  }
+
   // Whether the grid is followed and nothing was stamped since.
   bool current(const Blocks& blocks) const { return follows(blocks) && blocks.generation() == generation_; }
 
@@ -80,6 +116,8 @@ class BlockStamps {
   std::uint64_t generation_ = 0;
   std::vector<std::uint64_t> stamps_;
   std::vector<std::uint32_t> listed_;  // catch_up's own list of stamped blocks
+  std::vector<std::uint32_t> joined_;  // catch_up_tiles' tiles a block, zero between calls
+  static constexpr std::uint32_t HELD = std::uint32_t{1} << 31;  // in joined_: the block is listed
 };
 
 }  // namespace sim::world

@@ -177,21 +177,31 @@ Tile Tile::from_saved(const city::Tile& s) {
   return t;
 }
 
+namespace {
+void put_tile_at(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, const BlockSpots& spots,
+                 std::size_t k, const city::Tile& s) {
+  Tile t = Tile::from_saved(s);
+  if (t.anchor && in_block(s.a) && in_block(s.b))
+    t.anchor = TilePos{static_cast<std::uint16_t>(spots.x0 + static_cast<std::uint64_t>(s.a)),
+                       static_cast<std::uint16_t>(spots.y0 + static_cast<std::uint64_t>(s.b))};
+  const GridSpot at = spots(k);
+  if (at.index >= tiles.size()) return;
+  note_own_xy(own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
+  tiles[at.index] = t;
+}
+}  // namespace
+
 void put_block_tiles(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
                      std::size_t index, std::span<const city::Tile> saved) {
   if (width == 0) return;  // a world never holds blocks without a width
   const BlockSpots spots(width, index);
-  for (std::size_t k = 0; k < saved.size() && k < TILES; ++k) {
-    const city::Tile& s = saved[k];
-    Tile t = Tile::from_saved(s);
-    if (t.anchor && in_block(s.a) && in_block(s.b))
-      t.anchor = TilePos{static_cast<std::uint16_t>(spots.x0 + static_cast<std::uint64_t>(s.a)),
-                         static_cast<std::uint16_t>(spots.y0 + static_cast<std::uint64_t>(s.b))};
-    const GridSpot at = spots(k);
-    if (at.index >= tiles.size()) continue;
-    note_own_xy(own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
-    tiles[at.index] = t;
-  }
+  for (std::size_t k = 0; k < saved.size() && k < TILES; ++k) put_tile_at(tiles, own_xy, spots, k, saved[k]);
+}
+
+void put_block_tile(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
+                    std::size_t index, std::size_t k, const city::Tile& saved) {
+  if (width == 0 || k >= TILES) return;
+  put_tile_at(tiles, own_xy, BlockSpots(width, index), k, saved);
 }
 
 namespace {
@@ -294,16 +304,23 @@ void index_shared_kinds(Map& m) {
   for (std::size_t i = 0; i < m.tiles.size(); ++i) bytes[i] = m.tiles[i].kind;
 }
 
-// Brings block j of `m` up to the saved block, with its kind bytes.
-void refresh_block(Map& m, const city::Block& b, std::uint32_t width, std::size_t j) {
+// Brings block j of `m` up to the saved block, with its kind bytes: the
+// block's cell and the tiles named in `tiles` (bit k for tile k).
+void refresh_block(Map& m, const city::Block& b, std::uint32_t width, std::size_t j, std::uint32_t tiles) {
   if (j < m.blocks.size()) m.blocks[j] = BlockCell{b.block_type, b.land_value};
-  put_block_tiles(m.tiles, m.own_xy, width, j, block_tiles(b));
+  if (tiles == city::Blocks::ALL_TILES) {
+    put_block_tiles(m.tiles, m.own_xy, width, j, block_tiles(b));
+  } else {
+    for (std::size_t k = 0; k < TILES && k < b.tiles.size(); ++k)
+      if (tiles >> k & 1) put_block_tile(m.tiles, m.own_xy, width, j, k, b.tiles[k]);
+  }
   auto& bytes = m.shared_kinds.bytes;
   if (width == 0 || bytes.size() != m.tiles.size()) return;
   const BlockSpots spots(width, j);
-  for (std::size_t row = 0; row < 5; ++row) {
-    const std::uint64_t first = spots(5 * row).index;
-    for (std::uint64_t r = first; r < first + 5 && r < bytes.size(); ++r) bytes[r] = m.tiles[r].kind;
+  for (std::size_t k = 0; k < TILES; ++k) {
+    if (!(tiles >> k & 1)) continue;
+    const std::uint64_t r = spots(k).index;
+    if (r < bytes.size()) bytes[r] = m.tiles[r].kind;
   }
 }
 
@@ -380,7 +397,9 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
   CachedMap& s = *slot;
   // Only the blocks stamped since the last refresh are read again; a map
   // another holder shares is copied first.
-  s.stamps.catch_up(blocks, [&](std::size_t j) { refresh_block(sole(s.map), blocks[j], g.city.width, j); });
+  s.stamps.catch_up_tiles(blocks, [&](std::size_t j, std::uint32_t tiles) {
+    refresh_block(sole(s.map), blocks[j], g.city.width, j, tiles);
+  });
   if (!pavement_equal(s.map->pavement, g)) sole(s.map).pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
   if (!bands_equal(s.map->bands, g)) sole(s.map).bands = bands_of(g);
   if (s.map->city_value != game_fields::city_value(g)) sole(s.map).city_value = game_fields::city_value(g);

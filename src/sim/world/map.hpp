@@ -282,6 +282,9 @@ struct Map {
 // lie in 0..4 gets its anchor in this block's grid.
 void put_block_tiles(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
                      std::size_t index, std::span<const formats::save::city::Tile> saved);
+// The same for tile k of the block alone.
+void put_block_tile(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
+                    std::size_t index, std::size_t k, const formats::save::city::Tile& saved);
 
 // The 25 saved tiles of a block.
 inline std::span<const formats::save::city::Tile> block_tiles(const formats::save::city::Block& b) {

@@ -79,6 +79,18 @@ void Summary::put_block(const city::Block& b, std::size_t j) {
   std::fill(owns + n, owns + city::TILES_PER_BLOCK, Own{});
 }
 
+void Summary::put_tiles(const city::Block& b, std::size_t j, std::uint32_t tiles) {
+  if (tiles == city::Blocks::ALL_TILES) return put_block(b, j);
+  Entry* out = entries_.data() + j * city::TILES_PER_BLOCK;
+  Own* owns = owns_.data() + j * city::TILES_PER_BLOCK;
+  const std::size_t n = std::min(b.tiles.size(), city::TILES_PER_BLOCK);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!(tiles >> k & 1)) continue;
+    out[k] = entry_of(b.tiles[k]);
+    owns[k] = own_of(b.tiles[k]);
+  }
+}
+
 void Summary::peek_kinds(const Blocks& blocks, std::size_t j,
                          std::array<KindPart, city::TILES_PER_BLOCK>& out) const {
   if (kept_block(blocks, j)) {
@@ -105,8 +117,8 @@ void Summary::note_write(const Blocks& blocks, std::size_t j, std::size_t k, std
 void Summary::refresh(const Blocks& blocks) {
   if (stamps_.follows(blocks) && entries_.size() == blocks.size() * city::TILES_PER_BLOCK &&
       noted_.size() == blocks.size()) {
-    stamps_.catch_up(blocks, [&](std::size_t j) {
-      if (blocks.stamps()[j] != noted_[j]) put_block(blocks[j], j);
+    stamps_.catch_up_tiles(blocks, [&](std::size_t j, std::uint32_t tiles) {
+      if (blocks.stamps()[j] != noted_[j]) put_tiles(blocks[j], j, tiles);
     });
     return;
   }

@@ -137,6 +137,8 @@ class Summary {
   // Compares the whole grid, once for each state of its stamps.
   void verify(const Blocks& blocks);
   void put_block(const formats::save::city::Block& b, std::size_t j);
+  // put_block for the tiles named in `tiles` (bit k for tile k).
+  void put_tiles(const formats::save::city::Block& b, std::size_t j, std::uint32_t tiles);
 
   std::vector<Entry> entries_;
   std::vector<Own> owns_;  // beside entries_

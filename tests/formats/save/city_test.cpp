@@ -638,13 +638,48 @@ TEST(Blocks, StampedSince) {
   check(grid, "after every block");
   Blocks moved = std::move(grid);
   check(moved, "moved");
-  for (int n = 0; n < 5000; ++n) {
-    moved.get_mut(static_cast<std::size_t>(n % 4));
-    if (n % 700 == 0) seen.push_back(moved.generation());
+  for (std::size_t n = 0; n < Blocks::STAMP_LOG + 904; ++n) {
+    moved.get_mut(n % 4);
+    if (n % (Blocks::STAMP_LOG / 7) == 0) seen.push_back(moved.generation());
   }
   check(moved, "a long list");
   EXPECT_TRUE(moved.stamped_since(moved.generation() - 100));
   EXPECT_FALSE(Blocks(moved).stamped_since(3));  // a copy is a new grid at generation 0
+}
+
+// A tile write stamps its block and lists that tile beside the block; a
+// block write lists every tile; a write out of range stamps nothing.
+TEST(Blocks, TileWritesListTheirTiles) {
+  Blocks grid({Block{}, Block{}, Block{}});
+  const std::uint64_t start = grid.generation();
+  ASSERT_NE(grid.tile_mut(1, 4), nullptr);
+  grid.tile_mut(1, 4)->kind = 6;
+  EXPECT_EQ(grid[1].tiles[4].kind, 6);
+  grid.tile_mut(2, 24);
+  grid.get_mut(0);
+  EXPECT_EQ(grid.tile_mut(1, 25), nullptr);
+  EXPECT_EQ(grid.tile_mut(3, 0), nullptr);
+  EXPECT_EQ(grid.generation(), start + 4);
+  EXPECT_EQ(grid.stamps()[1], start + 2);
+  EXPECT_FALSE(grid.tile_bodies());
+  const std::vector<std::uint32_t> blocks = {1, 1, 2, 0};
+  const std::vector<std::uint32_t> tiles = {1u << 4, 1u << 4, 1u << 24, Blocks::ALL_TILES};
+  auto listed = [](std::optional<std::span<const std::uint32_t>> s) {
+    return s ? std::vector<std::uint32_t>(s->begin(), s->end()) : std::vector<std::uint32_t>{99};
+  };
+  EXPECT_EQ(listed(grid.stamped_since(start)), blocks);
+  EXPECT_EQ(listed(grid.stamped_tiles_since(start)), tiles);
+  EXPECT_EQ(listed(grid.stamped_tiles_since(start + 3)), std::vector<std::uint32_t>{Blocks::ALL_TILES});
+  EXPECT_FALSE(grid.stamped_tiles_since(grid.generation() + 1));
+  Blocks moved = std::move(grid);
+  EXPECT_EQ(listed(moved.stamped_tiles_since(start)), tiles);
+  (void)moved.iter_mut();
+  EXPECT_FALSE(moved.stamped_tiles_since(start));
+  EXPECT_TRUE(moved.stamped_tiles_since(moved.generation())->empty());
+  for (std::size_t n = 0; n < Blocks::STAMP_LOG + 10; ++n) moved.tile_mut(n % 3, n % 25);
+  const auto g = moved.generation() - 5;
+  ASSERT_TRUE(moved.stamped_since(g));
+  EXPECT_EQ(moved.stamped_since(g)->size(), moved.stamped_tiles_since(g)->size());
 }
 
 TEST(Blocks, IdsAreDistinctAcrossThreads) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "sim/world/map.hpp"
@@ -32,7 +33,7 @@ TEST(BlockStamps, CatchUpHandsEachStampedBlockOnce) {
       {"the first block", {0}, 1, false, {0}},
       {"far apart, out of order, with repeats", {64, 5, 63, 5, 40}, 1, false, {5, 40, 63, 64}},
       {"both sides of a run's end and the last block", {79, 32, 31}, 1, false, {31, 32, 79}},
-      {"more stamps than the grid lists", {70, 3}, 5000, false, {3, 70}},
+      {"more stamps than the grid lists", {70, 3}, city::Blocks::STAMP_LOG, false, {3, 70}},
       {"listed, out of order, with repeats", {300, 5, 299, 5, 40}, 1, false, {5, 40, 299, 300}, 400},
   };
   for (const auto& c : cases) {
@@ -60,6 +61,52 @@ TEST(BlockStamps, CatchUpHandsEachStampedBlockOnce) {
   std::size_t handed = 0;
   EXPECT_TRUE(s.catch_up(blocks, [&](std::size_t j) { EXPECT_EQ(j, handed++); }));
   EXPECT_EQ(handed, 40u);
+}
+
+// catch_up_tiles() hands each stamped block once, in ascending order, with
+// the tiles its writes named joined, however long the list; a block write or
+// a list that no longer reaches back names every tile.
+TEST(BlockStamps, CatchUpTilesJoinsTheTilesOfEachBlock) {
+  constexpr std::uint32_t ALL = city::Blocks::ALL_TILES;
+  constexpr std::size_t WHOLE = 99;  // a write of the whole block
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::size_t>> writes;  // block, tile or WHOLE
+    std::size_t repeat;
+    std::vector<std::pair<std::size_t, std::uint32_t>> handed;
+  };
+  const std::vector<Case> cases = {
+      {"one tile", {{5, 3}}, 1, {{5, 1u << 3}}},
+      {"tiles of two blocks, out of order", {{60, 24}, {5, 0}, {60, 1}, {5, 0}}, 1,
+       {{5, 1u << 0}, {60, 1u << 24 | 1u << 1}}},
+      {"a tile, then its whole block", {{7, 2}, {7, WHOLE}, {8, 4}}, 1, {{7, ALL}, {8, 1u << 4}}},
+      {"a list long against the grid", {{1, 3}, {2, 4}}, 60, {{1, 1u << 3}, {2, 1u << 4}}},
+      {"more writes than the grid lists", {{70, 3}, {3, 9}}, city::Blocks::STAMP_LOG, {{3, ALL}, {70, ALL}}},
+  };
+  for (const auto& c : cases) {
+    auto blocks = grid(80);
+    BlockStamps s;
+    s.take(blocks);
+    for (std::size_t r = 0; r < c.repeat; ++r)
+      for (const auto& [j, k] : c.writes) {
+        if (k == WHOLE)
+          blocks.get_mut(j);
+        else
+          blocks.tile_mut(j, k)->kind ^= 1;
+      }
+    std::vector<std::pair<std::size_t, std::uint32_t>> handed;
+    EXPECT_TRUE(s.catch_up_tiles(blocks, [&](std::size_t j, std::uint32_t t) { handed.emplace_back(j, t); }))
+        << c.name;
+    EXPECT_EQ(handed, c.handed) << c.name;
+    EXPECT_EQ(s.stamps(), blocks.stamps()) << c.name;
+    EXPECT_FALSE(s.catch_up_tiles(blocks, [&](std::size_t, std::uint32_t) { ADD_FAILURE() << c.name; })) << c.name;
+    // The joined tiles start afresh: a later write hands only its own.
+    blocks.tile_mut(c.handed.front().first, 11);
+    handed.clear();
+    s.catch_up_tiles(blocks, [&](std::size_t j, std::uint32_t t) { handed.emplace_back(j, t); });
+    EXPECT_EQ(handed, (std::vector<std::pair<std::size_t, std::uint32_t>>{{c.handed.front().first, 1u << 11}}))
+        << c.name;
+  }
 }
 
 TEST(BlockStamps, AnotherGridOrSizeIsNotFollowed) {

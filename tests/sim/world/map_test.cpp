@@ -389,9 +389,12 @@ TEST(MapCache, RefreshSeesEveryStampedBlock) {
     const char* name;
     std::vector<std::size_t> blocks;  // stamped in this order
     bool whole = false;               // first every block at once
+    bool tiles = false;               // written tile by tile
   };
   const std::vector<Case> cases = {
       {"the first block", {0}},
+      {"tile by tile, a block again and again", {33, 33, 2, 33}, false, true},
+      {"tile by tile, then the whole grid", {4, 70}, true, true},
       {"the same block again and again", {33, 33, 33}},
       {"both sides of a run's end", {31, 32}},
       {"the last block", {79}},
@@ -404,10 +407,16 @@ TEST(MapCache, RefreshSeesEveryStampedBlock) {
     sim::world::map::MapCache cache;
     (void)Map::from_game_cached(g, cache);
     std::uint8_t kind = 1;
+    std::size_t tile = 7;
     auto stamp = [&](std::size_t j) {
-      auto [x, y] = fx::map::grid_of(g.city.width, j, 7);
-      g.city.blocks.get_mut(j)->tiles[7] = street_tile(x, y, kind++);
+      auto [x, y] = fx::map::grid_of(g.city.width, j, tile);
+      if (c.tiles)
+        *g.city.blocks.tile_mut(j, tile) = street_tile(x, y, kind++);
+      else
+        g.city.blocks.get_mut(j)->tiles[tile] = street_tile(x, y, kind++);
+      if (c.tiles) tile = (tile + 9) % 25;
     };
+    for (std::size_t j : c.blocks) stamp(j);
     if (c.whole)
       for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.overlay ^= 1;
     for (std::size_t j : c.blocks) stamp(j);

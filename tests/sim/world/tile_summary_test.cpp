@@ -148,11 +148,21 @@ TEST(TileSummary, FollowsEveryStampedWrite) {
          b.get_mut(1)->tiles[1].base.hot_spots = 0;
          b.get_mut(2)->tiles[4].base.hot_spots = 1;
        }},
+      {"tile writes of one block, then the whole block", [](city::Blocks& b) {
+         b.tile_mut(3, 7)->kind = 6;
+         b.tile_mut(3, 24)->a = 2;
+         b.tile_mut(1, 0)->base.hot_spots = 1;
+         b.get_mut(3)->tiles[12].kind = 5;
+       }},
+      {"tile writes past the list's length", [](city::Blocks& b) {
+         for (std::size_t r = 0; r < city::Blocks::STAMP_LOG + 10; ++r) b.tile_mut(r % 6, r % 25)->kind = static_cast<std::uint8_t>(r % 11);
+       }},
       {"every block at once", [](city::Blocks& b) {
          for (auto& blk : b.iter_mut()) blk.tiles[12] = tile_of(9, -1, city::body::Kind9{});
        }},
       {"more stamps than the grid lists", [](city::Blocks& b) {
-         for (int r = 0; r < 5000; ++r) b.get_mut(r % 6)->tiles[r % 25].kind = static_cast<std::uint8_t>(r % 11);
+         for (std::size_t r = 0; r < city::Blocks::STAMP_LOG + 10; ++r)
+           b.get_mut(r % 6)->tiles[r % 25].kind = static_cast<std::uint8_t>(r % 11);
        }},
       {"a block added", [](city::Blocks& b) { b.push(city::Block{}); }},
       {"a whole new grid moved in", [](city::Blocks& b) {
