@@ -196,7 +196,9 @@ TEST_F(ModsGlueSession, EveryRequestIsCarriedOutOrRefused) {
     const std::vector<std::string> refusals =
         *c.refusal ? std::vector<std::string>{std::string("probe: ") + c.refusal} : std::vector<std::string>{};
     EXPECT_EQ(layer.refusals, refusals);
-    if (c.done) EXPECT_TRUE(c.done());
+    if (c.done) {
+      EXPECT_TRUE(c.done());
+    }
   }
   EXPECT_EQ(ui.plan_press.a, static_cast<std::int32_t>(own));
   ASSERT_TRUE(ui.plan_label);
