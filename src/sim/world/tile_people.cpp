@@ -110,7 +110,9 @@ std::span<const ObjId> TileLists::get(Tile t) const {
 std::vector<ObjId>* TileLists::get_mut(Tile t) {
   if (is_dense(t)) {
     auto i = dense_index(t);
-    return i ? &dense_[*i].list() : nullptr;
+    if (!i) return nullptr;
+    mark_listed(*i);
+    return &dense_[*i].list();
   }
   if (far_.empty()) return nullptr;
   auto it = far_.find(t);
@@ -128,6 +130,9 @@ void TileLists::grow(std::int16_t x, std::int16_t y) {
   for (std::size_t i = 0; i < dense_.size(); ++i) out[(i & mask) | (i >> shift_) << s] = std::move(dense_[i]);
   dense_ = std::move(out);
   shift_ = s;
+  listed_.assign((dense_.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < dense_.size(); ++i)
+    if (!dense_[i].empty()) mark_listed(i);
 }
 
 void TileLists::make_entry(Tile t) {
@@ -139,13 +144,16 @@ TileList* TileLists::dense_entry(Tile t) {
   if (u16_or(t) >> shift_ != 0) grow(t.x, t.y);
   std::size_t i = std::size_t{static_cast<std::uint16_t>(t.x)} | std::size_t{static_cast<std::uint16_t>(t.y)} << shift_;
   if (i >= dense_.size()) dense_.resize(((i >> shift_) + 1) << shift_);
+  mark_listed(i);
   return &dense_[i];
 }
 
 void TileLists::push_front(Tile t, ObjId id) {
   make_entry(t);
   if (is_dense(t)) {
-    dense_[*dense_index(t)].push_front(id);
+    const std::size_t i = *dense_index(t);
+    dense_[i].push_front(id);
+    mark_listed(i);
     return;
   }
   auto& v = far_[t];
@@ -154,7 +162,10 @@ void TileLists::push_front(Tile t, ObjId id) {
 
 void TileLists::remove_id(Tile t, ObjId id) {
   if (is_dense(t)) {
-    if (auto i = dense_index(t)) dense_[*i].remove_all(id);
+    if (auto i = dense_index(t)) {
+      dense_[*i].remove_all(id);
+      unmark_if_empty(*i);
+    }
     return;
   }
   if (auto it = far_.find(t); it != far_.end()) std::erase(it->second, id);
@@ -162,10 +173,19 @@ void TileLists::remove_id(Tile t, ObjId id) {
 
 void TileLists::drop_if_empty(Tile t) {
   if (is_dense(t)) {
-    if (auto i = dense_index(t); i && dense_[*i].empty()) dense_[*i].reset();
+    if (auto i = dense_index(t); i && dense_[*i].empty()) {
+      dense_[*i].reset();
+      unmark_if_empty(*i);
+    }
     return;
   }
   if (auto it = far_.find(t); it != far_.end() && it->second.empty()) far_.erase(it);
+}
+
+bool TileLists::listed_bits_hold() const {
+  for (std::size_t i = 0; i < dense_.size(); ++i)
+    if (!dense_[i].empty() && (i / 64 >= listed_.size() || (listed_[i / 64] >> (i % 64) & 1) == 0)) return false;
+  return true;
 }
 
 bool TileLists::inline_form(Tile t) const {

@@ -122,10 +122,22 @@ class TileLists {
     x1 = std::min({x1, width_tiles_, static_cast<std::int32_t>(DENSE_LIMIT) + 1, std::int32_t{1} << shift_});
     const std::size_t row = static_cast<std::size_t>(y) << shift_;
     if (x0 >= x1 || row >= dense_.size()) return;
+    const std::size_t begin = row + static_cast<std::size_t>(x0);
     const std::size_t end = std::min(dense_.size(), row + static_cast<std::size_t>(x1));
-    for (std::size_t i = row + static_cast<std::size_t>(x0); i < end; ++i)
-      if (!dense_[i].empty()) f(static_cast<std::int32_t>(i - row));
+    // Only the tiles of set bits can be listed: the others are passed over
+    // a word at a time.
+    for (std::size_t w = begin / 64; w < listed_.size() && w * 64 < end; ++w) {
+      std::uint64_t bits = listed_[w];
+      if (w == begin / 64) bits &= ~std::uint64_t{0} << (begin % 64);
+      if (end - w * 64 < 64) bits &= (std::uint64_t{1} << (end - w * 64)) - 1;
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        if (!dense_[i].empty()) f(static_cast<std::int32_t>(i - row));
+      }
+    }
   }
+  // Whether every non-empty dense list has its bit set.
+  bool listed_bits_hold() const;
   // The dense tile's list, making its entry; null for a far tile.
   TileList* dense_entry(Tile t);
   // Whether the dense tile's list still has the inline form.
@@ -142,8 +154,20 @@ class TileLists {
 
  private:
   std::optional<std::size_t> dense_index(Tile t) const;
+  // Sets the bit of dense entry i, which may be written.
+  void mark_listed(std::size_t i) {
+    if (i / 64 >= listed_.size()) listed_.resize(i / 64 + 1, 0);
+    listed_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  // Clears the bit of dense entry i when its list is empty.
+  void unmark_if_empty(std::size_t i) {
+    if (dense_[i].empty() && i / 64 < listed_.size()) listed_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+  }
 
   std::vector<TileList> dense_;
+  // A bit per dense entry, set for every entry that is not empty (and for
+  // entries handed out for writing until they are seen empty again).
+  std::vector<std::uint64_t> listed_;
   std::unordered_map<Tile, std::vector<ObjId>, TileHash> far_;
   std::uint8_t shift_ = 8;
   std::int32_t width_tiles_ = 0;

@@ -111,6 +111,52 @@ TEST(TileLists, ListedInRowAgreesWithNoneAt) {
   none.lists.each_listed_in_row(0, 0, 10, [](std::int32_t) { ADD_FAILURE(); });
 }
 
+// The row pass skips tiles by their bits: after every kind of change, with
+// the rows widened on the way, it finds what a walk of every tile finds.
+TEST(TileLists, ListedInRowFollowsEveryChange) {
+  TilePeople p;
+  p.lists = TileLists(60, 12);  // 300 x 60 tiles: rows widen at x 256
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const auto check = [&](int step) {
+    ASSERT_TRUE(p.lists.listed_bits_hold()) << step;
+    for (std::int32_t y = 0; y < 60; ++y) {
+      std::vector<std::int32_t> got, want;
+      p.lists.each_listed_in_row(y, 0, 300, [&](std::int32_t x) { got.push_back(x); });
+      for (std::int32_t x = 0; x < 300; ++x)
+        if (!p.none_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) want.push_back(x);
+      ASSERT_EQ(got, want) << "step " << step << " row " << y;
+    }
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const ObjId id = next(40);
+    // Mostly a corner of the map, so that lists fill and empty again; the
+    // far column widens the rows once.
+    const Tile t{static_cast<std::int16_t>(step == 1500 ? 290 : next(12)), static_cast<std::int16_t>(next(6))};
+    switch (next(7)) {
+      case 0:
+      case 1: p.join(id, t.x, t.y); break;
+      case 2: p.leave(id); break;
+      case 3: p.relist(id, next(2) == 0 ? std::optional<Tile>{} : std::optional<Tile>{t}); break;
+      case 4: p.join_off_pos(id, t, Tile{static_cast<std::int16_t>(t.x + 1), t.y}); break;
+      case 5:
+        if (auto* l = p.lists.get_mut(t)) next(2) == 0 ? l->clear() : l->push_back(id);
+        break;
+      case 6:
+        p.lists.remove_id(t, id);
+        p.lists.drop_if_empty(t);
+        break;
+    }
+    ASSERT_TRUE(p.lists.listed_bits_hold()) << step;
+    if (step % 50 == 0 || step == 1500) check(step);
+  }
+  check(3000);
+  EXPECT_EQ(p.lists.shift(), 9u);
+}
+
 TEST(TileLists, RowsWidenAndFarTilesStayOutOfThem) {
   TilePeople p;
   p.lists = TileLists(100, 10);  // 500 x 50 tiles
