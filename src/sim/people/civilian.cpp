@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "base/fatal.hpp"
 #include "sim/map/behaviour/rules.hpp"
@@ -70,6 +71,19 @@ std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed
 // The person's frame and direction counts; without a table 1 and 8.
 std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->frames(p.anim, p.heading) : 1;
+}
+// The marks of the person's animation in its direction, which give both
+// the frame count and the step length; null beyond the table.
+const std::vector<std::int8_t>* marks_of(const PeopleRun& run, const world::Person& p) {
+  if (!run.tables.anims) return nullptr;
+  const auto& a = run.tables.anims->anims;
+  if (p.anim >= a.size() || p.heading >= a[p.anim].size()) return nullptr;
+  return &a[p.anim][p.heading];
+}
+// The frame count of such marks, as the table gives it: 1 to 255.
+std::uint8_t count_of(const std::vector<std::int8_t>& marks) {
+  const std::size_t n = marks.size();
+  return static_cast<std::uint8_t>(n == 0 ? 1 : n > 255 ? 255 : n);
 }
 std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
@@ -150,12 +164,17 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
     return;
   }
   if (g.u8(LOOK_AROUND) != 0 && p.tick_counter % 64 == 52 && run.stubs) run.stubs->hit("walker look-around 0x5DCDF0");
-  const std::uint8_t j = frames_of(run, p);
+  // One table lookup gives the frame count and the step length; the count
+  // holds at the end while the animation and direction are the same.
+  const std::vector<std::int8_t>* marks = marks_of(run, p);
+  const std::uint8_t j = marks ? count_of(*marks) : 1;
   if (p.action == 2) {
     advance_frame(p, s, j);
     return;
   }
-  const std::int32_t dist = map::behaviour::walk_step(step_length(run, p), s, ctx.rng());
+  const std::uint8_t anim = p.anim, heading = p.heading;
+  const std::int8_t length = marks && p.frame < marks->size() ? (*marks)[p.frame] : 0;
+  const std::int32_t dist = map::behaviour::walk_step(length, s, ctx.rng());
   const auto next = map::behaviour::walk_move(here, target, g.i8(goals::list::STEP_X), g.i8(goals::list::STEP_Y),
                                          static_cast<std::uint32_t>(std::max(0, dist)));
   bool act = false;
@@ -195,7 +214,7 @@ void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& ru
   }
   p.pos = next.to_saved();
   p.flags64 &= ~1u;
-  advance_frame(p, s, frames_of(run, p));
+  advance_frame(p, s, p.anim == anim && p.heading == heading ? j : frames_of(run, p));
   if (act) walk_rules::maybe_act(p, goals, p.head.has_value(), map, ctx);
 }
 

@@ -9,6 +9,7 @@
 #include "sim/map/path/doors.hpp"
 #include <map>
 #include "sim/world/person.hpp"
+#include "sim/people/goals/list.hpp"
 #include "sim/people/kept_copies.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
@@ -60,6 +61,46 @@ TEST(Civilian, WalksToItsDestination) {
   EXPECT_EQ(t.notes.count(NOTE_NO_DESTINATION), 0u);
   // The copy is handed back after each step.
   EXPECT_FALSE(sim::people::kept::in_use(id));
+}
+
+// A walk step inside a tile moves by the mark of the person's frame in its
+// animation and direction, and its frame wraps at that direction's count;
+// a frame past the marks moves nothing.
+TEST(Civilian, WalkStepTakesItsFramesMarkAndCount) {
+  struct Case {
+    std::uint8_t frame, speed;
+    int moved;
+    std::uint8_t after;
+  };
+  for (const Case c : {Case{0, 1, 4, 1}, Case{1, 1, 6, 2}, Case{2, 1, 8, 0}, Case{5, 1, 0, 0}, Case{1, 2, 12, 0}}) {
+    SCOPED_TRACE(testing::Message() << "frame " << int{c.frame} << " speed " << int{c.speed});
+    auto w = city(1);
+    auto t = sim::people::TickState::make(w);
+    t.people_anims = sim::world::PeopleAnims::fallback();
+    t.people_anims.anims[5][3] = {4, 6, 8};
+    auto run = sim::people::people_run(t);
+    w.speed = c.speed;
+    auto p = *run.load(w, w.lists.rows[0].front());
+    p.goals.clear();
+    p.head = fresh_route_head(4);
+    p.pos.sx = 4;
+    p.pos.sy = 10;
+    auto walk = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
+    walk.set_pos(goals::list::TARGET, {p.pos.x, p.pos.y, 40, 10});
+    walk.set_u8(goals::list::STEP_X, 1);
+    walk.set_u8(goals::list::STEP_Y, 0);
+    p.goals.push_back(std::move(walk));
+    p.flags64 &= ~1u;
+    p.tick_counter = 0;
+    p.street_kind = 50;
+    p.action = 1;
+    p.anim = 5;
+    p.heading = 3;
+    p.frame = c.frame;
+    civilian_behave(p, w, run);
+    EXPECT_NEAR(p.pos.sx - 4, c.moved, 1);
+    EXPECT_EQ(p.frame, c.after);
+  }
 }
 
 TEST(Civilian, ArrivedCivilianStands) {
