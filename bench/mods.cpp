@@ -42,12 +42,12 @@ struct Setup {
   Setup() {
     bench::synth_art(dir.path(), game, art);
     session.world = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
-    if (auto s = ui.views->make_street(game, session, W, H); !s) {
+    if (auto s = ui.view.street.make(game, session, W, H); !s) {
       std::fprintf(stderr, "%s\n", s.error().c_str());
       std::abort();
     }
     ui.in_street = true;
-    ui.views->street_render(frame, art, session, false);
+    ui.view.street.render(frame, art, session, false);
   }
 };
 
