@@ -1,5 +1,5 @@
 // The frame benchmark on an 800 x 600 frame of a running game with the views
-// absent (a host that draws nothing): each frame composes the interface
+// absent and no window open: each frame composes the interface
 // layer and the clock panel as the loop does, moves the pointer, compares
 // the frame with the last one and, with a window size, presents the changed
 // picture.
@@ -15,7 +15,6 @@
 #include "game/loop/headless.hpp"
 #include "game/loop/render.hpp"
 #include "support/scoped.hpp"
-#include "support/view_double.hpp"
 #include "synth/install.hpp"
 
 namespace {
@@ -30,7 +29,6 @@ void frames(benchmark::State& state, std::vector<std::string> args) {
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
   game::loop::Ui ui;
-  auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
   ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   game::gfx::Frame frame(800, 600);
@@ -40,7 +38,6 @@ void frames(benchmark::State& state, std::vector<std::string> args) {
   args.insert(args.begin(), "tolvane");
   for (auto _ : state) {
     if (!game::loop::headless::bench_frames(args, frame, 60, std::nullopt, hooks, quiet)) state.SkipWithError("overflow");
-    v->calls.clear();
   }
   state.SetItemsProcessed(state.iterations() * 60);
 }

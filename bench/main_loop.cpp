@@ -1,5 +1,5 @@
 // One turn of the game's loop with no events and nothing to tick: the
-// organiser closed, the views absent (a host that draws nothing), the clock
+// organiser closed, the views absent and no window open, the clock
 // panel and the interface layer drawn, and an unchanged 800 x 600 frame
 // presented on the headless window.
 #include <benchmark/benchmark.h>
@@ -10,7 +10,6 @@
 #include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
 #include "support/scoped.hpp"
-#include "support/view_double.hpp"
 #include "synth/install.hpp"
 
 namespace {
@@ -37,7 +36,6 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   start.session.world.game.city.width = 40;
   start.session.world.game.city.height = 32;
   game::loop::Ui ui;
-  auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
   ui.paused = true;  // no tick: the turn's own work only
   NoClock clock;
@@ -45,7 +43,6 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   loop.no_video = true;
   for (auto _ : state) {
     loop.turn();
-    v->calls.clear();
   }
 }
 BENCHMARK(BM_LoopTurnWithoutViews)->Unit(benchmark::kMicrosecond);

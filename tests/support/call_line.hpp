@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace test_support {
 
@@ -19,5 +21,16 @@ inline std::string call_line(std::string_view name, std::initializer_list<std::i
   line += ')';
   return line;
 }
+
+// The lines several doubles record into, in the order of the calls.
+struct CallLog {
+  std::vector<std::string> calls;
+  // The lines recorded since the last take, leaving none.
+  std::vector<std::string> take() {
+    auto out = std::move(calls);
+    calls.clear();
+    return out;
+  }
+};
 
 }  // namespace test_support

@@ -1,6 +1,5 @@
 #pragma once
-// The loop's real street view on the synthetic installation, with the
-// recording double for the person popups.
+// The loop's real street view on the synthetic installation.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,6 @@
 #include "game/ui/uiscale.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
-#include "support/view_double.hpp"
 #include "synth/cities.hpp"
 
 namespace test_support {
@@ -25,8 +23,8 @@ inline void open_bare_street(game::loop::Ui& ui, game::session::Session& s, std:
 }
 
 // A suite on the synthetic street city: its session loaded from a saved
-// file, the art, and the recording double for the popups, on an 800 x 600
-// screen at scale 1; the street is the loop's own, made by the test.
+// file, and the art, on an 800 x 600 screen at scale 1; the street is the
+// loop's own, made by the test.
 template <class Derived>
 struct StreetSuite : InstallSuite<Derived> {
   ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
@@ -36,7 +34,6 @@ struct StreetSuite : InstallSuite<Derived> {
   std::optional<game::session::Session> s;
   std::optional<game::gfx::Art> art;
   game::loop::Ui ui;
-  ViewDouble* host = nullptr;
 
   void SetUp() override {
     auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
@@ -50,7 +47,6 @@ struct StreetSuite : InstallSuite<Derived> {
     auto a = game::gfx::Art::load(game);
     ASSERT_TRUE(a) << a.error();
     art = std::move(*a);
-    host = install_views(ui);
     game::ui::uiscale::set_scale(1);
     ui.screen_w = 800, ui.screen_h = 600;
   }

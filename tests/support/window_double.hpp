@@ -1,7 +1,7 @@
 #pragma once
 // A floating window for tests: it stands where the test puts it, answers
 // zone 9 inside (or the zone set), and records the calls it gets as lines
-// "kind_name(1,2)" into a list the test shares, e.g. a view double's.
+// "kind_name(1,2)" into a list the test shares, e.g. a `CallLog`.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

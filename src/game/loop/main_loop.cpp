@@ -27,6 +27,7 @@
 #include "game/loop/view_keys.hpp"
 #include "game/loop/views.hpp"
 #include "game/loop/wins/legend.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "platform/win32/window.hpp"
 #include "game/loop/view/plan.hpp"
 #include "game/views/plan/markers.hpp"
@@ -335,7 +336,7 @@ StepRun Loop::steps(std::uint64_t turn_start) {
     void tick() override {
       const bool ended = s().tick_once();
       if (!ended) return;
-      l.ui_.views->close_popups();
+      l.ui_.windows.close_all(s(), Win::Popup);
       if (s().report) s().week = s().report->week + 1;
       l.ui_.title_text = "Weekly turn done";
       if (l.ui_.view.street.present()) l.ui_.view.street.orders_clear(s());
@@ -782,7 +783,6 @@ void Loop::newest_message(std::int32_t n) {
 
 void Loop::press(bool right, std::int32_t x, std::int32_t y) {
   session::Session& s = st_.session;
-  ViewHost& h = *ui_.views;
   const gfx::Art& art = *st_.art;
   if (!right) {
     if (shell::mods_glue::pointer_click(ui_.mods, x, y)) return;
@@ -798,7 +798,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
     if (shell::mods_glue::pointer_right(ui_.mods, x, y)) return;
   } else {
     const ViewKind view = current_view(ui_);
-    if (view != ViewKind::plan && h.popup_right_click(u, v)) return;
+    if (view != ViewKind::plan && wins::right_click_popups(ui_.windows, s, u, v)) return;
     const std::int32_t t = toolbar_layout(art, ui_, ui_.screen_w, ui_.screen_h).sprite_h;
     const std::int32_t r = u - ui_.screen_w + 136;
     if (r >= 0 && r <= 95 && v >= t - 3 && v <= t + 21) {

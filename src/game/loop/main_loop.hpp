@@ -21,7 +21,8 @@
 #include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/loop/org_window.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/view_names.hpp"
+#include "game/loop/win_drag.hpp"
 #include "game/loop/view/views.hpp"
 #include "game/loop/tip_box.hpp"
 #include "game/loop/wins/building.hpp"
@@ -84,11 +85,9 @@ struct PlanLabel {
 };
 
 // The in-game interface state, owned by the loop for the life of a session.
-// The views not yet on their own are reached through `views`, the
-// organiser through `organiser`, the floating windows that own their state
-// through `windows`, the views that do through `view`.
+// The organiser is reached through `organiser`, the floating windows
+// through `windows`, the views through `view`.
 struct Ui {
-  std::unique_ptr<ViewHost> views = standard_views();
   std::unique_ptr<OrgWindow> organiser = standard_organiser();
   WindowStack windows;
   view::Views view;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/loop/routing.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::loop {
@@ -98,14 +99,12 @@ bool org_frame(session::Session& s, Ui& ui) {
 }
 
 void new_world(session::Session& s, Ui& ui) {
-  ViewHost& h = *ui.views;
   if (ui.view.street.present()) ui.view.street.orders_clear(s);
   ui.plan_press = PlanPress{};
   ui.picking.reset();
   ui.plan_area = PlanArea{};
   ui.follow = false;
-  for (Win w : {Win::Building, Win::Popup})
-    for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
+  ui.windows.close_all(s, Win::Popup);
   ui.windows.close_all(s, Win::Tagged);
   ui.windows.close_all(s, Win::LtList);
   ui.view.roof.take();

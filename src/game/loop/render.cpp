@@ -16,6 +16,7 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "game/windows/building.hpp"
 #include "game/loop/wins/legend.hpp"
 #include "game/loop/wins/merger.hpp"
@@ -276,7 +277,6 @@ std::string place_name(const sim::world::World& w, std::int32_t x, std::int32_t 
 }
 
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
-  ViewHost& h = *ui.views;
   const std::uint64_t now = views::street::now_ms();
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
@@ -322,8 +322,10 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.lt_list_first) ui.windows.draw(Win::LtList, f, art, s);
   if (ui.plan_press.kind == 2) ui.windows.close_all(s, Win::Building);
   if (!s.week_box) ui.windows.draw(Win::Building, f, art, s);
-  if (ui.view.street.present() && (mode == 0 || ui.view.roof.state()))
-    for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s, ui.view.street.window());
+  if (ui.view.street.present() && (mode == 0 || ui.view.roof.state())) {
+    ui.windows.draw(Win::Popup, f, art, s);
+    wins::drop_empty_popups(ui.windows, s);
+  }
   if (ui.windows.count(Win::Tagged) > 0) {
     if (s.week_box) ui.windows.close(s, Win::Tagged, 0);
     else if (ui.view.street.present()) ui.windows.draw(Win::Tagged, f, art, s);
@@ -423,7 +425,6 @@ std::int32_t toolbar_tip(std::uint8_t mode, std::int32_t z) {
 
 void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t x, std::int32_t y,
              std::uint64_t now) {
-  ViewHost& h = *ui.views;
   // The point in UI units, as presses and releases are.
   const auto [u, v] = ui::uiscale::to_logical(x, y);
   const bool cap = captured(ui);
@@ -454,7 +455,7 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
     if (!tip && !cap)
       if (const Window* l = ui.windows.top(Win::Legend)) tip = l->tooltip(u, v);
     if (!tip && !cap && ui.view.street.present() && (mode == 0 || ui.view.roof.state()))
-      tip = h.tooltip(Win::Popup, u, v);
+      if (const Window* p = ui.windows.top(Win::Popup)) tip = p->tooltip(u, v);
     if (!tip && !cap && !s.week_box)
       if (auto b = front_building(ui.windows, u, v))
         if (ui.windows.place(Win::Building, *b)) tip = ui.windows.at(Win::Building, *b)->tooltip(u, v);

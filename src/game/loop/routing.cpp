@@ -17,6 +17,7 @@
 #include "game/windows/tagged.hpp"
 #include "game/loop/wins/help.hpp"
 #include "game/loop/wins/legend.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "game/loop/win_drag.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/block_grid.hpp"
@@ -72,7 +73,6 @@ bool help_hit(const Ui& ui, std::int32_t u, std::int32_t v) { return ui.windows.
 
 // The help page of the game screen under (u, v).
 std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  ViewHost& h = *ui.views;
   if (help_hit(ui, u, v)) return 0;
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
     return 0;
@@ -84,8 +84,9 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   if (!ui.lt_list_first)
     if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
   if (popups_live(ui))
-    for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
-      if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return popup_help(z);
+    if (const wins::PopupsWindow* pw = wins::popups_window(ui.windows))
+      for (std::int32_t i = pw->count() - 1; i >= 0; --i)
+        if (std::int32_t z = pw->zone(i, u, v)) return popup_help(z);
   if (auto b = front_building(ui.windows, u, v)) {
     if (!s.week_box)
       if (auto page = wins::building(ui.windows, *b)->help(u, v)) return *page;
@@ -302,7 +303,6 @@ std::optional<std::int32_t> pick_marker(std::span<const plan::Marker> markers, s
 
 bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers, std::int32_t x,
            std::int32_t y) {
-  ViewHost& h = *ui.views;
   const auto [u, v] = to_ui(x, y);
   bool dbl = false;
   DoubleClick& dc = ui.double_click;
@@ -402,7 +402,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     if (a.answer == windows::tagged::PERSON) {
       auto taken = buildings_topmost(ui.windows);
       add_mod_boxes(taken, ui);
-      h.open_popup(s, art, a.object, taken, ui.screen_w, ui.screen_h);
+      wins::open_popup(ui.windows, ui.view.street, s, art, a.object, taken, ui.screen_w, ui.screen_h);
       return false;
     }
     if (a.close) {
@@ -412,8 +412,8 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     if (a.taken) return true;
   }
   if (popups_live(ui)) {
-    std::int32_t px = 0, py = 0;
-    const std::int32_t a = h.popup_click(s, art, u, v, px, py);
+    const WinPress p = wins::press_popups(ui.windows, s, art, u, v);
+    const std::int32_t a = p.answer, px = p.x, py = p.y;
     if (a == 3) {
       if (!ui.view.roof.state()) {
         ui.view.street.centre_on(s, px, py);
@@ -500,7 +500,6 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
     ui.drag = {};
     return std::nullopt;
   }
-  ViewHost& h = *ui.views;
   std::optional<Point> at;
   if (auto p = drag_window(art, ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
   const bool resize = ui.drag.mode != 2;
@@ -515,7 +514,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       if (ui.quit_box) ui.quit_box->box.x = g->rect.x, ui.quit_box->box.y = g->rect.y;
       break;
     case Target::Popup:
-      h.set_geom(Win::Popup, index, *g, resize);
+      if (wins::PopupsWindow* pw = wins::popups_window(ui.windows)) pw->set_geom(index, *g);
       break;
     case Target::Building:
       ui.windows.set_geom(Win::Building, index, *g, resize);
@@ -610,7 +609,6 @@ void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x
 
 std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u,
                                    std::int32_t v) {
-  ViewHost& h = *ui.views;
   if (ui.quit_box) {
     if (std::int32_t z = ui.quit_box->zone(art, u, v)) return WindowHit{Target::Quit, 0, z, true, false};
     return std::nullopt;
@@ -619,9 +617,8 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
     if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
   auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
-    const bool stacked = w == Win::Tagged || w == Win::LtList || w == Win::Legend || w == Win::Log;
-    if ((stacked ? ui.windows.count(w) : h.count(w)) == 0) return std::nullopt;
-    std::int32_t z = stacked ? ui.windows.zone(w, 0, u, v) : h.zone(w, 0, u, v);
+    if (ui.windows.count(w) == 0) return std::nullopt;
+    std::int32_t z = ui.windows.zone(w, 0, u, v);
     if (z == 0) return std::nullopt;
     if (z >= 4096) z = 9;
     return WindowHit{t, 0, z, true, false};
@@ -633,8 +630,9 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (auto hit = single(Win::LtList, Target::LtList)) return hit;
   if (auto hit = single(Win::Tagged, Target::Tagged)) return hit;
   if (popups_live(ui))
-    for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
-      if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
+    if (const wins::PopupsWindow* pw = wins::popups_window(ui.windows))
+      for (std::int32_t i = pw->count() - 1; i >= 0; --i)
+        if (std::int32_t z = pw->zone(i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
   for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i) {
     const auto place = ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
     if (!place.contains(u, v)) continue;
@@ -646,7 +644,6 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
 }
 
 std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art, Target t, std::int32_t index) {
-  ViewHost& h = *ui.views;
   const std::int32_t W = ui.screen_w, H = ui.screen_h;
   switch (t) {
     case Target::WeekBox: {
@@ -657,7 +654,8 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
       return WinGeom{0, H + my, -mx, W + mx, popups::Place{wb->x, wb->y, wb->w, wb->h}};
     }
     case Target::Popup:
-      return h.geom(Win::Popup, index);
+      if (const wins::PopupsWindow* pw = wins::popups_window(ui.windows)) return pw->geom(index);
+      return std::nullopt;
     case Target::Building:
       return ui.windows.geom(Win::Building, index);
     case Target::Tagged: {

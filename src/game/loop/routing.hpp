@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/loop/main_loop.hpp"
-#include "game/loop/view_host.hpp"
 #include "game/ui/windrag.hpp"
 
 namespace game::loop {

@@ -23,6 +23,8 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/loop/views.hpp"
 #include "game/loop/wins/legend.hpp"
+#include "game/loop/wins/popups.hpp"
+#include "game/windows/status.hpp"
 #include "game/organiser/base/organiser.hpp"
 #include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
@@ -206,7 +208,6 @@ std::string place_debug(const std::optional<popups::Place>& p) {
 void popup_step(Run& r) {
   auto spec = shell::arg(r.args, "--popup");
   if (!spec) return;
-  ViewHost& v = *r.ui.views;
   r.ui.in_street = r.ui.view.street.present();
   const std::optional<std::uint32_t> o = popup_object(r.s.world, *spec);
   if (!r.ui.view.street.present()) return;
@@ -218,9 +219,8 @@ void popup_step(Run& r) {
   }
   std::vector<popups::Place> taken = building_places(r.ui.windows);
   add_mod_boxes(taken, r.ui);
-  const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
-  const std::int32_t n = v.count(Win::Popup);
-  const std::optional<popups::Place> top = n > 0 ? v.place(Win::Popup, n - 1) : std::nullopt;
+  const bool opened = wins::open_popup(r.ui.windows, r.ui.view.street, r.s, r.art, *o, taken, r.frame_w, r.frame_h);
+  const std::optional<popups::Place> top = r.ui.windows.place(Win::Popup, 0);
   r.print(base::cat("popup for #", *o, ": ", opened, ", frame / client ", place_debug(top)));
 }
 
@@ -252,14 +252,14 @@ std::expected<void, std::string> building_step(Run& r) {
     return {};
   }
   r.ui.plan_press = PlanPress{0, sim::world::block_of(x), sim::world::block_of(y), x, y};
-  ViewHost& v = *r.ui.views;
   // Placed clear of the open windows, as a click on the tile places it.
   std::vector<popups::Place> taken;
   WindowStack& st = r.ui.windows;
   for (std::int32_t i = 0; i < st.count(Win::Building); ++i)
     taken.push_back(st.place(Win::Building, i).value_or(UNPLACED_BUILDING));
-  for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
-    if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
+  if (const wins::PopupsWindow* pw = wins::popups_window(st))
+    for (std::int32_t i = 0; i < pw->count(); ++i)
+      if (auto p = pw->place(i)) taken.push_back(*p);
   add_mod_boxes(taken, r.ui);
   if (!wins::open_building(st, r.ui.building_screen, r.s, x, y, taken, std::nullopt, r.ui.small_portraits)) {
     r.print(head + "no building window (empty tile?)");
@@ -407,7 +407,7 @@ void target_step(Run& r) {
     return;
   }
   const sim::world::World& w = r.s.world;
-  const std::string title = r.ui.views->popup_title(r.s, got->object);
+  const std::string title = windows::person_popup::title(r.s.world, got->object);
   r.print(base::cat("target hood #", got->object, " \"", base::trim(title), "\" (class 0x",
                     base::hex(views::street::kind(w, got->object)), ", gang ", views::street::f84(w, got->object) & 0x1F,
                     ") at ", got->x, ",", got->y));
@@ -441,14 +441,13 @@ void click_step(Run& r) {
 void right_click_step(Run& r) {
   auto list = shell::arg(r.args, "--right-click");
   if (!list) return;
-  ViewHost& v = *r.ui.views;
   for (const Point& p : right_clicks(*list)) {
     compose(r);
     const auto [u, w] = ui::uiscale::to_logical(p.first, p.second);
     const char* taken = "nothing";
     if (r.ui.organiser->is_open()) {
       if (r.ui.organiser->right_press(u, w)) taken = "the organiser";
-    } else if (current_view(r.ui) != ViewKind::plan && v.popup_right_click(u, w)) {
+    } else if (current_view(r.ui) != ViewKind::plan && wins::right_click_popups(r.ui.windows, r.s, u, w)) {
       taken = "a popup";
     }
     r.print(base::cat("right click ", p.first, ",", p.second, ": ", taken));

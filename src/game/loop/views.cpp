@@ -15,6 +15,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/view_keys.hpp"
 #include "game/loop/wins/lt_list.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "game/loop/wins/tagged.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "sim/economy/buildings.hpp"
@@ -65,7 +66,6 @@ void toggle_overlay(Ui& ui, std::int32_t n) {
 
 void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t button, const gfx::Art& art,
                  std::int32_t sw, std::int32_t sh) {
-  ViewHost& h = *ui.views;
   const bool street = kind == 0, plan = kind == 1, roof = kind == 2;
   if ((plan && button == 102) || (roof && button == 103)) return;
   auto pick = [&](ViewPick p) {
@@ -110,7 +110,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       else if (ui.view.street.present()) wins::open_tagged(ui.windows, s, art);
       return;
     case 107:
-      h.close_popups();
+      ui.windows.close_all(s, Win::Popup);
       return;
     case 108:
       if (street) ui.view.street.toggle_armed();
@@ -324,7 +324,6 @@ std::optional<std::int32_t> front_building(const WindowStack& st, std::int32_t u
 
 void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const StreetClick& c, std::int32_t x,
                        std::int32_t y) {
-  ViewHost& h = *ui.views;
   using K = StreetClick::Kind;
   if ((c.kind == K::column || c.kind == K::hood || c.kind == K::order) && c.describe) {
     ui.title_text = *c.describe;
@@ -354,7 +353,7 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
         for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i)
           taken.push_back(ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
         add_mod_boxes(taken, ui);
-        h.open_popup(s, art, c.object, taken, ui.screen_w, ui.screen_h);
+        wins::open_popup(ui.windows, ui.view.street, s, art, c.object, taken, ui.screen_w, ui.screen_h);
       }
       pick = true;
       break;
@@ -371,7 +370,6 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
 
 void open_building(session::Session& s, Ui& ui) {
   if (ui.plan_press.kind != 0) return;
-  ViewHost& h = *ui.views;
   const std::int32_t tx = ui.plan_press.tx, ty = ui.plan_press.ty;
   WindowStack& st = ui.windows;
   const std::int32_t n = st.count(Win::Building);
@@ -396,8 +394,9 @@ void open_building(session::Session& s, Ui& ui) {
       if (const auto t = wins::building(st, i)->tile(); has_building(t.first, t.second)) return;
     st.close_all(s, Win::Building);
   }
-  for (std::int32_t i = 0; i < h.count(Win::Popup); ++i)
-    if (auto p = h.place(Win::Popup, i)) taken.push_back(*p);
+  if (const wins::PopupsWindow* pw = wins::popups_window(st))
+    for (std::int32_t i = 0; i < pw->count(); ++i)
+      if (auto p = pw->place(i)) taken.push_back(*p);
   add_mod_boxes(taken, ui);
   wins::open_building(st, ui.building_screen, s, tx, ty, taken, std::nullopt, ui.small_portraits);
 }

@@ -13,7 +13,6 @@
 #include "formats/game_dir.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/loop/routing.hpp"
-#include "game/loop/view_host.hpp"
 #include "game/ui/toolbar.hpp"
 
 namespace game::loop::toolbar {

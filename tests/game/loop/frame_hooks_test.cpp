@@ -12,7 +12,7 @@
 #include "support/org_double.hpp"
 #include "support/street_host.hpp"
 #include "support/street_world.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 
 namespace {
 
@@ -21,12 +21,11 @@ struct Hooks : ::testing::Test {
   game::session::Session s;
   game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
-  test_support::ViewDouble* v = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
 
   Hooks() {
-    v = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, v->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     s.world = test_support::tile_world(10, 8);  // 4800 x 3840 street units
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
     game::ui::uiscale::set_scale(1);
@@ -88,12 +87,12 @@ TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
   // With the organiser open: the tab pressed halfway through twice the frames,
   // and the region is where the window would show it.
   org->organiser = true;
-  v->take();
+  rec.take();
   lines.clear();
   const std::vector<std::string> to_page{"tolvane", "--bench-switch", "nowhere"};
   ASSERT_TRUE(game::loop::headless::bench_frames(to_page, f, 2, std::nullopt, hooks, print));
-  EXPECT_EQ(std::count(v->calls.begin(), v->calls.end(), "org_draw()"), 4);
-  EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("org_fire_tab("); }),
+  EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "org_draw()"), 4);
+  EXPECT_EQ(std::count_if(rec.calls.begin(), rec.calls.end(), [](auto& c) { return c.starts_with("org_fire_tab("); }),
             1);
   EXPECT_EQ(lines.size(), 3u);
   const auto region = hooks.region();

@@ -1,4 +1,4 @@
-// The host's answers that need no view of their own: the living
+// The loop's answers that need no view of their own: the living
 // lieutenants of the player's gang and the street title's place name; and
 // the merger question's keys.
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include "formats/save/objects/gang.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/view/plan.hpp"
-#include "game/loop/view_host.hpp"
 #include "game/loop/wins/merger.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/gang_merger.hpp"

@@ -1,11 +1,10 @@
-// The streets' lieutenant list over a small city, by the host's count.
+// The streets' lieutenant list over a small city.
 #include <gtest/gtest.h>
 
 #include "../views/plan/plan_fx.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view/plan.hpp"
-#include "game/loop/view_host.hpp"
 #include "game/loop/wins/lt_list.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
@@ -14,7 +13,6 @@ namespace {
 
 TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
   using game::loop::Win;
-  auto v = game::loop::standard_views();
   game::loop::WindowStack st;
   game::session::Session s;
   s.world = test_support::tile_world(2, 2);

@@ -11,7 +11,7 @@
 #include "support/org_double.hpp"
 #include "support/street_host.hpp"
 #include "support/street_world.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 
 namespace {
 
@@ -41,12 +41,11 @@ struct Sound : test_support::InstallSuite<Sound> {
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   game::session::Session s;
   game::loop::Ui ui;
-  test_support::ViewDouble* v = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
 
   Sound() {
-    v = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, v->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 100, 60};
   }
   game::audio::Audio open() {
@@ -118,7 +117,7 @@ TEST_F(Sound, TheQueuesAndTheAlertAreTakenEachTurn) {
   EXPECT_EQ(s.note_alert, 0);
   EXPECT_GE(voices(a), 1u);  // the message sound
   // The organiser is only asked while it is open.
-  EXPECT_TRUE(v->take().empty());
+  EXPECT_TRUE(rec.take().empty());
 }
 
 TEST_F(Sound, TheOrganisersRequestsArePlayed) {
@@ -127,7 +126,7 @@ TEST_F(Sound, TheOrganisersRequestsArePlayed) {
   org->org_sounds_answer.sample = {"Kill1", false};
   org->org_sounds_answer.test_sound = true;
   game::loop::main_loop::sound_step(&a, s, ui);
-  EXPECT_EQ(v->take(), std::vector<std::string>{"org_take_sounds()"});
+  EXPECT_EQ(rec.take(), std::vector<std::string>{"org_take_sounds()"});
   const std::size_t with_organiser = voices(a);
   EXPECT_GE(with_organiser, 1u);
   // Closing the organiser stops its test sound.

@@ -12,7 +12,7 @@
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/world/link_names.hpp"
 #include "support/street_host.hpp"
-#include "support/view_double.hpp"
+#include "support/window_double.hpp"
 
 namespace {
 
@@ -36,7 +36,6 @@ struct LoopTurn : ::testing::Test {
   ManualClock clock;
   game::loop::main_loop::Start start;
   game::loop::Ui ui;
-  test_support::ViewDouble* views = nullptr;
   std::optional<game_fx::Reports> reports;
   std::optional<Loop> loop;
 
@@ -47,7 +46,6 @@ struct LoopTurn : ::testing::Test {
     start.window = &*win.w;
     start.args = {"tolvane"};
     start.frame_w = 800, start.frame_h = 600, start.ui_w = 800, start.ui_h = 600;
-    views = test_support::install_views(ui);
     loop.emplace(start, ui, clock);
     loop->no_video = true;
   }
@@ -89,13 +87,13 @@ TEST_F(LoopTurn, FastModeStopsAfterItsBudget) {
 
 TEST_F(LoopTurn, AWeekEndRunsTheWeeklyTurnOnTheMainStream) {
   s().tick.clock.start = s().tick.clock.clock - s().tick.clock.length;  // the next tick ends the week
-  views->wins[std::size_t(game::loop::Win::Popup)] = {test_support::ViewDouble::Place{0, 0, 10, 10}};
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Popup, game::loop::popups::Place{0, 0, 10, 10}, nullptr);
   loop->next_step_due = clock.t;
   loop->steps(clock.t);
   ASSERT_EQ(reports->turns(), 1);
   EXPECT_TRUE(reports->seen[0].on_main);
   EXPECT_EQ(ui.title_text, "Weekly turn done");
-  EXPECT_EQ(views->count(game::loop::Win::Popup), 0);
+  EXPECT_EQ(ui.windows.count(game::loop::Win::Popup), 0);
   EXPECT_TRUE(s().week_box.has_value());
 }
 

@@ -12,7 +12,7 @@
 #include "game/loop/scripted.hpp"
 #include "game/session/session.hpp"
 #include "support/org_double.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 
 namespace {
 
@@ -23,14 +23,14 @@ struct OrgKeys : ::testing::Test {
   game::gfx::Art art;
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
-  test_support::ViewDouble* views = test_support::install_views(ui);
-  test_support::OrgDouble* org = test_support::install_organiser(ui, views->calls);
+  test_support::CallLog rec;
+  test_support::OrgDouble* org = test_support::install_organiser(ui, rec.calls);
 
   // The organiser's own calls of the last key, without the frame drawn
   // before a scripted key.
   Calls taken() {
     Calls out;
-    for (const std::string& c : views->take())
+    for (const std::string& c : rec.take())
       if (c.starts_with("org_key(") || c.starts_with("org_hot_key(")) out.push_back(c);
     return out;
   }
@@ -53,7 +53,7 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     org->org_edit_focus_answer = c.focus;
-    views->take();
+    rec.take();
     EXPECT_EQ(game::loop::organiser_key(s, ui, c.key, false, false, false), c.taken);
     const Calls loop = taken();
     EXPECT_EQ(loop, c.want);
@@ -65,7 +65,7 @@ TEST_F(OrgKeys, TheLoopAndTheScriptedKeysGoOneWay) {
   }
   // A repeated hot key is taken and does nothing.
   org->org_edit_focus_answer = false;
-  views->take();
+  rec.take();
   EXPECT_TRUE(game::loop::organiser_key(s, ui, 'V', false, true, false));
   EXPECT_EQ(taken(), Calls{});
 }

@@ -19,7 +19,7 @@
 #include "support/org_double.hpp"
 #include "support/street_host.hpp"
 #include "support/synth_install.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ struct Picture : ::testing::Test {
   game::gfx::Art art;
   game::loop::main_loop::Start st;
   game::loop::Ui ui;
-  test_support::ViewDouble* views = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
   Lines lines;
   game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
@@ -41,8 +41,7 @@ struct Picture : ::testing::Test {
     st.frame_w = 800, st.frame_h = 600;
     st.session.path = "saves/Week 3.sav";
     st.session.world = test_support::tile_world(40, 32);
-    views = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, views->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
   std::string target() const { return (tmp / "shot.png").string(); }
@@ -50,7 +49,7 @@ struct Picture : ::testing::Test {
     st.args = {"tolvane", "--png", target()};
     st.args.insert(st.args.end(), extra.begin(), extra.end());
     lines.clear();
-    views->take();
+    rec.take();
     return game::loop::headless::picture(st, ui, target(), print);
   }
 };

@@ -13,28 +13,29 @@
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/org_double.hpp"
 #include "support/street_host.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 #include "support/window_double.hpp"
 
 namespace {
 
 using game::loop::Win;
 using game::loop::Target;
+using sim::world::object::ObjId;
 using Place = game::loop::popups::Place;
 
 struct Routing : ::testing::Test {
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;
-  test_support::ViewDouble* v = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
 
   Routing() {
-    v = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, v->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
@@ -48,8 +49,14 @@ struct Routing : ::testing::Test {
     s.world = test_support::tile_world(10, 8);
     test_support::open_bare_street(ui, s);
   }
+  // A real popup for a new hood of a new gang on the street.
+  game::loop::wins::PopupsWindow& popup_for_hood() {
+    const ObjId id = plan_fx::member(s.world, plan_fx::Class::Hood, plan_fx::add_gang(s.world, 0), "t1f_a", 2, 2);
+    EXPECT_TRUE(game::loop::wins::open_popup(ui.windows, ui.view.street, s, art, id, {}, 800, 600));
+    return *game::loop::wins::popups_window(ui.windows);
+  }
   bool called(std::string_view name) const {
-    return std::any_of(v->calls.begin(), v->calls.end(), [&](const std::string& c) { return c.starts_with(name); });
+    return std::any_of(rec.calls.begin(), rec.calls.end(), [&](const std::string& c) { return c.starts_with(name); });
   }
 };
 
@@ -113,18 +120,18 @@ TEST(RoutingTables, ToolbarHits) {
 }
 
 TEST_F(Routing, TheMergerQuestionTakesEveryPressAndClosesWhenAnswered) {
-  auto& m = test_support::WindowDouble::push(ui.windows, Win::Merger, Place{100, 100, 50, 50}, &v->calls);
+  auto& m = test_support::WindowDouble::push(ui.windows, Win::Merger, Place{100, 100, 50, 50}, &rec.calls);
   ui.organiser->open(s, false);
-  v->take();
+  rec.take();
   EXPECT_TRUE(click(300, 300));  // outside the box, over the organiser
-  EXPECT_EQ(v->take(), std::vector<std::string>{"merger_press(300,300)"});
+  EXPECT_EQ(rec.take(), std::vector<std::string>{"merger_press(300,300)"});
   release(300, 300);
-  EXPECT_EQ(v->take(), std::vector<std::string>{"merger_release(300,300)"});
+  EXPECT_EQ(rec.take(), std::vector<std::string>{"merger_release(300,300)"});
   EXPECT_EQ(ui.windows.count(Win::Merger), 1);
   m.release_answer = game::loop::WinPress{.taken = true, .close = true};
   EXPECT_TRUE(click(120, 120));
   release(120, 120);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_press(120,120)", "merger_release(120,120)", "merger_closed()"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"merger_press(120,120)", "merger_release(120,120)", "merger_closed()"}));
   EXPECT_EQ(ui.windows.count(Win::Merger), 0);
 }
 
@@ -134,19 +141,29 @@ TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
   EXPECT_TRUE(ui.toolbar_down);
   release(10, 30);
   EXPECT_FALSE(ui.toolbar_down);
-  test_support::WindowDouble::push(ui.windows, Win::Log, Place{300, 300, 100, 100}, &v->calls).inner_zone = 402;
+  test_support::WindowDouble::push(ui.windows, Win::Log, Place{300, 300, 100, 100}, &rec.calls).inner_zone = 402;
   EXPECT_TRUE(click(320, 310));
   EXPECT_EQ(ui.drag.target, Target::Log);
   EXPECT_EQ(ui.cursor, 11);
 }
 
 TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
-  s.week_box = "Week 2 has ended. (3 steps, 0 not reproduced yet)";
   ui.in_street = true;
   open_street();
-  v->wins[std::size_t(Win::Popup)] = {Place{600, 400, 100, 100}};
-  v->zones = {{{Win::Popup, 0}, 402}};
-  click(610, 405);
+  const auto& popup = popup_for_hood();
+  // A point of the popup that starts a drag.
+  std::optional<std::pair<std::int32_t, std::int32_t>> grip;
+  const Place at = *popup.place(0);
+  for (std::int32_t y = at.y; y < at.y + 30 && !grip; ++y)
+    for (std::int32_t x = at.x; x < at.x + at.w && !grip; ++x)
+      if (game::loop::drag_start(popup.zone(0, x, y), true, true)) grip = {x, y};
+  ASSERT_TRUE(grip);
+  click(grip->first, grip->second);
+  EXPECT_EQ(ui.drag.target, Target::Popup);
+  release(grip->first, grip->second);
+  ui.drag = {};
+  s.week_box = "Week 2 has ended. (3 steps, 0 not reproduced yet)";
+  click(grip->first, grip->second);
   EXPECT_FALSE(ui.drag.target.has_value());
 }
 
@@ -154,12 +171,17 @@ TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
 // button closes the list, a press it does not take goes on to the rest.
 TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
   open_street();
-  auto& list = test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{90, 90, 100, 100}, &v->calls);
+  auto& list = test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{90, 90, 100, 100}, &rec.calls);
   list.inner_zone = 100;  // a row, which starts no drag
-  list.press_answer = {.taken = true, .answer = 4, .object = 77};
-  v->take();
+  const ObjId hood = plan_fx::member(s.world, plan_fx::Class::Hood, plan_fx::add_gang(s.world, 0), "t1f_a", 2, 2);
+  list.press_answer = {.taken = true, .answer = 4, .object = hood};
+  rec.take();
   EXPECT_FALSE(click(100, 100));
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"tagged_press(100,100)", "open_popup(77,800,600)"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"tagged_press(100,100)"}));
+  const auto* popups = game::loop::wins::popups_window(ui.windows);
+  ASSERT_TRUE(popups);
+  ASSERT_EQ(popups->count(), 1);
+  EXPECT_EQ(popups->list().list[0].object, hood);
   release(100, 100);
   // Not taken: the plan under it takes the press (block 3, 1).
   list.press_answer = {};
@@ -172,9 +194,9 @@ TEST_F(Routing, TheTaggedListsAnswersOpenAPopupOrCloseTheList) {
   release(100, 100);
   list.press_answer = {.taken = true, .close = true, .answer = 2};
   ui.plan_press = game::loop::PlanPress{};
-  v->take();
+  rec.take();
   EXPECT_TRUE(click(100, 100));
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"tagged_press(100,100)", "tagged_closed()"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"tagged_press(100,100)", "tagged_closed()"}));
   EXPECT_EQ(ui.windows.count(Win::Tagged), 0);
   EXPECT_EQ(ui.plan_press.kind, 2);  // the press stopped at the list
 }
@@ -186,7 +208,7 @@ TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
     SCOPED_TRACE(organiser);
     org->organiser = organiser;
     ui.plan_press = game::loop::PlanPress{};
-    auto& help = test_support::WindowDouble::push(ui.windows, Win::Help, Place{90, 90, 100, 100}, &v->calls);
+    auto& help = test_support::WindowDouble::push(ui.windows, Win::Help, Place{90, 90, 100, 100}, &rec.calls);
     help.inner_zone = 402;
     help.press_answer = {.taken = true, .answer = 402};
     EXPECT_TRUE(click(100, 100));
@@ -200,7 +222,7 @@ TEST_F(Routing, TheHelpWindowMovesClosesAndTakesPresses) {
     EXPECT_EQ(ui.windows.count(Win::Help), 1);
     help.inner_zone = 400;
     help.press_answer = {.taken = true, .close = true, .answer = 400};
-    v->take();
+    rec.take();
     EXPECT_TRUE(click(100, 100));
     release(100, 100);
     EXPECT_EQ(ui.windows.count(Win::Help), 0);
@@ -230,10 +252,10 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
 }
 
 TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
-  test_support::WindowDouble::push(ui.windows, Win::Log, Place{0, 0, 10, 10}, &v->calls);
-  test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &v->calls);
-  test_support::WindowDouble::push(ui.windows, Win::Building, Place{0, 0, 10, 10}, &v->calls);
-  test_support::WindowDouble::push(ui.windows, Win::Building, Place{20, 0, 10, 10}, &v->calls);
+  test_support::WindowDouble::push(ui.windows, Win::Log, Place{0, 0, 10, 10}, &rec.calls);
+  test_support::WindowDouble::push(ui.windows, Win::Tagged, Place{0, 0, 10, 10}, &rec.calls);
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{0, 0, 10, 10}, &rec.calls);
+  test_support::WindowDouble::push(ui.windows, Win::Building, Place{20, 0, 10, 10}, &rec.calls);
   org->organiser = true;
   // A rooftop area from tile (10, 5) to (24, 19), away from the release.
   game::loop::RoofState roof;
@@ -255,7 +277,7 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.view_flags = 1u << 3;
   ui.plan_area = {true, 3, 4, 1, 2};
   release(300, 200);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"log_release(300,200)",
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"log_release(300,200)",
                                                  "tagged_release(300,200)", "building_release(300,200)",
                                                  "org_release(300,200)"}));
   // The rooftop's blocks (2, 1) to (4, 3), then the plan's (3, 4) to (9, 4):
@@ -271,14 +293,13 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   ui.view_flags = 0;
   ui.title_text.clear();
   ui.plan_area.on = true;
-  v->wins = {};
   ui.windows.close_all(s, Win::Tagged);
   ui.windows.close_all(s, Win::Log);
   ui.windows.close_all(s, Win::Building);
-  v->take();
+  rec.take();
   org->organiser = false;
   release(300, 200);
-  EXPECT_TRUE(v->take().empty());
+  EXPECT_TRUE(rec.take().empty());
   EXPECT_FALSE(ui.view.roof.state()->area_dragging);
   EXPECT_EQ(ui.title_text, "");
 }
@@ -320,11 +341,11 @@ TEST_F(Routing, EscapeEndsAPickBeforeTouchingTheColumn) {
   game::loop::org_result(s, ui, game::loop::OrgResult{4, 0, 7, 9});
   ASSERT_TRUE(ui.picking.has_value());
   EXPECT_EQ(ui.picked, (std::array<std::uint64_t, 2>{7, 9}));
-  v->take();
+  rec.take();
   game::loop::esc(s, ui);
   EXPECT_FALSE(ui.picking.has_value());
   EXPECT_TRUE(org->organiser);
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"unpark_organiser(0,0,0,0,1)"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"unpark_organiser(0,0,0,0,1)"}));
 }
 
 TEST_F(Routing, OrganiserResults) {
@@ -347,9 +368,9 @@ TEST_F(Routing, OrganiserResults) {
   game::loop::org_result(s, ui, game::loop::OrgResult{2});
   EXPECT_EQ(ui.game_end_request, (game::loop::GameEnd{2, 0, 0}));
   EXPECT_TRUE(org->organiser);
-  v->take();
+  rec.take();
   game::loop::org_result(s, ui, game::loop::OrgResult{6});
-  EXPECT_EQ(v->take(), std::vector<std::string>{"org_autosave_done(1)"});
+  EXPECT_EQ(rec.take(), std::vector<std::string>{"org_autosave_done(1)"});
   ui.png_run = true;
   game::loop::org_result(s, ui, game::loop::OrgResult{3, 4});
   EXPECT_EQ(s.phase, (game::session::Phase{game::session::Over{1, 4}}));
@@ -413,15 +434,15 @@ TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   constexpr std::uint32_t MARK = 0x123456;
   game::gfx::Frame f(800, 600);
   std::fill(f.pixels.begin(), f.pixels.end(), MARK);
-  v->take();
+  rec.take();
   game::loop::render(f, art, s, ui, {});
-  EXPECT_TRUE(v->take().empty());
+  EXPECT_TRUE(rec.take().empty());
   EXPECT_TRUE(std::any_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
   ui.organiser->open(s, false);
   std::fill(f.pixels.begin(), f.pixels.end(), MARK);
-  v->take();
+  rec.take();
   game::loop::render(f, art, s, ui, {});
-  EXPECT_EQ(v->take(), (std::vector<std::string>{"org_draw()"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"org_draw()"}));
   EXPECT_TRUE(std::all_of(f.pixels.begin(), f.pixels.end(), [](std::uint32_t p) { return p == MARK; }));
 }
 

@@ -1,5 +1,5 @@
-// The scripted steps through the views' double: what each step asks of the
-// routing and the views, in order, and the lines it prints.
+// The scripted steps on a small session: what each step asks of the
+// routing and the windows, in order, and the lines it prints.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/scripted.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/week/access.hpp"
@@ -19,7 +20,7 @@
 #include "support/scoped.hpp"
 #include "support/street_host.hpp"
 #include "support/street_world.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 #include "support/window_double.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ struct Steps : ::testing::Test {
   game::gfx::Art art;
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
-  test_support::ViewDouble* views = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
   Lines lines;
   std::vector<std::string> args;
@@ -52,15 +53,14 @@ struct Steps : ::testing::Test {
     s.world.gang_slots[0].gang = gang;
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
-    views = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, views->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
   game::loop::scripted::Run& run(std::vector<std::string> extra) {
     args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
     lines.clear();
-    views->take();
+    rec.take();
     current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
                                         [this](std::string_view l) { lines.emplace_back(l); }, &frame, {}});
     return *current;
@@ -68,7 +68,7 @@ struct Steps : ::testing::Test {
   // The calls recorded, without those of composing a frame.
   Lines recorded() {
     Lines out;
-    for (std::string& c : views->take())
+    for (std::string& c : rec.take())
       if (!is_compose(c)) out.push_back(std::move(c));
     return out;
   }
@@ -127,7 +127,7 @@ TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
   constexpr std::uint32_t MARK = 0x123456;
   std::fill(frame.pixels.begin(), frame.pixels.end(), MARK);
   game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
-  EXPECT_TRUE(views->take().empty());
+  EXPECT_TRUE(rec.take().empty());
   EXPECT_TRUE(std::any_of(frame.pixels.begin(), frame.pixels.end(), [](std::uint32_t p) { return p != MARK; }));
 }
 
@@ -142,10 +142,12 @@ TEST_F(Steps, RightClicksGoToTheOrganiserOrThePopups) {
   s.world.game.city = test_support::tile_world(4, 4).game.city;
   test_support::open_bare_street(ui, s);
   ui.in_street = true;
-  views->popup_right_click_answer = true;
-  game::loop::scripted::right_click_step(run({"--right-click", "10,10;20,30"}));
-  EXPECT_EQ(recorded(), (Lines{"popup_right_click(10,10)", "popup_right_click(20,30)"}));
-  EXPECT_EQ(lines, (Lines{"right click 10,10: a popup", "right click 20,30: a popup"}));
+  ASSERT_TRUE(game::loop::wins::open_popup(ui.windows, ui.view.street, s, art, lt, {}, 800, 600));
+  const Place at = *ui.windows.place(game::loop::Win::Popup, 0);
+  const std::string in = base::cat(at.x + 10, ",", at.y + 10), out = base::cat(at.x > 400 ? 1 : 799, ",", at.y + 10);
+  game::loop::scripted::right_click_step(run({"--right-click", in + ";" + out}));
+  EXPECT_EQ(recorded(), Lines{});
+  EXPECT_EQ(lines, (Lines{"right click " + in + ": a popup", "right click " + out + ": nothing"}));
   org->organiser = true;
   game::loop::scripted::right_click_step(run({"--right-click", "10,10"}));
   EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_right_press(10,10)"}));  // composed with the organiser
@@ -181,7 +183,7 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
 }
 
 TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
-  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &rec.calls)
       .inner_zone = 402;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
   game::loop::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
@@ -201,7 +203,7 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
   // answers where the pointer keeps the edge: the later points and the
   // release follow that correction.
   ui.windows.close_all(s, game::loop::Win::Building);
-  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &views->calls)
+  test_support::WindowDouble::push(ui.windows, game::loop::Win::Building, Place{0, 0, 100, 50}, &rec.calls)
       .inner_zone = 6;
   ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};
   game::loop::scripted::drag_step(run({"--drag", "95,10:103,10"}));
@@ -361,14 +363,14 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
   s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
-  EXPECT_TRUE(views->take().empty());
+  EXPECT_TRUE(rec.take().empty());
   ASSERT_NE(game::loop::wins::log_window(ui.windows), nullptr);
   EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
   EXPECT_EQ(s.plan_switches.lieutenant, 0u);
   s.plan_switches.lieutenant = 7;
   game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
-  EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
+  EXPECT_TRUE(rec.take().empty());  // four logs, one lieutenant
   EXPECT_EQ(s.plan_switches.lieutenant, 7u);
   EXPECT_EQ(game::loop::wins::log_window(ui.windows)->log().category, 3u);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.hpp"
+
 #include <string>
 #include <vector>
 
@@ -112,7 +114,7 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 #include "support/org_double.hpp"
 #include "support/scoped.hpp"
 #include "support/street_host.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 
 namespace {
 
@@ -121,13 +123,12 @@ using sim::world::object::Class;
 using sim::world::object::ObjId;
 using Place = game::loop::popups::Place;
 
-using DrawingViews = test_support::ViewDouble;
 
 struct ScriptedRun : ::testing::Test {
   game::session::Session s;
   game::gfx::Art art;
   game::loop::Ui ui;
-  DrawingViews* views = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
   std::vector<std::string> lines;
   std::vector<std::string> args = {"tolvane"};
@@ -144,8 +145,7 @@ struct ScriptedRun : ::testing::Test {
     s.world.gang_slots.resize(1);
     s.world.gang_slots[0].gang = gang;
     s.world.game_links.push(sim::world::object::Link{"g_1e4", {0, 0, 0}, sim::world::object::To{civ_b}});
-    views = test_support::install_views<DrawingViews>(ui);
-    org = test_support::install_organiser(ui, views->calls);
+    org = test_support::install_organiser(ui, rec.calls);
   }
   std::optional<game::loop::scripted::Run> current;
   game::loop::scripted::Run& run(std::vector<std::string> extra) {
@@ -153,7 +153,7 @@ struct ScriptedRun : ::testing::Test {
     a.insert(a.end(), extra.begin(), extra.end());
     args = std::move(a);
     lines.clear();
-    views->take();
+    rec.take();
     current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
                                         [this](std::string_view l) { lines.emplace_back(l); }, nullptr, {}});
     return *current;
@@ -175,24 +175,31 @@ TEST_F(ScriptedRun, PopupsPickTheirPersonWithinTheLists) {
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(ui.in_street);
 
+  // The real popups on a bare street: the line names the topmost popup's frame.
   test_support::open_bare_street(ui, s);
-  views->open_popup_answer = true;
-  views->wins[std::size_t(game::loop::Win::Popup)] = {Place{1, 2, 3, 4}};
+  auto shown = [&](std::uint32_t who, bool opened) {
+    const auto at = ui.windows.place(game::loop::Win::Popup, 0);
+    if (!at) return base::cat("popup for #", who, ": ", opened, ", frame / client None");
+    return base::cat("popup for #", who, ": ", opened, ", frame / client Some((", at->x, ", ", at->y, ", ", at->w,
+                     ", ", at->h, "))");
+  };
   r = &run({"--popup", "mw0"});
   game::loop::scripted::popup_step(*r);
   EXPECT_TRUE(ui.in_street);
-  EXPECT_EQ(views->take(), std::vector<std::string>{"open_popup(4,800,600)"});
-  EXPECT_EQ(lines, std::vector<std::string>{"popup for #4: true, frame / client Some((1, 2, 3, 4))"});
+  ASSERT_EQ(ui.windows.count(game::loop::Win::Popup), 1);
+  EXPECT_EQ(lines, std::vector<std::string>{shown(4, true)});
+  r = &run({"--popup", "civ1"});  // the same person: nothing more opens
+  game::loop::scripted::popup_step(*r);
+  EXPECT_EQ(lines, std::vector<std::string>{shown(4, false)});
 
-  views->open_popup_answer = false;
-  views->wins[std::size_t(game::loop::Win::Popup)].clear();
+  ui.windows.close_all(s, game::loop::Win::Popup);
   r = &run({"--popup", "9999"});  // past the object table: nobody
   game::loop::scripted::popup_step(*r);
   EXPECT_EQ(lines, std::vector<std::string>{"popup for #9999: false, frame / client None"});
-  EXPECT_TRUE(views->take().empty());
+  EXPECT_EQ(ui.windows.count(game::loop::Win::Popup), 0);
   r = &run({"--popup", "mw7"});  // past the list: the first lieutenant
   game::loop::scripted::popup_step(*r);
-  EXPECT_EQ(lines, std::vector<std::string>{"popup for #3: false, frame / client None"});
+  EXPECT_EQ(lines, std::vector<std::string>{shown(3, true)});
 }
 
 TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
@@ -202,7 +209,7 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   ASSERT_TRUE(game::loop::scripted::building_step(*r));
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 10,10: no building window (empty tile?)"});
   EXPECT_EQ(ui.plan_press, game::loop::PlanPress{});
-  EXPECT_TRUE(views->take().empty());
+  EXPECT_TRUE(rec.take().empty());
 
   r = &run({"--building", "7,3"});
   ASSERT_TRUE(game::loop::scripted::building_step(*r));
@@ -240,7 +247,7 @@ TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
   game::loop::scripted::Run* r = &run({"--organiser", "lawyer", "--type", "ab<"});
   game::loop::scripted::organiser_step(*r);
   game::loop::scripted::legend_type_step(*r);  // the organiser takes the typing
-  EXPECT_EQ(views->take(), (std::vector<std::string>{"close_organiser()", "open_organiser()", "org_set_page(4)"}));
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"close_organiser()", "open_organiser()", "org_set_page(4)"}));
 
   // Without a legend neither step prints; with one the typing reaches its
   // focused search field.

@@ -16,6 +16,7 @@
 #include "game/loop/views.hpp"
 #include "game/session/session.hpp"
 #include "game/views/street/orders_column.hpp"
+#include "game/windows/status.hpp"
 #include "game/ui/uiscale.hpp"
 #include "support/street_host.hpp"
 #include "support/synth_install.hpp"
@@ -100,7 +101,6 @@ TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
   const auto st = ui.view.street.info();
   auto [wx, wy] = ui.view.street.to_screen(a + b - st.origin_x, (b - a) / 2 - st.origin_y - 48);
   lines.clear();
-  host->calls.clear();
   run({"--in-street", "--click", std::to_string(go.first) + "," + std::to_string(go.second) + ";" + std::to_string(wx) +
                                     "," + std::to_string(wy)},
       f);
@@ -130,7 +130,6 @@ TEST_F(StreetLoop, PeopleFoundOnTheStreetAreNamedWithTheirPoint) {
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(std::regex_match(lines.back(), std::regex("lieutenant 1: hood #[0-9]+ clicked at [0-9]+,[0-9]+; selected 1, order column open")))
       << lines.back();
-  host->popup_title_answer = " \tVinnie \"V\" Rossi\n";
   // A rival gang's man on the map, the first the street shows.
   const std::uint32_t own = game::loop::player_gang_number(*s);
   std::smatch m;
@@ -144,9 +143,11 @@ TEST_F(StreetLoop, PeopleFoundOnTheStreetAreNamedWithTheirPoint) {
     if (!lines.empty() && lines.back().find("none on the street") == std::string::npos) said = lines.back();
   }
   ASSERT_TRUE(std::regex_match(said, m,
-                               std::regex("target hood #([0-9]+) \"Vinnie \"V\" Rossi\" \\(class 0x1d, gang ([0-9]+)\\) at [0-9]+,[0-9]+")))
+                               std::regex("target hood #([0-9]+) \"(.+)\" \\(class 0x1d, gang ([0-9]+)\\) at [0-9]+,[0-9]+")))
       << said;
-  EXPECT_NE(std::stoul(m[2]), game::loop::player_gang_number(*s));
+  const auto named = sim::world::object::ObjId(std::stoul(m[1]));
+  EXPECT_EQ(m[2].str(), base::trim(game::windows::person_popup::title(s->world, named)));
+  EXPECT_NE(std::stoul(m[3]), game::loop::player_gang_number(*s));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "sim/news/message_log.hpp"
 #include "sim/support/log_fx.hpp"
 #include "sim/world/world_fx.hpp"
-#include "support/view_double.hpp"
 
 namespace {
 
@@ -91,7 +90,6 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
   v.biz_type = 7;
   v.biz_mode = 2;
   game::loop::Ui ui;
-  test_support::install_views(ui);
   const game::windows::person_popup::StripGuard strip;
   game::loop::main_loop::take_start_view(ui, v);
   EXPECT_FALSE(game::windows::person_popup::STRIP_ON);

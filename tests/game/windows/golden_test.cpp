@@ -14,6 +14,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/views.hpp"
+#include "game/loop/wins/popups.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/names.hpp"
@@ -283,11 +284,10 @@ TEST(WindowPictures, PopupAbilitiesInProcess) {
   if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   InProcess p;
   ASSERT_TRUE(p.ready());
-  game::loop::ViewHost& h = *p.ui.views;  // the person popups
-  ASSERT_TRUE(h.open_popup(*p.s, *p.art, 575, {}, 800, 600));
+  ASSERT_TRUE(game::loop::wins::open_popup(p.ui.windows, p.ui.view.street, *p.s, *p.art, 575, {}, 800, 600));
   p.draw();
   const auto closed = p.f.pixels;
-  ASSERT_TRUE(h.popup_right_click(80, 120));
+  ASSERT_TRUE(game::loop::wins::right_click_popups(p.ui.windows, *p.s, 80, 120));
   p.draw();
   EXPECT_NE(p.f.pixels, closed);
   p.check("popup_abilities");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/loop/view/plan.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/window.hpp"
 #include "game/loop/wins/help.hpp"
 #include "game/session/session.hpp"
 #include "support/bytes.hpp"

@@ -7,7 +7,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/window.hpp"
 #include "game/loop/wins/legend.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"

@@ -1,5 +1,5 @@
 // The glue's snapshot of a hand-made session and its carrying out of the
-// mods' requests, through a layer double and the views' double.
+// mods' requests, through a layer double.
 #include "mods/glue/requests.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,6 @@
 #include "support/layer_double.hpp"
 #include "support/street_host.hpp"
 #include "support/street_world.hpp"
-#include "support/view_double.hpp"
 
 namespace {
 
@@ -48,7 +47,6 @@ struct ModsGlueSession : ::testing::Test {
   game::gfx::Art art;
   game::session::Session s;
   game::loop::Ui ui;
-  test_support::ViewDouble* v = nullptr;
   LayerDouble layer;
   ObjId gang = 0, own = 0, rival_gang = 0, rival = 0;
 
@@ -72,7 +70,6 @@ struct ModsGlueSession : ::testing::Test {
     auto& log = s.world.logs.logs[0].lists;
     log[0].push_back({std::nullopt, 1, own, sim::world::Pos{3, 4, 0, 0}, 5, 0});
     log[2].push_back({std::nullopt, 2, own, sim::world::Pos{-1, -1, 48, 48}, 6, 0});
-    v = test_support::install_views(ui);
   }
   // A real street view with no art over the city's blocks.
   void street() {

@@ -7,7 +7,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/loop/view_host.hpp"
+#include "game/loop/view_names.hpp"
 
 namespace game::loop {
 struct Ui;

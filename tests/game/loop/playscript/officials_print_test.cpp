@@ -11,7 +11,6 @@
 #include "game/loop/playscript/steps.hpp"
 #include "game/session/session.hpp"
 #include "sim/world/world_fx.hpp"
-#include "support/view_double.hpp"
 
 namespace {
 
@@ -24,7 +23,6 @@ TEST(PlayScriptOfficials, PrintOfficialsNamesTheirBribeMarks) {
   game::gfx::Art art;
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
-  test_support::install_views(ui);
   auto& w = s.world;
   // Ids 100 + x: a judge marked for gangs 0 and 3 (the high bits are no
   // gang's), a mayor with a short mark list, a dead judge, an attorney, a

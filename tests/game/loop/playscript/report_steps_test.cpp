@@ -14,7 +14,6 @@
 #include "game/organiser/base/reports/entries.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "support/view_double.hpp"
 
 namespace {
 
@@ -46,7 +45,7 @@ struct Played {
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
   Lines lines;
-  Played() { test_support::install_views(ui); }
+  Played() = default;
   std::expected<void, std::string> play(std::string_view text) {
     auto script = ps::read(text);
     EXPECT_TRUE(script) << script.error();

@@ -1,4 +1,4 @@
-// Play script steps on a hand-made session through the views' double: the
+// Play script steps on a hand-made session with an organiser double: the
 // interface steps reach the same routines, "expect" reads the last step's
 // lines, waits stall.
 #include "game/loop/playscript/steps.hpp"
@@ -22,7 +22,7 @@
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/scoped.hpp"
 #include "support/org_double.hpp"
-#include "support/view_double.hpp"
+#include "support/call_line.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/plan_fx.hpp"
 
@@ -39,7 +39,7 @@ struct PlayScriptSteps : ::testing::Test {
   game::gfx::Art art;
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
-  test_support::ViewDouble* views = nullptr;
+  test_support::CallLog rec;
   test_support::OrgDouble* org = nullptr;
   Lines lines;
   test_support::TempDir dir;  // each test's own: tests run side by side
@@ -55,8 +55,7 @@ struct PlayScriptSteps : ::testing::Test {
     s.world.gang_slots[0].gang = gang;
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
-    views = test_support::install_views(ui);
-    org = test_support::install_organiser(ui, views->calls);
+    org = test_support::install_organiser(ui, rec.calls);
     ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
 
@@ -64,11 +63,11 @@ struct PlayScriptSteps : ::testing::Test {
     auto script = ps::read(text);
     EXPECT_TRUE(script.has_value()) << script.error();
     ps::Context c{nullptr, art, s, ui, frame, {}, folder, [this](std::string_view l) { lines.emplace_back(l); }};
-    views->take();
+    rec.take();
     return ps::run_steps(c, *script);
   }
   bool called(std::string_view call) {
-    for (const std::string& c : views->calls)
+    for (const std::string& c : rec.calls)
       if (c == call) return true;
     return false;
   }
@@ -179,7 +178,7 @@ TEST_F(PlayScriptSteps, PrintReadsOutWhatTheViewsGiveACountLineFirst) {
   // The organiser's read-outs come after a frame is composed.
   lines.clear();
   ASSERT_TRUE(play("print tips").has_value());
-  const auto calls = views->take();
+  const auto calls = rec.take();
   const auto drawn = std::find(calls.begin(), calls.end(), "org_draw()");
   const auto read = std::find(calls.begin(), calls.end(), "org_read_out(1)");
   ASSERT_NE(read, calls.end());
@@ -235,7 +234,7 @@ TEST_F(PlayScriptSteps, PicksPressAndReleaseAtTheCellsPoints) {
   org->organiser = true;
   auto done = play("pick-near\nexpect no job card target cell to pick");
   ASSERT_TRUE(done.has_value()) << done.error();
-  EXPECT_TRUE(std::ranges::none_of(views->calls, [](const std::string& l) { return l.starts_with("org_click"); }));
+  EXPECT_TRUE(std::ranges::none_of(rec.calls, [](const std::string& l) { return l.starts_with("org_click"); }));
 
   org->org_pick_answer = OrgPick{2, 100, 120, 120, 140};
   const std::int32_t scale = game::ui::uiscale::runtime_scale();
@@ -248,7 +247,7 @@ TEST_F(PlayScriptSteps, PicksPressAndReleaseAtTheCellsPoints) {
       const std::string word = std::string(step).substr(0, std::string(step).find(' '));
       EXPECT_EQ(lines.front(), word + ": cell 2, press " + std::to_string(100 * k) + "," + std::to_string(120 * k) +
                                    ", release " + std::to_string(120 * k) + "," + std::to_string(140 * k));
-      const auto calls = views->calls;
+      const auto calls = rec.calls;
       // Picks in quick succession may count as a double click.
       const auto at = [&](std::string_view c) {
         return std::find_if(calls.begin(), calls.end(), [&](const std::string& l) { return l.starts_with(c); }) -

@@ -1,6 +1,6 @@
 // The play-script read-outs of the world a scenario changes: the gangs with
 // a merger offer, the lieutenants' areas and one tile's holders, on
-// hand-made worlds through the views' double.
+// hand-made worlds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,6 @@
 #include "sim/lifecycle/fix_refs_fx.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "support/street_world.hpp"
-#include "support/view_double.hpp"
 
 namespace {
 
@@ -31,7 +30,6 @@ struct Played {
   game::gfx::Art art;
   game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
-  test_support::ViewDouble* views = test_support::install_views(ui);
   Lines lines;
   std::expected<void, std::string> play(std::string_view text) {
     lines.clear();
