@@ -85,8 +85,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
     if (std::int32_t z = ui.windows.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
   if (popups_live(ui))
     if (const wins::PopupsWindow* pw = wins::popups_window(ui.windows))
-      for (std::int32_t i = pw->count() - 1; i >= 0; --i)
-        if (std::int32_t z = pw->zone(i, u, v)) return popup_help(z);
+      if (const auto hit = pw->top_zone(u, v)) return popup_help(hit->second);
   if (auto b = front_building(ui.windows, u, v)) {
     if (!s.week_box)
       if (auto page = wins::building(ui.windows, *b)->help(u, v)) return *page;
@@ -631,8 +630,7 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   if (auto hit = single(Win::Tagged, Target::Tagged)) return hit;
   if (popups_live(ui))
     if (const wins::PopupsWindow* pw = wins::popups_window(ui.windows))
-      for (std::int32_t i = pw->count() - 1; i >= 0; --i)
-        if (std::int32_t z = pw->zone(i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
+      if (const auto hit = pw->top_zone(u, v)) return WindowHit{Target::Popup, hit->first, hit->second, true, true};
   for (std::int32_t i = ui.windows.count(Win::Building) - 1; i >= 0; --i) {
     const auto place = ui.windows.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
     if (!place.contains(u, v)) continue;

@@ -12,9 +12,14 @@ std::optional<WinGeom> PopupsWindow::geom() const { return geom(count() - 1); }
 void PopupsWindow::set_geom(const WinGeom& g, bool) { set_geom(count() - 1, g); }
 
 std::int32_t PopupsWindow::zone(std::int32_t u, std::int32_t v) const {
+  const auto hit = top_zone(u, v);
+  return hit ? hit->second : 0;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> PopupsWindow::top_zone(std::int32_t u, std::int32_t v) const {
   for (std::int32_t i = count() - 1; i >= 0; --i)
-    if (std::int32_t z = zone(i, u, v)) return z;
-  return 0;
+    if (std::int32_t z = zone(i, u, v)) return std::pair{i, z};
+  return std::nullopt;
 }
 
 void PopupsWindow::draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "game/loop/view/street.hpp"
 #include "game/loop/window_stack.hpp"
@@ -35,6 +36,8 @@ class PopupsWindow final : public Window {
   std::int32_t count() const { return std::int32_t(popups_.list.size()); }
   std::optional<popups::Place> place(std::int32_t index) const;
   std::int32_t zone(std::int32_t index, std::int32_t u, std::int32_t v) const;
+  // The topmost popup with a zone at the point: its index and that zone.
+  std::optional<std::pair<std::int32_t, std::int32_t>> top_zone(std::int32_t u, std::int32_t v) const;
   std::optional<WinGeom> geom(std::int32_t index) const;
   void set_geom(std::int32_t index, const WinGeom& g);
   void close(session::Session& s, std::int32_t index);
