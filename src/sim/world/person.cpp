@@ -179,15 +179,19 @@ namespace {
 
 namespace {
 
+// The person's live goal entry while it is valid, else null.
+[[gnu::always_inline]] inline const LiveSlot* live_slot(const world::World& w, object::ObjId id) {
+  const auto& cache = w.objects.goal_cache();
+  if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id))
+    return &cache.slots[id];
+  return nullptr;
+}
+
 // The goals a load gives a person whose record has a route: the live entry
 // while it is valid, else the steps decoded.
 [[gnu::always_inline]] inline void load_goals(const world::World& w, object::ObjId id, const object::Object& obj,
                                               const p::Route& route, goals::GoalList& into) {
-  const auto& cache = w.objects.goal_cache();
-  const LiveSlot* live = nullptr;
-  if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id))
-    live = &cache.slots[id];
-  if (live) {
+  if (const LiveSlot* live = live_slot(w, id)) {
     goals_assign(into, live->goals);
     if (PERSON_VERIFY.on()) {
       object::Object copy = obj;
@@ -235,11 +239,10 @@ const p::RouteHead* view_route(const world::World& w, object::ObjId id, goals::G
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
   if (!civ || !civ->base.route) return nullptr;
-  const auto& cache = w.objects.goal_cache();
-  if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id)) {
-    goals = &cache.slots[id].goals;
+  if (const LiveSlot* live = live_slot(w, id)) {
+    goals = &live->goals;
   } else {
-    load_goals(w, id, obj, *civ->base.route, scratch);
+    decode_goals(obj.links, civ->base.route->steps, scratch);
     goals = &scratch;
   }
   return &civ->base.route->head;
