@@ -19,6 +19,7 @@ namespace sim::vehicles::vehicle_slots_run {
 namespace fb = vehicle::flag_bytes;
 namespace gf = world::game_fields;
 namespace jn = vehicle::junction;
+namespace lane = vehicle::slots::lane;
 using world::object::Class;
 using world::object::Link;
 using world::object::Ref;
@@ -412,9 +413,84 @@ std::optional<std::uint8_t> JWorld::junction_kind(std::uint32_t index) const {
   return gf::junction_kind(*slot);
 }
 
+namespace {
+
+// Whether setting the link of that name to `t` changes the links, as set_link
+// sets it: `l` is the first link of the name, null when there is none.
+bool relink_changes(const Link* l, std::optional<ObjId> t) {
+  if (!l) return t.has_value();
+  return l->target.to() != t || (!t && !l->target.is_null());
+}
+
+// The answer of an enter by a vehicle already queued that changes nothing:
+// the vehicle is not the head waiting for its grant, so the queue, the masks
+// and the lane words stay, and the junction's links are those the call would
+// write back (the tail link names the last vehicle, each vehicle's next and
+// previous links its neighbours). None when the call would write anything.
+std::optional<std::uint32_t> settled_enter(const JWorld& jw, std::uint32_t ix, ObjId vehicle, std::uint32_t lane_word,
+                                           std::vector<ObjId>& queue) {
+  if (!(lane_word & lane::QUEUED) || !slot_at(jw.game, ix)) return std::nullopt;
+  const std::optional<ObjId> head = jw.links.junction_get(0, ix);
+  if (!head || (*head == vehicle && !(lane_word & lane::GRANTED))) return std::nullopt;
+  // The walk of load_junction_into, each vehicle's links searched once for
+  // both names; a walk that ends on a vehicle already queued or on the store's
+  // size leaves a next link that the call clears.
+  queue.clear();
+  std::optional<ObjId> at = head, prev;
+  while (at) {
+    if (std::find(queue.begin(), queue.end(), *at) != queue.end() || queue.size() > jw.objects.size())
+      return std::nullopt;
+    queue.push_back(*at);
+    const auto* o = jw.objects.get(*at);
+    if (!o) break;
+    const Link *next_link = nullptr, *prev_link = nullptr;
+    for (const Link& l : o->links) {
+      if (!next_link && same_link(l, QUEUE_NEXT, {})) next_link = &l;
+      else if (!prev_link && same_link(l, QUEUE_PREV, {})) prev_link = &l;
+      if (next_link && prev_link) break;
+    }
+    if (relink_changes(prev_link, prev)) return std::nullopt;
+    const std::optional<ObjId> next = next_link ? next_link->target.to() : std::nullopt;
+    if (!next && relink_changes(next_link, std::nullopt)) return std::nullopt;
+    prev = at;
+    at = next;
+  }
+  if (jw.links.junction_get(1, ix) != queue.back()) return std::nullopt;
+  return (lane_word & lane::GRANTED) ? 1u : 0u;
+}
+
+}  // namespace
+
 std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, std::uint32_t& lane_word) {
   if (index < 0) return 0;
   const std::uint32_t ix = static_cast<std::uint32_t>(index);
+  if (op == 0) {
+    base::Scratch<std::vector<ObjId>> queue;
+    if (const auto settled = settled_enter(*this, ix, vehicle, lane_word, *queue)) {
+      if (SLOTS_VERIFY.on()) verify_settled(ix, vehicle, lane_word, *queue, *settled);
+      return *settled;
+    }
+  }
+  return call_full(op, ix, vehicle, lane_word);
+}
+
+void JWorld::verify_settled(std::uint32_t ix, ObjId vehicle, std::uint32_t lane_word, std::span<const ObjId> queue,
+                            std::uint32_t granted) {
+  const auto slot = game.city.slots[ix];
+  const world::GameLinks links_before = links;
+  std::vector<std::vector<Link>> members;
+  for (ObjId v : queue)
+    if (const auto* o = objects.get(v)) members.push_back(o->links);
+  std::uint32_t word = lane_word;
+  const std::uint32_t full = call_full(0, ix, vehicle, word);
+  bool same = full == granted && word == lane_word && game.city.slots[ix] == slot && links == links_before;
+  std::size_t m = 0;
+  for (ObjId v : queue)
+    if (const auto* o = objects.get(v)) same = same && o->links == members[m++];
+  if (!same) base::fatal("QZ_SLOTS_VERIFY: a junction enter taken as settled changes the junction");
+}
+
+std::uint32_t JWorld::call_full(std::uint8_t op, std::uint32_t ix, ObjId vehicle, std::uint32_t& lane_word) {
   base::Scratch<JunctionBuffers> kept;
   jn::Junction& j = kept->j;
   std::optional<ObjId> head;

@@ -162,9 +162,17 @@ struct JWorld {
 
   // Operation 0 enter, 1 leave, any other requeue, for a vehicle with its
   // working lane word; answers the granted bit after an enter, else 0.
+  // An enter of a vehicle already queued that would change nothing writes
+  // nothing (under QZ_SLOTS_VERIFY the whole call runs after it and must
+  // change nothing).
   std::uint32_t call(std::uint8_t op, std::int32_t junction, ObjId vehicle, std::uint32_t& lane_word);
   // The kind of a junction index (its low 16 bits), none without a slot.
   std::optional<std::uint8_t> junction_kind(std::uint32_t index) const;
+
+ private:
+  std::uint32_t call_full(std::uint8_t op, std::uint32_t index, ObjId vehicle, std::uint32_t& lane_word);
+  void verify_settled(std::uint32_t index, ObjId vehicle, std::uint32_t lane_word, std::span<const ObjId> queue,
+                      std::uint32_t granted);
 };
 
 // The lane word with the stage of the vehicle on its way through a junction.

@@ -356,23 +356,81 @@ TEST(SlotsRun, QueueLinksInACycleLoadEachVehicleOnce) {
 // last vehicle's next link, which ended the walk on a vehicle already queued,
 // is cleared.
 TEST(SlotsRun, AJunctionCallThatKeepsTheOrderRepairsTheOtherLinks) {
+  // The last one requeued, or entering again while queued: the order stays.
+  for (const std::uint8_t op : {2, 0}) {
+    SCOPED_TRACE(int{op});
+    JunctionWorld w;
+    w.links.junction_set(0, 2, 2);
+    w.links.junction_set(1, 2, 1);
+    vsr::set_link(w.objects.get_mut(2)->links, vsr::QUEUE_NEXT, {}, 0);
+    vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_NEXT, {}, 1);
+    vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_PREV, {}, 2);
+    vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_NEXT, {}, 2);  // back to the head
+    vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_PREV, {}, 2);  // not its predecessor
+    for (ObjId v : {0, 1, 2}) w.set_lane(v, 0x42);  // queued, way 1, side 0
+    w.drive(op, 1);
+    ASSERT_EQ(vsr::load_junction(w.game, w.links, w.objects, 2)->queue, (std::vector<ObjId>{2, 0, 1}));
+    EXPECT_EQ(w.next(2), ObjId{0});
+    EXPECT_EQ(w.prev(2), std::nullopt);
+    EXPECT_EQ(w.next(0), ObjId{1});
+    EXPECT_EQ(w.prev(0), ObjId{2});
+    EXPECT_EQ(w.next(1), std::nullopt);
+    EXPECT_EQ(w.prev(1), ObjId{0});
+  }
+}
+
+// An enter of a vehicle already queued behind the head changes nothing and
+// answers its granted bit; a link the whole call would set is still set.
+TEST(SlotsRun, AnEnterWhileQueuedWritesOnlyWhatTheCallChanges) {
+  // Queue 2, 0, 1; 1 not granted.
+  auto queue = [](JunctionWorld& j) {
+    j.set_lane(0, 0x40);
+    j.set_lane(1, 0x50);
+    j.set_lane(2, 0x60);
+    for (ObjId v : {0, 1, 2}) j.drive(0, v);
+  };
   JunctionWorld w;
-  w.links.junction_set(0, 2, 2);
-  w.links.junction_set(1, 2, 1);
-  vsr::set_link(w.objects.get_mut(2)->links, vsr::QUEUE_NEXT, {}, 0);
-  vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_NEXT, {}, 1);
-  vsr::set_link(w.objects.get_mut(0)->links, vsr::QUEUE_PREV, {}, 2);
-  vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_NEXT, {}, 2);  // back to the head
-  vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_PREV, {}, 2);  // not its predecessor
-  for (ObjId v : {0, 1, 2}) w.set_lane(v, 0x42);  // queued, way 1, side 0
-  w.drive(2, 1);  // the last one requeued: the order stays
-  ASSERT_EQ(vsr::load_junction(w.game, w.links, w.objects, 2)->queue, (std::vector<ObjId>{2, 0, 1}));
-  EXPECT_EQ(w.next(2), ObjId{0});
-  EXPECT_EQ(w.prev(2), std::nullopt);
-  EXPECT_EQ(w.next(0), ObjId{1});
-  EXPECT_EQ(w.prev(0), ObjId{2});
-  EXPECT_EQ(w.next(1), std::nullopt);
-  EXPECT_EQ(w.prev(1), ObjId{0});
+  queue(w);
+  const auto slot = w.game.city.slots[2];
+  const auto links = w.links;
+  const auto objects = w.objects;
+  EXPECT_EQ(w.drive(0, 0), 1u);
+  EXPECT_EQ(w.drive(0, 1), 0u);
+  EXPECT_EQ(w.game.city.slots[2], slot);
+  EXPECT_EQ(w.links, links);
+  for (ObjId v = 0; v < 3; ++v) EXPECT_EQ(w.objects[v], objects[v]);
+
+  struct Case {
+    const char* name;
+    void (*spoil)(JunctionWorld&);
+  };
+  const Case cases[] = {
+      {"tail link on another", [](JunctionWorld& j) { j.links.junction_set(1, 2, 0); }},
+      {"previous link missing",
+       [](JunctionWorld& j) { vsr::set_link(j.objects.get_mut(0)->links, vsr::QUEUE_PREV, {}, std::nullopt); }},
+      {"head with a previous link",
+       [](JunctionWorld& j) { vsr::set_link(j.objects.get_mut(2)->links, vsr::QUEUE_PREV, {}, 1); }},
+      {"last next link unresolved",
+       [](JunctionWorld& j) {
+         j.objects.get_mut(1)->links.push_back(
+             {vsr::QUEUE_NEXT, {}, sim::world::object::Ref(sim::world::object::Unresolved{7})});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JunctionWorld s;  // its call refers to its own parts
+    queue(s);
+    c.spoil(s);
+    EXPECT_EQ(s.drive(0, 1), 0u);
+    EXPECT_EQ(s.links, links);
+    EXPECT_EQ(s.next(2), ObjId{0});
+    EXPECT_EQ(s.prev(2), std::nullopt);
+    EXPECT_EQ(s.next(0), ObjId{1});
+    EXPECT_EQ(s.prev(0), ObjId{2});
+    EXPECT_EQ(s.prev(1), ObjId{0});
+    for (ObjId v = 0; v < 3; ++v)
+      for (const auto& l : s.objects[v].links) EXPECT_FALSE(l.target.unresolved()) << v;
+  }
 }
 
 TEST(SlotsRun, LaneWordsOfOtherObjects) {
