@@ -141,13 +141,14 @@ class Drive {
  public:
   // `started`, when given, is the vehicle's road state after a road_start
   // that answered true.
-  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj, vh::VehicleCore* started)
+  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj,
+        formats::save::objects::vehicle::Vehicle& v, vh::VehicleCore* started)
       : started_(started),
         w_(w),
         ctx_(ctx),
         id_(id),
         links_(obj.links),
-        v_(*obj.data.vehicle()),
+        v_(v),
         map_(*ctx.map),
         notes_(*ctx.notes),
         jw_{w.game, w.game_links, w.objects},
@@ -630,21 +631,27 @@ void Drive::store_route() {
   // The saved entries after the working path keep their place behind it when
   // each would take its own f_0c: only the working path is written.
   if (tail_left() && fresh <= m && skip + m == tail_ + fresh) {
-    base::Scratch<std::vector<SavedWaypoint>> kept;
-    auto& head = *kept;
-    head.resize(m);
-    for (std::size_t i = 0; i < m; ++i) {
-      const std::uint32_t f_0c = i >= fresh ? out[skip + (i - fresh)].head.f_0c : 0;
-      saved_goal(path()[i], f_0c, head[i]);
-    }
     std::vector<SavedWaypoint> plain;
     if (ROUTE_VERIFY.on()) {
       plain = out;
       write_route(whole_copy(), plain, fresh, skip);
     }
-    if (m < tail_) out.erase(out.begin() + static_cast<std::ptrdiff_t>(m), out.begin() + static_cast<std::ptrdiff_t>(tail_));
-    else if (m > tail_) out.insert(out.begin() + static_cast<std::ptrdiff_t>(tail_), m - tail_, SavedWaypoint{});
-    std::copy(head.begin(), head.end(), out.begin());
+    if (m == tail_) {
+      // Goal i takes the f_0c of its own entry (skip is fresh), which it
+      // reads before it writes it: the working path is written in place.
+      for (std::size_t i = 0; i < m; ++i) saved_goal(path()[i], i >= fresh ? out[i].head.f_0c : 0, out[i]);
+    } else {
+      base::Scratch<std::vector<SavedWaypoint>> kept;
+      auto& head = *kept;
+      head.resize(m);
+      for (std::size_t i = 0; i < m; ++i) {
+        const std::uint32_t f_0c = i >= fresh ? out[skip + (i - fresh)].head.f_0c : 0;
+        saved_goal(path()[i], f_0c, head[i]);
+      }
+      if (m < tail_) out.erase(out.begin() + static_cast<std::ptrdiff_t>(m), out.begin() + static_cast<std::ptrdiff_t>(tail_));
+      else out.insert(out.begin() + static_cast<std::ptrdiff_t>(tail_), m - tail_, SavedWaypoint{});
+      std::copy(head.begin(), head.end(), out.begin());
+    }
     if (ROUTE_VERIFY.on() && plain != out) {
       std::size_t at = 0;
       while (at < plain.size() && at < out.size() && plain[at] == out[at]) ++at;
@@ -824,8 +831,8 @@ void Drive::run() {
 // record takes that half's changes, and the lane slots, which no step reads
 // or changes then, are stored as loaded without being read. False, with
 // `core` the started road state, when the vehicle goes on.
-bool idle_tick(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj, vh::VehicleCore& core) {
-  auto& v = *obj.data.vehicle();
+bool idle_tick(world::World& w, DriveCtx& ctx, ObjId id, world::object::Object& obj,
+               formats::save::objects::vehicle::Vehicle& v, vh::VehicleCore& core) {
   if (v.course.size() < 7) base::fatal(base::cat("vehicle ", id, " with ", v.course.size(), " heading words"));
   auto& spare = w.drive_spare;
   core.parts = std::move(spare.parts);
@@ -859,10 +866,11 @@ world::object::Object* drive_with(world::World& world, DriveCtx& ctx, world::obj
   // vehicle from the working state, never from it. The drive adds no
   // objects, so the slot stays put until the end.
   auto& obj = world.obj_mut(id);
+  auto& v = *obj.data.vehicle();
   vh::VehicleCore started;
   const bool full = ctx.lod_level == 0;
-  if (full && idle_tick(world, ctx, id, obj, started)) return &obj;
-  Drive(world, ctx, id, obj, full ? &started : nullptr).run();
+  if (full && idle_tick(world, ctx, id, obj, v, started)) return &obj;
+  Drive(world, ctx, id, obj, v, full ? &started : nullptr).run();
   return &obj;
 }
 
