@@ -262,11 +262,30 @@ bool step_eq_goal(const Step& s, const goals::Goal& g) {
 
 // ---- goal links ---------------------------------------------------------------------
 
-bool is_route_link(const Link& l) {
-  return l.field == ROUTE_E || ((l.field == ROUTE_STEP || l.field == ROUTE_SUB) && l.at[0] == 0);
+namespace {
+
+// is_route_link, inlined into the scans of every store: a name of none of
+// the three lengths is passed over on its length alone.
+static_assert(sizeof(ROUTE_E) != sizeof(ROUTE_STEP) && sizeof(ROUTE_E) != sizeof(ROUTE_SUB) &&
+              sizeof(ROUTE_STEP) != sizeof(ROUTE_SUB));
+[[gnu::always_inline]] inline bool route_link(const Link& l) {
+  switch (l.field.size()) {
+    case sizeof(ROUTE_E) - 1:
+      return l.field == ROUTE_E;
+    case sizeof(ROUTE_STEP) - 1:
+      return l.at[0] == 0 && l.field == ROUTE_STEP;
+    case sizeof(ROUTE_SUB) - 1:
+      return l.at[0] == 0 && l.field == ROUTE_SUB;
+    default:
+      return false;
+  }
 }
 
-void remove_route_links(std::vector<Link>& links) { std::erase_if(links, is_route_link); }
+}  // namespace
+
+bool is_route_link(const Link& l) { return route_link(l); }
+
+void remove_route_links(std::vector<Link>& links) { std::erase_if(links, [](const Link& l) { return route_link(l); }); }
 
 namespace {
 
@@ -303,7 +322,7 @@ namespace {
 // exactly as the goals call for them.
 bool links_in_line(const std::vector<Link>& links, object::ObjId self, const goals::GoalList& goals) {
   std::size_t k = 0;
-  while (k < links.size() && !is_route_link(links[k])) ++k;
+  while (k < links.size() && !route_link(links[k])) ++k;
   bool ok = true;
   each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, object::ObjId target) {
     if (!ok) return;
@@ -351,7 +370,7 @@ void decode_goals(std::span<const Link> links, std::span<const Step> steps, goal
 bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& goals) {
   bool changed = false;
   if (is_person_class(obj.cls)) {
-    if (auto* civ = person_part(obj.data); civ && civ->base.route) {
+    if (auto* civ = obj.data.civilian(); civ && civ->base.route) {
       auto& steps = civ->base.route->steps;
       bool same = steps.size() == goals.size();
       for (std::size_t i = 0; same && i < goals.size(); ++i) same = step_eq_goal(steps[i], goals[i]);
