@@ -289,20 +289,27 @@ void remove_route_links(std::vector<Link>& links) { std::erase_if(links, [](cons
 
 namespace {
 
-// Calls f for each route link the goals call for, in order.
+// Calls f for each route link the goals call for, in order. The lists are
+// walked by iterator (a deque's size and index cost more), and only when
+// not empty (an empty list's iterators are a call's).
 template <class F>
 void each_goal_link(object::ObjId self, const goals::GoalList& goals, F&& f) {
-  for (std::size_t j = 0; j < goals.size(); ++j) {
-    const goals::Goal& g = goals[j];
-    const auto jj = static_cast<std::uint32_t>(j);
+  if (goals.empty()) return;
+  std::uint32_t jj = 0;
+  for (const goals::Goal& g : goals) {
     if (g.kind() == 9 && g.u8(14) != 0) {
       f(ROUTE_E, std::array<std::uint32_t, 3>{jj, g.u8(14), 0}, self);
     } else if (std::uint32_t w = g.ref(); w != 0) {
       f(ROUTE_STEP, std::array<std::uint32_t, 3>{0, jj, 0}, w - 1);
     }
-    for (std::size_t i = 0; i < g.sub.size(); ++i)
-      if (std::uint32_t w = g.sub[i].ref(); w != 0)
-        f(ROUTE_SUB, std::array<std::uint32_t, 3>{0, jj, static_cast<std::uint32_t>(i)}, w - 1);
+    if (!g.sub.empty()) {
+      std::uint32_t i = 0;
+      for (const goals::Goal& n : g.sub) {
+        if (std::uint32_t w = n.ref(); w != 0) f(ROUTE_SUB, std::array<std::uint32_t, 3>{0, jj, i}, w - 1);
+        ++i;
+      }
+    }
+    ++jj;
   }
 }
 
@@ -373,7 +380,10 @@ bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& g
     if (auto* civ = obj.data.civilian(); civ && civ->base.route) {
       auto& steps = civ->base.route->steps;
       bool same = steps.size() == goals.size();
-      for (std::size_t i = 0; same && i < goals.size(); ++i) same = step_eq_goal(steps[i], goals[i]);
+      if (same && !goals.empty()) {
+        auto step = steps.begin();
+        for (auto g = goals.begin(), end = goals.end(); same && g != end; ++g, ++step) same = step_eq_goal(*step, *g);
+      }
       if (!same) {
         steps.clear();
         steps.reserve(goals.size());
@@ -392,13 +402,17 @@ bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& g
 }
 
 void goals_assign(goals::GoalList& dst, const goals::GoalList& src) {
+  // An empty list's iterators are a call's: most nested lists are empty.
+  if (src.empty()) return dst.clear();
   if (dst.size() > src.size()) dst.resize(src.size());
   auto s = src.begin();
-  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
-    d->raw = s->raw;
-    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
-  }
-  for (; s != src.end(); ++s) dst.push_back(*s);
+  const auto src_end = src.end();
+  if (!dst.empty())
+    for (auto d = dst.begin(), dst_end = dst.end(); d != dst_end; ++d, ++s) {
+      d->raw = s->raw;
+      if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
+    }
+  for (; s != src_end; ++s) dst.push_back(*s);
 }
 
 namespace {
