@@ -262,28 +262,54 @@ bool step_eq_goal(const Step& s, const goals::Goal& g) {
 
 // ---- goal links ---------------------------------------------------------------------
 
-bool is_route_link(const Link& l) {
-  return l.field == ROUTE_E || ((l.field == ROUTE_STEP || l.field == ROUTE_SUB) && l.at[0] == 0);
+namespace {
+
+// is_route_link, inlined into the scans of every store: a name of none of
+// the three lengths is passed over on its length alone.
+static_assert(sizeof(ROUTE_E) != sizeof(ROUTE_STEP) && sizeof(ROUTE_E) != sizeof(ROUTE_SUB) &&
+              sizeof(ROUTE_STEP) != sizeof(ROUTE_SUB));
+[[gnu::always_inline]] inline bool route_link(const Link& l) {
+  switch (l.field.size()) {
+    case sizeof(ROUTE_E) - 1:
+      return l.field == ROUTE_E;
+    case sizeof(ROUTE_STEP) - 1:
+      return l.at[0] == 0 && l.field == ROUTE_STEP;
+    case sizeof(ROUTE_SUB) - 1:
+      return l.at[0] == 0 && l.field == ROUTE_SUB;
+    default:
+      return false;
+  }
 }
 
-void remove_route_links(std::vector<Link>& links) { std::erase_if(links, is_route_link); }
+}  // namespace
+
+bool is_route_link(const Link& l) { return route_link(l); }
+
+void remove_route_links(std::vector<Link>& links) { std::erase_if(links, [](const Link& l) { return route_link(l); }); }
 
 namespace {
 
-// Calls f for each route link the goals call for, in order.
+// Calls f for each route link the goals call for, in order. The lists are
+// walked by iterator (a deque's size and index cost more), and only when
+// not empty (an empty list's iterators are a call's).
 template <class F>
 void each_goal_link(object::ObjId self, const goals::GoalList& goals, F&& f) {
-  for (std::size_t j = 0; j < goals.size(); ++j) {
-    const goals::Goal& g = goals[j];
-    const auto jj = static_cast<std::uint32_t>(j);
+  if (goals.empty()) return;
+  std::uint32_t jj = 0;
+  for (const goals::Goal& g : goals) {
     if (g.kind() == 9 && g.u8(14) != 0) {
       f(ROUTE_E, std::array<std::uint32_t, 3>{jj, g.u8(14), 0}, self);
     } else if (std::uint32_t w = g.ref(); w != 0) {
       f(ROUTE_STEP, std::array<std::uint32_t, 3>{0, jj, 0}, w - 1);
     }
-    for (std::size_t i = 0; i < g.sub.size(); ++i)
-      if (std::uint32_t w = g.sub[i].ref(); w != 0)
-        f(ROUTE_SUB, std::array<std::uint32_t, 3>{0, jj, static_cast<std::uint32_t>(i)}, w - 1);
+    if (!g.sub.empty()) {
+      std::uint32_t i = 0;
+      for (const goals::Goal& n : g.sub) {
+        if (std::uint32_t w = n.ref(); w != 0) f(ROUTE_SUB, std::array<std::uint32_t, 3>{0, jj, i}, w - 1);
+        ++i;
+      }
+    }
+    ++jj;
   }
 }
 
@@ -303,7 +329,7 @@ namespace {
 // exactly as the goals call for them.
 bool links_in_line(const std::vector<Link>& links, object::ObjId self, const goals::GoalList& goals) {
   std::size_t k = 0;
-  while (k < links.size() && !is_route_link(links[k])) ++k;
+  while (k < links.size() && !route_link(links[k])) ++k;
   bool ok = true;
   each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, object::ObjId target) {
     if (!ok) return;
@@ -351,10 +377,13 @@ void decode_goals(std::span<const Link> links, std::span<const Step> steps, goal
 bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& goals) {
   bool changed = false;
   if (is_person_class(obj.cls)) {
-    if (auto* civ = person_part(obj.data); civ && civ->base.route) {
+    if (auto* civ = obj.data.civilian(); civ && civ->base.route) {
       auto& steps = civ->base.route->steps;
       bool same = steps.size() == goals.size();
-      for (std::size_t i = 0; same && i < goals.size(); ++i) same = step_eq_goal(steps[i], goals[i]);
+      if (same && !goals.empty()) {
+        auto step = steps.begin();
+        for (auto g = goals.begin(), end = goals.end(); same && g != end; ++g, ++step) same = step_eq_goal(*step, *g);
+      }
       if (!same) {
         steps.clear();
         steps.reserve(goals.size());
@@ -373,13 +402,17 @@ bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& g
 }
 
 void goals_assign(goals::GoalList& dst, const goals::GoalList& src) {
+  // An empty list's iterators are a call's: most nested lists are empty.
+  if (src.empty()) return dst.clear();
   if (dst.size() > src.size()) dst.resize(src.size());
   auto s = src.begin();
-  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
-    d->raw = s->raw;
-    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
-  }
-  for (; s != src.end(); ++s) dst.push_back(*s);
+  const auto src_end = src.end();
+  if (!dst.empty())
+    for (auto d = dst.begin(), dst_end = dst.end(); d != dst_end; ++d, ++s) {
+      d->raw = s->raw;
+      if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
+    }
+  for (; s != src_end; ++s) dst.push_back(*s);
 }
 
 namespace {

@@ -380,6 +380,29 @@ TEST(GoalSteps, ListFormOverLongMostlyUnchangedLists) {
   }
 }
 
+// Route links by name and first index, names read by their text: other
+// names of the same lengths, and a route name in storage of its own.
+TEST(GoalSteps, RouteLinksByNameAndFirstIndex) {
+  const std::string own_sub = "route.sub";
+  struct Case {
+    std::string_view field;
+    std::uint32_t at0;
+    bool route;
+  };
+  const std::vector<Case> cases = {
+      {"route.e", 0, true},     {"route.e", 2, true},     {"route.step", 0, true}, {"route.step", 1, false},
+      {"route.sub", 0, true},   {"route.sub", 1, false},  {own_sub, 0, true},      {"route.x", 0, false},
+      {"route.stop", 0, false}, {"route.sup", 0, false},  {"+0x48", 0, false},     {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    const Link l{c.field, {c.at0, 0, 0}, Ref(To{1})};
+    EXPECT_EQ(sim::world::is_route_link(l), c.route) << c.field << " " << c.at0;
+    std::vector<Link> links{Link{"+0x48", {0, 0, 0}, Ref(To{9})}, l};
+    sim::world::remove_route_links(links);
+    EXPECT_EQ(links.size(), c.route ? 1u : 2u) << c.field << " " << c.at0;
+  }
+}
+
 // canon_goal's direct form for the unpacked layouts equals the way through
 // a step, for every kind, on random bytes and with nested lists that the
 // form drops; the self-check runs the two side by side.
