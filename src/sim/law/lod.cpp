@@ -202,13 +202,7 @@ void Lod::note_police(const world::World& w, ObjId leader) {
   put(police_cells, leader, cell, -1);
 }
 
-Step Lod::police(const world::World& w, ObjId id) const {
-  if (stride < 2 || grid_b.empty() || id >= police_cells.size()) return {};
-  const std::int32_t cell = police_cells[id];
-  if (cell < 0 || static_cast<std::size_t>(cell) >= grid_b.size() || near(grid_b, cell)) return {};
-  if ((id + counter) % stride != 0) return {Step::Skip};
-  return {Step::Speed, thinned_speed(w, stride)};
-}
+Step Lod::thinned(const world::World& w) const { return {Step::Speed, thinned_speed(w, stride)}; }
 
 std::optional<std::int32_t> Lod::free_vehicle_block(std::int32_t width_, std::int32_t height_, const world::World& w,
                                                     ObjId id) const {

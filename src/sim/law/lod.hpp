@@ -81,7 +81,16 @@ struct Lod {
   // After a police or FBI squad's tick: the leader's block while its whole
   // squad stands or walks idle, else -1.
   void note_police(const world::World& world, ObjId leader);
-  Step police(const world::World& world, ObjId id) const;
+  // Inline: the police pass asks it of every boss each tick.
+  Step police(const world::World& world, ObjId id) const {
+    if (stride < 2 || grid_b.empty() || id >= police_cells.size()) return {};
+    const std::int32_t cell = police_cells[id];
+    if (cell < 0 || static_cast<std::size_t>(cell) >= grid_b.size() || grid_b[static_cast<std::size_t>(cell)] != 0) return {};
+    if ((id + counter) % stride != 0) return {Step::Skip};
+    return thinned(world);
+  }
+  // The step at stride times the world's speed.
+  Step thinned(const world::World& world) const;
   // Whether the vehicle may be left out of this tick from what was noted;
   // `ticks` is the tick state's tick counter.
   // Inline: the tick asks it of every vehicle.
