@@ -127,21 +127,31 @@ void Lod::begin(const world::World& w) {
       if (anchor_kind(w, id)) anchors.push_back(id);
   }
   const std::size_t cells = std::size_t{width} * height;
-  grid_a.assign(cells, 0);
-  grid_b.assign(cells, 0);
-  event_blocks.clear();
-  anchor_blocks.clear();
+  finding_events.clear();
+  finding_anchors.clear();
   for (ObjId id : anchors) {
     if (id >= w.objects.size() || w.is_dead(id)) continue;
     const auto& d = w.obj(id).data;
     if (const auto* e = d.get<Class::CrimeEvent>()) {
       const std::uint8_t state = e->bits_14a & 31;
       if (state != 1 && state != 2) continue;
-      if (auto b = block_of(e->pos.x, e->pos.y, width, height)) event_blocks.push_back(*b);
+      if (auto b = block_of(e->pos.x, e->pos.y, width, height)) finding_events.push_back(*b);
     } else if (auto b = object_block(w, id, width, height)) {
-      anchor_blocks.push_back(*b);
+      finding_anchors.push_back(*b);
     }
   }
+  const std::array<std::int32_t, 5> key{static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), view_set,
+                                        view_set ? view_x : 0, view_set ? view_y : 0};
+  if (key == grid_key && grid_a.size() == cells && grid_b.size() == cells && finding_events == found_events &&
+      finding_anchors == found_anchors)
+    return;
+  grid_key = key;
+  found_events.swap(finding_events);
+  found_anchors.swap(finding_anchors);
+  grid_a.assign(cells, 0);
+  grid_b.assign(cells, 0);
+  event_blocks.assign(found_events.begin(), found_events.end());
+  anchor_blocks.assign(found_anchors.begin(), found_anchors.end());
   for (auto* list : {&event_blocks, &anchor_blocks}) {
     std::sort(list->begin(), list->end());
     list->erase(std::unique(list->begin(), list->end()), list->end());
@@ -192,13 +202,7 @@ void Lod::note_police(const world::World& w, ObjId leader) {
   put(police_cells, leader, cell, -1);
 }
 
-Step Lod::police(const world::World& w, ObjId id) const {
-  if (stride < 2 || grid_b.empty() || id >= police_cells.size()) return {};
-  const std::int32_t cell = police_cells[id];
-  if (cell < 0 || static_cast<std::size_t>(cell) >= grid_b.size() || near(grid_b, cell)) return {};
-  if ((id + counter) % stride != 0) return {Step::Skip};
-  return {Step::Speed, thinned_speed(w, stride)};
-}
+Step Lod::thinned(const world::World& w) const { return {Step::Speed, thinned_speed(w, stride)}; }
 
 std::optional<std::int32_t> Lod::free_vehicle_block(std::int32_t width_, std::int32_t height_, const world::World& w,
                                                     ObjId id) const {

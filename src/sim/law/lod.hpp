@@ -3,6 +3,7 @@
 // road vehicles and idle police squads are stepped only every stride-th
 // tick, at stride times the speed. Grids are one byte per block.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -48,6 +49,11 @@ struct Lod {
   std::vector<std::int32_t> police_cells;
   std::vector<std::pair<std::int32_t, std::int32_t>> event_blocks;
   std::vector<std::pair<std::int32_t, std::int32_t>> anchor_blocks;
+  // The blocks as begin last found them, unsorted, and what else shaped
+  // the grids: begin keeps the grids while these stay the same.
+  std::vector<std::pair<std::int32_t, std::int32_t>> found_events, found_anchors;
+  std::vector<std::pair<std::int32_t, std::int32_t>> finding_events, finding_anchors;
+  std::array<std::int32_t, 5> grid_key{-1, -1, -1, 0, 0};
   std::vector<std::uint8_t> ghost;            // 1 while a far vehicle moves as a ghost
   std::vector<std::uint8_t> vehicle_strides;  // the stride of each vehicle
   std::uint8_t view_set = 0;
@@ -75,7 +81,16 @@ struct Lod {
   // After a police or FBI squad's tick: the leader's block while its whole
   // squad stands or walks idle, else -1.
   void note_police(const world::World& world, ObjId leader);
-  Step police(const world::World& world, ObjId id) const;
+  // Inline: the police pass asks it of every boss each tick.
+  Step police(const world::World& world, ObjId id) const {
+    if (stride < 2 || grid_b.empty() || id >= police_cells.size()) return {};
+    const std::int32_t cell = police_cells[id];
+    if (cell < 0 || static_cast<std::size_t>(cell) >= grid_b.size() || grid_b[static_cast<std::size_t>(cell)] != 0) return {};
+    if ((id + counter) % stride != 0) return {Step::Skip};
+    return thinned(world);
+  }
+  // The step at stride times the world's speed.
+  Step thinned(const world::World& world) const;
   // Whether the vehicle may be left out of this tick from what was noted;
   // `ticks` is the tick state's tick counter.
   // Inline: the tick asks it of every vehicle.

@@ -172,6 +172,39 @@ TEST(Lod, ViewWindowIsNearInBothGrids) {
   EXPECT_EQ(b.lod.grid_a[49 + 80 * 30], 0);
 }
 
+// Grids kept from the tick before answer as grids made afresh, whatever
+// changed in between.
+TEST(Lod, GridsFollowEachChange) {
+  enum Change { Nothing, HoodMoves, HoodDies, EventStarts, ViewOpens, ViewMoves };
+  for (const Change change : {Nothing, HoodMoves, HoodDies, EventStarts, ViewOpens, ViewMoves}) {
+    Big b;
+    Object e = at(obj(Class::CrimeEvent), 30, 30);
+    const ObjId event = b.w.objects.push(std::move(e));
+    b.lod.view_set = change == ViewMoves;
+    b.lod.view_x = 40 * 5;
+    b.lod.view_y = 30 * 5;
+    b.lod.begin(b.w);
+    switch (change) {
+      case Nothing: break;
+      case HoodMoves: b.w.obj_mut(b.hood).data.entity()->pos.x = 50 * 5; break;
+      case HoodDies: b.w.dead.insert(b.hood); break;
+      case EventStarts: b.w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 1; break;
+      case ViewOpens: b.lod.view_set = 1; break;
+      case ViewMoves: b.lod.view_x = 60 * 5; break;
+    }
+    b.lod.begin(b.w);
+    Lod fresh = Lod::for_city(80, 64);
+    fresh.view_set = b.lod.view_set;
+    fresh.view_x = b.lod.view_x;
+    fresh.view_y = b.lod.view_y;
+    fresh.begin(b.w);
+    EXPECT_EQ(b.lod.grid_a, fresh.grid_a) << change;
+    EXPECT_EQ(b.lod.grid_b, fresh.grid_b) << change;
+    EXPECT_EQ(b.lod.anchor_blocks, fresh.anchor_blocks) << change;
+    EXPECT_EQ(b.lod.event_blocks, fresh.event_blocks) << change;
+  }
+}
+
 TEST(Lod, CivilianCellsNoted) {
   Big b;
   const ObjId c = b.civilian(20, 21);

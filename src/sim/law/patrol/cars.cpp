@@ -19,6 +19,15 @@ inline void append(std::vector<ObjId>& out, std::span<const ObjId> ids) {
   if (!ids.empty()) out.insert(out.end(), ids.begin(), ids.end());
 }
 
+// A boss's car list, as child_list finds it; inline, as the pass asks it of
+// every boss twice a tick.
+inline std::span<const ObjId> cars_of(const world::object::Object& o) {
+  constexpr std::string_view name = world::link_names::VEHICLE;
+  for (const auto& c : o.children)
+    if (c.field.size() == name.size() && (c.field.data() == name.data() || c.field == name)) return c.ids;
+  return {};
+}
+
 // Calls `f` with each squad list of the police and then of the FBI, with
 // the owner first seen.
 template <class Owner, class Squads>
@@ -40,7 +49,7 @@ std::vector<ObjId> patrol_cars(world::World& w) {
   each_list(
       w, [&](ObjId owner) { append(out, w.obj(owner).child_list(world::link_names::VEHICLES)); },
       [&](std::span<const ObjId> bosses) {
-        for (const ObjId b : bosses) append(out, w.obj(b).child_list(world::link_names::VEHICLE));
+        for (const ObjId b : bosses) append(out, cars_of(w.obj(b)));
       });
   return out;
 }

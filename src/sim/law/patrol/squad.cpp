@@ -70,16 +70,33 @@ struct OwnerMark {
   bool operator==(const OwnerMark&) const = default;
 };
 
-// No id twice.
-bool all_distinct(std::span<const ObjId> ids, std::vector<ObjId>& scratch) {
-  scratch.assign(ids.begin(), ids.end());
-  std::sort(scratch.begin(), scratch.end());
-  return std::adjacent_find(scratch.begin(), scratch.end()) == scratch.end();
+// Whether a list holds no id twice, with the last list asked and its
+// answer: the pass asks it of the same list tick after tick.
+struct DistinctMemo {
+  std::vector<ObjId> ids, sorted;
+  bool known = false, distinct = false;
+
+  bool ask(std::span<const ObjId> list) {
+    if (known && std::ranges::equal(list, ids)) return distinct;
+    ids.assign(list.begin(), list.end());
+    sorted.assign(list.begin(), list.end());
+    std::sort(sorted.begin(), sorted.end());
+    distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    known = true;
+    return distinct;
+  }
+};
+
+// One memo a pass entry, kept between ticks; keyed on the whole list, so it
+// answers as the sort would.
+DistinctMemo& distinct_memo(std::size_t entry) {
+  thread_local std::array<DistinctMemo, 6> memos;
+  return memos[entry];
 }
 
-// A list as last found, and a sorted copy for the test above.
+// A list as last found.
 struct PassScratch {
-  std::vector<ObjId> seen, sorted;
+  std::vector<ObjId> seen;
 };
 
 void check_id(const world::World& w, ObjId id) {
@@ -141,7 +158,8 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
   const PassList entries = pass_list(w);
   std::uint8_t scratch = 0;
   PassScratch kept;
-  for (const auto& e : entries.all()) {
+  for (std::size_t k = 0; k < entries.size; ++k) {
+    const PassEntry& e = entries.entries[k];
     std::size_t i = 0;
     // Found again after each step, which may change the lists; a list whose
     // owner nobody wrote since is the same list, and so is one that holds
@@ -186,7 +204,7 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
       if (same) {
         // b's first place in an unchanged list is i when no id repeats.
         if (!asked) {
-          distinct = all_distinct(*list, kept.sorted);
+          distinct = distinct_memo(k).ask(*list);
           asked = true;
         }
         if (distinct) {
