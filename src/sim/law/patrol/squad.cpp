@@ -70,30 +70,6 @@ struct OwnerMark {
   bool operator==(const OwnerMark&) const = default;
 };
 
-// Whether a list holds no id twice, with the last list asked and its
-// answer: the pass asks it of the same list tick after tick.
-struct DistinctMemo {
-  std::vector<ObjId> ids, sorted;
-  bool known = false, distinct = false;
-
-  bool ask(std::span<const ObjId> list) {
-    if (known && std::ranges::equal(list, ids)) return distinct;
-    ids.assign(list.begin(), list.end());
-    sorted.assign(list.begin(), list.end());
-    std::sort(sorted.begin(), sorted.end());
-    distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-    known = true;
-    return distinct;
-  }
-};
-
-// One memo a pass entry, kept between ticks; keyed on the whole list, so it
-// answers as the sort would.
-DistinctMemo& distinct_memo(std::size_t entry) {
-  thread_local std::array<DistinctMemo, 6> memos;
-  return memos[entry];
-}
-
 // A list as last found.
 struct PassScratch {
   std::vector<ObjId> seen;
@@ -167,8 +143,6 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
     auto list = find_list(w, e.owner, e.list);
     OwnerMark mark = OwnerMark::of(w, e.owner);
     if (list) kept.seen.assign(list->begin(), list->end());
-    // Whether the list as found holds no id twice; asked once a list.
-    bool asked = false, distinct = false;
     for (;;) {
       if (!list || i >= list->size()) break;
       const ObjId b = (*list)[i];
@@ -201,27 +175,24 @@ void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t 
           mark = OwnerMark::of(w, e.owner);
         }
       }
+      // In an unchanged list the boss just stepped stands at i. (His first
+      // place would lie before i for an id the list holds twice, and the
+      // pass would never end.)
       if (same) {
-        // b's first place in an unchanged list is i when no id repeats.
-        if (!asked) {
-          distinct = distinct_memo(k).ask(*list);
-          asked = true;
-        }
-        if (distinct) {
-          ++i;
-          continue;
-        }
-        if (!now) now = list;
+        ++i;
+        continue;
       }
-      const auto it = std::find(now->begin(), now->end(), b);
-      if (it == now->end()) break;
-      i = static_cast<std::size_t>(it - now->begin()) + 1;
-      if (!same) {
-        list = now;
-        mark = OwnerMark::of(w, e.owner);
-        kept.seen.assign(list->begin(), list->end());
-        asked = false;
+      // The pass goes on after b's place in the list as it is now: i when b
+      // still stands there, else his first place.
+      if (i >= now->size() || (*now)[i] != b) {
+        const auto it = std::find(now->begin(), now->end(), b);
+        if (it == now->end()) break;
+        i = static_cast<std::size_t>(it - now->begin());
       }
+      ++i;
+      list = now;
+      mark = OwnerMark::of(w, e.owner);
+      kept.seen.assign(list->begin(), list->end());
     }
   }
 }

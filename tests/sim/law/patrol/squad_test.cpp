@@ -206,6 +206,18 @@ TEST(PoliceFbiTick, ADeadBossesHeirAtTheEndOfTheListStepsTheSamePass) {
   EXPECT_EQ(f.stands({2, 3, 9, 4, 5}), (std::vector<std::uint16_t>{STAND, STAND - 1, STAND - 1, STAND - 1, STAND - 1}));
 }
 
+// A list that holds a boss twice (a damaged save): each place steps once and
+// the pass ends.
+TEST(PoliceFbiTick, ABossListedTwiceStepsOnceAPlace) {
+  Fx f;
+  f.w.obj_mut(0).children[0].ids = {2, 3, 2};
+  f.w.lists.fbi.reset();
+  std::vector<ObjId> marked;
+  for (const auto& p : f.pass()) marked.push_back(p.id - 100);
+  EXPECT_EQ(marked, (std::vector<ObjId>{2, 3, 2, 4}));
+  EXPECT_EQ(f.stands({2, 3, 4}), (std::vector<std::uint16_t>{STAND - 2, STAND - 1, STAND - 1}));
+}
+
 // Boss 2's step takes a message from civilian 10 and sets off after him:
 // the order is copied to his squad, and a boss whose head goal changed in
 // his step steps no squad. A dead slot steps nobody.
