@@ -143,9 +143,16 @@ namespace {
 // The state an actor's step reads, read once for a run of steps; remade
 // after any step that writes more than its actor's counter.
 struct ActorRun {
-  explicit ActorRun(world::World& w) : writes(w.objects), settled(w), probes(core::draw_probe::detail::any_on()) {}
+  // Which steps set their actor's sync mark.
+  enum class Marks : std::uint8_t { NONE, UNSETTLED, ALL };
+  ActorRun(world::World& w, bool verify)
+      : writes(w.objects),
+        settled(w),
+        marks(w.tile_people.sync.all_dirty ? Marks::NONE : verify ? Marks::ALL : Marks::UNSETTLED),
+        probes(core::draw_probe::detail::any_on()) {}
   world::object_store::ObjectStore::TouchRun writes;
   world::SettledRun settled;
+  Marks marks;
   bool probes;
 };
 
@@ -153,9 +160,10 @@ struct ActorRun {
 
 void actor_ticks(world::World& w, std::span<const world::object::ObjId> ids, PeopleRun& run,
                  std::uint32_t probe_tag) {
+  using Marks = ActorRun::Marks;
   const bool verify = world::tile_people::synckey_verify();
-  auto& sync = w.tile_people.sync;
-  ActorRun r(w);
+  auto& marked = w.tile_people.sync.marked;
+  ActorRun r(w, verify);
   for (const world::object::ObjId id : ids) {
     if (r.probes) [[unlikely]]
       world::probes::mark_obj(probe_tag, w, id);
@@ -163,18 +171,19 @@ void actor_ticks(world::World& w, std::span<const world::object::ObjId> ids, Peo
     world::object::Object* o = r.writes.touch(id);
     if (o == nullptr) [[unlikely]] {
       actor_step(w, id, run, verify);
-      r = ActorRun(w);
+      r = ActorRun(w, verify);
       continue;
     }
     auto* actor = o->data.get<Class::Actor>();
-    if (!sync.all_dirty && (!actor || verify || !r.settled.settled(id, world::record_sync_key(*actor))))
-      sync.marked.set(id);
+    if (r.marks != Marks::NONE &&
+        (!actor || r.marks == Marks::ALL || !r.settled.settled(id, world::record_sync_key(*actor)))) [[unlikely]]
+      marked.set(id);
     if (!actor) [[unlikely]]
       continue;
     actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
     if (actor->tick_counter % 64 == 0) [[unlikely]] {
       actor_message_step(w, id, run);
-      r = ActorRun(w);
+      r = ActorRun(w, verify);
     }
   }
 }

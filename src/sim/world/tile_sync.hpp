@@ -1,9 +1,12 @@
 #pragma once
 // The tile sync's check of one object, for a caller that writes an object
 // whose sync key it knows stays.
+#include <cstddef>
 #include <cstdint>
+#include <map>
 
 #include "sim/world/object.hpp"
+#include "sim/world/tile_people.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -45,27 +48,34 @@ inline bool sync_settled(const World& w, object::ObjId id, std::uint64_t key) {
 class SettledRun {
  public:
   explicit SettledRun(const World& w)
-      : tp_(&w.tile_people),
-        keys_(w.tile_people.sync.keys.data()),
+      : keys_(w.tile_people.sync.keys.data()),
         relisted_(w.tile_people.sync.relisted.words.data()),
+        off_pos_(&w.tile_people.off_pos),
+        until_moved_(&w.tile_people.until_moved),
         key_n_(w.tile_people.sync.keys.size()),
         relisted_n_(w.tile_people.sync.relisted.words.size()),
+        off_pos_n_(w.tile_people.off_pos.extent()),
+        all_dirty_(w.tile_people.sync.all_dirty),
         none_until_moved_(w.tile_people.until_moved.empty()) {}
   // settled_listing of the object whose record has the sync key `key`.
   bool settled(object::ObjId id, std::uint64_t key) const {
     // A sync key is never 0: an equal stored key is one.
-    if (id >= key_n_ || keys_[id] != key || tp_->sync.all_dirty) return false;
+    if (id >= key_n_ || keys_[id] != key || all_dirty_) return false;
     const std::size_t w = id / 64;
     if (w < relisted_n_ && (relisted_[w] >> (id % 64) & 1) != 0) return false;
-    return !tp_->off_pos.has(id) && (none_until_moved_ || !tp_->until_moved.contains(id));
+    if (id < off_pos_n_ && off_pos_->has(id)) return false;
+    return none_until_moved_ || !until_moved_->contains(id);
   }
 
  private:
-  const tile_people::TilePeople* tp_;
   const std::uint64_t* keys_;
   const std::uint64_t* relisted_;
+  const tile_people::IdMap<tile_people::Tile>* off_pos_;
+  const std::map<object::ObjId, tile_people::Tile>* until_moved_;
   std::size_t key_n_;
   std::size_t relisted_n_;
+  std::size_t off_pos_n_;
+  bool all_dirty_;
   bool none_until_moved_;
 };
 

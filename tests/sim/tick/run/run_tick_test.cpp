@@ -10,6 +10,7 @@
 #include "sim/world/world_fx.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/people/tick_state.hpp"
@@ -296,36 +297,46 @@ TEST(RunTick, AnActorStepMarksOnlyAListingThatMoves) {
 // The actors' run steps each listed object as a step of its own would, in
 // list order: a settled actor, one whose record moved without a mark, one
 // whose count reaches 64 and takes its pending message, a listed object
-// that is no actor, and an actor listed twice.
+// that is no actor, and an actor listed twice; with every listing due for a
+// sync, with the key check on, and with the settled actor listed away from
+// its position.
 TEST(RunTick, TheActorsRunStepsEachAsAStepOfItsOwn) {
-  World one = small_city();
-  const ObjId settled = add(one, 8, data(Class::Actor, 7, 3, 3));
-  const ObjId moved = add(one, 8, data(Class::Actor, 8, 1, 1));
-  const ObjId counting = add(one, 8, data(Class::Actor, 9, 2, 3));
-  const ObjId civilian = add(one, 8, data(Class::Civilian, 10, 2, 2));
-  one.objects.at_mut(counting).data.actor()->tick_counter = 63;
-  one.objects.at_mut(counting).links.push_back({sim::people::PENDING_LINK, {0, 0, 0}, {sim::world::object::To{civilian}}});
-  one.sync_all_tiles();
-  one.objects.at_mut(moved).data.entity()->pos = {3, 1, 48, 48};
-  World batch = one;
-  const std::vector<ObjId> ids = {settled, moved, counting, civilian, settled};
-  sim::people::PeopleRun run;
-  Probed probe;
-  sim::people::actor_ticks(batch, ids, run, cp::ACTOR);
-  const auto marks = probe.take();
-  for (ObjId id : ids) sim::people::actor_tick(one, id, run);
-  ASSERT_EQ(marks.size(), ids.size());
-  for (const auto& [tag, id] : marks) EXPECT_EQ(tag, cp::ACTOR);
-  EXPECT_EQ(batch.obj(settled).data.actor()->tick_counter, 2);
-  EXPECT_EQ(batch.obj(counting).data.actor()->tick_counter, 64);
-  EXPECT_EQ(sim::people::first_link(batch.obj(counting).links, sim::people::PENDING_LINK), nullptr);
-  EXPECT_EQ(batch.objects, one.objects);
-  for (ObjId id : {settled, moved, counting, civilian}) {
-    EXPECT_EQ(batch.objects.write_count(id), one.objects.write_count(id)) << id;
-    EXPECT_EQ(batch.tile_people.sync.marked.test(id), one.tile_people.sync.marked.test(id)) << id;
+  enum Case { PLAIN, ALL_DIRTY, VERIFY, OFF_POS };
+  for (const Case c : {PLAIN, ALL_DIRTY, VERIFY, OFF_POS}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    sim::core::EnvCell::Force key(sim::world::tile_people::SYNCKEY_VERIFY, c == VERIFY);
+    World one = small_city();
+    const ObjId settled = add(one, 8, data(Class::Actor, 7, 3, 3));
+    const ObjId moved = add(one, 8, data(Class::Actor, 8, 1, 1));
+    const ObjId counting = add(one, 8, data(Class::Actor, 9, 2, 3));
+    const ObjId civilian = add(one, 8, data(Class::Civilian, 10, 2, 2));
+    one.objects.at_mut(counting).data.actor()->tick_counter = 63;
+    one.objects.at_mut(counting).links.push_back(
+        {sim::people::PENDING_LINK, {0, 0, 0}, {sim::world::object::To{civilian}}});
+    one.sync_all_tiles();
+    one.objects.at_mut(moved).data.entity()->pos = {3, 1, 48, 48};
+    if (c == ALL_DIRTY) one.tile_people.sync.all_dirty = true;
+    if (c == OFF_POS) one.tile_people.off_pos.insert(settled, sim::world::tile_people::Tile{4, 4});
+    World batch = one;
+    const std::vector<ObjId> ids = {settled, moved, counting, civilian, settled};
+    sim::people::PeopleRun run;
+    Probed probe;
+    sim::people::actor_ticks(batch, ids, run, cp::ACTOR);
+    const auto marks = probe.take();
+    for (ObjId id : ids) sim::people::actor_tick(one, id, run);
+    ASSERT_EQ(marks.size(), ids.size());
+    for (const auto& [tag, id] : marks) EXPECT_EQ(tag, cp::ACTOR);
+    EXPECT_EQ(batch.obj(settled).data.actor()->tick_counter, 2);
+    EXPECT_EQ(batch.obj(counting).data.actor()->tick_counter, 64);
+    EXPECT_EQ(sim::people::first_link(batch.obj(counting).links, sim::people::PENDING_LINK), nullptr);
+    EXPECT_EQ(batch.objects, one.objects);
+    for (ObjId id : {settled, moved, counting, civilian}) {
+      EXPECT_EQ(batch.objects.write_count(id), one.objects.write_count(id)) << id;
+      EXPECT_EQ(batch.tile_people.sync.marked.test(id), one.tile_people.sync.marked.test(id)) << id;
+    }
+    EXPECT_EQ(batch.tile_people.sync.marked.test(settled), c == VERIFY || c == OFF_POS);
+    EXPECT_EQ(batch.tile_people.sync.marked.test(moved), c != ALL_DIRTY);
   }
-  EXPECT_FALSE(batch.tile_people.sync.marked.test(settled));
-  EXPECT_TRUE(batch.tile_people.sync.marked.test(moved));
 }
 
 TEST(RunTick, TileMarksAndTheLeaveQueue) {
