@@ -253,7 +253,8 @@ namespace {
 // The self-check of reload_fields: the kept person is what a load gives.
 [[gnu::noinline, gnu::cold]] void verify_kept(const world::World& w, object::ObjId id, const Person& into) {
   auto fresh = Person::load(w, id);
-  if (!fresh || !(*fresh == into) || !fresh->head || !into.head || !head_eq(*fresh->head, *into.head))
+  if (!fresh || !(*fresh == into) || fresh->head.has_value() != into.head.has_value() ||
+      (fresh->head && !head_eq(*fresh->head, *into.head)))
     base::fatal(base::cat("QZ_PERSON_VERIFY: a kept person differs from Person::load (", id, ")"));
 }
 
@@ -387,6 +388,12 @@ void store_person(Person& ps, world::World& w, std::uint64_t& loads_back) {
     same = Person::store_body(ps, obj.data);
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
+    // A person with no head and no goals leaves a record without a route,
+    // which loads back as the same: no head, no goals.
+    if constexpr (Answer) {
+      const p::Civilian* stored = person_part(obj.data);
+      if (!ps.head && ps.goals.empty() && stored && !stored->base.route) loads_back = store.stamp(id);
+    }
   }
   // The writes above leave the sync state alone. A store that needs no sync
   // check leaves its bits as they were.

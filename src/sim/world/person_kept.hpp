@@ -9,7 +9,8 @@ namespace sim::world {
 
 // Person::store. When a load now gives the person's goals and head back as
 // they are (the live goal list took the goals unchanged, in their canonical
-// form), the object's stamp after the store; else 0.
+// form, or the person has no head and no goals), the object's stamp after
+// the store; else 0.
 std::uint64_t store_kept(Person& person, world::World& world);
 
 // A load into a person whose goals and head are the object's (the person

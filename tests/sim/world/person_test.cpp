@@ -265,6 +265,37 @@ TEST(Person, StoringAHeadIntoARecordWithoutARoute) {
   EXPECT_FALSE(sim::world::person_part(w.obj(0).data)->base.route);
 }
 
+// store_kept answers the stamp it leaves only when a load gives the copy's
+// head and goals back; the copy then reloaded is what a fresh load gives.
+TEST(Person, StoreKeptAnswersWhenALoadGivesTheCopyBack) {
+  struct Case {
+    const char* what;
+    bool route;
+    std::function<void(Person&)> change;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"head and goals", true, [](Person& ps) { ps.pos.x = 2; }, true},
+      {"no head, no goals", false, [](Person& ps) { ps.heading = 3; }, true},
+      {"head dropped, goals left", true, [](Person& ps) { ps.head.reset(); }, false},
+      {"goals without a head", false, [](Person& ps) { ps.goals = {Goal::make(7)}; }, false},
+  };
+  sim::core::EnvCell::Force verify(PERSON_VERIFY, true);
+  for (const auto& c : cases) {
+    World w = world_of({c.route ? walker(3, 4) : obj(Class::Hood), obj(Class::Civilian)});
+    auto ps = *Person::load(w, 0);
+    c.change(ps);
+    const std::uint64_t back = sim::world::store_kept(ps, w);
+    EXPECT_EQ(back != 0, c.answers) << c.what;
+    if (back == 0) continue;
+    EXPECT_EQ(back, w.objects.stamp(0)) << c.what;
+    ASSERT_TRUE(sim::world::reload_fields(w, 0, ps)) << c.what;
+    const auto fresh = *Person::load(w, 0);
+    EXPECT_TRUE(fresh == ps) << c.what;
+    EXPECT_EQ(fresh.head.has_value(), ps.head.has_value()) << c.what;
+  }
+}
+
 TEST(Person, RunKeepsTransientBits) {
   World w = world_of({walker(3, 4)});
   sim::world::FlagTable flags;
