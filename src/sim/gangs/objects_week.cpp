@@ -50,9 +50,16 @@ unsigned areas_of(const world::Territory& t, std::size_t n, std::int16_t x, std:
   if (typeid(t) == typeid(world::assets::GangGrids)) {
     const auto& grids = static_cast<const world::assets::GangGrids&>(t).grids;
     if (x < -4 || y < -4) return 0;
-    const auto bx = world::block_of(x), by = world::block_of(y);
-    for (std::size_t i = 0; i < std::min(n, grids.size()); ++i)
-      if (world::gbit(grids[i], bx, by)) bits |= 1u << i;
+    // Not below 0 from here: the division rounds towards 0.
+    const std::int64_t bx = world::block_of(x), by = world::block_of(y);
+    for (std::size_t i = 0; i < std::min(n, grids.size()); ++i) {
+      const auto& g = grids[i];
+      const std::int64_t w = world::width_of(g), h = world::height_of(g);
+      if (bx >= w || by >= h) continue;
+      const auto cell = static_cast<std::uint64_t>(by * w + bx);
+      const auto& bytes = g.data.bytes();
+      if (cell / 8 < bytes.size() && (bytes[cell / 8] >> (7 - cell % 8) & 1)) bits |= 1u << i;
+    }
     return bits;
   }
   for (std::size_t i = 0; i < n; ++i)
@@ -394,17 +401,16 @@ std::uint8_t AttitudeTarget::operator()(std::size_t i, std::uint8_t hostility, s
 void AttitudeTarget::drift(GangBytes& attitude, const GangBytes& hostility, const GangBytes& fear,
                            std::size_t n) const {
   n = std::min<std::size_t>(n, 8);
-  if (zero) {
-    for (std::size_t i = 0; i < n; ++i) attitude[i] = objects_week::drift(attitude[i], 0);
-    return;
-  }
   // Outside a gang's area its target is 20 higher.
-  const unsigned inside = territory ? areas_of(*territory, n, x, y) : 0xFFu;
-  for (std::size_t i = 0; i < n; ++i) {
+  const unsigned inside = !zero && territory ? areas_of(*territory, n, x, y) : 0xFFu;
+  // All eight columns at once, the used ones kept.
+  std::array<std::uint8_t, 8> moved{};
+  for (std::size_t i = 0; i < 8; ++i) {
     const std::int32_t area = (inside >> i & 1u) ? 0 : 20;
-    const auto t = static_cast<std::uint8_t>((hostility[i] + base + area - fear[i]) & 0xFF);
-    attitude[i] = objects_week::drift(attitude[i], t);
+    const std::int32_t t = zero ? 0 : (hostility[i] + base + area - fear[i]) & 0xFF;
+    moved[i] = objects_week::drift(attitude[i], static_cast<std::uint8_t>(t));
   }
+  std::copy_n(moved.begin(), n, attitude.v.begin());
 }
 
 AttitudeTarget hood_squeal(std::int32_t base, const world::Territory& territory, std::int16_t x, std::int16_t y) {
