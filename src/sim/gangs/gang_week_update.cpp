@@ -649,17 +649,17 @@ const std::vector<std::uint32_t>& marked_walk(const world::World& w) {
 std::uint32_t hostile_blocks(world::World& w, std::uint32_t slot) {
   (void)gang_rec(w, slot);
   const ObjId g = w.gang_slots[slot].gang;
-  const auto links = w.tile_links.link_map();
   const std::uint32_t W = w.game.city.width, H = w.game.city.height;
   const bool small = W <= 40 && H <= 32;
   const std::uint32_t gw = small ? 40 : W, gh = small ? 32 : H;
   std::vector<bool> grid(std::size_t{gw} * gh, false);
   const std::uint32_t wp = W == 0 ? 1 : W;
   const auto& blocks = w.game.city.blocks;
+  // The tile's last link counts; the links' index is read in block order.
   const auto controller = [&](std::size_t block, std::size_t tile) -> std::optional<ObjId> {
-    const auto it = links->find({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile)});
-    if (it == links->end()) return std::nullopt;
-    return it->second.first.to();
+    const world::TileLink* l = w.tile_links.find_last(block, tile);
+    if (!l) return std::nullopt;
+    return l->controller.to();
   };
   // A block is marked when the gang controls one of its marked anchors.
   const auto& marked = marked_walk(w);

@@ -1,6 +1,7 @@
 #include "sim/gangs/objects_week.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "formats/tables/combat.hpp"
@@ -11,7 +12,9 @@
 #include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/world/assets.hpp"
 #include "sim/world/block_grid.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/group_links.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
@@ -35,9 +38,40 @@ constexpr std::uint8_t BUILDING_STREET_KIND = 0x29;
 constexpr std::uint8_t OFF_MAP_STREET_KIND = 0x36;
 constexpr std::uint8_t HOME_KIND = 9;
 
+// A quarter of the way from old to target, rounded towards old: always a byte.
 std::uint8_t drift(std::uint8_t old, std::uint8_t target) {
-  std::int32_t v = old + (std::int32_t{target} - old) / 4;
-  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+  return static_cast<std::uint8_t>(old + (std::int32_t{target} - old) / 4);
+}
+
+// Bit i set when gang i's area holds (x, y), for the first n gangs (at most
+// 8). The gangs' own grids are read at once, with the block found once.
+unsigned areas_of(const world::Territory& t, std::size_t n, std::int16_t x, std::int16_t y) {
+  unsigned bits = 0;
+  if (typeid(t) == typeid(world::assets::GangGrids)) {
+    const auto& grids = static_cast<const world::assets::GangGrids&>(t).grids;
+    if (x < -4 || y < -4) return 0;
+    // Not below 0 from here: the division rounds towards 0.
+    const std::int64_t bx = world::block_of(x), by = world::block_of(y);
+    for (std::size_t i = 0; i < std::min(n, grids.size()); ++i) {
+      const auto& g = grids[i];
+      const std::int64_t w = world::width_of(g), h = world::height_of(g);
+      if (bx >= w || by >= h) continue;
+      const auto cell = static_cast<std::uint64_t>(by * w + bx);
+      const auto& bytes = g.data.bytes();
+      if (cell / 8 < bytes.size() && (bytes[cell / 8] >> (7 - cell % 8) & 1)) bits |= 1u << i;
+    }
+    return bits;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (t.in_area(i, x, y)) bits |= 1u << i;
+  return bits;
+}
+
+// GangBytes::used of the three rows, without a list made for them.
+std::size_t used_columns(const GangBytes& a, const GangBytes& b, const GangBytes& c) {
+  for (std::size_t n = 8; n > 4; --n)
+    if ((a[n - 1] | b[n - 1] | c[n - 1]) != 0) return n;
+  return 4;
 }
 
 // The home picks of one pass over an unchanging map share its places, so
@@ -136,9 +170,8 @@ void civilian_steps(world::World& w, world::object::ObjId id, const world::map::
 void owner_week(world::World& w, world::object::ObjId id, const world::Territory& grids) {
   if (w.obj(id).cls == Class::Actor) {
     auto& a = *w.obj_mut(id).data.actor();
-    auto target = hood_squeal(w.tables.constants[63], grids, a.base.pos.x, a.base.pos.y);
-    std::size_t used = GangBytes::used({a.hostility, a.fear, a.attitude});
-    for (std::size_t i = 0; i < used; ++i) a.attitude[i] = drift(a.attitude[i], target(i, a.hostility[i], a.fear[i]));
+    hood_squeal(w.tables.constants[63], grids, a.base.pos.x, a.base.pos.y)
+        .drift(a.attitude, a.hostility, a.fear, used_columns(a.hostility, a.fear, a.attitude));
   }
   actor_week_links(w, id);
 }
@@ -292,17 +325,17 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
 }
 
 std::optional<UpkeepSummary> objects_week(world::World& w) {
-  auto kit = w.assets ? sim::people::spawn::person_kit_unplaced(w) : std::nullopt;
-  if (!kit) return std::nullopt;
+  if (!w.assets) return std::nullopt;
+  const auto grids = sim::people::spawn::gang_grids(w);
   const auto map = w.place_map_shared();
-  return objects_week_with(w, *map, kit->gang_grids);
+  return objects_week_with(w, *map, grids);
 }
 
 std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
-  auto kit = w.assets ? sim::people::spawn::person_kit_unplaced(w) : std::nullopt;
-  if (!kit) return std::nullopt;
+  if (!w.assets) return std::nullopt;
+  const auto grids = sim::people::spawn::gang_grids(w);
   const auto map = w.place_map_shared();
-  return lists_weekly_with(w, rows, *map, kit->gang_grids);
+  return lists_weekly_with(w, rows, *map, grids);
 }
 
 UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids) {
@@ -359,22 +392,34 @@ UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> r
   return summary;
 }
 
+std::uint8_t AttitudeTarget::operator()(std::size_t i, std::uint8_t hostility, std::uint8_t fear) const {
+  if (zero) return 0;
+  const std::int32_t area = territory && !territory->in_area(i, x, y) ? 20 : 0;
+  return static_cast<std::uint8_t>((hostility + base + area - fear) & 0xFF);
+}
+
+void AttitudeTarget::drift(GangBytes& attitude, const GangBytes& hostility, const GangBytes& fear,
+                           std::size_t n) const {
+  n = std::min<std::size_t>(n, 8);
+  // Outside a gang's area its target is 20 higher.
+  const unsigned inside = !zero && territory ? areas_of(*territory, n, x, y) : 0xFFu;
+  // All eight columns at once, the used ones kept.
+  std::array<std::uint8_t, 8> moved{};
+  for (std::size_t i = 0; i < 8; ++i) {
+    const std::int32_t area = (inside >> i & 1u) ? 0 : 20;
+    const std::int32_t t = zero ? 0 : (hostility[i] + base + area - fear[i]) & 0xFF;
+    moved[i] = objects_week::drift(attitude[i], static_cast<std::uint8_t>(t));
+  }
+  std::copy_n(moved.begin(), n, attitude.v.begin());
+}
+
 AttitudeTarget hood_squeal(std::int32_t base, const world::Territory& territory, std::int16_t x, std::int16_t y) {
-  return [base, &territory, x, y](std::size_t i, std::uint8_t hostility, std::uint8_t fear) {
-    std::int32_t area = territory.in_area(i, x, y) ? 0 : 20;
-    return static_cast<std::uint8_t>((hostility + base + area - fear) & 0xFF);
-  };
+  return AttitudeTarget{base, &territory, x, y, false};
 }
 
-AttitudeTarget police_target(std::int32_t b) {
-  return [b](std::size_t, std::uint8_t hostility, std::uint8_t fear) {
-    return static_cast<std::uint8_t>((hostility + b - fear) & 0xFF);
-  };
-}
+AttitudeTarget police_target(std::int32_t b) { return AttitudeTarget{b, nullptr, 0, 0, false}; }
 
-AttitudeTarget new_city_target() {
-  return [](std::size_t, std::uint8_t, std::uint8_t) { return std::uint8_t{0}; };
-}
+AttitudeTarget new_city_target() { return AttitudeTarget{0, nullptr, 0, 0, true}; }
 
 int civilian_week(rec::Civilian& c, const world::map::Map& map, const world::Territory& territory, core::rng::GameRng& rng) {
   const auto& pos = c.base.base.base.pos;
@@ -390,9 +435,7 @@ int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::
     route->steps.clear();
     if (entity.kind == 0x10) world::order_flags::set_phase(route->head, 3);
   }
-  std::size_t used = GangBytes::used({actor.hostility, actor.fear, actor.attitude});
-  for (std::size_t i = 0; i < used; ++i)
-    actor.attitude[i] = drift(actor.attitude[i], target(i, actor.hostility[i], actor.fear[i]));
+  target.drift(actor.attitude, actor.hostility, actor.fear, used_columns(actor.hostility, actor.fear, actor.attitude));
 
   const std::uint8_t life = world::life_state(actor);
   auto hx = static_cast<std::int16_t>(actor.spot_x.v);
@@ -478,7 +521,7 @@ void owner_hostility_drift(world::World& w, const world::map::Map& map, world::o
       if (!owner) continue;
       const auto* a = w.obj(*owner).data.actor();
       if (!a || a->base.kind != 0x0F) continue;
-      std::size_t used = std::min(n, GangBytes::used({a->hostility, a->fear, a->attitude}));
+      std::size_t used = std::min(n, used_columns(a->hostility, a->fear, a->attitude));
       auto& own = w.obj_mut(*owner).data.actor()->hostility;
       for (std::size_t j = 0; j < used; ++j)
         own[j] = static_cast<std::uint8_t>(std::clamp(own[j] + (std::int32_t{h[j]} - own[j]) / 10, 0, 255));

@@ -82,8 +82,21 @@ bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::
 UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
                                 const world::Territory& grids);
 
-// The byte an attitude drifts towards: (gang slot, hostility, fear).
-using AttitudeTarget = std::function<std::uint8_t(std::size_t, std::uint8_t, std::uint8_t)>;
+// The byte an attitude drifts towards for gang slot i:
+// (hostility + base + A - fear) mod 256, A 20 when a territory is given and
+// gang i's area does not hold (x, y), else 0; always 0 for a zero target.
+struct AttitudeTarget {
+  std::int32_t base = 0;
+  const world::Territory* territory = nullptr;
+  std::int16_t x = 0, y = 0;
+  bool zero = false;
+
+  std::uint8_t operator()(std::size_t i, std::uint8_t hostility, std::uint8_t fear) const;
+  // Moves the first n attitudes (at most 8) a quarter of the way towards
+  // their targets.
+  void drift(formats::save::objects::GangBytes& attitude, const formats::save::objects::GangBytes& hostility,
+             const formats::save::objects::GangBytes& fear, std::size_t n) const;
+};
 
 // (hostility + base + A - fear) mod 256, A 0 when gang i's area holds
 // (x, y), else 20. The civilians' target has base 180.

@@ -71,17 +71,19 @@ bool listed_kind(std::uint8_t kind, bool part) {
 bool listed_kind(world::tile_summary::Entry e) { return listed_kind(e.kind, e.part()); }
 
 // The walk's test of one tile: its candidate, if some slot may list it.
-std::optional<Candidate> candidate(const formats::save::city::Tile& tile, const world::fast_hash::LinkMap& links,
+// The tile's last link is the one that counts; the links' index is read in
+// block order, as the walk goes, where a hash of them would be read at random.
+std::optional<Candidate> candidate(const formats::save::city::Tile& tile, const world::TileLinks& links,
                                    std::size_t block, std::size_t cell, std::uint32_t x, std::uint32_t y) {
   if (!listed_kind(tile.kind, tile.a != -1)) return std::nullopt;
-  const auto it = links.find({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(cell)});
-  if (it == links.end()) return std::nullopt;
-  const auto c = it->second.first.to();
+  const world::TileLink* link = links.find_last(block, cell);
+  if (!link) return std::nullopt;
+  const auto c = link->controller.to();
   const auto* b = economy::buildings::building_of(tile.body);
   if (!c || !b) return std::nullopt;
   return Candidate{Tile{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)}, tile.kind,
                    (b->bits_38_b & 0x80) == 0 && b->pause == 0, static_cast<std::uint8_t>(b->bits_38_a & 7), *c,
-                   it->second.second.to()};
+                   link->owner.to()};
 }
 
 void start_walk(const world::World& w, Walk& out) {
@@ -98,15 +100,15 @@ void start_walk(const world::World& w, Walk& out) {
 // for a city no larger than the standard one), each column from row 0.
 void walk_columns(const world::World& w, Walk& out) {
   start_walk(w, out);
-  const auto links = w.tile_links.link_map();
-  if (links->empty()) return;
+  const auto& links = w.tile_links;
+  if (links.size() == 0) return;
   const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
   const std::uint32_t cols = bw <= 40 && bh <= 32 ? 200 : 5 * bw, rows = bw <= 40 && bh <= 32 ? 160 : 5 * bh;
   for (std::uint32_t x = 0; x < cols; ++x)
     for (std::uint32_t y = 0; y < rows; ++y) {
       const auto cell = map::tile_virtuals::saved_cell(w, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
       if (!cell) continue;
-      if (auto c = candidate(*cell->tile, *links, cell->block, cell->cell, x, y)) out.tiles.push_back(*c);
+      if (auto c = candidate(*cell->tile, links, cell->block, cell->cell, x, y)) out.tiles.push_back(*c);
     }
 }
 
@@ -119,8 +121,8 @@ void walk(const world::World& w, Walk& out) {
   const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
   if (bw == 0 || bh == 0 || bw > WIDEST || bh > WIDEST) return walk_columns(w, out);
   start_walk(w, out);
-  const auto links = w.tile_links.link_map();
-  if (links->empty()) return;
+  const auto& links = w.tile_links;
+  if (links.size() == 0) return;
   const auto& blocks = w.game.city.blocks;
   const std::size_t count = std::min<std::size_t>(blocks.size(), std::size_t{bw} * bh);
   const auto summary = world::tile_summary::of(blocks);
@@ -133,7 +135,7 @@ void walk(const world::World& w, Walk& out) {
     for (std::size_t k = 0; k < cells; ++k) {
       if (!listed_kind(e[k])) continue;
       const auto x = static_cast<std::uint32_t>(world::block_start(bx) + k % 5), y = static_cast<std::uint32_t>(world::block_start(by) + k / 5);
-      if (auto c = candidate(b->tiles[k], *links, j, k, x, y)) out.tiles.push_back(*c);
+      if (auto c = candidate(b->tiles[k], links, j, k, x, y)) out.tiles.push_back(*c);
     }
   }
   std::ranges::sort(out.tiles, [](const Candidate& a, const Candidate& b) {

@@ -59,7 +59,13 @@ void remove_object(World& w, ObjId x) {
   id_set::IdSet gone;
   for (ObjId c : removed) gone.insert(c);
   auto is_gone = [&](ObjId id) { return gone.contains(id); };
-  for (std::size_t row = 0; row < 15; ++row) std::erase_if(w.lists.rows[row], is_gone);
+  // One object gone (the common case) is looked for by value, which is much
+  // cheaper than a set lookup for every entry of the lists.
+  if (removed.size() == 1) {
+    for (std::size_t row = 0; row < 15; ++row) std::erase(w.lists.rows[row], removed.front());
+  } else {
+    for (std::size_t row = 0; row < 15; ++row) std::erase_if(w.lists.rows[row], is_gone);
+  }
   for (auto* single : {&w.lists.mayor, &w.lists.police, &w.lists.fbi})
     if (*single && is_gone(**single)) single->reset();
   for (auto& slot : w.gang_slots)

@@ -63,10 +63,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> city_tile(const world::Wo
 
 void no_gang_week(world::World& w, ObjId m) {
   if (!w.assets) return;
-  if (const auto kit = sim::people::spawn::person_kit_unplaced(w)) {
-    const auto map = w.place_map_shared();
-    gangs::objects_week::hood_week_no_gang(w, m, *map, kit->gang_grids);
-  }
+  const auto grids = sim::people::spawn::gang_grids(w);
+  const auto map = w.place_map_shared();
+  gangs::objects_week::hood_week_no_gang(w, m, *map, grids);
 }
 
 void clear_orders(world::World& w, ObjId m) {

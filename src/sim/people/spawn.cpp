@@ -153,11 +153,7 @@ std::optional<assets::PersonKit> person_kit_unplaced(const World& w) {
   if (!w.assets) return std::nullopt;
   assets::PersonKit kit;
   kit.face_slots = sim::people::spawn::name_pool(w);
-  kit.gang_grids.grids.reserve(w.gang_slots.size());
-  for (const auto& slot : w.gang_slots) {
-    const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
-    kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
-  }
+  kit.gang_grids = gang_grids(w);
   auto sized = sim::map::map_size::constants_of_size(w);
   const auto& c = sized.get();
   kit.consts_a = {c[39], c[38], c[13], c[12]};
@@ -168,6 +164,16 @@ std::optional<assets::PersonKit> person_kit_unplaced(const World& w) {
   kit.const_e = c[63];
   kit.asset_value = w.assets->nickname_count;
   return kit;
+}
+
+assets::GangGrids gang_grids(const World& w) {
+  assets::GangGrids out;
+  out.grids.reserve(w.gang_slots.size());
+  for (const auto& slot : w.gang_slots) {
+    const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
+    out.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
+  }
+  return out;
 }
 
 void store_person_kit(World& w, const assets::PersonKit& kit) {

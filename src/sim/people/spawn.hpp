@@ -52,6 +52,8 @@ std::optional<world::assets::PersonKit> person_kit(const world::World& w);
 // The same without the map, for makers that place nobody (owners' draws,
 // gang grids): the shared map is then not brought up to date for them.
 std::optional<world::assets::PersonKit> person_kit_unplaced(const world::World& w);
+// The gang slots' area grids, as a person kit holds them.
+world::assets::GangGrids gang_grids(const world::World& w);
 // The kit's face slots into the used-names table, its counter into the world's.
 void store_person_kit(world::World& w, const world::assets::PersonKit& kit);
 std::vector<world::FaceSlot> name_pool(const world::World& w);

@@ -49,7 +49,6 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
       if (w.gang_slots[s].gang == gang) return static_cast<std::uint8_t>(s);
     return std::nullopt;
   };
-  const auto links = w.tile_links.link_map();
   std::vector<city_week::TallyItem> items;
   const auto& blocks = w.game.city.blocks;
   const auto summary = world::tile_summary::of(blocks);
@@ -82,10 +81,10 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
         case 9: item.place = first(7); break;
         default: item.place = n + legal; break;  // 2 and 4: the illegal types
       }
-      const auto it = links->find({static_cast<std::uint32_t>(j), static_cast<std::uint8_t>(t)});
-      if (it != links->end()) {
-        if (const auto owner = it->second.second.to()) item.first = slot_of(*owner);
-        if (const auto ctrl = it->second.first.to()) {
+      // The tile's last link counts; the links' index is read in block order.
+      if (const world::TileLink* l = w.tile_links.find_last(j, t)) {
+        if (const auto owner = l->owner.to()) item.first = slot_of(*owner);
+        if (const auto ctrl = l->controller.to()) {
           const auto& o = w.obj(*ctrl);
           if (o.cls == Class::Gang) {
             item.second = slot_of(*ctrl);

@@ -16,6 +16,7 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/people/spawn.hpp"
+#include "sim/world/assets.hpp"
 
 namespace {
 
@@ -104,6 +105,37 @@ TEST(CivilianWeek, AttitudesDriftAQuarterOfTheWayOverTheUsedColumns) {
   GameRng h{1};
   sim::gangs::objects_week::civilian_week_with(n, city, h, sim::gangs::objects_week::new_city_target());
   EXPECT_EQ(n.base.base.attitude.v, (std::array<std::uint8_t, 8>{1, 2, 3, 3, 150, 0, 0, 0}));
+}
+
+TEST(AttitudeTarget, TheDriftOfAllGangsAtOnceIsTheDriftOfEachTarget) {
+  namespace ow = sim::gangs::objects_week;
+  using formats::save::objects::GangBytes;
+  // Three gangs' 2 x 2 grids of one bit each: (0, 0), (1, 0) and (1, 1).
+  sim::world::assets::GangGrids grids;
+  for (const std::uint8_t bits : {0x80, 0x40, 0x10}) grids.grids.push_back(sim::world::assets::grid_of({&bits, 1}, 2, 2));
+  const GangBytes hostility{{250, 0, 30, 200, 9, 9, 9, 9}}, fear{{0, 255, 30, 10, 0, 1, 2, 3}};
+  const GangBytes before{{0, 255, 100, 7, 128, 3, 250, 1}};
+  struct Case {
+    ow::AttitudeTarget target;
+    std::size_t used;
+  };
+  // (0, 0) lies in block (0, 0), (5, 2) in block (1, 0), (7, 7) in (1, 1),
+  // (-3, -3) in (0, 0) as the division rounds towards 0, (-5, 0) in none.
+  const Case cases[] = {{ow::hood_squeal(180, grids, 0, 0), 8},   {ow::hood_squeal(180, grids, 5, 2), 8},
+                        {ow::hood_squeal(-70, grids, 7, 7), 6},   {ow::hood_squeal(180, grids, -3, -3), 4},
+                        {ow::hood_squeal(180, grids, -5, 0), 8},  {ow::police_target(-6), 8},
+                        {ow::new_city_target(), 5}};
+  for (const auto& c : cases) {
+    GangBytes want = before;
+    for (std::size_t i = 0; i < c.used; ++i)
+      want[i] = static_cast<std::uint8_t>(before[i] + (c.target(i, hostility[i], fear[i]) - before[i]) / 4);
+    GangBytes got = before;
+    c.target.drift(got, hostility, fear, c.used);
+    EXPECT_EQ(got, want) << c.target.x << "," << c.target.y << " base " << c.target.base;
+  }
+  // 250 + 180 + 0 - 0 wraps to 174 inside gang 0's area; 20 more outside it.
+  EXPECT_EQ(ow::hood_squeal(180, grids, 0, 0)(0, 250, 0), 174);
+  EXPECT_EQ(ow::hood_squeal(180, grids, 5, 2)(0, 250, 0), 194);
 }
 
 TEST(CivilianWeek, TheRouteLosesItsStepsAndACivilianItsWalkMode) {

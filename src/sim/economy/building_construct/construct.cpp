@@ -228,9 +228,9 @@ ConstructResult one_tile(World& w, std::uint32_t block, std::uint32_t cell, std:
   return built(block, cell);
 }
 
-// Nothing without game assets, a person kit or a whole block.
+// Nothing without game assets or a whole block.
 bool can_lay(const World& w, std::uint32_t block) {
-  return w.assets && whole(w, block) && sim::people::spawn::person_kit_unplaced(w).has_value();
+  return w.assets && whole(w, block);
 }
 
 ConstructResult shop_row_at(World& w, std::uint32_t block, std::uint32_t cell, std::uint8_t sub) {
