@@ -87,35 +87,31 @@ void write_route(std::span<const world::Waypoint> goals, std::vector<SavedWaypoi
 }
 
 // The slot set as load_slots gave it, kept for the store's test of what the
-// drive changed. Before the later slots are read only the junction approach
-// changes the set, and only its lane word and junction: those two are kept
-// at the load, the rest when the later slots are read.
+// drive changed: its fields, its first slots and, once read, the later ones.
 struct LoadedSlots {
-  explicit LoadedSlots(const vsr::SlotSet& s) : lane_word(s.lane_word), junction(s.junction) {}
-  void keep_rest(const vsr::SlotSet& s) {
-    blocked = s.blocked;
-    blocker = s.blocker;
-    depth = s.depth;
-    std::copy(s.slots.begin(), s.slots.end(), slots.begin());
+  explicit LoadedSlots(const vsr::SlotSet& s)
+      : blocked(s.blocked), blocker(s.blocker), lane_word(s.lane_word), junction(s.junction), depth(s.depth) {
+    std::copy_n(s.slots.begin(), vsr::HEAD_SLOTS, slots.begin());
   }
+  bool blocked;
+  ObjId blocker;
   std::uint32_t lane_word;
   std::int32_t junction;
-  bool blocked = false;
-  ObjId blocker = 0;
-  std::uint8_t depth = 0;
-  vh::slots::Slots slots;  // kept with the later slots once they are read
+  std::uint8_t depth;
+  vh::slots::Slots slots;  // the first HEAD_SLOTS until the later ones are read
 };
 
 // Whether store_slots writes the same record fields for the set as for the
-// one loaded. With the later slots unread only the lane word and junction
-// can differ; once read, the slots compare bytewise: a difference in
-// padding only sends a set to the full store, which writes what the record
-// holds.
-bool stores_alike(const vsr::SlotSet& a, const LoadedSlots& b, bool whole) {
-  if (a.lane_word != b.lane_word || a.junction != b.junction) return false;
-  if (!whole) return true;
-  return a.depth == b.depth && a.blocked == b.blocked && a.blocker == b.blocker &&
-         std::memcmp(a.slots.data(), b.slots.data(), sizeof a.slots) == 0;
+// one loaded, of which the first `read` slots were read. The slots compare
+// bytewise: a difference in padding only sends a set to the full store,
+// which writes what the record holds.
+bool stores_alike(const vsr::SlotSet& a, const LoadedSlots& b, std::size_t read) {
+  constexpr std::size_t SLOT = sizeof a.slots[0];
+  if (std::memcmp(a.slots.data(), b.slots.data(), vsr::HEAD_SLOTS * SLOT) != 0 || a.depth != b.depth ||
+      a.lane_word != b.lane_word || a.junction != b.junction || a.blocked != b.blocked || a.blocker != b.blocker)
+    return false;
+  const std::size_t h = vsr::HEAD_SLOTS;
+  return read <= h || std::memcmp(a.slots.data() + h, b.slots.data() + h, (read - h) * SLOT) == 0;
 }
 
 vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
@@ -184,8 +180,7 @@ class Drive {
   world::TurnCodes codes_;
   // The lane slots: only the first HEAD_SLOTS until whole_slots() reads the
   // rest. Slot 0 and 1 and the other fields are read directly; every other
-  // use goes through whole_slots(), and before it only the junction approach
-  // changes the set (its lane word and junction).
+  // use goes through whole_slots().
   vsr::SlotSet set_;
   // The set as load_slots gave it from the record.
   LoadedSlots loaded_;
@@ -214,7 +209,7 @@ class Drive {
     if (!whole_set_) {
       whole_set_ = true;
       vsr::load_rest_slots(set_, v_, map_, codes_, vsr::HEAD_SLOTS);
-      loaded_.keep_rest(set_);
+      std::copy(set_.slots.begin() + vsr::HEAD_SLOTS, set_.slots.end(), loaded_.slots.begin() + vsr::HEAD_SLOTS);
     }
     return set_;
   }
@@ -681,10 +676,10 @@ void Drive::write_back(bool moved) {
   // A set read only in part holds the record's later slots.
   world::TurnCodes codes;
   if (whole_set_)
-    codes = stores_alike(set_, loaded_, true) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
-                                              : vsr::store_slots(set_, v_, links_);
+    codes = stores_alike(set_, loaded_, vh::slots::SLOTS) ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_)
+                                                          : vsr::store_slots(set_, v_, links_);
   else
-    codes = stores_alike(set_, loaded_, false)
+    codes = stores_alike(set_, loaded_, vsr::HEAD_SLOTS)
                 ? vsr::store_loaded_slots(set_, v_, links_, clears_wait_, vsr::HEAD_SLOTS, codes_)
                 : vsr::store_slots(set_, v_, links_, vsr::HEAD_SLOTS, codes_);
   if (ctx_.leaves) {
