@@ -197,6 +197,36 @@ TEST(Drive, ACarThatDoesNotMoveKeepsItsRecordButTheRoadTicksBits) {
       }
 }
 
+// A car on the street before a junction queues at it: the record takes the
+// new lane word and junction whether or not the checks run.
+TEST(Drive, ACarQueuingAtAJunctionStoresItsLaneWordAndJunction) {
+  namespace fb = sim::vehicles::vehicle::flag_bytes;
+  namespace lane = sim::vehicles::vehicle::slots::lane;
+  for (const bool verify : {false, true}) {
+    SCOPED_TRACE(verify ? "checked" : "unchecked");
+    const sim::core::EnvCell::Force check(sim::vehicles::vehicle_slots_run::SLOTS_VERIFY, verify);
+    DriveFx f(40);
+    auto& v = *f.w.objects.get_mut(1)->data.vehicle();
+    for (std::size_t i = 0; i < 12; ++i) {
+      v.tiles[i].x = static_cast<std::uint16_t>(i < 6 ? 2 + i : 0xFFFF);
+      v.tiles[i].y = static_cast<std::uint16_t>(i < 6 ? 2 : 0xFFFF);
+      v.tiles[i].bits = {static_cast<std::uint8_t>(i < 6 ? 5 : 0), 0};
+    }
+    f.w.game.city.slots.resize(8);
+    f.w.game.city.slots[3] = formats::save::city::Slot{};
+    for (const std::int32_t x : {3, 4}) {
+      auto& t = f.tick.map.tiles[*f.tick.map.index(x, 2)];
+      t.flags2c |= 0x10;
+      t.bits30 = 3u << 5 | 1u << 2;
+    }
+    f.w.rng.state = 99;
+    vrun::drive_with(f.w, f.ctx, 1);
+    EXPECT_EQ(f.car().junction, 3u);
+    EXPECT_NE(fb::widen(f.car().bits_140, fb::LANE) & lane::QUEUED, 0u);
+    EXPECT_EQ(f.w.game_links.junction_get(0, 3), ObjId{1});
+  }
+}
+
 TEST(Drive, ACarKindWithoutARecordNeverMoves) {
   DriveFx f(40);
   f.w.objects.get_mut(1)->data.get_if<fsv::Car>()->kind = 7;
