@@ -327,6 +327,8 @@ std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t sprite, std::int16_t 
 
 Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t kx, std::int16_t ky) {
   Cleanup r;
+  // Most tiles hold nobody: nothing to take, list or send off.
+  if (w.tile_people.quiet_at(x, y)) return r;
   const auto bodies = w.tile_people.take_bodies(x, y);
   for (ObjId id : bodies)
     if (w.obj(id).cls != Class::Gang) w.list_add_unique(GRAVEYARD, id);
@@ -368,6 +370,8 @@ Cleanup people_cleanup_tile(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto x = static_cast<std::int16_t>((block % W) * 5 + tile % 5);
   const auto y = static_cast<std::int16_t>((block / W) * 5 + tile / 5);
   const city::Tile& t = tile_at(w, block, tile);
+  // A quiet tile's own place goes unread.
+  if (w.tile_people.quiet_at(x, y)) return {};
   return people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
 }
 

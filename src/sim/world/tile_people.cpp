@@ -426,6 +426,13 @@ void TilePeople::bird_move(std::uint32_t owner, std::uint8_t index, std::int16_t
 
 std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const { return birds.at(Tile{x, y}); }
 
+bool TilePeople::quiet_at(std::int16_t x, std::int16_t y) const {
+  const Tile t{x, y};
+  if (!lists.none_at(t) || !birds.none_at(t)) return false;
+  if (!bodies.empty() && bodies.contains(t)) return false;
+  return std::none_of(body_links.begin(), body_links.end(), [&](const BodyLink& l) { return l.body_tile == t; });
+}
+
 // ---- order stamps --------------------------------------------------------------
 
 void TilePeople::add_sub(std::int16_t x, std::int16_t y) {

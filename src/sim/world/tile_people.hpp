@@ -91,6 +91,8 @@ class TileLists {
     const auto x = static_cast<std::uint16_t>(t.x), y = static_cast<std::uint16_t>(t.y);
     if ((x | y) >> shift_ != 0) return true;
     const std::size_t i = std::size_t{x} | std::size_t{y} << shift_;
+    // A clear bit answers from the bit words alone.
+    if (i / 64 >= listed_.size() || (listed_[i / 64] >> (i % 64) & 1) == 0) return true;
     return i >= dense_.size() || dense_[i].empty();
   }
   // The tile's list in list form; null when it has no entry (none is made).
@@ -284,6 +286,11 @@ class BirdIndex {
   void remove(BirdKey k);
   // The tile's birds in key order.
   std::vector<BirdKey> at(Tile t) const;
+  // Whether no bird is on the tile: at(t).empty() without the list.
+  bool none_at(Tile t) const {
+    const std::uint64_t* h = head(t);
+    return !h || *h == NONE;
+  }
   std::size_t size() const { return count_; }
   std::size_t far_tiles() const { return far_.size(); }
   // Every placed bird in key order: f(key, at).
@@ -380,6 +387,10 @@ struct TilePeople {
   // bird_leave, then bird_join on the tile, in one look-up.
   void bird_move(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y);
   std::vector<BirdKey> birds_at(std::int16_t x, std::int16_t y) const;
+
+  // Whether the tile holds nothing to clear: no listed people, no body list
+  // nor a stale list running on into one, no birds.
+  bool quiet_at(std::int16_t x, std::int16_t y) const;
 
   // ---- order stamps of other drawables ----
   void add_sub(std::int16_t x, std::int16_t y);

@@ -398,6 +398,31 @@ TEST(TileCleanup, BodiesPeopleAndBirds) {
   EXPECT_EQ(wd.tile_people.birds_at(3, 3), (std::vector<sim::world::tile_people::BirdKey>{{owner, 1}}));
 }
 
+// A tile that holds only a link into its bodies or only a bird is still
+// cleaned; a tile holding nothing is left as it was.
+TEST(TileCleanup, OnlyAnEmptyTileIsPassedOver) {
+  World wd = city_fx::city_of(2, 2);
+  wd.tile_people = sim::world::tile_people::TilePeople::fresh(2, 2);
+  wd.tile_people.sync.all_dirty = false;
+  formats::save::objects::chunks::Junction flock;
+  flock.a.v.resize(1);
+  flock.a.v[0].base.kind = 20;
+  const ObjId owner = wd.add_object(Class::Junction, w::object::ObjData(flock));
+  wd.tile_people.bird_join(owner, 0, 5, 5);
+  wd.tile_people.body_links.push_back({{1, 1}, owner, {4, 4}});
+  const auto before = wd.tile_people;
+
+  EXPECT_EQ(people_cleanup(wd, 6, 6), Cleanup{});
+  EXPECT_TRUE(wd.tile_people.same_lists(before));
+  EXPECT_EQ(people_cleanup_tile(wd, 0, 7), Cleanup{});  // (2, 1)
+  EXPECT_TRUE(wd.tile_people.same_lists(before));
+
+  EXPECT_EQ(people_cleanup(wd, 4, 4), Cleanup{});
+  EXPECT_TRUE(wd.tile_people.body_links.empty());
+  EXPECT_EQ(people_cleanup(wd, 5, 5), (Cleanup{0, 1}));
+  EXPECT_TRUE(wd.tile_people.birds_at(5, 5).empty());
+}
+
 // ---- looks ----
 
 sim::world::assets::GameAssets look_assets() {

@@ -446,6 +446,32 @@ TEST(Bodies, TakingThemDropsTheLinksButNotTheStaleLists) {
   EXPECT_TRUE(d.p.take_bodies(6, 6).empty());
 }
 
+// A tile is quiet only when a cleanup would find nothing there: no person,
+// body, link into its bodies or bird, on the grid and off it; an emptied
+// list or bird tile is quiet again, a body entry left empty is not.
+TEST(TilePeople, QuietOnlyWhereNothingIsHeld) {
+  for (const bool grid : {false, true}) {
+    TilePeople p = city();
+    if (grid) p.birds = tp::BirdIndex(200, 160);
+    p.join(1, 4, 5);
+    for (ObjId id = 2; id <= 6; ++id) p.join(id, 20, 20);
+    for (ObjId id = 2; id <= 6; ++id) p.leave(id);
+    p.join(7, -3, 7);
+    p.add_body(8, 6, 6);
+    p.bodies[{8, 8}];
+    p.body_links.push_back(BodyLink{{1, 1}, 8, {9, 9}});
+    p.bird_join(3, 0, 10, 10);
+    p.bird_join(3, 1, 11, 11);
+    p.bird_leave(3, 1);
+    const std::pair<Tile, bool> cases[] = {
+        {{4, 5}, false},   {{20, 20}, true}, {{-3, 7}, false}, {{6, 6}, false},     {{8, 8}, false},
+        {{9, 9}, false},   {{1, 1}, true},   {{10, 10}, false}, {{11, 11}, true},   {{0, 0}, true},
+        {{200, 5}, true},  {{-1, -1}, true},
+    };
+    for (const auto& [t, quiet] : cases) EXPECT_EQ(p.quiet_at(t.x, t.y), quiet) << grid << " " << t.x << "," << t.y;
+  }
+}
+
 TEST(Bodies, LeaveListedEmptiesEveryListOfTheId) {
   TilePeople p = city();
   p.join(1, 0, 0);
