@@ -359,21 +359,29 @@ std::optional<world::Pos> indexed_tries(const world::map::Map& map, const Busine
     const auto v = static_cast<std::int32_t>(value_of(value)) % r;
     return (sign & 0x10000) == 0 ? -v : v;  // the sign draw's lowest bit
   };
-  for (std::uint32_t k = from; k <= to && k != 0; ++k) {
-    if (k > from && --widen == 0) {
-      ++r;
-      widen = 12;
+  // The scan between doors writes nothing but locals, so the table's
+  // fields stay in registers.
+  std::uint32_t k = from;
+  const auto next_candidate = [&](std::int16_t& tx, std::int16_t& ty) {
+    for (; k <= to && k != 0; ++k) {  // k wraps to 0 after the last value
+      if (k > from && --widen == 0) {
+        ++r;
+        widen = 12;
+      }
+      ++made;
+      const std::uint32_t s2 = after(s, 2);
+      tx = static_cast<std::int16_t>(cx + offset(after(s, 1), s2));
+      if (!business.column(tx)) {
+        s = after(s, 4);
+        continue;
+      }
+      s = after(s2, 2);
+      ty = static_cast<std::int16_t>(cy + offset(after(s2, 1), s));
+      if (business.in_column(tx, ty)) return true;
     }
-    ++made;
-    const std::uint32_t s2 = after(s, 2);
-    const auto tx = static_cast<std::int16_t>(cx + offset(after(s, 1), s2));
-    if (!business.column(tx)) {
-      s = after(s, 4);
-      continue;
-    }
-    s = after(s2, 2);
-    const auto ty = static_cast<std::int16_t>(cy + offset(after(s2, 1), s));
-    if (!business.at(tx, ty)) continue;
+    return false;
+  };
+  for (std::int16_t tx = 0, ty = 0; next_candidate(tx, ty); ++k) {
     rng.state = s;
     rng.drawn += 4 * made;
     made = 0;
