@@ -59,7 +59,7 @@ std::optional<AreaPatrols> area_patrols(world::World& w, bool skip_used) {
   for (const ObjId id : table) positions.push_back(pw::officer_pos(w, id, 10));
 
   const auto map = w.place_map_shared();
-  alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}, {}};
+  alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}, {}, {}};
   core::rng::GameRng rng = w.rng;
   const auto out = alloc::allocate_with(in, patrols, rng, skip_used, ctx, table);
   w.rng = rng;

@@ -119,7 +119,7 @@ struct Run {
     (void)police_week::copy_draws(ctx.map, rng, at.pos);
     core::draw_probe::mark(PROBE_START, table[o.id], rng.state);
     ctx.states.push_back(rng.state);
-    const auto start = point::start_pos(ctx.map, rng, cell_area(ctx, j, k), START_TRIES);
+    const auto start = point::start_pos(ctx.map, rng, cell_area(ctx, j, k), START_TRIES, &ctx.business);
     OfficerPos& now = pos(o.id);
     if (!start) ++ctx.no_start;
     else if (!now.fixed) now.pos = *start;

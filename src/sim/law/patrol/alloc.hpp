@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/core/rand_sort.hpp"
+#include "sim/law/patrol/points.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
@@ -147,6 +148,7 @@ struct Context {
   std::uint32_t no_start = 0;
   std::vector<std::optional<world::Pos>> starts;
   std::vector<std::uint32_t> states;
+  point::BusinessCache business;  // the map's, for the start searches
 };
 
 inline constexpr std::uint32_t START_TRIES = 100000;

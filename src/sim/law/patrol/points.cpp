@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 
 #include "base/fatal.hpp"
@@ -240,20 +241,63 @@ std::optional<world::Pos> pick_point(const world::map::Map& map, GameRng& rng, c
   return point_phase(map, rng, hit.x, hit.y, hit.count, tries);
 }
 
-std::optional<world::Pos> start_pos(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
-                                    std::uint32_t tries) {
-  if (tries == 0 || grid.w == 0 || grid.h == 0) return std::nullopt;
+namespace {
+
+// The block of the start search: two draws a try (column mod the grid's
+// width, row mod its height) until a set cell.
+BlockHit start_block_plain(GameRng& rng, const BitGrid& grid, std::uint32_t tries) {
   for (std::uint32_t k = 0; k < tries; ++k) {
     const std::uint32_t x = rng.next() % grid.w;
     const std::uint32_t y = rng.next() % grid.h;
-    if (cell(grid, x, y)) {
-      const std::uint64_t more = std::uint64_t{tries} * 12;
-      const auto capped = static_cast<std::uint32_t>(std::min<std::uint64_t>(more, std::numeric_limits<std::uint32_t>::max()));
-      return near_business(map, rng, 5 * static_cast<std::int32_t>(x) + 2, 5 * static_cast<std::int32_t>(y) + 2,
-                           capped);
-    }
+    if (cell(grid, x, y)) return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), k + 1};
   }
-  return std::nullopt;
+  return {};
+}
+
+BlockHit start_block(GameRng& rng, const BitGrid& grid, std::uint32_t tries) {
+  // The draw trace names every draw, so a traced run takes the plain loop.
+  if (core::rng::draw_trace_active() || grid.w > 32767 || grid.h > 32767) return start_block_plain(rng, grid, tries);
+  const Rem15 cols = Rem15::make(grid.w);
+  const auto column = [&](std::uint32_t v) { return cols.rem(v); };
+  if (grid.w > 256) return grouped_tries(rng, grid.h, grid, tries, column, [](std::uint32_t) { return true; });
+  const std::bitset<256> set = column_set(grid, grid.w, grid.h);
+  if (set.none()) {
+    advance(rng, 2 * std::uint64_t{tries});
+    return {};
+  }
+  return grouped_tries(rng, grid.h, grid, tries, column, [&](std::uint32_t x) { return set.test(x); });
+}
+
+std::optional<world::Pos> start_from(const world::map::Map& map, GameRng& rng, const BlockHit& b, std::uint32_t tries,
+                                     BusinessCache* cache) {
+  if (!b.found) return std::nullopt;
+  const std::uint64_t more = std::uint64_t{tries} * 12;
+  const auto capped = static_cast<std::uint32_t>(std::min<std::uint64_t>(more, std::numeric_limits<std::uint32_t>::max()));
+  return near_business(map, rng, 5 * b.x + 2, 5 * b.y + 2, capped, cache);
+}
+
+}  // namespace
+
+std::optional<world::Pos> start_pos_plain(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
+                                          std::uint32_t tries) {
+  if (tries == 0 || grid.w == 0 || grid.h == 0) return std::nullopt;
+  return start_from(map, rng, start_block_plain(rng, grid, tries), tries, nullptr);
+}
+
+std::optional<world::Pos> start_pos(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
+                                    std::uint32_t tries, BusinessCache* cache) {
+  if (tries == 0 || grid.w == 0 || grid.h == 0) return std::nullopt;
+  std::optional<std::pair<BlockHit, std::uint32_t>> reference;
+  if (PICK_VERIFY.on()) {
+    GameRng copy = rng;
+    const BlockHit b = start_block_plain(copy, grid, tries);
+    reference.emplace(b, copy.state);
+  }
+  const BlockHit hit = start_block(rng, grid, tries);
+  if (reference && (reference->first != hit || reference->second != rng.state))
+    base::fatal(base::cat("QZ_PICK_VERIFY: start grid ", grid.w, "x", grid.h, ", max ", tries, ": plain ",
+                          show(reference->first, reference->second), ", fast ", show(hit, rng.state)));
+  return start_from(map, rng, hit, tries, cache);
 }
 
 namespace {
@@ -262,13 +306,29 @@ constexpr std::uint8_t LEGAL_BUSINESS = 3;
 // The tries made before the map is searched for a legal business.
 constexpr std::uint32_t NEAR_PLAIN_TRIES = 48;
 
+// Whether a try at the tile finds a legal business: the tile's own kind,
+// or its anchor's.
+bool business_at(const world::map::Map& map, std::int16_t tx, std::int16_t ty) {
+  const world::map::Tile* t = map.tile(tx, ty);
+  if (!t) return false;
+  if (t->anchor && !(t->anchor->first == static_cast<std::uint16_t>(tx) &&
+                     t->anchor->second == static_cast<std::uint16_t>(ty))) {
+    t = map.tile(t->anchor->first, t->anchor->second);
+    if (!t) return false;
+  }
+  return t->kind == LEGAL_BUSINESS;
+}
+
+// The radius of try k: 1, then one more at tries 2, 14, 26, ...
+std::int32_t radius_at(std::uint32_t k) { return k < 2 ? 1 : 2 + static_cast<std::int32_t>((k - 2) / 12); }
+bool widens(std::uint32_t k, std::uint32_t from) { return k > from && k >= 2 && (k - 2) % 12 == 0; }
+
 // Tries `from` to `to` (1-based, inclusive) of the business search.
 std::optional<world::Pos> near_tries(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
                                      std::uint32_t from, std::uint32_t to) {
-  // The radius of try k: 1, then one more at tries 2, 14, 26, ...
-  std::int32_t r = from < 2 ? 1 : 2 + static_cast<std::int32_t>((from - 2) / 12);
+  std::int32_t r = radius_at(from);
   for (std::uint32_t k = from; k <= to && k != 0; ++k) {  // k wraps to 0 after the last value
-    if (k > from && k >= 2 && (k - 2) % 12 == 0) ++r;
+    if (widens(k, from)) ++r;
     const auto offset = [&] {
       const bool even = rng.next() % 2 == 0;
       const auto v = static_cast<std::int32_t>(rng.next()) % r;
@@ -277,28 +337,84 @@ std::optional<world::Pos> near_tries(const world::map::Map& map, GameRng& rng, s
     const std::int32_t dx = offset();
     const std::int32_t dy = offset();
     const auto tx = static_cast<std::int16_t>(cx + dx), ty = static_cast<std::int16_t>(cy + dy);
-    const world::map::Tile* t = map.tile(tx, ty);
-    if (!t) continue;
-    if (t->anchor && !(t->anchor->first == static_cast<std::uint16_t>(tx) &&
-                       t->anchor->second == static_cast<std::uint16_t>(ty))) {
-      t = map.tile(t->anchor->first, t->anchor->second);
-      if (!t) continue;
-    }
-    if (t->kind != LEGAL_BUSINESS) continue;
+    if (!business_at(map, tx, ty)) continue;
     world::Pos door = world::Pos::centre(tx, ty);
     if (map::path::street_door(map, rng, door)) return world::Pos::centre(tx, ty);
   }
   return std::nullopt;
 }
 
-// Every tile a try can reach, directly or through its anchor, is a tile of
-// the map: without a legal business tile no try reaches one.
-bool has_business(const world::map::Map& map) {
-  return std::any_of(map.tiles.begin(), map.tiles.end(),
-                     [](const world::map::Tile& t) { return t.kind == LEGAL_BUSINESS; });
+// The same tries read from the generator's state without drawing: a try
+// whose column holds no business tile takes no row, and the state is
+// written back only before a door is looked for and at the end.
+std::optional<world::Pos> indexed_tries(const world::map::Map& map, const BusinessTiles& business, GameRng& rng,
+                                        std::int32_t cx, std::int32_t cy, std::uint32_t from, std::uint32_t to) {
+  std::int32_t r = radius_at(from);
+  // Tries until the radius next grows: it grows at tries 2, 14, 26, ...
+  std::uint32_t widen = from < 2 ? 2 - from : (12 - (from - 2) % 12) % 12;
+  if (widen == 0) widen = 12;
+  std::uint32_t s = rng.state;
+  std::uint64_t made = 0;  // tries not yet counted in rng.drawn
+  const auto offset = [&](std::uint32_t sign, std::uint32_t value) {
+    const auto v = static_cast<std::int32_t>(value_of(value)) % r;
+    return (sign & 0x10000) == 0 ? -v : v;  // the sign draw's lowest bit
+  };
+  // The scan between doors writes nothing but locals, so the table's
+  // fields stay in registers.
+  std::uint32_t k = from;
+  const auto next_candidate = [&](std::int16_t& tx, std::int16_t& ty) {
+    for (; k <= to && k != 0; ++k) {  // k wraps to 0 after the last value
+      if (k > from && --widen == 0) {
+        ++r;
+        widen = 12;
+      }
+      ++made;
+      const std::uint32_t s2 = after(s, 2);
+      tx = static_cast<std::int16_t>(cx + offset(after(s, 1), s2));
+      if (!business.column(tx)) {
+        s = after(s, 4);
+        continue;
+      }
+      s = after(s2, 2);
+      ty = static_cast<std::int16_t>(cy + offset(after(s2, 1), s));
+      if (business.in_column(tx, ty)) return true;
+    }
+    return false;
+  };
+  for (std::int16_t tx = 0, ty = 0; next_candidate(tx, ty); ++k) {
+    rng.state = s;
+    rng.drawn += 4 * made;
+    made = 0;
+    world::Pos door = world::Pos::centre(tx, ty);
+    if (map::path::street_door(map, rng, door)) return world::Pos::centre(tx, ty);
+    s = rng.state;
+  }
+  rng.state = s;
+  rng.drawn += 4 * made;
+  return std::nullopt;
 }
 
 }  // namespace
+
+BusinessTiles::BusinessTiles(const world::map::Map& map) {
+  if (map.width <= 0 || map.height <= 0) return;
+  // A try's tile has 16-bit coordinates: tiles past them are never reached.
+  across_ = world::tiles_across(std::int64_t{map.width});
+  down_ = static_cast<std::int32_t>(std::min<std::int64_t>(world::tiles_across(std::int64_t{map.height}), 32768));
+  columns_.assign(static_cast<std::size_t>(std::min<std::int64_t>({across_, 32768, std::ssize(map.tiles)})), 0);
+  tiles_.assign(map.tiles.size(), 0);
+  const auto width = std::ssize(columns_);
+  for (std::int64_t y = 0, i = 0; y < down_; ++y, i = y * across_)
+    for (std::int64_t x = 0; x < width && i < std::ssize(map.tiles); ++x, ++i) {
+      const world::map::Tile& t = map.tiles[static_cast<std::size_t>(i)];
+      // Most tiles are no business and have no anchor elsewhere.
+      if (!t.anchor && t.kind != LEGAL_BUSINESS) continue;
+      if (!business_at(map, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) continue;
+      tiles_[static_cast<std::size_t>(i)] = 1;
+      columns_[static_cast<std::size_t>(x)] = 1;
+      any_ = true;
+    }
+}
 
 std::optional<world::Pos> near_business_plain(const world::map::Map& map, GameRng& rng, std::int32_t cx,
                                               std::int32_t cy, std::uint32_t tries) {
@@ -306,14 +422,16 @@ std::optional<world::Pos> near_business_plain(const world::map::Map& map, GameRn
 }
 
 std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
-                                        std::uint32_t tries) {
+                                        std::uint32_t tries, BusinessCache* cache) {
   // The draw trace names every draw, so a traced run takes the plain loop.
   if (tries <= NEAR_PLAIN_TRIES || core::rng::draw_trace_active()) return near_business_plain(map, rng, cx, cy, tries);
   const GameRng before = rng;
   std::optional<world::Pos> found = near_tries(map, rng, cx, cy, 1, NEAR_PLAIN_TRIES);
   if (!found) {
-    if (has_business(map))
-      found = near_tries(map, rng, cx, cy, NEAR_PLAIN_TRIES + 1, tries);
+    BusinessCache local;
+    const BusinessTiles& business = (cache ? *cache : local).of(map);
+    if (business.any())
+      found = indexed_tries(map, business, rng, cx, cy, NEAR_PLAIN_TRIES + 1, tries);
     else
       advance(rng, 4 * std::uint64_t{tries - NEAR_PLAIN_TRIES});
   }

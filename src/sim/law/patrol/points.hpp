@@ -70,9 +70,57 @@ std::optional<world::Pos> pick_point(const world::map::Map& map, core::rng::Game
 // The plain loop of the same.
 std::optional<world::Pos> pick_point_plain(const world::map::Map& map, core::rng::GameRng& rng,
                                            const formats::save::objects::BitGrid& grid, std::uint32_t tries);
-// A legal business near a random set block of the grid.
+// The tiles on which a business search's try finds a legal business (its
+// own kind, or its anchor's), one entry a tile of the map.
+class BusinessTiles {
+ public:
+  explicit BusinessTiles(const world::map::Map& map);
+  bool any() const { return any_; }
+  // Whether column x holds such a tile.
+  bool column(std::int32_t x) const {
+    return x >= 0 && x < static_cast<std::int32_t>(columns_.size()) && columns_[static_cast<std::size_t>(x)] != 0;
+  }
+  bool at(std::int32_t x, std::int32_t y) const { return column(x) && in_column(x, y); }
+  // The same for a column that holds such a tile.
+  bool in_column(std::int32_t x, std::int32_t y) const {
+    if (y < 0 || y >= down_) return false;
+    const auto i = static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(across_);
+    return i < tiles_.size() && tiles_[static_cast<std::size_t>(i)] != 0;
+  }
+
+ private:
+  std::vector<std::uint8_t> tiles_;    // by the map's tile index
+  std::vector<std::uint8_t> columns_;  // one a reachable tile column
+  std::int64_t across_ = 0;
+  std::int32_t down_ = 0;
+  bool any_ = false;
+};
+
+// A map's business tiles, made on the first search that needs them and
+// kept for the later searches on that map, which must not change between.
+class BusinessCache {
+ public:
+  const BusinessTiles& of(const world::map::Map& map) {
+    if (!tiles_ || map_ != &map) {
+      tiles_.emplace(map);
+      map_ = &map;
+    }
+    return *tiles_;
+  }
+
+ private:
+  std::optional<BusinessTiles> tiles_;
+  const world::map::Map* map_ = nullptr;
+};
+
+// A legal business near a random set block of the grid. The block tries
+// are made in groups from one generator state, like pick_point's.
 std::optional<world::Pos> start_pos(const world::map::Map& map, core::rng::GameRng& rng,
-                                    const formats::save::objects::BitGrid& grid, std::uint32_t tries);
+                                    const formats::save::objects::BitGrid& grid, std::uint32_t tries,
+                                    BusinessCache* cache = nullptr);
+// The plain loop of the same.
+std::optional<world::Pos> start_pos_plain(const world::map::Map& map, core::rng::GameRng& rng,
+                                          const formats::save::objects::BitGrid& grid, std::uint32_t tries);
 // Runs the plain business search beside the fast one and stops on a
 // difference.
 inline constinit core::EnvCell NEAR_VERIFY{"QZ_NEAR_VERIFY", core::EnvRule::ExactlyOne};
@@ -80,9 +128,10 @@ inline constinit core::EnvCell NEAR_VERIFY{"QZ_NEAR_VERIFY", core::EnvRule::Exac
 // A legal business tile with a walkers' door, searched at random around
 // the tile with a radius growing every twelve tries. On a map without a
 // legal business tile the tries after the first few are skipped (four
-// draws each) instead of made.
+// draws each) instead of made; the others look the tile up in the map's
+// business tiles (from `cache` when given).
 std::optional<world::Pos> near_business(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
-                                        std::int32_t cy, std::uint32_t tries);
+                                        std::int32_t cy, std::uint32_t tries, BusinessCache* cache = nullptr);
 // NEAR_VERIFY's check of a fast search's answer: the plain loop from `rng`,
 // the generator as it was before the search, must find `found` and leave
 // the generator as `after`; stops the program otherwise.

@@ -222,7 +222,7 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
   positions.reserve(table.size());
   for (const ObjId id : table) positions.push_back(officer_pos(w, id, 11));
   const auto map = w.place_map_shared();
-  patrol::alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}, {}};
+  patrol::alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}, {}, {}};
   if (in.width < CELL || in.height < CELL) core::divergence::hit(NOTE_NO_CELLS);
   core::rng::GameRng rng = w.rng;
   core::rng::draw_trace_set_object(0);

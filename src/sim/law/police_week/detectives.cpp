@@ -108,6 +108,7 @@ struct Week {
   const world::map::Map& map;
   bool gp1, gp2, gp7;
   DetectivesWeekCounts n;
+  patrol::point::BusinessCache business;
 
   void weekly(ObjId id) {
     std::int32_t runs = 0;
@@ -147,7 +148,7 @@ struct Week {
     const o::BitGrid grid = w.obj(s).data.part<p::Person>()->route->head.grid_28;
     weekly(s);
     for (const ObjId m : members) weekly(m);
-    if (const auto at = patrol::point::start_pos(map, w.rng, grid, START_TRIES)) {
+    if (const auto at = patrol::point::start_pos(map, w.rng, grid, START_TRIES, &business)) {
       ++n.area_placed;
       set_pos(w, map, s, at->to_saved());
     } else {
@@ -365,7 +366,7 @@ std::optional<DetectivesWeekCounts> detectives_week_with(world::World& w, bool g
   const auto police = police_object(w);
   if (!w.assets || !police) return std::nullopt;
   const auto map = w.place_map_shared();
-  Week week{w, *police, *map, gp1, gp2, gp7, {}};
+  Week week{w, *police, *map, gp1, gp2, gp7, {}, {}};
   week.run();
   return week.n;
 }

@@ -277,7 +277,7 @@ TEST(AllocateWith, RemainderSortThenPostsInFreeOrder) {
       patrols.free = {Idx{0, {9}}, Idx{1, {4}}};
       std::vector<a::OfficerPos> positions = {{c.at, false}, {Pos::centre(1, 0), true}};
       std::vector<sim::world::object::ObjId> table = {500, 501};
-      a::Context ctx{positions, map, 4, 4, 0, {}, {}};
+      a::Context ctx{positions, map, 4, 4, 0, {}, {}, {}};
       GameRng rng{seed};
       const auto out = a::allocate_with(in, patrols, rng, true, ctx, table);
 
@@ -327,7 +327,7 @@ TEST(AllocateWith, RevisitGuardAndReleases) {
     patrols.free = {Idx{0, {1, 5}}, Idx{1, {2, 3}}};
     std::vector<a::OfficerPos> positions = {{Pos::centre(1, 0), true}, {Pos::centre(2, 0), true}};
     std::vector<sim::world::object::ObjId> table = {500, 501};
-    a::Context ctx{positions, map, 4, 4, 0, {}, {}};
+    a::Context ctx{positions, map, 4, 4, 0, {}, {}, {}};
     GameRng rng{11};
     const auto out = a::allocate_with(in, patrols, rng, guard, ctx, table);
     EXPECT_EQ(out.sorts.size(), 1u) << guard;
@@ -368,7 +368,7 @@ TEST(AllocateWith, NoDrawWithoutCellsOrWithListsOfOne) {
     if (c.in_cell) patrols.cells = {{{Idx{1, {}}}}};
     std::vector<a::OfficerPos> positions = {{Pos::centre(1, 0), false}, {Pos::centre(1, 0), false}};
     std::vector<sim::world::object::ObjId> table = {500, 501};
-    a::Context ctx{positions, map, 4, 4, 0, {}, {}};
+    a::Context ctx{positions, map, 4, 4, 0, {}, {}, {}};
     GameRng rng{5};
     const auto out = a::allocate_with(in, patrols, rng, true, ctx, table);
     EXPECT_EQ(rng.drawn, 0u) << c.name;

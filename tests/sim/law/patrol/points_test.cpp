@@ -225,6 +225,37 @@ TEST(PatrolPoints, StartPosAndNearBusiness) {
   }
 }
 
+TEST(PatrolPoints, FastStartSearchEqualsThePlainLoop) {
+  Map map = street_map(12, 6);
+  for (std::size_t i = 0; i < map.tiles.size(); i += 29)
+    if (map.tiles[i].kind != 0) map.tiles[i].kind = 3;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> wide_cells = {{300, 1}, {7, 0}};
+  struct Case {
+    const char* name;
+    BitGrid grid;
+  };
+  const Case cases[] = {{"empty grid", grid(12, 6, {})},
+                        {"one cell", grid(12, 6, {{5, 3}})},
+                        {"two columns", grid(12, 6, {{1, 0}, {1, 5}, {9, 2}})},
+                        {"full grid", grid(12, 6, {}, true)},
+                        {"grid wider than the column filter", grid(400, 2, wide_cells)},
+                        {"grid shorter than its size", BitGrid{12, 6, GridBytes(std::vector<std::uint8_t>{0, 0x01})}}};
+  for (const auto& c : cases)
+    for (const std::uint32_t tries : {1u, 3u, 16u, 17u, 1000u, 100000u})
+      for (const std::uint32_t seed : {1u, 77u, 4096u}) {
+        SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed));
+        GameRng plain{seed}, fast{seed};
+        const auto want = pt::start_pos_plain(map, plain, c.grid, tries);
+        EXPECT_EQ(pt::start_pos(map, fast, c.grid, tries), want);
+        EXPECT_EQ(fast.state, plain.state);
+        EXPECT_EQ(fast.drawn, plain.drawn);
+      }
+  // The self-check runs both and agrees.
+  sim::core::EnvCell::Force on(pt::PICK_VERIFY, true);
+  GameRng rng{5};
+  (void)pt::start_pos(map, rng, grid(12, 6, {{5, 3}}), 1000);
+}
+
 TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
   Map none = street_map(4, 4);
   Map far = street_map(4, 4);
@@ -233,24 +264,49 @@ TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
   part.tiles[1 + 1 * 20].kind = 3;
   part.tiles[2 + 1 * 20].kind = 12;
   part.tiles[2 + 1 * 20].anchor = sim::world::map::TilePos{1, 1};
+  // Businesses with doors scattered over a wider map, some reached
+  // through a part whose anchor is the business.
+  Map many = street_map(12, 6);
+  many.doors = {{0, 0, 0, 0}, {1, 2, 3, 255}};
+  for (std::size_t i = 0; i < many.tiles.size(); i += 37) {
+    auto& t = many.tiles[i];
+    if (t.kind == 0) continue;
+    t.kind = 3;
+    t.building_type = static_cast<std::uint16_t>(i % 2);
+    if (i + 1 < many.tiles.size() && many.tiles[i + 1].kind != 0) {
+      many.tiles[i + 1].kind = 12;
+      many.tiles[i + 1].anchor = sim::world::map::TilePos{static_cast<std::uint16_t>(i % 60), static_cast<std::uint16_t>(i / 60)};
+    }
+  }
   struct Case {
     const char* name;
     const Map& map;
     std::int32_t cx, cy;
   };
-  const Case cases[] = {
-      {"no business", none, 2, 2}, {"no business, centre off the map", none, -50, 300},
-      {"far business", far, 2, 2}, {"business through its anchor", part, 15, 15}};
+  const Case cases[] = {{"no business", none, 2, 2},
+                        {"no business, centre off the map", none, -50, 300},
+                        {"far business", far, 2, 2},
+                        {"business through its anchor", part, 15, 15},
+                        {"many businesses", many, 30, 12},
+                        {"many businesses, centre off the map", many, -40, 70},
+                        {"many businesses, centre at the 16-bit edge", many, 32760, 12}};
+  pt::BusinessCache cache;  // kept over the maps and searches
+  std::uint32_t found = 0;
   for (const auto& c : cases)
     for (const std::uint32_t tries : {0u, 1u, 48u, 49u, 61u, 1000u, 100000u})
       for (const std::uint32_t seed : {1u, 77u, 4096u}) {
         SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed));
-        GameRng plain{seed}, fast{seed};
+        GameRng plain{seed}, fast{seed}, cached{seed};
         const auto want = pt::near_business_plain(c.map, plain, c.cx, c.cy, tries);
         EXPECT_EQ(pt::near_business(c.map, fast, c.cx, c.cy, tries), want);
-        EXPECT_EQ(fast.state, plain.state);
-        EXPECT_EQ(fast.drawn, plain.drawn);
+        EXPECT_EQ(pt::near_business(c.map, cached, c.cx, c.cy, tries, &cache), want);
+        for (const GameRng& r : {fast, cached}) {
+          EXPECT_EQ(r.state, plain.state);
+          EXPECT_EQ(r.drawn, plain.drawn);
+        }
+        found += want.has_value();
       }
+  EXPECT_GT(found, 0u);  // some searches reach a door
   // The self-check runs both and agrees.
   sim::core::EnvCell::Force on(pt::NEAR_VERIFY, true);
   GameRng rng{5};
