@@ -80,7 +80,6 @@ class BusinessTiles {
   bool column(std::int32_t x) const {
     return x >= 0 && x < static_cast<std::int32_t>(columns_.size()) && columns_[static_cast<std::size_t>(x)] != 0;
   }
-  bool at(std::int32_t x, std::int32_t y) const { return column(x) && in_column(x, y); }
   // The same for a column that holds such a tile.
   bool in_column(std::int32_t x, std::int32_t y) const {
     if (y < 0 || y >= down_) return false;
