@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <bit>
 #include <limits>
 
 #include "base/fatal.hpp"
@@ -25,8 +26,8 @@ constexpr Jump compose(const Jump& first, const Jump& then) {
   return {then.a * first.a, then.a * first.c + then.c};
 }
 
-constexpr std::array<Jump, 9> STEPS = [] {
-  std::array<Jump, 9> s{};
+constexpr std::array<Jump, 17> STEPS = [] {
+  std::array<Jump, 17> s{};
   for (std::size_t j = 1; j < s.size(); ++j) s[j] = compose(s[j - 1], Jump{core::rng::MUL, core::rng::ADD});
   return s;
 }();
@@ -344,44 +345,99 @@ std::optional<world::Pos> near_tries(const world::map::Map& map, GameRng& rng, s
   return std::nullopt;
 }
 
-// The same tries read from the generator's state without drawing: a try
-// whose column holds no business tile takes no row, and the state is
-// written back only before a door is looked for and at the end.
-std::optional<world::Pos> indexed_tries(const world::map::Map& map, const BusinessTiles& business, GameRng& rng,
-                                        std::int32_t cx, std::int32_t cy, std::uint32_t from, std::uint32_t to) {
-  std::int32_t r = radius_at(from);
-  // Tries until the radius next grows: it grows at tries 2, 14, 26, ...
-  std::uint32_t widen = from < 2 ? 2 - from : (12 - (from - 2) % 12) % 12;
-  if (widen == 0) widen = 12;
-  std::uint32_t s = rng.state;
-  std::uint64_t made = 0;  // tries not yet counted in rng.drawn
+// Tries k, k + 1, ... of one radius read from the generator's state `s`
+// without drawing, until one finds a business tile or `n` are made; `rem`
+// reduces a 15-bit value modulo the radius. Returns the tries made, the
+// hit among them (the last) or none; `s` is left after them.
+template <class Rem>
+std::uint64_t radius_tries(const BusinessTiles& business, std::uint32_t& s, std::int32_t cx, std::int32_t cy,
+                           std::uint64_t n, const Rem& rem, bool& hit, std::int16_t& tx, std::int16_t& ty) {
   const auto offset = [&](std::uint32_t sign, std::uint32_t value) {
-    const auto v = static_cast<std::int32_t>(value_of(value)) % r;
+    const auto v = static_cast<std::int32_t>(rem(value_of(value)));
     return (sign & 0x10000) == 0 ? -v : v;  // the sign draw's lowest bit
   };
-  // The scan between doors writes nothing but locals, so the table's
-  // fields stay in registers.
-  std::uint32_t k = from;
-  const auto next_candidate = [&](std::int16_t& tx, std::int16_t& ty) {
-    for (; k <= to && k != 0; ++k) {  // k wraps to 0 after the last value
-      if (k > from && --widen == 0) {
-        ++r;
-        widen = 12;
-      }
-      ++made;
-      const std::uint32_t s2 = after(s, 2);
-      tx = static_cast<std::int16_t>(cx + offset(after(s, 1), s2));
-      if (!business.column(tx)) {
-        s = after(s, 4);
-        continue;
-      }
-      s = after(s2, 2);
-      ty = static_cast<std::int16_t>(cy + offset(after(s2, 1), s));
-      if (business.in_column(tx, ty)) return true;
-    }
-    return false;
+  const auto column = [&](std::uint32_t at, std::size_t j) {
+    return static_cast<std::int16_t>(cx + offset(after(at, 4 * j + 1), after(at, 4 * j + 2)));
   };
-  for (std::int16_t tx = 0, ty = 0; next_candidate(tx, ty); ++k) {
+  const auto row = [&](std::uint32_t at, std::size_t j) {
+    return static_cast<std::int16_t>(cy + offset(after(at, 4 * j + 3), after(at, 4 * j + 4)));
+  };
+  std::uint64_t made = 0;
+  // Four tries from one state. Their columns are all looked at; almost all
+  // hold no business, and only the others take their rows.
+  for (; n - made >= 4; made += 4) {
+    std::int16_t xs[4];
+    unsigned cols = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      xs[j] = column(s, j);
+      cols |= static_cast<unsigned>(business.column(xs[j])) << j;
+    }
+    for (; cols != 0; cols &= cols - 1) {
+      const auto j = static_cast<std::size_t>(std::countr_zero(cols));
+      const std::int16_t y = row(s, j);
+      if (!business.at(xs[j], y)) continue;
+      s = after(s, 4 * j + 4);
+      tx = xs[j];
+      ty = y;
+      hit = true;
+      return made + j + 1;
+    }
+    s = after(s, 16);
+  }
+  for (; made < n; ++made) {
+    tx = column(s, 0);
+    ty = row(s, 0);
+    const bool found = business.at(tx, ty);
+    s = after(s, 4);
+    if (found) {
+      hit = true;
+      return made + 1;
+    }
+  }
+  hit = false;
+  return made;
+}
+
+// The same tries read from the generator's state without drawing. The tries
+// of a radius whose square around the centre holds no business tile are
+// passed over at once; the state is written back only before a door is
+// looked for and at the end.
+std::optional<world::Pos> indexed_tries(const world::map::Map& map, const BusinessTiles& business, GameRng& rng,
+                                        std::int32_t cx, std::int32_t cy, std::uint32_t from, std::uint32_t to) {
+  constexpr std::int64_t LOW = std::numeric_limits<std::int16_t>::min(), HIGH = std::numeric_limits<std::int16_t>::max();
+  std::uint32_t s = rng.state;
+  std::uint64_t made = 0;  // tries not yet counted in rng.drawn
+  bool near = false;
+  for (std::uint64_t k = from; k <= to;) {
+    const std::int32_t r = radius_at(static_cast<std::uint32_t>(k));
+    // The radius grows at tries 2, 14, 26, ...
+    const std::uint64_t last = std::min<std::uint64_t>(k < 2 ? 1 : k + 11 - (k - 2) % 12, to);
+    const std::uint64_t n = last - k + 1;
+    const std::int64_t half = r - 1;
+    // A square within 16-bit coordinates holds the tries' tiles unwrapped.
+    const bool unwrapped = cx - half >= LOW && cx + half <= HIGH && cy - half >= LOW && cy + half <= HIGH;
+    // The squares grow about one centre: once one holds a business tile,
+    // so do the later ones.
+    if (unwrapped && !near && business.none_near(cx, cy, half)) {
+      const Jump j = jump(4 * n);
+      s = j.a * s + j.c;
+      made += n;
+      k += n;
+      continue;
+    }
+    near = true;
+    bool hit = false;
+    std::int16_t tx = 0, ty = 0;
+    std::uint64_t m = 0;
+    if (r <= 32767) {
+      const Rem15 mod = Rem15::make(static_cast<std::uint32_t>(r));
+      m = radius_tries(business, s, cx, cy, n, [&](std::uint32_t v) { return mod.rem(v); }, hit, tx, ty);
+    } else {
+      m = radius_tries(business, s, cx, cy, n, [](std::uint32_t v) { return v; }, hit, tx, ty);  // below the radius
+    }
+    made += m;
+    k += m;
+    if (!hit) continue;
     rng.state = s;
     rng.drawn += 4 * made;
     made = 0;
@@ -397,23 +453,49 @@ std::optional<world::Pos> indexed_tries(const world::map::Map& map, const Busine
 }  // namespace
 
 BusinessTiles::BusinessTiles(const world::map::Map& map) {
-  if (map.width <= 0 || map.height <= 0) return;
-  // A try's tile has 16-bit coordinates: tiles past them are never reached.
-  across_ = world::tiles_across(std::int64_t{map.width});
-  down_ = static_cast<std::int32_t>(std::min<std::int64_t>(world::tiles_across(std::int64_t{map.height}), 32768));
-  columns_.assign(static_cast<std::size_t>(std::min<std::int64_t>({across_, 32768, std::ssize(map.tiles)})), 0);
-  tiles_.assign(map.tiles.size(), 0);
-  const auto width = std::ssize(columns_);
-  for (std::int64_t y = 0, i = 0; y < down_; ++y, i = y * across_)
-    for (std::int64_t x = 0; x < width && i < std::ssize(map.tiles); ++x, ++i) {
-      const world::map::Tile& t = map.tiles[static_cast<std::size_t>(i)];
-      // Most tiles are no business and have no anchor elsewhere.
-      if (!t.anchor && t.kind != LEGAL_BUSINESS) continue;
-      if (!business_at(map, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) continue;
-      tiles_[static_cast<std::size_t>(i)] = 1;
-      columns_[static_cast<std::size_t>(x)] = 1;
-      any_ = true;
+  if (map.width <= 0 || map.height <= 0 || map.tiles.empty()) return;
+  // A try's tile has 16-bit coordinates: tiles past them are never reached,
+  // nor rows past the map's tiles.
+  const std::int64_t stride = world::tiles_across(std::int64_t{map.width});
+  const auto count = std::ssize(map.tiles);
+  across_ = static_cast<std::uint32_t>(std::min<std::int64_t>(stride, 32768));
+  down_ = static_cast<std::uint32_t>(std::min<std::int64_t>(
+      {world::tiles_across(std::int64_t{map.height}), 32768, (count + stride - 1) / stride}));
+  const std::size_t cells = std::size_t{across_} * down_;
+  tiles_.assign(cells + 1, 0);
+  columns_.assign(std::size_t{across_} + 1, 0);
+  sums_.assign((std::size_t{across_} + 1) * (down_ + 1), 0);
+  for (std::int64_t y = 0; y < down_; ++y) {
+    std::uint32_t row = 0;  // this row's tiles left of x
+    for (std::int64_t x = 0; x < across_; ++x) {
+      const std::int64_t i = x + y * stride;
+      bool legal = false;
+      if (i < count) {
+        const world::map::Tile& t = map.tiles[static_cast<std::size_t>(i)];
+        // Most tiles are no business and have no anchor elsewhere.
+        legal = (t.anchor || t.kind == LEGAL_BUSINESS) &&
+                business_at(map, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      }
+      if (legal) {
+        tiles_[static_cast<std::size_t>(x + y * across_)] = 1;
+        columns_[static_cast<std::size_t>(x)] = 1;
+        any_ = true;
+        ++row;
+      }
+      const std::size_t at = static_cast<std::size_t>(x + 1 + (y + 1) * (across_ + 1));
+      sums_[at] = sums_[at - (across_ + 1)] + row;
     }
+  }
+}
+
+bool BusinessTiles::none_near(std::int64_t x, std::int64_t y, std::int64_t half) const {
+  const std::int64_t x0 = std::max<std::int64_t>(x - half, 0), x1 = std::min<std::int64_t>(x + half, across_ - std::int64_t{1});
+  const std::int64_t y0 = std::max<std::int64_t>(y - half, 0), y1 = std::min<std::int64_t>(y + half, down_ - std::int64_t{1});
+  if (x0 > x1 || y0 > y1) return true;
+  const auto sum = [&](std::int64_t cx, std::int64_t cy) {
+    return sums_[static_cast<std::size_t>(cx + cy * (across_ + std::int64_t{1}))];
+  };
+  return sum(x1 + 1, y1 + 1) - sum(x0, y1 + 1) - sum(x1 + 1, y0) + sum(x0, y0) == 0;
 }
 
 std::optional<world::Pos> near_business_plain(const world::map::Map& map, GameRng& rng, std::int32_t cx,

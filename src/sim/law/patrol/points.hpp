@@ -71,27 +71,33 @@ std::optional<world::Pos> pick_point(const world::map::Map& map, core::rng::Game
 std::optional<world::Pos> pick_point_plain(const world::map::Map& map, core::rng::GameRng& rng,
                                            const formats::save::objects::BitGrid& grid, std::uint32_t tries);
 // The tiles on which a business search's try finds a legal business (its
-// own kind, or its anchor's), one entry a tile of the map.
+// own kind, or its anchor's), one entry a tile of the map, with their
+// running sums for counting them in a rectangle.
 class BusinessTiles {
  public:
   explicit BusinessTiles(const world::map::Map& map);
   bool any() const { return any_; }
+  // Whether a try at the tile finds such a business.
+  bool at(std::int32_t x, std::int32_t y) const {
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    // A tile off the grid reads the clear entry at the end.
+    const std::size_t i = ux < across_ && uy < down_ ? ux + std::size_t{uy} * across_ : tiles_.size() - 1;
+    return tiles_[i] != 0;
+  }
   // Whether column x holds such a tile.
   bool column(std::int32_t x) const {
-    return x >= 0 && x < static_cast<std::int32_t>(columns_.size()) && columns_[static_cast<std::size_t>(x)] != 0;
+    const auto ux = static_cast<std::uint32_t>(x);
+    return columns_[ux < across_ ? ux : across_] != 0;
   }
-  // The same for a column that holds such a tile.
-  bool in_column(std::int32_t x, std::int32_t y) const {
-    if (y < 0 || y >= down_) return false;
-    const auto i = static_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(y) * static_cast<std::uint64_t>(across_);
-    return i < tiles_.size() && tiles_[static_cast<std::size_t>(i)] != 0;
-  }
+  // Whether no such tile lies within `half` tiles of (x, y) either way.
+  bool none_near(std::int64_t x, std::int64_t y, std::int64_t half) const;
 
  private:
-  std::vector<std::uint8_t> tiles_;    // by the map's tile index
-  std::vector<std::uint8_t> columns_;  // one a reachable tile column
-  std::int64_t across_ = 0;
-  std::int32_t down_ = 0;
+  std::vector<std::uint8_t> tiles_{0};  // x + y * across_, then a clear entry
+  std::vector<std::uint8_t> columns_{0};  // by x, then a clear entry
+  std::vector<std::uint32_t> sums_;   // tiles above and left of each corner, (across_ + 1) a row
+  std::uint32_t across_ = 0;
+  std::uint32_t down_ = 0;
   bool any_ = false;
 };
 

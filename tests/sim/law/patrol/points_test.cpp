@@ -256,6 +256,29 @@ TEST(PatrolPoints, FastStartSearchEqualsThePlainLoop) {
   (void)pt::start_pos(map, rng, grid(12, 6, {{5, 3}}), 1000);
 }
 
+TEST(PatrolPoints, BusinessTilesCountASquareClippedToTheMap) {
+  Map map = street_map(2, 2);  // 10 x 10 tiles
+  map.tiles[0].kind = 3;
+  map.tiles[9 + 4 * 10].kind = 3;
+  const pt::BusinessTiles b(map);
+  EXPECT_TRUE(b.any());
+  EXPECT_TRUE(b.at(0, 0));
+  EXPECT_TRUE(b.at(9, 4));
+  for (const auto [x, y] : {std::pair{1, 0}, {10, 4}, {-1, 0}, {0, -1}, {9, 10}, {-32768, 32767}})
+    EXPECT_FALSE(b.at(x, y)) << x << ", " << y;
+  struct Case {
+    std::int64_t x, y, half;
+    bool none;
+  };
+  const Case cases[] = {{0, 0, 0, false}, {1, 1, 0, true},   {1, 1, 1, false}, {5, 5, 3, true},
+                        {5, 5, 4, false}, {9, 9, 5, false},  {9, 9, 4, true},  {-3, -3, 2, true},
+                        {-3, -3, 3, false}, {20, 4, 10, true}, {20, 4, 11, false}, {4, 200, 1000, false}};
+  for (const auto& c : cases) EXPECT_EQ(b.none_near(c.x, c.y, c.half), c.none) << c.x << ", " << c.y << " +-" << c.half;
+  const pt::BusinessTiles empty(street_map(2, 2));
+  EXPECT_FALSE(empty.any());
+  EXPECT_TRUE(empty.none_near(5, 5, 100));
+}
+
 TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
   Map none = street_map(4, 4);
   Map far = street_map(4, 4);
@@ -282,19 +305,23 @@ TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
     const char* name;
     const Map& map;
     std::int32_t cx, cy;
+    bool wide = false;  // also with radii past 32767 and 65535
   };
   const Case cases[] = {{"no business", none, 2, 2},
                         {"no business, centre off the map", none, -50, 300},
-                        {"far business", far, 2, 2},
+                        {"far business", far, 2, 2, true},
+                        {"far business, centre off the map", far, 60, -30},
                         {"business through its anchor", part, 15, 15},
-                        {"many businesses", many, 30, 12},
+                        {"many businesses", many, 30, 12, true},
                         {"many businesses, centre off the map", many, -40, 70},
-                        {"many businesses, centre at the 16-bit edge", many, 32760, 12}};
+                        {"many businesses, centre at the 16-bit edge", many, 32760, 12, true},
+                        {"many businesses, centre below the 16-bit edge", many, -32760, 12, true}};
   pt::BusinessCache cache;  // kept over the maps and searches
   std::uint32_t found = 0;
   for (const auto& c : cases)
-    for (const std::uint32_t tries : {0u, 1u, 48u, 49u, 61u, 1000u, 100000u})
+    for (const std::uint32_t tries : {0u, 1u, 48u, 49u, 50u, 61u, 62u, 1000u, 100000u, 800000u})
       for (const std::uint32_t seed : {1u, 77u, 4096u}) {
+        if (tries == 800000u && !c.wide) continue;
         SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed));
         GameRng plain{seed}, fast{seed}, cached{seed};
         const auto want = pt::near_business_plain(c.map, plain, c.cx, c.cy, tries);
