@@ -264,7 +264,7 @@ TEST(PatrolPoints, BusinessTilesCountASquareClippedToTheMap) {
   EXPECT_TRUE(b.any());
   EXPECT_TRUE(b.at(0, 0));
   EXPECT_TRUE(b.at(9, 4));
-  for (const auto [x, y] : {std::pair{1, 0}, {10, 4}, {-1, 0}, {0, -1}, {9, 10}, {-32768, 32767}})
+  for (const auto& [x, y] : {std::pair{1, 0}, {10, 4}, {-1, 0}, {0, -1}, {9, 10}, {-32768, 32767}})
     EXPECT_FALSE(b.at(x, y)) << x << ", " << y;
   struct Case {
     std::int64_t x, y, half;
