@@ -6,6 +6,10 @@
 #include <bit>
 #include <limits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/map/path/doors.hpp"
@@ -26,8 +30,8 @@ constexpr Jump compose(const Jump& first, const Jump& then) {
   return {then.a * first.a, then.a * first.c + then.c};
 }
 
-constexpr std::array<Jump, 17> STEPS = [] {
-  std::array<Jump, 17> s{};
+constexpr std::array<Jump, 33> STEPS = [] {
+  std::array<Jump, 33> s{};
   for (std::size_t j = 1; j < s.size(); ++j) s[j] = compose(s[j - 1], Jump{core::rng::MUL, core::rng::ADD});
   return s;
 }();
@@ -398,6 +402,128 @@ std::uint64_t radius_tries(const BusinessTiles& business, std::uint32_t& s, std:
   return made;
 }
 
+#if defined(__x86_64__)
+bool avx2() {
+  static const bool on = __builtin_cpu_supports("avx2");
+  return on;
+}
+
+// The lanes' draw steps of eight tries: try j's four draws are the
+// state's (4j + 1)th to (4j + 4)th successors.
+struct alignas(32) LaneSteps {
+  std::array<std::array<std::uint32_t, 8>, 4> a, c;  // by draw of the try, then by lane
+};
+constexpr LaneSteps LANE_STEPS = [] {
+  LaneSteps l{};
+  for (std::size_t d = 0; d < 4; ++d)
+    for (std::size_t j = 0; j < 8; ++j) {
+      l.a[d][j] = STEPS[4 * j + d + 1].a;
+      l.c[d][j] = STEPS[4 * j + d + 1].c;
+    }
+  return l;
+}();
+
+// Draw k (0 to 3) of each of eight tries from the state.
+[[gnu::target("avx2")]] inline __m256i lane_draw(__m256i state, std::size_t k) {
+  const auto* a = reinterpret_cast<const __m256i*>(LANE_STEPS.a[k].data());
+  const auto* c = reinterpret_cast<const __m256i*>(LANE_STEPS.c[k].data());
+  return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_load_si256(a), state), _mm256_load_si256(c));
+}
+
+// The 16-bit coordinate of a sign draw's and a value draw's offset from the
+// centre, the remainder by (m, d) as Rem15 takes it.
+[[gnu::target("avx2")]] inline __m256i lane_coordinate(__m256i sign, __m256i value, std::int32_t centre, __m256i m,
+                                                       __m256i d) {
+  const __m256i v = _mm256_and_si256(_mm256_srli_epi32(value, 16), _mm256_set1_epi32(0x7FFF));
+  // low = m * v mod 2^32, remainder = low * d >> 32, taken in 16-bit halves
+  // of low.
+  const __m256i low = _mm256_mullo_epi32(m, v);
+  const __m256i hi = _mm256_mullo_epi32(_mm256_srli_epi32(low, 16), d);
+  const __m256i lo = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(low, _mm256_set1_epi32(0xFFFF)), d), 16);
+  const __m256i rem = _mm256_srli_epi32(_mm256_add_epi32(hi, lo), 16);
+  // An even sign draw (bit 16 of its state clear) makes the offset negative.
+  const __m256i negative = _mm256_cmpeq_epi32(_mm256_and_si256(sign, _mm256_set1_epi32(0x10000)), _mm256_setzero_si256());
+  const __m256i offset = _mm256_sub_epi32(_mm256_xor_si256(rem, negative), negative);
+  return _mm256_srai_epi32(_mm256_slli_epi32(_mm256_add_epi32(_mm256_set1_epi32(centre), offset), 16), 16);
+}
+
+// Lanes whose value lies in 0 to n - 1.
+[[gnu::target("avx2")]] inline __m256i lane_below(__m256i v, std::uint32_t n) {
+  const __m256i bias = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(n ^ 0x80000000u)), _mm256_xor_si256(v, bias));
+}
+
+// Eight tries from state s, try j's remainders by (multiplier[j],
+// divisor[j]) as Rem15 takes them: a bit a try whose tile is a business
+// tile (`tiles` as BusinessTiles keeps them, `clear` the index of its clear
+// entry), and the tiles in `xs` and `ys`.
+[[gnu::target("avx2")]] unsigned tile_hits_avx2(const std::uint8_t* tiles, std::uint32_t across, std::uint32_t down,
+                                               std::uint32_t clear, std::uint32_t s, std::int32_t cx, std::int32_t cy,
+                                               const std::uint32_t* multiplier, const std::uint32_t* divisor,
+                                               std::int32_t* xs, std::int32_t* ys) {
+  const __m256i state = _mm256_set1_epi32(static_cast<int>(s));
+  const __m256i m = _mm256_load_si256(reinterpret_cast<const __m256i*>(multiplier));
+  const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(divisor));
+  const __m256i x = lane_coordinate(lane_draw(state, 0), lane_draw(state, 1), cx, m, d);
+  const __m256i y = lane_coordinate(lane_draw(state, 2), lane_draw(state, 3), cy, m, d);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(xs), x);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ys), y);
+  // Unsigned compares: a negative coordinate is off the grid too.
+  const __m256i inside = _mm256_and_si256(lane_below(x, across), lane_below(y, down));
+  const __m256i at = _mm256_add_epi32(x, _mm256_mullo_epi32(y, _mm256_set1_epi32(static_cast<int>(across))));
+  const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(static_cast<int>(clear)), at, inside);
+  const __m256i held = _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(tiles), index, 1),
+                                        _mm256_set1_epi32(0xFF));
+  const __m256i none = _mm256_cmpeq_epi32(held, _mm256_setzero_si256());
+  return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFFu;
+}
+
+// Tries k, k + 1, ... eight at a time, until one finds a business tile or
+// fewer than eight are left or a radius leaves Rem15's range; as
+// radius_tries, the tries made with the hit last.
+std::uint64_t wide_tries(const BusinessTiles& business, std::uint32_t& s, std::int32_t cx, std::int32_t cy,
+                         std::uint64_t k, std::uint64_t to, bool& hit, std::int16_t& tx, std::int16_t& ty) {
+  alignas(32) std::uint32_t multiplier[8], divisor[8];
+  alignas(32) std::int32_t xs[8], ys[8];
+  std::uint64_t made = 0;
+  std::int32_t held = 0;  // the radius the lanes' remainders are for
+  std::uint32_t widen = 0;  // the first lane of the next radius
+  Rem15 now{}, next{};
+  hit = false;
+  for (; k + 7 <= to; k += 8, made += 8) {
+    // Eight tries span at most one widening of the radius (every 12 tries).
+    const std::int32_t r = radius_at(static_cast<std::uint32_t>(k));
+    if (r + 1 > 32767) break;
+    const auto lanes = static_cast<std::uint32_t>(k < 2 ? 2 - k : 12 - (k - 2) % 12);
+    if (r != held || lanes != widen) {
+      if (r != held) {
+        now = r == held + 1 ? next : Rem15::make(static_cast<std::uint32_t>(r));
+        next = Rem15::make(static_cast<std::uint32_t>(r + 1));
+        held = r;
+      }
+      widen = lanes;
+      for (std::uint32_t j = 0; j < 8; ++j) {
+        const Rem15& m = j < widen ? now : next;
+        multiplier[j] = static_cast<std::uint32_t>(m.multiplier);
+        divisor[j] = m.divisor;
+      }
+    }
+    const unsigned hits = tile_hits_avx2(business.tile_bytes(), business.across(), business.down(),
+                                         business.clear_entry(), s, cx, cy, multiplier, divisor, xs, ys);
+    if (hits != 0) {
+      const auto j = static_cast<std::uint32_t>(std::countr_zero(hits));
+      s = after(s, 4 * j + 4);
+      tx = static_cast<std::int16_t>(xs[j]);
+      ty = static_cast<std::int16_t>(ys[j]);
+      hit = true;
+      return made + j + 1;
+    }
+    s = after(s, 32);
+  }
+  return made;
+}
+#endif
+
 // The same tries read from the generator's state without drawing. The tries
 // of a radius whose square around the centre holds no business tile are
 // passed over at once; the state is written back only before a door is
@@ -408,6 +534,9 @@ std::optional<world::Pos> indexed_tries(const world::map::Map& map, const Busine
   std::uint32_t s = rng.state;
   std::uint64_t made = 0;  // tries not yet counted in rng.drawn
   bool near = false;
+#if defined(__x86_64__)
+  const bool wide = avx2() && !NEAR_NARROW.on();
+#endif
   for (std::uint64_t k = from; k <= to;) {
     const std::int32_t r = radius_at(static_cast<std::uint32_t>(k));
     // The radius grows at tries 2, 14, 26, ...
@@ -429,11 +558,16 @@ std::optional<world::Pos> indexed_tries(const world::map::Map& map, const Busine
     bool hit = false;
     std::int16_t tx = 0, ty = 0;
     std::uint64_t m = 0;
-    if (r <= 32767) {
-      const Rem15 mod = Rem15::make(static_cast<std::uint32_t>(r));
-      m = radius_tries(business, s, cx, cy, n, [&](std::uint32_t v) { return mod.rem(v); }, hit, tx, ty);
-    } else {
-      m = radius_tries(business, s, cx, cy, n, [](std::uint32_t v) { return v; }, hit, tx, ty);  // below the radius
+#if defined(__x86_64__)
+    if (wide) m = wide_tries(business, s, cx, cy, k, to, hit, tx, ty);
+#endif
+    if (m == 0 && !hit) {
+      if (r <= 32767) {
+        const Rem15 mod = Rem15::make(static_cast<std::uint32_t>(r));
+        m = radius_tries(business, s, cx, cy, n, [&](std::uint32_t v) { return mod.rem(v); }, hit, tx, ty);
+      } else {
+        m = radius_tries(business, s, cx, cy, n, [](std::uint32_t v) { return v; }, hit, tx, ty);  // below the radius
+      }
     }
     made += m;
     k += m;
@@ -462,7 +596,7 @@ BusinessTiles::BusinessTiles(const world::map::Map& map) {
   down_ = static_cast<std::uint32_t>(std::min<std::int64_t>(
       {world::tiles_across(std::int64_t{map.height}), 32768, (count + stride - 1) / stride}));
   const std::size_t cells = std::size_t{across_} * down_;
-  tiles_.assign(cells + 1, 0);
+  tiles_.assign(cells + 4, 0);  // a word read at the clear entry stays inside
   columns_.assign(std::size_t{across_} + 1, 0);
   sums_.assign((std::size_t{across_} + 1) * (down_ + 1), 0);
   for (std::int64_t y = 0; y < down_; ++y) {

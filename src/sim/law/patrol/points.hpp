@@ -81,7 +81,7 @@ class BusinessTiles {
   bool at(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
     // A tile off the grid reads the clear entry at the end.
-    const std::size_t i = ux < across_ && uy < down_ ? ux + std::size_t{uy} * across_ : tiles_.size() - 1;
+    const std::size_t i = ux < across_ && uy < down_ ? ux + std::size_t{uy} * across_ : clear_entry();
     return tiles_[i] != 0;
   }
   // Whether column x holds such a tile.
@@ -89,11 +89,17 @@ class BusinessTiles {
     const auto ux = static_cast<std::uint32_t>(x);
     return columns_[ux < across_ ? ux : across_] != 0;
   }
+  // The tile bytes, x + y * across(), then a clear entry and three more
+  // bytes to read a word there.
+  const std::uint8_t* tile_bytes() const { return tiles_.data(); }
+  std::uint32_t across() const { return across_; }
+  std::uint32_t down() const { return down_; }
+  std::uint32_t clear_entry() const { return across_ * down_; }
   // Whether no such tile lies within `half` tiles of (x, y) either way.
   bool none_near(std::int64_t x, std::int64_t y, std::int64_t half) const;
 
  private:
-  std::vector<std::uint8_t> tiles_{0};  // x + y * across_, then a clear entry
+  std::vector<std::uint8_t> tiles_ = std::vector<std::uint8_t>(4, 0);  // x + y * across_, then clear entries
   std::vector<std::uint8_t> columns_{0};  // by x, then a clear entry
   std::vector<std::uint32_t> sums_;   // tiles above and left of each corner, (across_ + 1) a row
   std::uint32_t across_ = 0;
@@ -129,6 +135,9 @@ std::optional<world::Pos> start_pos_plain(const world::map::Map& map, core::rng:
 // Runs the plain business search beside the fast one and stops on a
 // difference.
 inline constinit core::EnvCell NEAR_VERIFY{"QZ_NEAR_VERIFY", core::EnvRule::ExactlyOne};
+// Makes the business search read its tries four at a time where the
+// processor could read eight.
+inline constinit core::EnvCell NEAR_NARROW{"QZ_NEAR_NARROW", core::EnvRule::ExactlyOne};
 
 // A legal business tile with a walkers' door, searched at random around
 // the tile with a radius growing every twelve tries. On a map without a

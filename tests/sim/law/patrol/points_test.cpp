@@ -318,11 +318,14 @@ TEST(PatrolPoints, FastBusinessSearchEqualsThePlainLoop) {
                         {"many businesses, centre below the 16-bit edge", many, -32760, 12, true}};
   pt::BusinessCache cache;  // kept over the maps and searches
   std::uint32_t found = 0;
+  // Eight tries at a time where the processor can, and four.
+  for (const bool narrow : {false, true})
   for (const auto& c : cases)
     for (const std::uint32_t tries : {0u, 1u, 48u, 49u, 50u, 61u, 62u, 1000u, 100000u, 800000u})
       for (const std::uint32_t seed : {1u, 77u, 4096u}) {
         if (tries == 800000u && !c.wide) continue;
-        SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed));
+        const sim::core::EnvCell::Force four(pt::NEAR_NARROW, narrow);
+        SCOPED_TRACE(base::cat(c.name, ", tries ", tries, ", seed ", seed, narrow ? ", four at a time" : ""));
         GameRng plain{seed}, fast{seed}, cached{seed};
         const auto want = pt::near_business_plain(c.map, plain, c.cx, c.cy, tries);
         EXPECT_EQ(pt::near_business(c.map, fast, c.cx, c.cy, tries), want);
