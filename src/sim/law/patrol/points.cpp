@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -137,10 +138,20 @@ std::bitset<256> column_set(const BitGrid& grid, std::uint32_t map_w, std::uint3
   const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{grid.w} * std::min(grid.h, map_h),
                                                       std::uint64_t{grid.data.size()} * 8);
   const std::uint32_t width = std::min(grid.w, map_w);
-  // Most of a patrol's grid is empty: empty bytes are passed over.
+  // Most of a patrol's grid is empty: empty bytes are passed over, eight
+  // at a time.
   const auto bytes = static_cast<std::size_t>((limit + 7) / 8);
+  const std::uint8_t* data = grid.data.bytes().data();
   for (std::size_t b = 0; b < bytes; ++b) {
-    const std::uint8_t v = grid.data[b];
+    if (b % 8 == 0 && bytes - b >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + b, sizeof word);
+      if (word == 0) {
+        b += 7;
+        continue;
+      }
+    }
+    const std::uint8_t v = data[b];
     if (v == 0) continue;
     for (std::uint32_t k = 0; k < 8; ++k) {
       const std::uint64_t n = std::uint64_t{b} * 8 + k;
