@@ -239,7 +239,10 @@ TEST(PatrolPoints, FastStartSearchEqualsThePlainLoop) {
                         {"two columns", grid(12, 6, {{1, 0}, {1, 5}, {9, 2}})},
                         {"full grid", grid(12, 6, {}, true)},
                         {"grid wider than the column filter", grid(400, 2, wide_cells)},
-                        {"grid shorter than its size", BitGrid{12, 6, GridBytes(std::vector<std::uint8_t>{0, 0x01})}}};
+                        {"grid shorter than its size", BitGrid{12, 6, GridBytes(std::vector<std::uint8_t>{0, 0x01})}},
+                        // bits 64 and 128 open a word after empty ones; bit 1270 is in the last, short word
+                        {"sparse grid", grid(41, 31, {{23, 1}, {5, 3}, {40, 30}})},
+                        {"sparse grid, one cell past empty words", grid(41, 31, {{5, 3}})}};
   for (const auto& c : cases)
     for (const std::uint32_t tries : {1u, 3u, 16u, 17u, 1000u, 100000u})
       for (const std::uint32_t seed : {1u, 77u, 4096u}) {
