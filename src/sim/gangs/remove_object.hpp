@@ -19,8 +19,8 @@ void remove_object(world::World& w, world::object::ObjId id);
 // while it is dirty) wait for `finish`: one pass over the lists instead of
 // one a removal, with the same end state. Until then the lists still hold
 // the removed ids, which are dead; everything else is done at once. For a
-// caller that reads no list row, and does not look up the index, between
-// two removals.
+// caller that, between two removals, reads the list rows only for ids not
+// removed, looks nothing up in the index and adds no object or delivery.
 class Removals {
  public:
   explicit Removals(world::World& w) : w_(w) {}
