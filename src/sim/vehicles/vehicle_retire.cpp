@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/vehicles/car_riders.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/member_lists.hpp"
 #include "sim/world/world.hpp"
 
@@ -16,7 +17,7 @@ constexpr std::uint8_t GRAVEYARD = 11, TRAMS = 12, TRUCKS = 13, CARS = 14;
 
 bool in_graveyard(const world::World& w, ObjId id) {
   const auto& row = w.lists.rows[GRAVEYARD];
-  return std::find(row.begin(), row.end(), id) != row.end();
+  return world::id_search::find(row, id) != row.size();
 }
 }  // namespace
 

@@ -111,10 +111,10 @@ struct Victims {
   }
 };
 
-void remove_from_map(world::World& w, ObjId id, Victims& victims) {
+void remove_from_map(world::World& w, sim::gangs::Removals& batch, ObjId id, Victims& victims) {
   const std::size_t before = w.dead.size();
   w.unlink_from_map(id);
-  sim::gangs::remove_object(w, id);
+  batch.remove(id);
   victims.removed(w, id, before);
 }
 
@@ -146,11 +146,17 @@ CleanupReport world_cleanup_week(world::World& w) {
   w.game.chunk19.type07s.clear();
   w.tile_people.puffs.clear();
 
+  // The removals' list erasures wait for the end of each loop: between two
+  // removals nothing here reads a list row but for ids not yet removed
+  // (the objects row's own DROPPED erasure, the graveyard's checks of live
+  // vehicles), nor the index, nor adds an object.
+  sim::gangs::Removals batch(w);
   for (ObjId id : std::exchange(w.lists.rows[PROJECTILES_ROW], {})) {
     w.projectile_marks.erase(id);
-    sim::gangs::remove_object(w, id);
+    batch.remove(id);
     r.projectiles += 1;
   }
+  batch.finish();
 
   Victims victims;
   const std::vector<ObjId> listed = w.lists.rows[OBJECTS_ROW];
@@ -160,7 +166,7 @@ CleanupReport world_cleanup_week(world::World& w) {
     const auto& o = w.obj(id);
     const auto* e = o.data.entity();
     if (!e || e->kind <= LAST_SHORT_LIVED_KIND) {
-      remove_from_map(w, id, victims);
+      remove_from_map(w, batch, id, victims);
       r.removed += 1;
       continue;
     }
@@ -178,7 +184,7 @@ CleanupReport world_cleanup_week(world::World& w) {
     }
     if (victims.named(w, id)) continue;
     if ((*age & 2) != 0) {
-      remove_from_map(w, id, victims);
+      remove_from_map(w, batch, id, victims);
       r.removed += 1;
       r.aged_removed += 1;
     } else {
@@ -186,6 +192,7 @@ CleanupReport world_cleanup_week(world::World& w) {
       r.aged += 1;
     }
   }
+  batch.finish();
 
   cut_building_bits(w, r);
   if (r.aged != 0) w.reindex();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -10,10 +12,41 @@ namespace sim::world::id_search {
 
 using object::ObjId;
 
+namespace {
+
+#if defined(__x86_64__)
+// The start of the 32-id block that holds the first `id`, or the start of
+// the tail shorter than a block when none does.
+[[gnu::target("avx2")]] inline __m256i eq_avx2(const ObjId* p, __m256i want) {
+  return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), want);
+}
+
+[[gnu::target("avx2")]] std::size_t skip_blocks_avx2(const ObjId* p, std::size_t n, ObjId id) {
+  const __m256i want = _mm256_set1_epi32(static_cast<int>(id));
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(eq_avx2(p + i, want), eq_avx2(p + i + 8, want)),
+                                        _mm256_or_si256(eq_avx2(p + i + 16, want), eq_avx2(p + i + 24, want)));
+    if (!_mm256_testz_si256(any, any)) break;
+  }
+  return i;
+}
+
+bool avx2() {
+  static const bool AVX2 = __builtin_cpu_supports("avx2");
+  return AVX2;
+}
+#endif
+
+}  // namespace
+
 std::size_t find(std::span<const ObjId> ids, ObjId id) {
   const ObjId* p = ids.data();
   const std::size_t n = ids.size();
   std::size_t i = 0;
+#if defined(__x86_64__)
+  if (n >= 64 && avx2()) i = skip_blocks_avx2(p, n, id);
+#endif
 #if defined(__SSE2__)
   static_assert(sizeof(ObjId) == 4);
   const __m128i want = _mm_set1_epi32(static_cast<int>(id));

@@ -1,5 +1,6 @@
 #pragma once
-// Searching a list of object ids, four at a time where the processor can.
+// Searching a list of object ids, four or eight at a time where the
+// processor can.
 #include <cstddef>
 #include <span>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/world/id_search.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world::member_lists {
@@ -16,7 +17,7 @@ ChildList* first_list(object::Object& o, std::string_view name) {
 
 void detach(World& w, ObjId member) {
   if (auto old = w.obj(member).owner)
-    if (auto* from = first_list(w.obj_mut(old->id), old->field)) std::erase(from->ids, member);
+    if (auto* from = first_list(w.obj_mut(old->id), old->field)) id_search::erase(from->ids, member);
   if (w.obj(member).owner) w.obj_mut(member).owner.reset();
   for (std::uint8_t row : {5, 6, 4}) w.list_remove(row, member);
   w.index.dirty = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/block_grid.hpp"
@@ -81,7 +82,7 @@ void TileList::remove_all(ObjId id) {
     for (; out < a->size(); ++out) (*a)[out] = EMPTY;
     return;
   }
-  std::erase(std::get<std::vector<ObjId>>(v_), id);
+  id_search::erase(std::get<std::vector<ObjId>>(v_), id);
 }
 
 // ---- TileLists ---------------------------------------------------------------
@@ -168,7 +169,7 @@ void TileLists::remove_id(Tile t, ObjId id) {
     }
     return;
   }
-  if (auto it = far_.find(t); it != far_.end()) std::erase(it->second, id);
+  if (auto it = far_.find(t); it != far_.end()) id_search::erase(it->second, id);
 }
 
 void TileLists::drop_if_empty(Tile t) {

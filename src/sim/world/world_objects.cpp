@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/edit.hpp"
+#include "sim/world/id_search.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -85,7 +86,7 @@ std::vector<ObjId> World::live(std::span<const ObjId> ids) const {
 bool World::list_add_unique(std::uint8_t row, ObjId id) {
   index.dirty = true;
   auto& list = row_of(lists, row);
-  if (std::find(list.begin(), list.end(), id) != list.end()) return false;
+  if (id_search::find(list, id) != list.size()) return false;
   list.push_back(id);
   return true;
 }
@@ -93,9 +94,9 @@ bool World::list_add_unique(std::uint8_t row, ObjId id) {
 bool World::list_remove(std::uint8_t row, ObjId id) {
   index.dirty = true;
   auto& list = row_of(lists, row);
-  auto it = std::find(list.begin(), list.end(), id);
-  if (it == list.end()) return false;
-  list.erase(it);
+  const std::size_t at = id_search::find(list, id);
+  if (at == list.size()) return false;
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
   return true;
 }
 

@@ -16,10 +16,10 @@ std::vector<ObjId> ids_of(std::size_t n) {
   return ids;
 }
 
-// The searched id at every place of lists around the four-wide steps, and
+// The searched id at every place of lists around the wide steps, and
 // absent; the first of two copies is the one found.
 TEST(IdSearch, FindsTheFirstCopyAtEveryPlace) {
-  for (std::size_t n = 0; n <= 40; ++n) {
+  for (std::size_t n = 0; n <= 100; ++n) {
     EXPECT_EQ(id_search::find(ids_of(n), 7), n) << n;
     for (std::size_t at = 0; at < n; ++at) {
       auto ids = ids_of(n);

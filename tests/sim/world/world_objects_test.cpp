@@ -250,6 +250,57 @@ TEST(RemoveObject, ChildrenGoLastFirstThroughADeepChain) {
   EXPECT_EQ(deep.dead.size(), N);
 }
 
+// A batch of removals ends where the same removals one by one end: the
+// lists (duplicates too), the dead set, the index, the graveyard, the marks.
+TEST(RemoveObject, ABatchEndsLikeOneRemovalAfterAnother) {
+  struct Batch {
+    const char* name;
+    std::vector<ObjId> ids;
+    bool dirty;
+  };
+  const Batch batches[] = {
+      {"two hoods of one gang", {1, 2}, false},
+      {"a hood, then a squad whose cars make the index dirty, then another hood", {1, 3, 2}, false},
+      {"a car of the squad, the squad, then a car of the graveyard", {5, 3, 7}, false},
+      {"the gang, then its hood already gone", {0, 2, 12}, true},
+      {"the events, their investigator and the police object", {9, 16, 11, 10}, false},
+      {"a truck of a delivery and the rest", {14, 8, 13, 15, 4}, true},
+  };
+  for (const auto& b : batches) {
+    SCOPED_TRACE(b.name);
+    RemovalWorld one, all;
+    for (World* w : {&one.w, &all.w}) {
+      w->lists.rows[6] = {2, 1, 2, 7, 12, 1};
+      w->lists.rows[0] = std::vector<ObjId>(40, 9);
+      w->lists.rows[0][17] = 4;
+      w->index.dirty = b.dirty;
+    }
+    for (ObjId x : b.ids) sim::gangs::remove_object(one.w, x);
+    {
+      sim::gangs::Removals batch(all.w);
+      for (ObjId x : b.ids) {
+        batch.remove(x);
+        EXPECT_TRUE(all.w.is_dead(x));
+      }
+      batch.finish();
+      batch.finish();  // nothing left to do
+    }
+    EXPECT_EQ(all.w.lists, one.w.lists);
+    EXPECT_EQ(all.w.dead, one.w.dead);
+    EXPECT_EQ(all.w.index.by_id, one.w.index.by_id);  // the epoch differs from world to world
+    EXPECT_EQ(all.w.index.events_21, one.w.index.events_21);
+    EXPECT_EQ(all.w.index.events_22, one.w.index.events_22);
+    EXPECT_EQ(all.w.index.dirty, one.w.index.dirty);
+    EXPECT_EQ(all.w.retired_vehicles, one.w.retired_vehicles);
+    EXPECT_EQ(all.w.gang_slots, one.w.gang_slots);
+    EXPECT_EQ(all.w.objects, one.w.objects);
+    for (ObjId i = 0; i < all.w.objects.size(); ++i) {
+      EXPECT_EQ(all.w.tile_people.sync.marked.test(i), one.w.tile_people.sync.marked.test(i)) << i;
+      EXPECT_EQ(all.w.tile_people.sync.relisted.test(i), one.w.tile_people.sync.relisted.test(i)) << i;
+    }
+  }
+}
+
 TEST(RemoveObject, IdsBeyondTheStoreStop) {
   World w = world_fx::world_of({obj(Class::Hood)});
   EXPECT_DEATH(sim::gangs::remove_object(w, 1), "object 1 out of range \\(1\\)");
