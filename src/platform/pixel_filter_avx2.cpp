@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cpu.hpp"
 #include "platform/pixel_filter.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,14 +16,7 @@
 
 namespace platform::pixel_filter {
 
-bool avx2() {
-#if TOLVANE_X86
-  static const bool AVX2 = __builtin_cpu_supports("avx2");
-  return AVX2;
-#else
-  return false;
-#endif
-}
+bool avx2() { return TOLVANE_X86 && base::cpu::avx2(); }
 
 #if TOLVANE_X86
 

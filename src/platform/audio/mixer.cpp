@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/bytes.hpp"
+#include "base/cpu.hpp"
 
 namespace platform::audio {
 
@@ -153,10 +154,7 @@ void gather_plain(const std::int16_t* s, std::uint64_t pos, std::uint64_t step, 
                                          std::size_t n, std::int16_t* out) {
   gather_body(s, pos, step, n, out);
 }
-bool wide() {
-  static const bool AVX2 = __builtin_cpu_supports("avx2");
-  return AVX2;
-}
+bool wide() { return base::cpu::avx2(); }
 #else
 constexpr bool wide() { return false; }
 inline void add_stretch_avx2(float* l, float* r, const std::int16_t* x, std::size_t n, float left,

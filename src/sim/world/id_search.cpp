@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/cpu.hpp"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -15,12 +17,12 @@ using object::ObjId;
 namespace {
 
 #if defined(__x86_64__)
-// The start of the 32-id block that holds the first `id`, or the start of
-// the tail shorter than a block when none does.
 [[gnu::target("avx2")]] inline __m256i eq_avx2(const ObjId* p, __m256i want) {
   return _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), want);
 }
 
+// The start of the 32-id block that holds the first `id`, or the start of
+// the tail shorter than a block when none does.
 [[gnu::target("avx2")]] std::size_t skip_blocks_avx2(const ObjId* p, std::size_t n, ObjId id) {
   const __m256i want = _mm256_set1_epi32(static_cast<int>(id));
   std::size_t i = 0;
@@ -31,11 +33,6 @@ namespace {
   }
   return i;
 }
-
-bool avx2() {
-  static const bool AVX2 = __builtin_cpu_supports("avx2");
-  return AVX2;
-}
 #endif
 
 }  // namespace
@@ -45,7 +42,7 @@ std::size_t find(std::span<const ObjId> ids, ObjId id) {
   const std::size_t n = ids.size();
   std::size_t i = 0;
 #if defined(__x86_64__)
-  if (n >= 64 && avx2()) i = skip_blocks_avx2(p, n, id);
+  if (n >= 64 && base::cpu::avx2()) i = skip_blocks_avx2(p, n, id);
 #endif
 #if defined(__SSE2__)
   static_assert(sizeof(ObjId) == 4);
