@@ -325,10 +325,11 @@ std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t sprite, std::int16_t 
   return x != -1 || kind >= 16 || dead_kind ? 1 : 0;
 }
 
-Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t kx, std::int16_t ky) {
+namespace {
+
+// The cleanup of a tile that is not quiet.
+Cleanup cleanup_busy(World& w, std::int16_t x, std::int16_t y, std::int16_t kx, std::int16_t ky) {
   Cleanup r;
-  // Most tiles hold nobody: nothing to take, list or send off.
-  if (w.tile_people.quiet_at(x, y)) return r;
   const auto bodies = w.tile_people.take_bodies(x, y);
   for (ObjId id : bodies)
     if (w.obj(id).cls != Class::Gang) w.list_add_unique(GRAVEYARD, id);
@@ -363,6 +364,14 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
   return r;
 }
 
+}  // namespace
+
+Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t kx, std::int16_t ky) {
+  // Most tiles hold nobody: nothing to take, list or send off.
+  if (w.tile_people.quiet_at(x, y)) return {};
+  return cleanup_busy(w, x, y, kx, ky);
+}
+
 Cleanup people_cleanup(World& w, std::int16_t x, std::int16_t y) { return people_cleanup_at(w, x, y, x, y); }
 
 Cleanup people_cleanup_tile(World& w, std::uint32_t block, std::uint32_t tile) {
@@ -372,7 +381,7 @@ Cleanup people_cleanup_tile(World& w, std::uint32_t block, std::uint32_t tile) {
   const city::Tile& t = tile_at(w, block, tile);
   // A quiet tile's own place goes unread.
   if (w.tile_people.quiet_at(x, y)) return {};
-  return people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
+  return cleanup_busy(w, x, y, static_cast<std::int16_t>(t.base.own_x.v), static_cast<std::int16_t>(t.base.own_y.v));
 }
 
 void look_reroll(city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views, core::rng::GameRng& rng) {

@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/cpu.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/map/path/doors.hpp"
@@ -414,11 +415,6 @@ std::uint64_t radius_tries(const BusinessTiles& business, std::uint32_t& s, std:
 }
 
 #if defined(__x86_64__)
-bool avx2() {
-  static const bool on = __builtin_cpu_supports("avx2");
-  return on;
-}
-
 // The lanes' draw steps of eight tries: try j's four draws are the
 // state's (4j + 1)th to (4j + 4)th successors.
 struct alignas(32) LaneSteps {
@@ -546,7 +542,7 @@ std::optional<world::Pos> indexed_tries(const world::map::Map& map, const Busine
   std::uint64_t made = 0;  // tries not yet counted in rng.drawn
   bool near = false;
 #if defined(__x86_64__)
-  const bool wide = avx2() && !NEAR_NARROW.on();
+  const bool wide = base::cpu::avx2() && !NEAR_NARROW.on();
 #endif
   for (std::uint64_t k = from; k <= to;) {
     const std::int32_t r = radius_at(static_cast<std::uint32_t>(k));
@@ -624,7 +620,6 @@ BusinessTiles::BusinessTiles(const world::map::Map& map) {
       if (legal) {
         tiles_[static_cast<std::size_t>(x + y * across_)] = 1;
         columns_[static_cast<std::size_t>(x)] = 1;
-        any_ = true;
         ++row;
       }
       const std::size_t at = static_cast<std::size_t>(x + 1 + (y + 1) * (across_ + 1));

@@ -76,7 +76,7 @@ std::optional<world::Pos> pick_point_plain(const world::map::Map& map, core::rng
 class BusinessTiles {
  public:
   explicit BusinessTiles(const world::map::Map& map);
-  bool any() const { return any_; }
+  bool any() const { return !sums_.empty() && sums_.back() != 0; }
   // Whether a try at the tile finds such a business.
   bool at(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
@@ -104,7 +104,6 @@ class BusinessTiles {
   std::vector<std::uint32_t> sums_;   // tiles above and left of each corner, (across_ + 1) a row
   std::uint32_t across_ = 0;
   std::uint32_t down_ = 0;
-  bool any_ = false;
 };
 
 // A map's business tiles, made on the first search that needs them and
